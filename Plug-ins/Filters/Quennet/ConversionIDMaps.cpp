@@ -10,25 +10,24 @@ namespace quennet {
 
 namespace {
 
-// Entries in the order added; each key's entries by index, ascending, so the
-// front is the first match.
+// Entries in the order added; the index holds each key's first entry.
 template <class Key, class Value>
 class FirstMatchMap {
 public:
     void Add(Key key, Value value)
     {
-        m_index[key].push_back(m_entries.size());
+        m_index.try_emplace(key, m_entries.size());
         m_entries.emplace_back(key, std::move(value));
     }
     Value* Find(const Key& key)
     {
         const auto it = m_index.find(key);
-        return it == m_index.end() ? nullptr : &m_entries[it->second.front()].second;
+        return it == m_index.end() ? nullptr : &m_entries[it->second].second;
     }
     int32_t IndexOf(const Key& key) const
     {
         const auto it = m_index.find(key);
-        return it == m_index.end() ? -1 : static_cast<int32_t>(it->second.front());
+        return it == m_index.end() ? -1 : static_cast<int32_t>(it->second);
     }
     size_t Size() const { return m_entries.size(); }
     std::pair<Key, Value>& At(size_t index) { return m_entries[index]; }
@@ -40,7 +39,7 @@ public:
 
 private:
     std::vector<std::pair<Key, Value>> m_entries;
-    std::unordered_map<Key, std::vector<size_t>> m_index;
+    std::unordered_map<Key, size_t> m_index;
 };
 
 struct ElementUIDEntry {
@@ -54,9 +53,10 @@ struct GroupList {
 };
 
 struct Maps {
-    // Element UIDs: one array, indexed both ways.
+    // Element UIDs: one array, indexed both ways; a UID's entries all, since
+    // a replaced UID passes its look-ups to its next entry.
     std::vector<ElementUIDEntry> elementUIDs;
-    std::unordered_map<ElementID, std::vector<size_t>> byElement;
+    std::unordered_map<ElementID, size_t> byElement;
     std::unordered_map<uint32_t, std::vector<size_t>> byUID;
 
     FirstMatchMap<ElementID, std::unique_ptr<AttributeBossList>> hjAttributes;
@@ -92,7 +92,7 @@ void AddElementUID(UID uid, ElementID elementID)
     Maps& m = M();
     const size_t index = m.elementUIDs.size();
     m.elementUIDs.push_back({uid, elementID});
-    m.byElement[elementID].push_back(index);
+    m.byElement.try_emplace(elementID, index);
     m.byUID[uid.Get()].push_back(index);
 }
 
@@ -102,7 +102,7 @@ bool GetUIDForElement(ElementID elementID, UID& uid)
     const auto it = m.byElement.find(elementID);
     if (it == m.byElement.end())
         return false;
-    uid = m.elementUIDs[it->second.front()].uid;
+    uid = m.elementUIDs[it->second].uid;
     return true;
 }
 
