@@ -2,6 +2,7 @@
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/ReaderManager.h"
+#include "Platform/Orvelle/testing/ScriptedReader.h"
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,135 @@ TEST(ErrorsTest, CodesAreUniqueInOrderAndClearable)
     EXPECT_EQ(OVErrorUtils::OVGetGlobalSubErrorCode(), 2);
     OVErrorUtils::OVSetGlobalErrorCode(0, 0);
     EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), 0);
+}
+
+OVMemStreamRead StreamOf(const std::string& text)
+{
+    OVMemXferBytes bytes;
+    bytes.Write(text.data(), text.size());
+    return OVMemStreamRead(bytes);
+}
+
+const char kScript[] = R"({"orvelle-script": 1, "readerID": 9,
+  "format": {"extension": "txt", "fileType": 1413830740},
+  "warnings": [9050, 9052],
+  "prefs": [{"id": 1, "name": "Convert Quotes", "kind": "ValueBool16", "value": 1}],
+  "root": {"class": "ORVPublication", "id": 1,
+           "values": {"GetPageWidth": {"kind": "ValueLength", "value": 612},
+                      "GetOrigin": {"kind": "ValuePoint", "value": [3, 4]}}},
+  "chunks": [
+    {"depth": 1, "element": {"class": "ORVColorList", "id": 2, "children": [
+       {"class": "ORVColor", "id": 3, "values": {"GetName": {"kind": "ValueString", "value": "Red"}}}]}},
+    {"depth": 2, "element": {"class": "ORVColumnWidthList", "id": 4,
+       "values": {"GetNthColumnWidth[1]": {"kind": "ValueLength", "value": 72},
+                  "GetNumberOfColumns": {"kind": "ValueInteger32", "value": 2}}}}]})";
+
+TEST(ScriptedReaderTest, AFixtureBecomesAnElementStream)
+{
+    const ScopedReaderKind scripted(scripted::ScriptedReaderKind());
+    ReaderManager manager(OVString("/readers"));
+    manager.DetectReaders();
+    manager.LoadAllReaders();
+    OVMemStreamRead stream = StreamOf(kScript);
+    bool16 answer = 0;
+    const OVReaderData data = manager.CanImportThis(stream, answer);
+    ASSERT_EQ(answer, 1);
+    auto* reader = dynamic_cast<scripted::ScriptedReader*>(data.GetReaderRoot());
+    ASSERT_NE(reader, nullptr);
+
+    OVErrorUtils::OVSetGlobalErrorCode(0, 0);
+    OVPreferenceList prefs;
+    reader->FillDefaultPrefs(prefs, stream);
+    ASSERT_EQ(prefs.GetNumberOfPreferences(), 1);
+    EXPECT_EQ(prefs.FindPreference(1)->GetType(), VT::kBoolean);
+    ASSERT_TRUE(reader->Read(stream, prefs));
+    EXPECT_EQ(reader->ScriptReaderID(), 9);
+    bool16 found = 0;
+    const std::unique_ptr<Format> format = reader->GetFormat(found);
+    ASSERT_TRUE(found && format);
+    EXPECT_STREQ(format->GetFormatString(), "txt");
+    EXPECT_EQ(reader->GetNoOfWarnings(), 2);
+    EXPECT_EQ(reader->GetNthWarningCode(1), 9052);
+    EXPECT_EQ(reader->GetNthWarningCode(2), 0);
+
+    const std::unique_ptr<Element> root = reader->GetRootElement();
+    auto* publication = dynamic_cast<ORVPublication*>(root.get());
+    ASSERT_NE(publication, nullptr);
+    EXPECT_DOUBLE_EQ(ValueAs<ValueLength>(publication->GetPageWidth())->GetLength(), 612);
+    EXPECT_DOUBLE_EQ(ValueAs<ValuePoint>(publication->GetOrigin())->GetY(), 4);
+    EXPECT_EQ(reader->GetRootElement(), nullptr); // handed out once
+
+    std::vector<std::pair<int32_t, int32_t>> seen; // (type, depth)
+    std::vector<std::unique_ptr<Element>> chunks;
+    while (std::unique_ptr<Element> chunk = reader->GetNextChunkElement()) {
+        seen.emplace_back(chunk->GetElementType(), ElementUtil::GetChunkStatus());
+        chunks.push_back(std::move(chunk));
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{EL::kORVColorList, 1}, {EL::kORVColumnWidthList, 2}}));
+    auto* red = dynamic_cast<ORVColor*>(chunks[0]->GetChild(0));
+    ASSERT_NE(red, nullptr);
+    EXPECT_EQ(ValueAs<ValueString>(red->GetName())->GetString(), OVString("Red"));
+    auto* columns = static_cast<ORVColumnWidthList*>(chunks[1].get());
+    EXPECT_EQ(columns->GetNthColumnWidth(0), nullptr);
+    EXPECT_DOUBLE_EQ(ValueAs<ValueLength>(columns->GetNthColumnWidth(1))->GetLength(), 72);
+    EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), 0);
+    reader->Close();
+    EXPECT_EQ(ElementUtil::GetChunkStatus(), 0);
+}
+
+TEST(ScriptedReaderTest, InjectedErrorsAndBadFixturesFailWithTheirCode)
+{
+    const struct {
+        const char* name;
+        std::string error;
+        int32_t code;
+        int chunksRead;
+    } injected[] = {
+        {"read refused", R"("error": {"at": "read", "code": 8003},)", 8003, -1},
+        {"second chunk", R"("error": {"at": "chunk", "index": 1, "code": 5},)", 5, 1},
+        {"bad preferences", R"("error": {"at": "prefs", "code": 8111},)", 8111, 2},
+        {"none", "", 0, 2},
+    };
+    for (const auto& c : injected) {
+        SCOPED_TRACE(c.name);
+        std::string script = kScript;
+        script.insert(script.find("\"readerID\""), c.error);
+        OVMemStreamRead stream = StreamOf(script);
+        scripted::ScriptedReader reader;
+        OVErrorUtils::OVSetGlobalErrorCode(0, 0);
+        OVPreferenceList prefs;
+        reader.FillDefaultPrefs(prefs, stream);
+        const bool16 read = reader.Read(stream, prefs);
+        EXPECT_EQ(read, c.chunksRead >= 0);
+        int chunks = 0;
+        if (read) {
+            (void)reader.GetRootElement();
+            while (reader.GetNextChunkElement())
+                ++chunks;
+            EXPECT_EQ(chunks, c.chunksRead);
+        }
+        EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), c.code);
+    }
+
+    const struct {
+        const char* name;
+        std::string element;
+    } bad[] = {
+        {"unknown class", R"({"class": "ORVNothing"})"},
+        {"unknown getter", R"({"class": "ORVColor", "values": {"GetWidth": {"kind": "ValueLength", "value": 1}}})"},
+        {"index on a plain getter", R"({"class": "ORVColor", "values": {"GetName[1]": {"kind": "ValueString", "value": "x"}}})"},
+        {"unknown kind", R"({"class": "ORVColor", "values": {"GetName": {"kind": "ValueNothing", "value": 1}}})"},
+        {"kind and value disagree", R"({"class": "ORVColor", "values": {"GetName": {"kind": "ValueString", "value": 1}}})"},
+        {"short rectangle", R"({"class": "ORVText", "values": {"GetBoundingBox": {"kind": "ValueRectangle", "value": [1, 2]}}})"},
+        {"not JSON", R"({"class": "ORVColor",)"},
+        {"too deep", std::string(200, '[') + std::string(200, ']')},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        EXPECT_EQ(scripted::ElementFromJson(c.element, problem), nullptr);
+        EXPECT_FALSE(problem.empty());
+    }
 }
 
 } // namespace
