@@ -32,7 +32,10 @@ TEST(ElementClassesTest, TableGivesEveryClassItsCodeGettersAndDynamicType)
         EXPECT_EQ(made->GetClassInfo(), &info);
         EXPECT_EQ(FindElementClass(info.name), &info);
         // A copy keeps the class, not just the code.
-        EXPECT_EQ(typeid(*made->Clone()), typeid(*made));
+        const std::unique_ptr<Element> copy = made->Clone();
+        const Element& copied = *copy;
+        const Element& original = *made;
+        EXPECT_EQ(typeid(copied), typeid(original));
     }
     EXPECT_EQ(ElementClasses().size(), 169u);
     for (int32_t unused : {7, 29, 35, 36, 37, 75, 110, 123, 124, 125, 126, 133, 138, 139, 140, 183, -1})
@@ -390,7 +393,7 @@ public:
     void Close() override {}
     std::unique_ptr<Element> GetRootElement() override { return nullptr; }
     std::unique_ptr<Element> GetNextChunkElement() override { return nullptr; }
-    std::unique_ptr<Format> GetFormat(bool16& found) { return found = 0, nullptr; }
+    std::unique_ptr<Format> GetFormat(bool16& found) override { return found = 0, nullptr; }
 
 private:
     char m_first;

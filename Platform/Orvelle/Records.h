@@ -155,8 +155,6 @@ private:
     int32_t m_lastFormatMajor = 0;
     int32_t m_lastFormatMinor = 0;
     int32_t m_readerID = 0;
-    int32_t m_flags = 0;
-    int32_t m_reserved = 0;
     OVSysFile m_pathName;
     intptr_t m_connection = 0;
     OVReader* m_root = nullptr;

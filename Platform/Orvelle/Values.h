@@ -144,6 +144,7 @@ public:
     OVPoint GetPoint() const { return {m_x, m_y}; }
     double GetX() const { return m_x; }
     double GetY() const { return m_y; }
+    int32_t GetUnit() const { return m_unit; }
     std::string_view KindName() const override { return "ValuePoint"; }
 
 private:
@@ -157,6 +158,7 @@ public:
     ValueRectangle() = default;
     explicit ValueRectangle(const OVRect& rect, int32_t unit = 0) : m_unit(unit), m_rect(rect) { SetInitialized(1); }
     const OVRect& GetRect() const { return m_rect; }
+    int32_t GetUnit() const { return m_unit; }
     std::string_view KindName() const override { return "ValueRectangle"; }
 
 private:
