@@ -11,7 +11,9 @@ void ElementList::Grow(size_t needed)
 {
     if (needed <= m_items.capacity())
         return;
-    const size_t step = static_cast<size_t>(m_chunkSize);
+    // At least the chunk size, and at least doubling: a list of n elements
+    // built one by one costs n copies in all, not n^2 / chunk.
+    const size_t step = std::max(static_cast<size_t>(m_chunkSize), m_items.capacity());
     m_items.reserve(std::max(needed, m_items.capacity() + step));
 }
 

@@ -44,8 +44,8 @@ void BM_IDMapLookUp(benchmark::State& state)
 }
 BENCHMARK(BM_IDMapLookUp)->Arg(10000)->Arg(100000)->Arg(1000000);
 
-// A story list of n runs, each with a value, copied, walked getter by
-// getter and freed.
+// A run list of n runs built child by child as a reader builds it, copied,
+// walked getter by getter and freed.
 void BM_ElementTree(benchmark::State& state)
 {
     const auto n = static_cast<int32_t>(state.range(0));
@@ -53,18 +53,15 @@ void BM_ElementTree(benchmark::State& state)
         state.SkipWithError("smoke run");
         return;
     }
-    orvelle::ORVCharacterRunList list;
-    const int32_t slot = list.GetClassInfo() ? orvelle::FindElementClass("ORVCharacterRun")
-                                                   ->FindGetter("GetEndCharacterPosition")
-                                                   ->slot
-                                             : 0;
-    for (int32_t i = 0; i < n; ++i) {
-        auto run = std::make_unique<orvelle::ORVCharacterRun>();
-        run->SetId(static_cast<uint32_t>(i));
-        run->SetSlot(slot, std::make_unique<orvelle::ValueInteger32>(i));
-        list.AddChild(std::move(run));
-    }
+    const int32_t slot = orvelle::FindElementClass("ORVCharacterRun")->FindGetter("GetEndCharacterPosition")->slot;
     for (auto _ : state) {
+        orvelle::ORVCharacterRunList list;
+        for (int32_t i = 0; i < n; ++i) {
+            auto run = std::make_unique<orvelle::ORVCharacterRun>();
+            run->SetId(static_cast<uint32_t>(i));
+            run->SetSlot(slot, std::make_unique<orvelle::ValueInteger32>(i));
+            list.AddChild(std::move(run));
+        }
         const std::unique_ptr<orvelle::Element> copy = list.Clone();
         int64_t sum = 0;
         for (int32_t i = 0; i < copy->GetChildCount(); ++i) {
