@@ -155,19 +155,17 @@ std::unique_ptr<Element> Element::Clone() const
     return copy;
 }
 
-Element* Element::GetChild(int32_t index) const
+Element* Element::GetChild(int32_t typeCode) const
 {
-    return index >= 0 && index < m_children.Length() ? m_children[index] : nullptr;
-}
-
-Element* Element::GetNthChild(int32_t typeCode, int32_t n) const
-{
-    if (n < 0)
-        return nullptr;
     for (Element* child : m_children)
-        if (child->GetElementType() == typeCode && n-- == 0)
+        if (child->GetElementType() == typeCode)
             return child;
     return nullptr;
+}
+
+Element* Element::GetNthChild(int32_t n) const
+{
+    return n >= 0 && n < m_children.Length() ? m_children[n] : nullptr;
 }
 
 void Element::AddChild(std::unique_ptr<Element> child)
@@ -178,7 +176,7 @@ void Element::AddChild(std::unique_ptr<Element> child)
 
 std::unique_ptr<Element> Element::ReleaseChild(int32_t index)
 {
-    Element* child = GetChild(index);
+    Element* child = GetNthChild(index);
     if (child)
         m_children.Remove(index);
     return std::unique_ptr<Element>(child);

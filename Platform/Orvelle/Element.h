@@ -103,10 +103,10 @@ public:
     const ElementClassInfo* GetClassInfo() const { return m_class; }
 
     int32_t GetChildCount() const { return m_children.Length(); }
-    // Borrowed; null out of range.
-    Element* GetChild(int32_t index) const;
-    // The nth child (from 0) of the type code; null when there are fewer.
-    Element* GetNthChild(int32_t typeCode, int32_t n) const;
+    // The first child of the type code; null when there is none. Borrowed.
+    Element* GetChild(int32_t typeCode) const;
+    // The nth child (from 0); null out of range. Borrowed.
+    Element* GetNthChild(int32_t n) const;
     const ElementList& Children() const { return m_children; }
     void AddChild(std::unique_ptr<Element> child);
     // Hands the child to the caller and closes the gap; null out of range.

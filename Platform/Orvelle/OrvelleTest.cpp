@@ -97,12 +97,12 @@ TEST(ElementTest, SubtreesHaveOneOwner)
 
     // A copy is deep: it outlives the original and shares no child.
     const std::unique_ptr<Element> copy = root->Clone();
-    const Element* originalChild = root->GetChild(0);
+    const Element* originalChild = root->GetNthChild(0);
     root.reset();
     ASSERT_EQ(copy->GetChildCount(), 3);
-    EXPECT_NE(copy->GetChild(0), originalChild);
-    EXPECT_EQ(copy->GetChild(2)->GetId(), 12u);
-    const auto* story = dynamic_cast<ORVChildStory*>(copy->GetChild(1)->GetChild(0));
+    EXPECT_NE(copy->GetNthChild(0), originalChild);
+    EXPECT_EQ(copy->GetNthChild(2)->GetId(), 12u);
+    const auto* story = dynamic_cast<ORVChildStory*>(copy->GetNthChild(1)->GetChild(EL::kORVChildStory));
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(ValueAs<ValueString>(story->GetTextStream())->GetString(), OVString("text"));
 
@@ -111,12 +111,13 @@ TEST(ElementTest, SubtreesHaveOneOwner)
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->GetId(), 11u);
     EXPECT_EQ(copy->GetChildCount(), 2);
-    EXPECT_EQ(copy->GetChild(1)->GetId(), 12u);
+    EXPECT_EQ(copy->GetNthChild(1)->GetId(), 12u);
     EXPECT_EQ(copy->ReleaseChild(5), nullptr);
 
-    EXPECT_EQ(copy->GetNthChild(EL::kORVParentStory, 1)->GetId(), 12u);
-    EXPECT_EQ(copy->GetNthChild(EL::kORVParentStory, 2), nullptr);
-    EXPECT_EQ(copy->GetNthChild(EL::kORVChildStory, 0), nullptr);
+    EXPECT_EQ(copy->GetChild(EL::kORVParentStory)->GetId(), 10u);
+    EXPECT_EQ(copy->GetChild(EL::kORVChildStory), nullptr); // children only, not grandchildren
+    EXPECT_EQ(copy->GetNthChild(2), nullptr);
+    EXPECT_EQ(copy->GetNthChild(-1), nullptr);
 
     // Assignment over a tree frees the old one (ASan watches) and copies.
     ORVStoryList target;
@@ -530,7 +531,7 @@ TEST(ScriptedReaderTest, AFixtureBecomesAnElementStream)
         chunks.push_back(std::move(chunk));
     }
     EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{EL::kORVColorList, 1}, {EL::kORVColumnWidthList, 2}}));
-    auto* red = dynamic_cast<ORVColor*>(chunks[0]->GetChild(0));
+    auto* red = dynamic_cast<ORVColor*>(chunks[0]->GetChild(EL::kORVColor));
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(ValueAs<ValueString>(red->GetName())->GetString(), OVString("Red"));
     auto* columns = static_cast<ORVColumnWidthList*>(chunks[1].get());

@@ -65,7 +65,7 @@ void BM_ElementTree(benchmark::State& state)
         const std::unique_ptr<orvelle::Element> copy = list.Clone();
         int64_t sum = 0;
         for (int32_t i = 0; i < copy->GetChildCount(); ++i) {
-            const auto* run = static_cast<const orvelle::ORVCharacterRun*>(copy->GetChild(i));
+            const auto* run = static_cast<const orvelle::ORVCharacterRun*>(copy->GetNthChild(i));
             sum += orvelle::ValueAs<orvelle::ValueInteger32>(run->GetEndCharacterPosition())->Get();
         }
         benchmark::DoNotOptimize(sum);
