@@ -3,6 +3,7 @@
 // code 2. Only ZelGlobalError carries something its catchers read.
 #pragma once
 
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ZelString.h"
 
 #include <cstdint>
@@ -55,6 +56,14 @@ void ThrowIfNil(const T* pointer, const char* text = "nil")
 {
     if (!pointer)
         throw Exception(text);
+}
+// After a host command: throws ZelGlobalError with the host's global error
+// code when it is not 0.
+inline void ThrowIfGlobalError(const char* text)
+{
+    const int32_t code = ErrorUtils::ZelGetGlobalErrorCode();
+    if (code != 0)
+        throw ZelGlobalError(ZelString(text), code);
 }
 inline void ThrowIfFalse(int16_t condition, const char* text)
 {

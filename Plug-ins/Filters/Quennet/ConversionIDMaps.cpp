@@ -47,6 +47,18 @@ struct ElementUIDEntry {
     ElementID elementID;
 };
 
+// An element the map owns, or one it only refers to (the walked tree's).
+struct ElementEntry {
+    std::unique_ptr<orvelle::Element> owned;
+    orvelle::Element* element = nullptr;
+};
+
+ElementEntry Owned(std::unique_ptr<orvelle::Element> element)
+{
+    orvelle::Element* raw = element.get();
+    return ElementEntry{std::move(element), raw};
+}
+
 struct GroupList {
     int32_t key;
     UIDList members;
@@ -60,7 +72,7 @@ struct Maps {
     std::unordered_map<uint32_t, std::vector<size_t>> byUID;
 
     FirstMatchMap<ElementID, std::unique_ptr<AttributeBossList>> hjAttributes;
-    FirstMatchMap<ElementID, std::unique_ptr<orvelle::Element>> elements;
+    FirstMatchMap<ElementID, ElementEntry> elements;
     FirstMatchMap<ElementID, UID> styleUIDs;
     FirstMatchMap<uint32_t, ZelString> charStyleTexts;
     FirstMatchMap<uint32_t, std::unique_ptr<ParaAttrs>> paraStyleAttrs;
@@ -144,13 +156,18 @@ bool GetHJStyleAttributes(ElementID elementID, AttributeBossList*& list)
 
 void AddElementByID(ElementID elementID, std::unique_ptr<orvelle::Element> element)
 {
-    M().elements.Add(elementID, std::move(element));
+    M().elements.Add(elementID, Owned(std::move(element)));
+}
+
+void AddBorrowedElementByID(ElementID elementID, orvelle::Element* element)
+{
+    M().elements.Add(elementID, ElementEntry{nullptr, element});
 }
 
 bool GetElementByID(ElementID elementID, orvelle::Element*& element)
 {
     auto* found = M().elements.Find(elementID);
-    element = found ? found->get() : nullptr;
+    element = found ? found->element : nullptr;
     return found != nullptr;
 }
 
@@ -159,7 +176,7 @@ int32_t SetElementByID(ElementID elementID, std::unique_ptr<orvelle::Element> el
     Maps& m = M();
     const int32_t index = m.elements.IndexOf(elementID);
     if (index >= 0)
-        m.elements.At(static_cast<size_t>(index)).second = std::move(element);
+        m.elements.At(static_cast<size_t>(index)).second = Owned(std::move(element));
     return index;
 }
 

@@ -55,9 +55,14 @@ bool GetHJStyleAttributes(ElementID elementID, AttributeBossList*& list);
 // Elements kept by ID (fills, strokes, unsupported elements): the map owns
 // them and frees each once.
 void AddElementByID(ElementID elementID, std::unique_ptr<orvelle::Element> element);
+// An element the map refers to but never frees: one of the element tree
+// being walked. Valid while that tree lives: whoever frees the tree empties
+// the maps first.
+void AddBorrowedElementByID(ElementID elementID, orvelle::Element* element);
 bool GetElementByID(ElementID elementID, orvelle::Element*& element);
-// Replaces (and frees) the first entry's element of a known ID; its index,
-// or -1 (the element is then freed) for an unknown ID.
+// Replaces the first entry's element of a known ID (freeing the old one when
+// the map owned it); its index, or -1 (the element is then freed) for an
+// unknown ID.
 int32_t SetElementByID(ElementID elementID, std::unique_ptr<orvelle::Element> element);
 
 void AddStyleUID(UID uid, ElementID elementID);
