@@ -1,6 +1,8 @@
 // The ID maps over one first-match container.
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 
+#include "Plug-ins/Filters/Quennet/SourceTextTranslator.h"
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -286,6 +288,7 @@ void RemoveGroupMember(UID uid)
 
 void ResetConversionMaps()
 {
+    ResetSourceTextCaches();
     Maps& m = M();
     m.elementUIDs.clear();
     m.byElement.clear();

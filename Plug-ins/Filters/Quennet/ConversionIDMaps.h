@@ -97,7 +97,8 @@ const UIDList* GetGroupMembers(int32_t key);
 // Out of the first list that holds the UID.
 void RemoveGroupMember(UID uid);
 
-// Empties every map.
+// Empties every map, the source-text translators and scripts by font name
+// too.
 void ResetConversionMaps();
 
 } // namespace quennet
