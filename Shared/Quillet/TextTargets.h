@@ -1,0 +1,89 @@
+// The concrete text targets: the active text selection through its
+// attribute suite, a free attribute set (a style's, a dialog's private
+// copy), and the pending data of an apply-style command. Each holds one
+// reference on what it wraps; a copy shares the pointer without adding one,
+// as the panels' value copies expect, so only one of them may outlive the
+// other's owner.
+#pragma once
+
+#include "Shared/Quillet/ITextTargetAttributes.h"
+
+#include "Platform/Public/ITextStyles.h"
+
+namespace quillet {
+
+// Over ITextAttributeSuite 0x277 (null allowed: an empty target). The count
+// of a class is 1 when every selected run agrees on its value, 2 when they
+// differ (value 0 is then the first run's), 0 when no run has it.
+class TextSelectionTarget : public BaseTextTarget {
+public:
+    explicit TextSelectionTarget(ITextAttributeSuite* suite);
+    TextSelectionTarget(const TextSelectionTarget& other) = default;
+    TextSelectionTarget& operator=(const TextSelectionTarget& other) = default;
+    ~TextSelectionTarget() override;
+
+    IZelUnknown* QueryTarget(const ZelIID& iid) override;
+    // The selected text's document preferences; null without a document.
+    IZelUnknown* QueryPreferences(const ZelIID& iid) override;
+    // The suite applies the pending lists in one step. Always false: the
+    // panels learn of the change from the selection's own notice.
+    bool16 ApplyToTarget() override;
+    bool16 ApplyToList(AttributeBossList* list) const override;
+    // The database of the selected text.
+    IDataBase* GetTargetDataBase() override;
+    bool16 SetTargetDataBase(IDataBase*) override { return kFalse; }
+
+protected:
+    int32_t DoCountAttributes(const ClassID& cls) const override;
+    const IZelUnknown* DoQueryAttributeN(int32_t n, const ClassID& cls, const ZelIID& iid) const override;
+
+private:
+    ITextAttributeSuite* m_suite;
+};
+
+// Over ITextAttributes 0x21b: one value per class, count 0 or 1.
+class TextAttributesTarget : public BaseTextTarget {
+public:
+    explicit TextAttributesTarget(ITextAttributes* attributes);
+    TextAttributesTarget(const TextAttributesTarget& other) = default;
+    TextAttributesTarget& operator=(const TextAttributesTarget& other) = default;
+    ~TextAttributesTarget() override;
+
+    IZelUnknown* QueryTarget(const ZelIID& iid) override;
+    // The set takes the applied list, then loses the removed classes; true
+    // when anything was pending.
+    bool16 ApplyToTarget() override;
+    bool16 ApplyToList(AttributeBossList* list) const override;
+
+protected:
+    int32_t DoCountAttributes(const ClassID& cls) const override;
+    const IZelUnknown* DoQueryAttributeN(int32_t n, const ClassID& cls, const ZelIID& iid) const override;
+
+private:
+    ITextAttributes* m_attributes;
+};
+
+// Over the apply command's attribute list (IApplyStyleData 0x235), as the
+// attribute set target over a set.
+class ApplyStyleDataTarget : public BaseTextTarget {
+public:
+    explicit ApplyStyleDataTarget(IApplyStyleData* data);
+    ApplyStyleDataTarget(const ApplyStyleDataTarget& other) = default;
+    ApplyStyleDataTarget& operator=(const ApplyStyleDataTarget& other) = default;
+    ~ApplyStyleDataTarget() override;
+
+    IZelUnknown* QueryTarget(const ZelIID& iid) override;
+    bool16 ApplyToTarget() override;
+    bool16 ApplyToList(AttributeBossList* list) const override;
+
+protected:
+    int32_t DoCountAttributes(const ClassID& cls) const override;
+    const IZelUnknown* DoQueryAttributeN(int32_t n, const ClassID& cls, const ZelIID& iid) const override;
+
+private:
+    const AttributeBossList* List() const { return m_data ? m_data->GetAttributeList() : nullptr; }
+
+    IApplyStyleData* m_data;
+};
+
+} // namespace quillet
