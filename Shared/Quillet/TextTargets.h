@@ -1,4 +1,5 @@
-// The concrete text targets: the active text selection through its
+// The concrete text targets: the text focus of an edit, the active text
+// selection through its
 // attribute suite, a free attribute set (a style's, a dialog's private
 // copy), and the pending data of an apply-style command. Each holds one
 // reference on what it wraps; a copy shares the pointer without adding one,
@@ -8,9 +9,45 @@
 
 #include "Shared/Quillet/ITextTargetAttributes.h"
 
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextStyles.h"
 
 namespace quillet {
+
+// Over a text focus (ITextFocus, held with a reference; null allowed). Its
+// values are the report of its range (CopyRangeAttributesToLists: count 1
+// when the range agrees, 2 when it differs); a text cursor reports the
+// character it stands at.
+class TextFocusTarget : public BaseTextTarget {
+public:
+    explicit TextFocusTarget(ITextFocus* focus);
+    TextFocusTarget(const TextFocusTarget& other) = default;
+    TextFocusTarget& operator=(const TextFocusTarget& other) = default;
+    ~TextFocusTarget() override;
+
+    IZelUnknown* QueryTarget(const ZelIID& iid) override;
+    // The workspace of the focus's document; the session's without a focus.
+    IZelUnknown* QueryPreferences(const ZelIID& iid) override;
+    // One undo step over the focus's range: an apply command with the
+    // applied list (plug-ins may keep their values unless Ctrl and Alt are
+    // both held), then a removal per removed class. False when nothing was
+    // pending or the focus has no story.
+    bool16 ApplyToTarget() override;
+    bool16 ApplyToList(AttributeBossList* list) const override;
+    // The database of the focus's story.
+    IDataBase* GetTargetDataBase() override;
+    bool16 SetTargetDataBase(IDataBase*) override { return kFalse; }
+
+protected:
+    int32_t DoCountAttributes(const ClassID& cls) const override;
+    const IZelUnknown* DoQueryAttributeN(int32_t n, const ClassID& cls, const ZelIID& iid) const override;
+
+private:
+    // The report of the focus's range.
+    void Report(AttributeBossList* common, AttributeBossList* mixed) const;
+
+    ITextFocus* m_focus;
+};
 
 // Over ITextAttributeSuite 0x277 (null allowed: an empty target). The count
 // of a class is 1 when every selected run agrees on its value, 2 when they

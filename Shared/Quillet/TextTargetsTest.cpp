@@ -10,13 +10,16 @@
 #include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IResponder.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +35,29 @@ constexpr ClassID kSize{0x1b03};       // a character attribute
 constexpr ClassID kLeftIndent{0x1b16}; // a paragraph attribute
 constexpr ClassID kLeading{0x1b1b};    // one the fixtures lack
 constexpr ClassID kCharStrand{0x235};
+
+// A before-apply responder that records what each apply command says of
+// plug-ins keeping their values (0x2d19).
+constexpr ClassID kKeepValuesResponderBoss{0x7f0a4};
+constexpr ImplementationID kKeepValuesResponderImpl{0x7f0a4};
+std::vector<bool> gKeepValues;
+
+class CKeepValuesResponder final : public CResponder {
+public:
+    using CResponder::CResponder;
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IBoolData> keep(mgr, IID_IKEEPTEXTVALUES);
+        gKeepValues.push_back(keep && keep->Get());
+    }
+};
+
+std::string RegisterKeepValuesResponder(host::HostRegistrar& r)
+{
+    r.Implementation<CKeepValuesResponder>(kKeepValuesResponderImpl);
+    return r.Class(kKeepValuesResponderBoss, kInvalidClass,
+                   {{0x124, 0xca36}, {IResponder::kDefaultIID.Get(), kKeepValuesResponderImpl.Get()}});
+}
 
 IZelUnknown* NewReal(ClassID cls, double value)
 {
@@ -80,7 +106,9 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart(RegisterKeepValuesResponder), "");
         ASSERT_EQ(m_host.StartUp(), "");
+        gKeepValues.clear();
         InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(files->New(&m_document), 0);
         m_db = m_document.GetDataBase();
@@ -90,6 +118,9 @@ protected:
     }
     void TearDown() override
     {
+        if (m_focus)
+            InterfacePtr<ITextFocusManager>(m_story, ITextFocusManager::kDefaultIID)->RemoveFocus(m_focus);
+        m_focus = InterfacePtr<ITextFocus>();
         m_model = InterfacePtr<ITextModel>();
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
@@ -147,12 +178,24 @@ protected:
         return host::testing::OneSectionRuns(*db, ::GetUID(chars.get()));
     }
 
+    // A focus of the story over the range, listed until the test ends.
+    ITextFocus* Focus(int32_t start, int32_t end)
+    {
+        RangeData range;
+        range.start = start;
+        range.end = end;
+        m_focus = InterfacePtr<ITextFocus>(
+            InterfacePtr<ITextFocusManager>(m_story, ITextFocusManager::kDefaultIID)->NewFocus(range));
+        return m_focus;
+    }
+
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     UIDRef m_document;
     IDataBase* m_db = nullptr;
     UIDRef m_story;
     InterfacePtr<ITextModel> m_model;
+    InterfacePtr<ITextFocus> m_focus;
 };
 
 // Each case: edits on a set holding size 12 and indent 5, then what the
@@ -342,6 +385,74 @@ TEST_F(TextTargetsTest, ASelectionShowsMixedValuesAndCommitsOneUndoStep)
     EXPECT_EQ(StoredStrand(), stored) << "undone to the stored bytes";
     ASSERT_EQ(cmds->Redo(), 0);
     EXPECT_EQ(Sizes(), "10 10 10 20 - - - - - - - ");
+}
+
+TEST_F(TextTargetsTest, AFocusCommitIsOneStepAndCtrlAltKeepsPlugInsFromKeepingValues)
+{
+    SetSize(0, 2, 10);
+    SetSize(2, 4, 20);
+    const std::string sizes = Sizes();
+    const std::vector<uint8_t> stored = StoredStrand();
+    gKeepValues.clear();
+
+    // A cursor shows the character it stands at.
+    {
+        TextFocusTarget cursor(Focus(2, 2));
+        EXPECT_EQ(cursor.CountAttributes(kSize), 1);
+        EXPECT_EQ(ValueOf(cursor.QueryAttributeN(0, kSize, IID_IZELUNKNOWN)), 20);
+        EXPECT_EQ(cursor.GetTargetDataBase(), m_db);
+    }
+
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    Utils<ICmdUtils> cmds;
+    const struct {
+        const char* what;
+        bool alt, command;
+        bool keep;
+    } cases[] = {
+        {"no keys", false, false, true},
+        {"Alt alone", true, false, true},
+        {"Ctrl alone", false, true, true},
+        {"Ctrl and Alt", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFocusTarget target(Focus(1, 3));
+        EXPECT_EQ(target.CountAttributes(kSize), 2);
+        EXPECT_EQ(target.ApplyToTarget(), kFalse) << "nothing pending";
+        InterfacePtr<IZelUnknown> sixteen(NewReal(kSize, 16));
+        ASSERT_EQ(target.ApplyAttribute(sixteen, kCharStrand), kTrue);
+
+        gKeepValues.clear();
+        script.HoldAlt(c.alt);
+        script.HoldCommand(c.command);
+        const int32_t steps = cmds->GetUndoCount();
+        EXPECT_EQ(target.ApplyToTarget(), kTrue);
+        script.HoldAlt(false);
+        script.HoldCommand(false);
+        EXPECT_EQ(gKeepValues, std::vector<bool>{c.keep});
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(Sizes(), "10 16 16 20 - - - - - - - ");
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Sizes(), sizes);
+        EXPECT_EQ(StoredStrand(), stored);
+    }
+
+    // Applied and removed together: one step over the focus's range.
+    TextFocusTarget target(Focus(0, 4));
+    InterfacePtr<IZelUnknown> indent(NewReal(kLeftIndent, 7));
+    ASSERT_EQ(target.ApplyAttribute(indent, ClassID(0x236)), kTrue);
+    ASSERT_EQ(target.RemoveAttribute(kSize), kTrue);
+    const int32_t steps = cmds->GetUndoCount();
+    EXPECT_EQ(target.ApplyToTarget(), kTrue);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(Sizes(), "- - - - - - - - - - - ");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Sizes(), sizes);
+
+    TextFocusTarget none(nullptr);
+    EXPECT_EQ(none.CountAttributes(kSize), 0);
+    EXPECT_EQ(none.GetTargetDataBase(), nullptr);
 }
 
 TEST_F(TextTargetsTest, PreferencesAndDatabaseComeFromTheEditedObjectsDocument)
