@@ -1,4 +1,5 @@
-// The text panels' shared look-ups of the selection and the target database.
+// The text panels' shared look-ups: list items, parent panels, the
+// selection and the target database.
 #include "Shared/Quillet/TextPanelUtils.h"
 
 #include "Platform/Public/IDocument.h"
@@ -6,8 +7,74 @@
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
+
+#include <cmath>
+#include <string>
 
 namespace quillet::TextPanelUtils {
+
+namespace {
+
+constexpr ZelIID kTextRulerIID{0x6806};
+
+// The nearest widget above `widget` (not itself) that carries iid, one
+// reference under iid; null at the top.
+IZelUnknown* QueryParentWith(const IZelUnknown* widget, const ZelIID& iid)
+{
+    InterfacePtr<IControlView> view(widget, IControlView::kDefaultIID);
+    for (IControlView* parent = view ? view->GetParentWidget() : nullptr; parent; parent = parent->GetParentWidget())
+        if (IZelUnknown* found = parent->QueryInterface(iid))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+int32_t FindNumberItem(IZelUnknown* widget, double value)
+{
+    // Written as an unsigned decimal of the truncated value, as the list's
+    // items were made; what no 32-bit value reads as matches nothing.
+    if (!std::isfinite(value) || std::fabs(value) >= 4294967296.0)
+        return -1;
+    const uint32_t number = uint32_t(int64_t(std::trunc(value)));
+    return FindStringItem(widget, ZelString(std::to_string(number).c_str()));
+}
+
+int32_t FindStringItem(IZelUnknown* widget, const ZelString& text)
+{
+    InterfacePtr<IDropDownListController> list(widget, IDropDownListController::kDefaultIID);
+    for (int32_t i = 0; list && i < list->Count(); ++i)
+        if (list->GetItem(i) == text)
+            return i;
+    return -1;
+}
+
+ISubject* QueryParentForSubject(const IZelUnknown* widget, const ZelIID& iid)
+{
+    InterfacePtr<IZelUnknown> parent(QueryParentWith(widget, iid));
+    return parent ? static_cast<ISubject*>(parent->QueryInterface(ISubject::kDefaultIID)) : nullptr;
+}
+
+ISubject* QueryTextRulerSubject(const IZelUnknown* widget)
+{
+    return QueryParentForSubject(widget, kTextRulerIID);
+}
+
+ISubject* QueryPanelSubject(const IZelUnknown* widget)
+{
+    return QueryParentForSubject(widget, IPanelControlData::kDefaultIID);
+}
+
+IControlView* QueryParentPanelForWidget(const IZelUnknown* widget, WidgetID id)
+{
+    InterfacePtr<IZelUnknown> panel(QueryParentWith(widget, IPanelControlData::kDefaultIID));
+    InterfacePtr<IControlView> top(panel.get(), IControlView::kDefaultIID);
+    IControlView* found = vistrel::FindWidgetBelow(top.get(), id);
+    if (found)
+        found->AddRef();
+    return found;
+}
 
 IDataBase* GetTargetDataBase(ITextTargetAttributes* target)
 {

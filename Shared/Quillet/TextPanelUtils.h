@@ -1,5 +1,6 @@
-// Functions the text panels share: the database a target lives in, whether
-// attributes can be applied now, and the style option dialogs' comparison,
+// Functions the text panels share: items of a widget's list, the panel a
+// widget sits in, the database a target lives in, whether attributes can be
+// applied now, and the style option dialogs' comparison,
 // copy and one-line description of styles. A style here is any object that
 // carries IStyleInfo 0x218 and ITextAttributes 0x21b (a stored style, a
 // style command, a dialog's scratch copy).
@@ -8,11 +9,31 @@
 #include "Shared/Quillet/ITextTargetAttributes.h"
 
 #include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/ZelString.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <vector>
 
 namespace quillet::TextPanelUtils {
+
+// The index of the first item of the widget's list (its drop-down items)
+// that reads as the value truncated toward zero ("12" for 12.9); -1 when
+// none does or the widget has no list.
+int32_t FindNumberItem(IZelUnknown* widget, double value);
+// The index of the first item exactly equal to the text; -1 when none.
+int32_t FindStringItem(IZelUnknown* widget, const ZelString& text);
+
+// The subject (0x119) of the nearest widget above `widget` that carries
+// iid, one reference; null when no parent does or it has no subject.
+ISubject* QueryParentForSubject(const IZelUnknown* widget, const ZelIID& iid);
+// The text ruler's (0x6806) subject above the widget.
+ISubject* QueryTextRulerSubject(const IZelUnknown* widget);
+// The subject of the panel (0x607) the widget sits in.
+ISubject* QueryPanelSubject(const IZelUnknown* widget);
+// The widget of that ID in the panel the widget sits in, searched through
+// the panels inside it; one reference, null when there is none.
+IControlView* QueryParentPanelForWidget(const IZelUnknown* widget, WidgetID id);
 
 // The target's own database when it has one, else the database of the
 // session workspace; null without either.
