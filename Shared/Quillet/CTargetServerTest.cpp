@@ -5,6 +5,7 @@
 // text is disabled once, a target is made even for a muted server.
 #include "Shared/Quillet/CTargetServer.h"
 
+#include "Shared/Quillet/TextPanelDialogController.h"
 #include "Shared/Quillet/TextTargets.h"
 
 #include "Platform/Host/Database/DataBase.h"
@@ -16,6 +17,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -39,6 +41,9 @@ constexpr ImplementationID kTestServerImpl{0x7f0a6};
 constexpr ClassID kRecorderBoss{0x7f0a8};
 constexpr ImplementationID kRecorderImpl{0x7f0a8};
 constexpr ZelIID kRecorderIID{0x7f0a8};
+constexpr ClassID kTestDialogBoss{0x7f0a9};      // a dialog with its own server, editing a style
+constexpr ImplementationID kTestDialogControllerImpl{0x7f0a9};
+constexpr ClassID kTestOuterDialogBoss{0x7f0aa}; // a dialog whose sub-panels have the servers
 
 class CTestServer final : public CTextTargetServer {
 public:
@@ -73,6 +78,8 @@ public:
                 target->ApplyAttribute(attribute, kCharStrand);
             break;
         }
+        case kResetAttributeChange.Get(): log.push_back("reset"); break;
+        case kWidgetChangedChange.Get(): log.push_back("changed"); break;
         case kEnableWidgetsChange.Get(): log.push_back("enable"); break;
         case kDisableWidgetsChange.Get(): log.push_back("disable"); break;
         default: log.push_back("other"); break;
@@ -108,6 +115,16 @@ std::string RegisterPanel(host::HostRegistrar& r)
     std::string e = r.Class(kTestPanelBoss, kInvalidClass, panel);
     e += r.Class(kTestDialogPanelBoss, kInvalidClass, dialog);
     e += r.Class(kRecorderBoss, kInvalidClass, {{kRecorderIID.Get(), kRecorderImpl.Get()}});
+    r.Implementation<TextPanelDialogController>(kTestDialogControllerImpl);
+    std::vector<zelres::IDPair> styleDialog = panel;
+    styleDialog.push_back({IDialogController::kDefaultIID.Get(), kTestDialogControllerImpl.Get()});
+    styleDialog.push_back({IStyleInfo::kDefaultIID.Get(), 0x7f00e}); // the host's style data
+    e += r.Class(kTestDialogBoss, kInvalidClass, styleDialog);
+    e += r.Class(kTestOuterDialogBoss, kInvalidClass,
+                 {{IControlView::kDefaultIID.Get(), 0xfe5d},
+                  {IPanelControlData::kDefaultIID.Get(), 0xfe5b},
+                  {ISubject::kDefaultIID.Get(), 0x12d},
+                  {IDialogController::kDefaultIID.Get(), kTestDialogControllerImpl.Get()}});
     return e;
 }
 
@@ -299,6 +316,59 @@ TEST_F(TargetServerTest, ADialogEditsItsWorkingSetAndTheSelectionTogether)
     EXPECT_EQ(size->Get(), 18);
     EXPECT_EQ(Sizes(), "18 18 12 12 - - - - - - - ");
     EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+}
+
+TEST_F(TargetServerTest, ADialogResetsThroughTheFirstServerAndTellsItOfANewStyle)
+{
+    Select(0, 2); // the default size, 12
+    // Sub-panels: one without a server, then two with one.
+    InterfacePtr<IControlView> outer(static_cast<IControlView*>(CreateObject(kTestOuterDialogBoss, IControlView::kDefaultIID)));
+    InterfacePtr<IControlView> bare(static_cast<IControlView*>(CreateObject(kTestOuterDialogBoss, IControlView::kDefaultIID)));
+    InterfacePtr<IControlView> first(static_cast<IControlView*>(CreateObject(kTestPanelBoss, IControlView::kDefaultIID)));
+    InterfacePtr<IControlView> second(static_cast<IControlView*>(CreateObject(kTestPanelBoss, IControlView::kDefaultIID)));
+    InterfacePtr<IPanelControlData> panels(outer, IPanelControlData::kDefaultIID);
+    for (IControlView* panel : {bare.get(), first.get(), second.get()})
+        panels->AddWidget(panel);
+
+    // A recorder on each served sub-panel.
+    std::vector<InterfacePtr<IZelUnknown>> bosses;
+    std::vector<CRecorder*> recorders;
+    for (IControlView* panel : {first.get(), second.get()}) {
+        bosses.emplace_back(static_cast<IZelUnknown*>(CreateObject(kRecorderBoss, IID_IZELUNKNOWN)));
+        recorders.push_back(static_cast<CRecorder*>(InterfacePtr<IObserver>(bosses.back(), kRecorderIID).get()));
+        InterfacePtr<ISubject>(panel, ISubject::kDefaultIID)
+            ->AttachObserver(recorders.back(), IID_ITEXTTARGETOBSERVERPROTOCOL, kRecorderIID);
+    }
+    InterfacePtr<IDialogController> controller(outer, IDialogController::kDefaultIID);
+    controller->ResetFields();
+    EXPECT_EQ(recorders[0]->Take(), "reset, show 12") << "the first sub-panel with a server";
+    EXPECT_EQ(recorders[1]->Take(), "");
+    InterfacePtr<IDialogController>(bare, IDialogController::kDefaultIID)->ResetFields(); // nothing to reset
+    for (size_t i = 0; i < recorders.size(); ++i)
+        InterfacePtr<ISubject>(i ? second : first, ISubject::kDefaultIID)
+            ->DetachObserver(recorders[i], IID_ITEXTTARGETOBSERVERPROTOCOL, kRecorderIID);
+
+    // A dialog with its own server, editing a style: a name the workspace
+    // lacks is a new style, and the server hears so.
+    Open(kTestDialogBoss);
+    m_subject->AttachObserver(m_recorder, IID_ITEXTTARGETSERVER, kRecorderIID);
+    m_recorder->Take();
+    InterfacePtr<IDialogController> dialog(m_panel, IDialogController::kDefaultIID);
+    dialog->ResetFields();
+    EXPECT_EQ(m_recorder->Take(), "reset, show 12");
+    InterfacePtr<IStyleInfo> style(m_panel, IStyleInfo::kDefaultIID);
+    style->SetIsParagraphStyle(kTrue);
+    const struct {
+        const char* name;
+        const char* heard;
+    } cases[] = {{"Fresh", "changed"}, {"[No paragraph style]", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        style->SetName(c.name);
+        EXPECT_EQ(dialog->ValidateFields(), WidgetID(0));
+        EXPECT_EQ(m_recorder->Take(), c.heard);
+    }
+    m_subject->DetachObserver(m_recorder, IID_ITEXTTARGETSERVER, kRecorderIID);
 }
 
 } // namespace
