@@ -25,6 +25,16 @@ void Release(IZelUnknown* p)
         p->Release();
 }
 
+// The held pointer of an assignment: the new one referenced before the old
+// one goes, so assigning a target to itself keeps its object.
+template <class T>
+void Reassign(T*& held, T* from)
+{
+    AddRef(from);
+    Release(held);
+    held = from;
+}
+
 // The value of the class in the list under iid, one reference; the count is
 // 1 when it holds one.
 const IZelUnknown* QueryInList(const AttributeBossList* list, const ClassID& cls, const ZelIID& iid)
@@ -91,6 +101,18 @@ ITextTargetAttributes* ITextTargetAttributes::CreateTargetAttributes(IZelUnknown
 TextFocusTarget::TextFocusTarget(ITextFocus* focus) : m_focus(focus)
 {
     AddRef(m_focus);
+}
+
+TextFocusTarget::TextFocusTarget(const TextFocusTarget& other) : BaseTextTarget(other), m_focus(other.m_focus)
+{
+    AddRef(m_focus);
+}
+
+TextFocusTarget& TextFocusTarget::operator=(const TextFocusTarget& other)
+{
+    BaseTextTarget::operator=(other);
+    Reassign(m_focus, other.m_focus);
+    return *this;
 }
 
 TextFocusTarget::~TextFocusTarget()
@@ -208,6 +230,18 @@ TextSelectionTarget::TextSelectionTarget(ITextAttributeSuite* suite) : m_suite(s
     AddRef(m_suite);
 }
 
+TextSelectionTarget::TextSelectionTarget(const TextSelectionTarget& other) : BaseTextTarget(other), m_suite(other.m_suite)
+{
+    AddRef(m_suite);
+}
+
+TextSelectionTarget& TextSelectionTarget::operator=(const TextSelectionTarget& other)
+{
+    BaseTextTarget::operator=(other);
+    Reassign(m_suite, other.m_suite);
+    return *this;
+}
+
 TextSelectionTarget::~TextSelectionTarget()
 {
     Release(m_suite);
@@ -274,6 +308,18 @@ TextAttributesTarget::TextAttributesTarget(ITextAttributes* attributes) : m_attr
     AddRef(m_attributes);
 }
 
+TextAttributesTarget::TextAttributesTarget(const TextAttributesTarget& other) : BaseTextTarget(other), m_attributes(other.m_attributes)
+{
+    AddRef(m_attributes);
+}
+
+TextAttributesTarget& TextAttributesTarget::operator=(const TextAttributesTarget& other)
+{
+    BaseTextTarget::operator=(other);
+    Reassign(m_attributes, other.m_attributes);
+    return *this;
+}
+
 TextAttributesTarget::~TextAttributesTarget()
 {
     Release(m_attributes);
@@ -320,6 +366,18 @@ const IZelUnknown* TextAttributesTarget::DoQueryAttributeN(int32_t, const ClassI
 ApplyStyleDataTarget::ApplyStyleDataTarget(IApplyStyleData* data) : m_data(data)
 {
     AddRef(m_data);
+}
+
+ApplyStyleDataTarget::ApplyStyleDataTarget(const ApplyStyleDataTarget& other) : BaseTextTarget(other), m_data(other.m_data)
+{
+    AddRef(m_data);
+}
+
+ApplyStyleDataTarget& ApplyStyleDataTarget::operator=(const ApplyStyleDataTarget& other)
+{
+    BaseTextTarget::operator=(other);
+    Reassign(m_data, other.m_data);
+    return *this;
 }
 
 ApplyStyleDataTarget::~ApplyStyleDataTarget()

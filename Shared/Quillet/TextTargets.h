@@ -1,10 +1,8 @@
 // The concrete text targets: the text focus of an edit, the active text
-// selection through its
-// attribute suite, a free attribute set (a style's, a dialog's private
-// copy), and the pending data of an apply-style command. Each holds one
-// reference on what it wraps; a copy shares the pointer without adding one,
-// as the panels' value copies expect, so only one of them may outlive the
-// other's owner.
+// selection through its attribute suite, a free attribute set (a style's, a
+// dialog's private copy), and the pending data of an apply-style command.
+// Each holds one reference on what it wraps, a copy one of its own (a copy
+// without one would release the object twice).
 #pragma once
 
 #include "Shared/Quillet/ITextTargetAttributes.h"
@@ -21,8 +19,8 @@ namespace quillet {
 class TextFocusTarget : public BaseTextTarget {
 public:
     explicit TextFocusTarget(ITextFocus* focus);
-    TextFocusTarget(const TextFocusTarget& other) = default;
-    TextFocusTarget& operator=(const TextFocusTarget& other) = default;
+    TextFocusTarget(const TextFocusTarget& other);
+    TextFocusTarget& operator=(const TextFocusTarget& other);
     ~TextFocusTarget() override;
 
     IZelUnknown* QueryTarget(const ZelIID& iid) override;
@@ -55,8 +53,8 @@ private:
 class TextSelectionTarget : public BaseTextTarget {
 public:
     explicit TextSelectionTarget(ITextAttributeSuite* suite);
-    TextSelectionTarget(const TextSelectionTarget& other) = default;
-    TextSelectionTarget& operator=(const TextSelectionTarget& other) = default;
+    TextSelectionTarget(const TextSelectionTarget& other);
+    TextSelectionTarget& operator=(const TextSelectionTarget& other);
     ~TextSelectionTarget() override;
 
     IZelUnknown* QueryTarget(const ZelIID& iid) override;
@@ -82,8 +80,8 @@ private:
 class TextAttributesTarget : public BaseTextTarget {
 public:
     explicit TextAttributesTarget(ITextAttributes* attributes);
-    TextAttributesTarget(const TextAttributesTarget& other) = default;
-    TextAttributesTarget& operator=(const TextAttributesTarget& other) = default;
+    TextAttributesTarget(const TextAttributesTarget& other);
+    TextAttributesTarget& operator=(const TextAttributesTarget& other);
     ~TextAttributesTarget() override;
 
     IZelUnknown* QueryTarget(const ZelIID& iid) override;
@@ -105,8 +103,8 @@ private:
 class ApplyStyleDataTarget : public BaseTextTarget {
 public:
     explicit ApplyStyleDataTarget(IApplyStyleData* data);
-    ApplyStyleDataTarget(const ApplyStyleDataTarget& other) = default;
-    ApplyStyleDataTarget& operator=(const ApplyStyleDataTarget& other) = default;
+    ApplyStyleDataTarget(const ApplyStyleDataTarget& other);
+    ApplyStyleDataTarget& operator=(const ApplyStyleDataTarget& other);
     ~ApplyStyleDataTarget() override;
 
     IZelUnknown* QueryTarget(const ZelIID& iid) override;

@@ -314,6 +314,27 @@ TEST_F(TextTargetsTest, ListsAndStrandsEdges)
     }
 }
 
+TEST_F(TextTargetsTest, CopiesOfATargetEachHoldTheirObject)
+{
+    InterfacePtr<ITextAttributes> set(AttributeSet(ListOf({{kSize, 12}})));
+    InterfacePtr<ITextAttributes> other(AttributeSet(ListOf({{kSize, 30}})));
+    auto original = std::make_unique<TextAttributesTarget>(set);
+    {
+        TextAttributesTarget copy(*original);
+        TextAttributesTarget assigned(other);
+        assigned = copy;
+        const TextAttributesTarget& same = assigned;
+        assigned = same; // itself
+        EXPECT_EQ(ValueOf(assigned.QueryAttributeN(0, kSize, IID_IZELUNKNOWN)), 12);
+    }
+    set = InterfacePtr<ITextAttributes>();
+    other = InterfacePtr<ITextAttributes>();
+    // The copies are gone and so is the test's own hold: the original's
+    // reference alone keeps the set.
+    EXPECT_EQ(ValueOf(original->QueryAttributeN(0, kSize, IID_IZELUNKNOWN)), 12);
+    original.reset();
+}
+
 TEST_F(TextTargetsTest, AttributeSetAndApplyDataCommitTheirPendingLists)
 {
     InterfacePtr<ITextAttributes> set(AttributeSet(ListOf({{kSize, 12}, {kLeftIndent, 5}})));
