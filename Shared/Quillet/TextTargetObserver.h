@@ -110,11 +110,12 @@ protected:
     // The server's current target (the caller deletes it), or null.
     ITextTargetAttributes* CreateCurrentTarget() const;
     ITextAttrBindingData* QueryBinding() const;
+    // While muted the observer hears nothing: its own writes of the widget.
+    void Mute(bool16 mute);
 
 private:
     bool16 DoTargetToWidget(const ITextTargetAttributes* target);
     bool16 DoWidgetToTarget(ITextTargetAttributes* target);
-    void Mute(bool16 mute);
 
     bool16 m_inUpdate = kFalse;
     bool16 m_attached = kFalse;

@@ -6,6 +6,7 @@
 
 #include "Shared/Quillet/CTargetServer.h"
 #include "Shared/Quillet/TextTargets.h"
+#include "Shared/Quillet/TypedObservers.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -36,6 +37,15 @@ constexpr ClassID kLigaturesBoxBoss{0x7f0ad};
 constexpr ImplementationID kLigaturesObserverImpl{0x7f0ad};
 constexpr ClassID kUnboundBoxBoss{0x7f0ae};
 constexpr ImplementationID kUnboundObserverImpl{0x7f0ae};
+constexpr ClassID kDropCapLines{0x1b0e}; // a paragraph attribute, a 16-bit integer
+constexpr ClassID kLeftIndent{0x1b16};   // a paragraph attribute, a real
+constexpr ClassID kParaStrand{0x236};
+constexpr ClassID kLinesEditBoss{0x7f0af};
+constexpr ImplementationID kLinesObserverImpl{0x7f0af};
+// Each fixture starts a host of its own, so these two numbers of the tests'
+// block serve here and in the style and utility fixtures without meeting.
+constexpr ClassID kIndentEditBoss{0x7f0a2};
+constexpr ImplementationID kIndentObserverImpl{0x7f0a5};
 
 class CPanelServer final : public CTextTargetServer {
 public:
@@ -76,6 +86,31 @@ public:
     }
 };
 
+class CLinesObserver final : public TAInt16Observer {
+public:
+    explicit CLinesObserver(IZelUnknown* boss) : TAInt16Observer(boss)
+    {
+        SetAttributeClass(kDropCapLines);
+        SetStrand(this, kParaStrand);
+    }
+    static void SetStrand(TextTargetObserver* observer, ClassID strand)
+    {
+        InterfacePtr<ITextAttrBindingData> binding(observer, ITextAttrBindingData::kDefaultIID);
+        TextAttrBindingRecord record = binding->GetRecord();
+        record.strand = strand;
+        binding->SetRecord(record);
+    }
+};
+
+class CIndentObserver final : public TARealNumberObserver {
+public:
+    explicit CIndentObserver(IZelUnknown* boss) : TARealNumberObserver(boss)
+    {
+        SetAttributeClass(kLeftIndent);
+        CLinesObserver::SetStrand(this, kParaStrand);
+    }
+};
+
 class CUnboundObserver final : public CLigaturesObserver {
 public:
     explicit CUnboundObserver(IZelUnknown* boss) : CLigaturesObserver(boss, kInvalidClass) {}
@@ -87,6 +122,8 @@ std::string RegisterPanel(host::HostRegistrar& r)
     r.Implementation<CLigaturesObserver>(kLigaturesObserverImpl);
     r.Implementation<CUnboundObserver>(kUnboundObserverImpl);
     r.Implementation<CTextAttrBindingData>(kTextAttrBindingDataImpl);
+    r.Implementation<CLinesObserver>(kLinesObserverImpl);
+    r.Implementation<CIndentObserver>(kIndentObserverImpl);
     r.InterfaceType(IID_ITEXTTARGETSERVER, IObserver::kDefaultIID);
     r.InterfaceType(IID_ITEXTTARGETOBSERVER, IObserver::kDefaultIID);
     const uint32_t view = IControlView::kDefaultIID.Get(), subject = ISubject::kDefaultIID.Get();
@@ -96,6 +133,11 @@ std::string RegisterPanel(host::HostRegistrar& r)
     for (auto [cls, observer] : {std::pair{kLigaturesBoxBoss, kLigaturesObserverImpl}, {kUnboundBoxBoss, kUnboundObserverImpl}})
         e += r.Class(cls, kInvalidClass,
                      {{view, 0xfe5d}, {ITriStateControlData::kDefaultIID.Get(), 0xfeec}, {subject, 0x12d},
+                      {ITextAttrBindingData::kDefaultIID.Get(), kTextAttrBindingDataImpl.Get()},
+                      {IID_ITEXTTARGETOBSERVER.Get(), observer.Get()}});
+    for (auto [cls, observer] : {std::pair{kLinesEditBoss, kLinesObserverImpl}, {kIndentEditBoss, kIndentObserverImpl}})
+        e += r.Class(cls, kInvalidClass,
+                     {{view, 0xfe5d}, {ITextControlData::kDefaultIID.Get(), 0xfe5c}, {subject, 0x12d},
                       {ITextAttrBindingData::kDefaultIID.Get(), kTextAttrBindingDataImpl.Get()},
                       {IID_ITEXTTARGETOBSERVER.Get(), observer.Get()}});
     return e;
@@ -155,7 +197,7 @@ protected:
         m_panel = InterfacePtr<IControlView>(static_cast<IControlView*>(CreateObject(kServedPanelBoss, IControlView::kDefaultIID)));
         m_server = InterfacePtr<IObserver>(m_panel, IID_ITEXTTARGETSERVER);
         m_server->AutoAttach();
-        for (ClassID cls : {kLigaturesBoxBoss, kUnboundBoxBoss}) {
+        for (ClassID cls : {kLigaturesBoxBoss, kUnboundBoxBoss, kLinesEditBoss, kIndentEditBoss}) {
             m_boxes.emplace_back(static_cast<IControlView*>(CreateObject(cls, IControlView::kDefaultIID)));
             InterfacePtr<IPanelControlData>(m_panel, IPanelControlData::kDefaultIID)->AddWidget(m_boxes.back());
             m_observers.emplace_back(m_boxes.back(), IID_ITEXTTARGETOBSERVER);
@@ -300,6 +342,62 @@ TEST_F(TextTargetObserverTest, MissingAndReadOnlyValuesAndNoTarget)
     EXPECT_EQ(show(&readOnly), "on/disabled") << "shown, but not to be changed";
     EXPECT_EQ(show(&none), "on/enabled") << "the next (writable) target is shown and may be changed";
     EXPECT_EQ(show(nullptr), "mixed/disabled") << "no target";
+}
+
+TEST_F(TextTargetObserverTest, NumbersTypedIntoEditsAreStoredWithinTheirRangeOnly)
+{
+    Select(0, 2);
+    Open();
+    InterfacePtr<ITextControlData> lines(m_boxes[2], ITextControlData::kDefaultIID);
+    InterfacePtr<ITextControlData> indent(m_boxes[3], ITextControlData::kDefaultIID);
+    const std::string shownLines = lines->GetString().GetPlatformString();
+    EXPECT_FALSE(shownLines.empty()) << "the default is shown at attach";
+
+    auto type = [&](IControlView* edit, const char* text) {
+        InterfacePtr<ITextControlData>(edit, ITextControlData::kDefaultIID)->SetString(text);
+        InterfacePtr<ISubject>(edit, ISubject::kDefaultIID)->Change(ClassID(0), ITextControlData::kDefaultIID, nullptr);
+    };
+    auto paragraphValue = [&](ClassID cls) -> std::string {
+        InterfacePtr<IAttributeStrand> paras(
+            static_cast<IAttributeStrand*>(m_model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        const AttributeBossList* overrides = paras->GetOverrides(0);
+        if (cls == kDropCapLines) {
+            InterfacePtr<ITextAttrInt16> v(overrides ? static_cast<ITextAttrInt16*>(
+                                                           overrides->QueryByClassID(cls, ITextAttrInt16::kDefaultIID))
+                                                     : nullptr);
+            return v ? std::to_string(v->Get()) : "-";
+        }
+        InterfacePtr<ITextAttrRealNumber> v(overrides ? static_cast<ITextAttrRealNumber*>(
+                                                            overrides->QueryByClassID(cls, ITextAttrRealNumber::kDefaultIID))
+                                                      : nullptr);
+        return v ? std::to_string(v->Get()).substr(0, 5) : "-";
+    };
+
+    Utils<ICmdUtils> cmds;
+    const struct {
+        const char* what;
+        size_t edit;
+        const char* typed;
+        const char* stored; // the paragraph's override after
+        bool step;
+    } cases[] = {
+        {"a count", 2, "3", "3", true},
+        {"truncated toward zero", 2, "4.9", "4", true},
+        {"negative, with its sign", 2, "-2", "-2", true},
+        {"beyond 16 bits: refused, not narrowed to 10", 2, "65546", "-2", false},
+        {"no number", 2, "three", "-2", false},
+        {"a real", 3, "12.5", "12.50", true},
+        {"beyond the real's range", 3, "1e12", "12.50", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t steps = cmds->GetUndoCount();
+        type(m_boxes[c.edit], c.typed);
+        EXPECT_EQ(paragraphValue(c.edit == 2 ? kDropCapLines : kLeftIndent), c.stored);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + (c.step ? 1 : 0));
+    }
+    EXPECT_EQ(lines->GetString().GetPlatformString(), "-2") << "the server showed what was stored";
+    EXPECT_EQ(indent->GetString().GetPlatformString(), "12.5");
 }
 
 } // namespace
