@@ -106,13 +106,19 @@ void TextTargetObserver::Update(ClassID change, ISubject*, ZelIID protocol, void
         return;
     }
     InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
-    if (m_widgetDisabled || !binding)
+    // A binding without a class hears nothing. A disabled widget commits
+    // nothing, but still hears the next target: the one after none (a
+    // cursor, no text) enables it again.
+    if (!binding || binding->GetRecord().attributeClass == kInvalidClass)
         return;
     if (fromServer && change == kWidgetToTargetChange) {
-        DoWidgetToTarget(static_cast<ITextTargetAttributes*>(changedBy));
+        if (!m_widgetDisabled)
+            DoWidgetToTarget(static_cast<ITextTargetAttributes*>(changedBy));
         return;
     }
     if (protocol == binding->GetRecord().widgetDataIID) {
+        if (m_widgetDisabled)
+            return;
         // The user changed the widget: the server makes a target and asks
         // for the value (kWidgetToTargetChange).
         if (InterfacePtr<ISubject> server(QueryTargetServer()); server)

@@ -255,7 +255,8 @@ TEST_F(TextTargetObserverTest, ABoxShowsTheSelectionAndAClickIsOneUndoStep)
     const struct {
         int32_t start, end;
         const char* box;
-    } cases[] = {{0, 2, "off/enabled"}, {2, 4, "on/enabled"}, {1, 3, "mixed/enabled"}, {3, 3, "mixed/disabled"}};
+    } cases[] = {{0, 2, "off/enabled"}, {2, 4, "on/enabled"}, {1, 3, "mixed/enabled"}, {3, 3, "mixed/disabled"},
+                 {0, 2, "off/enabled"}}; // text again after a cursor
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start);
         Select(c.start, c.end);
@@ -342,6 +343,7 @@ TEST_F(TextTargetObserverTest, MissingAndReadOnlyValuesAndNoTarget)
     EXPECT_EQ(show(&readOnly), "on/disabled") << "shown, but not to be changed";
     EXPECT_EQ(show(&none), "on/enabled") << "the next (writable) target is shown and may be changed";
     EXPECT_EQ(show(nullptr), "mixed/disabled") << "no target";
+    EXPECT_EQ(show(&none), "on/enabled") << "a target after none is shown again";
 }
 
 TEST_F(TextTargetObserverTest, NumbersTypedIntoEditsAreStoredWithinTheirRangeOnly)
