@@ -154,6 +154,14 @@ protected:
     ~ITextAttributeSuite() = default;
 };
 
+// The report of CopyToAttributeLists over the ranges given (a text focus's,
+// a selection's): per class in force anywhere in them, into `common` its
+// value when every stretch agrees, else into `mixed` the first stretch's.
+// Costs the runs the ranges cover; either list may be null; both are
+// emptied first.
+void CopyRangeAttributesToLists(const Marrowby::TextRangeList& ranges, AttributeBossList* common,
+                                AttributeBossList* mixed);
+
 // The base of a suite over text ranges: the report reads the attributes in
 // force (ITextAttributeAccess 0x233 of each range's story) once per stretch
 // where both strands' runs hold, so it costs the runs the ranges cover; the

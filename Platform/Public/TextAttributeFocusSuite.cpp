@@ -60,17 +60,21 @@ void ForEachStretch(const Marrowby::TextRangeList& ranges, Visit visit)
 
 void CTextAttributeFocusSuite::CopyToAttributeLists(AttributeBossList* common, AttributeBossList* mixed)
 {
+    std::unique_ptr<Marrowby::TextRangeList> ranges(QueryTextRanges());
+    CopyRangeAttributesToLists(ranges ? *ranges : Marrowby::TextRangeList(), common, mixed);
+}
+
+void CopyRangeAttributesToLists(const Marrowby::TextRangeList& ranges, AttributeBossList* common,
+                                AttributeBossList* mixed)
+{
     if (common)
         common->ClearAllOverrides();
     if (mixed)
         mixed->ClearAllOverrides();
-    std::unique_ptr<Marrowby::TextRangeList> ranges(QueryTextRanges());
-    if (!ranges)
-        return;
     AttributeBossList first; // each class's first value
     std::set<ClassID> differ;
     bool any = false;
-    ForEachStretch(*ranges, [&](ITextModel* model, int32_t start, int32_t) {
+    ForEachStretch(ranges, [&](ITextModel* model, int32_t start, int32_t) {
         InterfacePtr<ITextAttributeAccess> access(model, ITextAttributeAccess::kDefaultIID);
         if (!access)
             return;

@@ -1,0 +1,64 @@
+// Widget observers for the common value kinds: a text edit bound to a
+// 16-bit integer attribute (TAInt16Observer) or to a real one
+// (TARealNumberObserver). A panel derives one and names the attribute class
+// (SetAttributeClass) in its constructor; the widget announces the user's
+// change under ITextControlData 0x603.
+//
+// Trap: the edit holds a number as text. A text beyond the attribute's
+// range is refused before it is narrowed, so "65546" never becomes 10.
+#pragma once
+
+#include "Shared/Quillet/TextTargetObserver.h"
+
+namespace quillet {
+
+class TAInt16Observer : public TextTargetObserver {
+public:
+    // The blank marker: the edit was emptied for a mixed value.
+    static constexpr int16_t kBlank = -32767;
+
+    explicit TAInt16Observer(IZelUnknown* boss);
+
+    // Shows the value unless the edit shows it already (forced at attach);
+    // a mixed value empties the edit once.
+    bool16 ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed) override;
+    // The edit's number within [minimum, maximum] into the attribute.
+    bool16 SetAttribute(IZelUnknown* attr) const override;
+
+    // The edit's number divided by the scale, truncated toward zero; false
+    // for text that is no number or a number beyond a 16-bit integer.
+    virtual bool16 GetWidgetData(int16_t* out) const;
+    virtual bool16 SelectWidgetData(int16_t value);
+    virtual bool16 UnclearWidgetData();
+
+protected:
+    void SetAttributeClass(ClassID cls);
+
+private:
+    int16_t m_last = -32768;
+};
+
+class TARealNumberObserver : public TextTargetObserver {
+public:
+    static constexpr double kBlank = -2147483647.0;
+
+    explicit TARealNumberObserver(IZelUnknown* boss);
+
+    // Rewrites the edit only for a value at least 1e-8 from the one shown.
+    bool16 ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed) override;
+    bool16 SetAttribute(IZelUnknown* attr) const override;
+
+    virtual bool16 SetWidgetToUnclear();
+    // The value times the scale, in the host's number form.
+    virtual bool16 SetWidgetData(double value);
+    // False for an empty edit or text that is no number.
+    virtual bool16 GetWidgetData(double* out) const;
+
+protected:
+    void SetAttributeClass(ClassID cls);
+
+private:
+    double m_last = -2147483648.0;
+};
+
+} // namespace quillet
