@@ -136,8 +136,10 @@ private:
     // one line: its reader keeps every run style it is asked about (with a
     // reference) for its life, and each line's text source makes run styles
     // of its own, so a measure kept across lines would hold the styles of
-    // every line ever composed. A measure already in the context (a
-    // caller's own) is used as it is.
+    // every line ever composed. The fonts its reader finds (handles, no
+    // style) are kept by the composer across lines, so that a line does not
+    // ask the font configuration for the same family again. A measure
+    // already in the context (a caller's own) is used as it is.
     bool16 ComposeWithRunMeasure(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
                                  IZelUnknown* frameObject)
     {
@@ -145,7 +147,7 @@ private:
         if (m_context->LineRunMeasure())
             return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
                                       vertical);
-        HostRunMeasure measure(m_japanese != 0);
+        HostRunMeasure measure(m_japanese != 0, &m_fonts);
         m_context->SetLineRunMeasure(&measure);
         const bool16 composed =
             ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
@@ -155,6 +157,7 @@ private:
 
     int32_t m_japanese;
     ComposerContext* m_context;
+    HostFontTable m_fonts;
 };
 
 class ParagraphComposer final : public Composer {

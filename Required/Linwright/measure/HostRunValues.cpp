@@ -22,6 +22,16 @@ EngineFont HostRunValuesReader::FontOf(const std::string& family, const std::str
     const auto key = std::make_pair(family, style);
     if (auto found = m_fonts.find(key); found != m_fonts.end())
         return found->second;
+    if (m_keptFonts)
+        if (auto kept = m_keptFonts->find(key); kept != m_keptFonts->end()) {
+            EngineFont font;
+            uint32_t faceGlyph = 0;
+            font.face = fontrel::FaceOfGlyph(kept->second, 0, &faceGlyph);
+            if (font.face) {
+                font.handle = kept->second;
+                return m_fonts.emplace(key, font).first->second;
+            }
+        }
     auto open = [](const std::string& name, const std::string& faceStyle) {
         EngineFont font;
         const std::vector<fontrel::FontFace> faces = fontrel::FacesOf(name);
@@ -41,6 +51,8 @@ EngineFont HostRunValuesReader::FontOf(const std::string& family, const std::str
     EngineFont font = open(family.empty() ? fontrel::SystemFamilyFor("sans-serif") : family, style);
     if (!font.handle && !family.empty())
         font = FontOf("", "");
+    if (m_keptFonts && font.handle)
+        (*m_keptFonts)[key] = font.handle;
     return m_fonts.emplace(key, font).first->second;
 }
 

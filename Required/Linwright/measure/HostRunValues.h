@@ -22,9 +22,18 @@
 
 namespace linwright {
 
+// The fonts found for family and face-style names, kept by a caller across
+// readers (a composer across its lines): looking a family up (the system's
+// sans-serif family above all) asks the font configuration each time, and
+// every line has a reader of its own. It holds font handles only, no run
+// style and no face: a reader takes a kept handle's face afresh, and looks
+// the names up again when the handle has gone stale.
+using HostFontTable = std::map<std::pair<std::string, std::string>, fontrel::FontHandle>;
+
 class HostRunValuesReader final : public RunValuesReader {
 public:
-    HostRunValuesReader() = default;
+    // fonts: the caller's table (borrowed, outlives the reader), or none.
+    explicit HostRunValuesReader(HostFontTable* fonts = nullptr) : m_keptFonts(fonts) {}
     ~HostRunValuesReader() override;
     HostRunValuesReader(const HostRunValuesReader&) = delete;
     HostRunValuesReader& operator=(const HostRunValuesReader&) = delete;
@@ -42,13 +51,17 @@ private:
     std::unordered_map<IZelUnknown*, std::unique_ptr<RunValues>> m_values; // keys hold a reference
     std::map<std::pair<std::string, std::string>, EngineFont> m_fonts;
     FontKerning m_kerning;
+    HostFontTable* m_keptFonts;
 };
 
 // The line builder's run measure in the module: the glyph shaper over the
 // host's run styles.
 class HostRunMeasure final : public RunMeasure {
 public:
-    explicit HostRunMeasure(bool japanese = false) : m_measure(m_reader, japanese) {}
+    explicit HostRunMeasure(bool japanese = false, HostFontTable* fonts = nullptr)
+        : m_reader(fonts), m_measure(m_reader, japanese)
+    {
+    }
     void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override { m_measure.Measure(run, styles); }
     double HyphenWidth(IZelUnknown* style) override { return m_measure.HyphenWidth(style); }
     HostRunValuesReader& Reader() { return m_reader; }

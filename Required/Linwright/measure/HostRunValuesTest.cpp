@@ -129,6 +129,39 @@ TEST_F(HostRunValues, TheStorysCharacterAttributesGiveTheFontSizeAndTracking)
     EXPECT_GT(measure.HyphenWidth(tracked), 0);
 }
 
+// Readers of successive lines share their caller's font table: the next
+// reader takes the first one's font from it, and a handle gone stale is
+// looked up again and replaced, never handed on.
+TEST_F(HostRunValues, AKeptFontTableServesTheNextReaderAndAStaleHandleIsFoundAgain)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"plain words"));
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IZelUnknown> style(access->QueryRunStyleAt(0, IID_IZELUNKNOWN));
+    ASSERT_TRUE(style);
+
+    HostFontTable fonts;
+    fontrel::FontHandle found = 0;
+    {
+        HostRunValuesReader reader(&fonts);
+        const RunValues* v = reader.ValuesOf(style);
+        ASSERT_TRUE(v->font.handle && v->font.face);
+        found = v->font.handle;
+    }
+    ASSERT_EQ(fonts.size(), 1u);
+    EXPECT_EQ(fonts.begin()->second, found);
+    for (const fontrel::FontHandle kept : {found, fontrel::FontHandle(0x7ffffff1)}) {
+        SCOPED_TRACE(kept);
+        fonts.begin()->second = kept;
+        HostRunValuesReader reader(&fonts);
+        const RunValues* v = reader.ValuesOf(style);
+        EXPECT_EQ(v->font.handle, found);
+        EXPECT_TRUE(v->font.face);
+        EXPECT_EQ(fonts.begin()->second, found);
+    }
+}
+
 // A word measured in a story's style and handed to line output through the
 // run's font: one run of the shaper's glyphs, as wide as measured, drawn
 // with the style's font at its size.

@@ -1,0 +1,181 @@
+// One edit recomposed by the host's recomposer with Linwright loaded (its
+// composers set each line through the single-line strategy, measured by the
+// module's own run measure: real shaping and hyphenation) beside the same
+// story with no composer (the host's greedy breaks). Stories of 10,000,
+// 100,000 and 1,000,000 characters (words, some long enough to hyphenate,
+// a paragraph end every 97 words) through A4 frames of two columns are
+// composed once; then each edit types one character inside a paragraph,
+// recomposes, deletes it again and recomposes. Reported per edit (typed and
+// undone) with the lines it composed, then as ratios between the sizes: an
+// edit that costs what it touches gives ratios near 1 whatever the length
+// of the story.
+//
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
+#include "Platform/Host/Model/testing/BenchSupport.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WLocaleSetting.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Result {
+    bool ok = false;
+    double composeMs = 0;
+    double editUs = 0;
+    double linesPerEdit = 0;
+    double lines = 0;
+};
+// Per composer (0: the host alone, 1: Linwright), per size.
+std::vector<std::pair<int64_t, Result>> g_results[2];
+
+std::u16string StoryText(int64_t length)
+{
+    static const char16_t* kWords[] = {u"table",        u"cell",      u"text",    u"composed",
+                                       u"in",           u"frames",    u"and",     u"international",
+                                       u"of",           u"a",         u"story",   u"hyphenation",
+                                       u"lines",        u"grow",      u"with",    u"characteristically"};
+    std::u16string text;
+    text.reserve(size_t(length));
+    for (int i = 0; int64_t(text.size()) < length - 1; ++i) {
+        text += kWords[(i * 7) % 16];
+        text += i % 97 == 96 ? u'\r' : u' ';
+    }
+    text.resize(size_t(length - 1));
+    return text;
+}
+
+Result Measure(int64_t length, bool withLinwright)
+{
+    Result r;
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost h;
+    h.SetFeatureSet(kRomanFeatureSet);
+    if (!host::RegisterHostParts(h).empty())
+        return r;
+    if (withLinwright && !h.LoadPlugIn(LINWRIGHT_MODULE).ok)
+        return r;
+    if (!h.StartUp().empty())
+        return r;
+    {
+        UIDRef document;
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        if (handler->New(&document) != 0)
+            return r;
+        IDataBase* db = document.GetDataBase();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        const std::u16string text = StoryText(length);
+        model->Insert(0, WideString(text));
+        // Half-inch margins on A4, two columns; pages enough for the greedy
+        // breaks and the strategy's alike.
+        const int64_t pages = length / 2000 + 2;
+        for (int64_t p = 0; p < pages; ++p) {
+            const double top = double(p) * 900;
+            host::NewTextFrame(db, story, ZelRect{36, top + 36, 559, top + 806}, 2, 12);
+        }
+        InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
+        const auto a = benchsupport::Clock::now();
+        r.lines = frames->Recompose();
+        const auto b = benchsupport::Clock::now();
+        if (frames->GetFirstOversetIndex() != -1)
+            return r;
+        r.composeMs = 1e3 * benchsupport::Seconds(a, b);
+
+        // Places inside paragraphs: after a blank, never at a paragraph end.
+        std::mt19937 random(11);
+        std::uniform_int_distribution<int32_t> where(1, int32_t(text.size()) - 2);
+        const int kEdits = benchsupport::Smoke() ? 20 : 200;
+        int64_t composed = 0;
+        const auto c = benchsupport::Clock::now();
+        for (int i = 0; i < kEdits; ++i) {
+            int32_t at = where(random);
+            while (text[size_t(at)] == u'\r' || text[size_t(at - 1)] == u'\r')
+                ++at;
+            model->Insert(at, WideString(u"x"));
+            composed += frames->Recompose();
+            model->Delete(at, 1);
+            composed += frames->Recompose();
+        }
+        const auto d = benchsupport::Clock::now();
+        r.editUs = 1e6 * benchsupport::Seconds(c, d) / kEdits;
+        r.linesPerEdit = double(composed) / kEdits;
+        r.ok = frames->GetFirstOversetIndex() == -1 && h.Model().LastError().empty();
+    }
+    h.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+    return r;
+}
+
+void BM_Edit(benchmark::State& state)
+{
+    const int64_t length = state.range(0);
+    const bool withLinwright = state.range(1) != 0;
+    Result r;
+    for (auto _ : state) {
+        r = benchsupport::InChild<Result>([&] { return Measure(length, withLinwright); });
+        if (!r.ok) {
+            state.SkipWithError("the story could not be composed and edited");
+            return;
+        }
+        state.SetIterationTime(r.editUs / 1e6);
+    }
+    state.counters["compose_ms"] = r.composeMs;
+    state.counters["edit_us"] = r.editUs;
+    state.counters["lines_per_edit"] = r.linesPerEdit;
+    g_results[withLinwright ? 1 : 0].emplace_back(length, r);
+}
+
+void Report()
+{
+    static const std::pair<const char*, double Result::*> kRows[] = {
+        {"one edit (typed, undone)", &Result::editUs},
+        {"lines composed/edit", &Result::linesPerEdit},
+    };
+    for (int who = 0; who < 2; ++who) {
+        std::printf("\n%s\n%10s %8s %12s %10s %15s\n", who ? "Linwright's composers" : "the host's greedy breaks",
+                    "characters", "lines", "compose ms", "edit us", "composed/edit");
+        for (const auto& [length, r] : g_results[who])
+            std::printf("%10lld %8.0f %12.2f %10.2f %15.2f\n", (long long)length, r.lines, r.composeMs, r.editUs,
+                        r.linesPerEdit);
+        std::printf("ratios between sizes (1.0 is flat)\n");
+        benchsupport::PrintRatioRows(g_results[who], kRows);
+    }
+    if (g_results[0].size() == g_results[1].size()) {
+        std::printf("\nLinwright over the host, per edit\n");
+        for (size_t i = 0; i < g_results[0].size(); ++i)
+            std::printf("%10lld %10.2f\n", (long long)g_results[0][i].first,
+                        g_results[1][i].second.editUs / g_results[0][i].second.editUs);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    for (int who = 0; who < 2; ++who)
+        for (const int64_t n : benchsupport::Sizes())
+            benchmark::RegisterBenchmark(who ? "BM_Edit/linwright" : "BM_Edit/host", &BM_Edit)
+                ->Args({n, who})
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    Report();
+    benchmark::Shutdown();
+    return 0;
+}
