@@ -963,7 +963,8 @@ namespace {
 // The wax runs of a composer's composed line. Each glyph run (its groups'
 // too, from the group's place) becomes glyph runs of the faces that draw its
 // glyphs (a composite font's components split it), with the run's size and
-// scale and each glyph's x and advance as the composer placed them; a record
+// scale, its offset from the baseline and each glyph's x and advance as the
+// composer placed them (a group's transform is not carried); a record
 // without a glyph (a line end) stands for its character and draws nothing.
 // Tab and inline runs stand for one character each. *right: where its
 // furthest run ends. False when the line is not complete or its runs stand
@@ -1010,6 +1011,7 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                     current->xScale = run->GetScale();
                     current->offset = chars;
                     current->x = gx;
+                    current->y = double(run->GetY());
                 }
                 const double advance = run->GetGlyphAdvance(g) / 65536.0;
                 current->glyphs.push_back(faceGlyph);
@@ -1458,7 +1460,7 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
             PortOutline sink(port, at.left, at.baseline, scale, run.xScale);
             const bool own = run.glyphMatrices.size() == run.glyphs.size();
             for (size_t g = 0; g < run.glyphs.size(); ++g) {
-                sink.SetGlyphMatrix(own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0));
+                sink.SetGlyphMatrix(own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], run.y));
                 run.face->Outline(run.glyphs[g], sink);
             }
             port->SetRGBColor(0, 0, 0);
@@ -1524,7 +1526,7 @@ public:
         if (n < 0 || size_t(n) >= m_run.glyphs.size())
             return kFalse;
         *m = m_run.glyphMatrices.size() == m_run.glyphs.size() ? m_run.glyphMatrices[size_t(n)]
-                                                               : ZelMatrix::Translation(GetGlyphX(n), 0);
+                                                               : ZelMatrix::Translation(GetGlyphX(n), m_run.y);
         return kTrue;
     }
     int32_t GetGlyphTextIndex(int32_t n) override
@@ -1544,7 +1546,7 @@ public:
             if (run->glyphMatrices.size() != run->glyphs.size()) {
                 run->glyphMatrices.resize(run->glyphs.size());
                 for (size_t g = 0; g < run->glyphs.size(); ++g)
-                    run->glyphMatrices[g] = ZelMatrix::Translation(run->x + run->glyphX[g], 0);
+                    run->glyphMatrices[g] = ZelMatrix::Translation(run->x + run->glyphX[g], run->y);
             }
             run->glyphMatrices[size_t(n)] = m;
         }
@@ -1718,7 +1720,7 @@ void CFrameList::KeepPathInk(WaxLineData& line)
             fontrel::GlyphBox box;
             if (!run.face->Box(run.glyphs[g], &box) || (box.right <= box.left && box.top <= box.bottom))
                 continue; // a blank: no ink
-            const ZelMatrix m = own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0);
+            const ZelMatrix m = own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], run.y);
             const ZelPoint corners[4] = {
                 m.Transform(ZelPoint{box.left * xScale, -box.top * scale}),
                 m.Transform(ZelPoint{box.right * xScale, -box.top * scale}),

@@ -1277,8 +1277,9 @@ protected:
     FramesComposedLineTest() { m_withComposedLines = true; }
 
     // A glyph as both sides give it: run size, glyph, x from the line's
-    // left and advance (in millionths of a point), text index.
-    using Glyph = std::tuple<double, int64_t, int64_t, int64_t, int32_t>;
+    // left, y below its baseline and advance (in millionths of a point),
+    // text index.
+    using Glyph = std::tuple<double, int64_t, int64_t, int64_t, int64_t, int32_t>;
     static int64_t Micro(double v) { return std::llround(v * 1e6); }
 
     static std::vector<Glyph> ComposedGlyphs(IComposedRunContainer* line, int32_t start)
@@ -1292,7 +1293,7 @@ protected:
                 if (run->GetGlyph(g) >= 0)
                     glyphs.emplace_back(double(run->GetPointSize()), run->GetGlyph(g),
                                         Micro(double(run->GetX()) + double(run->GetGlyphX(g))),
-                                        Micro(run->GetGlyphAdvance(g) / 65536.0), index);
+                                        Micro(double(run->GetY())), Micro(run->GetGlyphAdvance(g) / 65536.0), index);
         }
         return glyphs;
     }
@@ -1301,9 +1302,14 @@ protected:
         std::vector<Glyph> glyphs;
         for (int32_t r = 0; r < line->GetRunCount(); ++r) {
             InterfacePtr<IWaxRun> run(line->QueryRun(r));
-            for (int32_t g = 0; g < run->GetGlyphCount(); ++g)
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g) {
+                ZelMatrix m;
+                run->GetGlyphMatrix(g, &m);
+                EXPECT_DOUBLE_EQ(double(m.tx), double(run->GetGlyphX(g))) << "set straight";
                 glyphs.emplace_back(double(run->GetPointSize()), run->GetGlyphID(g), Micro(double(run->GetGlyphX(g))),
-                                    Micro(double(run->GetGlyphWidth(g))), run->GetGlyphTextIndex(g));
+                                    Micro(double(m.ty)), Micro(double(run->GetGlyphWidth(g))),
+                                    run->GetGlyphTextIndex(g));
+            }
         }
         return glyphs;
     }
@@ -1342,6 +1348,7 @@ TEST_F(FramesComposedLineTest, TheWaxLinesAreTheComposersComposedLines)
         EXPECT_EQ(glyphs, ComposedGlyphs(composed.get(), start));
         ASSERT_FALSE(glyphs.empty());
         EXPECT_EQ(std::get<0>(glyphs.front()), 18) << "the first character's run of its own";
+        EXPECT_EQ(std::get<3>(glyphs.front()), -4000000) << "raised off the baseline";
     }
     // Drawn in the face of the composer's font, at its own spacing (a
     // letter space of a point on the face's advance).

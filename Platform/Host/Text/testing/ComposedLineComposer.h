@@ -4,7 +4,8 @@
 // parcel model gives at the place asked, measured at the composer's own
 // spacing (a letter space of 1 point after each character, so its
 // positions are never the host's own): the line's first character in a run
-// of its own at 18 points, the rest at 12, all in one font of the font
+// of its own at 18 points raised 4 points off the baseline, the rest at 12
+// on it, all in one font of the font
 // engine; a return is a record without a glyph and ends the line. Register
 // it with RegisterComposedLineComposer before start-up; its state chooses a
 // misbehaviour and keeps what it handed over when asked to.
@@ -142,7 +143,7 @@ public:
             }
             InterfacePtr<IComposedRun> run(CreateObjectTyped<IComposedRun>(kComposedGlyphRunBoss));
             run->SetFont(font, from == 0 ? 18 : 12);
-            run->SetPosition(x, 0);
+            run->SetPosition(x, from == 0 ? -4 : 0);
             run->SetGlyphs(glyphRecords.data(), to - from, fixedAdvances.data());
             line->AddRun(run.get());
             x += double(run->GetWidth());
