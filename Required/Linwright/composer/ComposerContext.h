@@ -23,6 +23,8 @@
 
 namespace linwright {
 
+class RunMeasure;
+
 // No margin adjustment: the class a paragraph names when it has none.
 constexpr ClassID kNoMarginAdjustmentClass{0x223};
 // The services whose providers the context keeps per class.
@@ -218,6 +220,11 @@ public:
     // placement's rule: join set, ragged kinds go justified between tiles).
     int32_t EffectiveAlignment(int32_t count, int32_t index, int32_t kind) const;
 
+    // The module's run measure for the lines it composes (borrowed; null:
+    // the context composes no line and the host's breaks set it).
+    void SetLineRunMeasure(RunMeasure* measure) { m_lineRunMeasure = measure; }
+    RunMeasure* LineRunMeasure() const { return m_lineRunMeasure; }
+
     // The page-number and section-marker text of the item being composed.
     SpecialTextSource& SpecialText() { return m_specialText; }
 
@@ -264,6 +271,20 @@ public:
                            const LineState* state);
     // Deals the breaks a..b to the tiles of state (two or more).
     double TileDistribution(int32_t a, int32_t b, int32_t mode, int32_t* fitClass, LineState* state);
+    // The cached prices dropped, the cached end index kept: the next price
+    // of a line to that end is computed again (and leaves its line state).
+    void ForgetCachedPrices()
+    {
+        m_cacheStarts.clear();
+        m_cacheEntries.clear();
+        m_cacheIndex.clear();
+    }
+    // Break i may not end a line: its text forbids a break after it and
+    // the next one's before it.
+    bool IsGlued(int32_t i) const { return Glued(i); }
+    // The paragraph's values set up by BeginParagraph copied into the cost
+    // model's settings.
+    void LoadCostSettings();
     // The cost cache (tests): its end index (-1 empty) and entries.
     int32_t CachedEnd() const { return m_cacheEnd; }
     size_t CachedStarts() const { return m_cacheStarts.size(); }
@@ -335,6 +356,7 @@ private:
     TabAdvanceSource* m_tabs = nullptr;
     LinePlacer* m_placer = nullptr;
     int32_t m_japaneseJustification = 0;
+    RunMeasure* m_lineRunMeasure = nullptr;
     SpecialTextSource m_specialText;
 };
 

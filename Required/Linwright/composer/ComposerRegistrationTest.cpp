@@ -1,10 +1,13 @@
 // The four composers with the module loaded: found under the composer
 // service with their names in English and German, one default under the
 // Japanese feature set and another under the Roman one, one shared context
-// whatever order composers come and go in, and a story composed through the
-// host's recomposer with Linwright in force as the host's own breaks set it.
+// whatever order composers come and go in, and stories composed through the
+// host's recomposer with Linwright in force in the lines of its single-line
+// strategy over the module's own run measure.
 #include "Required/Linwright/LinwrightIDs.h"
+#include "Required/Linwright/composer/ComposeLine.h"
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/measure/HostRunValues.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -23,6 +26,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,12 +51,16 @@ const Expected kComposers[] = {
 // A host with the host's parts, optionally the module, started.
 class Host {
 public:
-    Host(uint16_t featureSet, uint16_t language, bool withLinwright)
+    // parts: more host parts of the test's own, registered before start-up.
+    Host(uint16_t featureSet, uint16_t language, bool withLinwright,
+         const std::function<void(host::PlugInHost&)>& parts = {})
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         m_host.SetFeatureSet(featureSet);
         m_host.SetLanguage(language);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        if (parts)
+            parts(m_host);
         if (withLinwright) {
             const host::LoadResult r = m_host.LoadPlugIn(LINWRIGHT_MODULE);
             EXPECT_TRUE(r.ok) << r.error;
@@ -167,10 +176,10 @@ TEST(ComposerContextLife, ComposersOfTheModuleComeAndGoInAnyOrder)
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
-// ComposeLineAt of every composer: the context composes no line yet, so each
-// asks the default composer, which is itself for the default one (it does
-// not call itself again) and answers kFalse; the host's greedy breaks set
-// the line.
+// ComposeLineAt of every composer: with no line target and no story the
+// context composes nothing, so each asks the default composer, which is
+// itself for the default one (it does not call itself again) and answers
+// kFalse; the host's greedy breaks set the line.
 TEST(ComposerDelegation, ALineNoComposerSetsIsAnsweredFalseWithoutRecursion)
 {
     Host h(kRomanFeatureSet, 1, true);
@@ -188,22 +197,68 @@ TEST(ComposerDelegation, ALineNoComposerSetsIsAnsweredFalseWithoutRecursion)
 
 using LineShape = std::tuple<int32_t, int32_t, int32_t, double, double>; // start, span, parcel, top, width
 
-// The same story composed through the host's recomposer with and without
-// the module: Linwright in force gives the lines the host's own breaks give.
-std::vector<LineShape> ComposedLines(bool withLinwright)
+// Who sets the lines of a story: the host's greedy breaks alone, the module
+// loaded (its composers make their own run measure), or the test's own
+// composer handing each line to the single-line strategy over a context
+// given a run measure of the module's kind by the test.
+enum class Composing { kHost, kModule, kStrategyWithATestMeasure };
+
+constexpr ClassID kStrategyComposerClass{0x7fdd2};
+constexpr ImplementationID kStrategyComposerProviderImpl{0x7fdd2};
+constexpr ImplementationID kStrategyComposerImpl{0x7fdd3};
+
+ComposerContext* gStrategyContext = nullptr;
+
+class StrategyComposerProvider : public CServiceProvider {
+public:
+    explicit StrategyComposerProvider(IZelUnknown* boss) : CServiceProvider(boss, kTextComposerService) {}
+};
+
+class StrategyComposer : public CZelImplementation<ITextComposer> {
+public:
+    explicit StrategyComposer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    {
+        return kFalse;
+    }
+    bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t start, IZelUnknown* textBoss, IZelUnknown* frame) override
+    {
+        return gStrategyContext ? ComposeLineInStory(*gStrategyContext, lineTarget, start, textBoss, frame, 0, 0)
+                                : kFalse;
+    }
+};
+
+std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, double width, int32_t columns)
 {
-    Host h(kRomanFeatureSet, 1, withLinwright);
+    // Made and released while the host runs: the measure holds references
+    // on the story's run styles, the context objects of the host's.
+    std::unique_ptr<ComposerContext> context;
+    std::unique_ptr<HostRunMeasure> measure;
+    Host h(kRomanFeatureSet, 1, who == Composing::kModule, [&](host::PlugInHost& host) {
+        if (who != Composing::kStrategyWithATestMeasure)
+            return;
+        context = std::make_unique<ComposerContext>();
+        measure = std::make_unique<HostRunMeasure>();
+        context->SetLineRunMeasure(measure.get());
+        gStrategyContext = context.get();
+        EXPECT_EQ(host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<StrategyComposerProvider>(kStrategyComposerProviderImpl);
+            r.Implementation<StrategyComposer>(kStrategyComposerImpl);
+            return r.Class(kStrategyComposerClass, kInvalidClass,
+                           {{IK2ServiceProvider::kDefaultIID.Get(), kStrategyComposerProviderImpl.Get()},
+                            {ITextComposer::kDefaultIID.Get(), kStrategyComposerImpl.Get()}});
+        }),
+                  "");
+    });
+
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDRef document;
     EXPECT_EQ(handler->New(&document), 0);
     IDataBase* db = document.GetDataBase();
     const UID story = host::NewStory(db);
     InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    std::u16string text;
-    for (int i = 0; i < 120; ++i)
-        text += (i % 30 == 29) ? u"paragraph ends\r" : u"words of a story set ";
     model->Insert(0, WideString(text));
-    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, 300, 400}, 2, 12), kInvalidUID);
+    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, width, 400}, columns, 12), kInvalidUID);
     InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
     EXPECT_GT(frames->Recompose(), 0);
     InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
@@ -214,7 +269,21 @@ std::vector<LineShape> ComposedLines(bool withLinwright)
                            line->GetWidth());
     }
     EXPECT_EQ(h.Get().Model().LastError(), "");
+    gStrategyContext = nullptr;
+    context.reset();
+    measure.reset();
     return lines;
+}
+
+// The same story composed through the host's recomposer with and without
+// the module: in a story of short words and blanks Linwright's ragged lines
+// (the single-line strategy's) are the host's own first-fit breaks.
+std::vector<LineShape> ComposedLines(bool withLinwright)
+{
+    std::u16string text;
+    for (int i = 0; i < 120; ++i)
+        text += (i % 30 == 29) ? u"paragraph ends\r" : u"words of a story set ";
+    return ComposedLines(withLinwright ? Composing::kModule : Composing::kHost, text, 300, 2);
 }
 
 TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceMatchesTheHostsBreaks)
@@ -223,6 +292,27 @@ TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceMatchesTheHostsB
     const std::vector<LineShape> alone = ComposedLines(false);
     ASSERT_GT(alone.size(), 20u);
     EXPECT_EQ(withLinwright, alone);
+}
+
+// With the module loaded and nothing handed to it, its composers measure
+// with their own run measure: the lines are the ones the single-line
+// strategy chooses over a run measure the test makes itself, and not the
+// host's greedy ones, for in these narrow columns the strategy hyphenates
+// the long words (and splits a word wider than the column elsewhere).
+TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChose)
+{
+    const std::u16string text =
+        u"internationalization characteristically incomprehensibilities uncharacteristically "
+        u"a supercalifragilisticexpialidociousness antidisestablishmentarianism words\r";
+    for (const double column : {60.0, 90.0, 130.0}) {
+        SCOPED_TRACE(column);
+        const std::vector<LineShape> module = ComposedLines(Composing::kModule, text, column, 1);
+        const std::vector<LineShape> strategy = ComposedLines(Composing::kStrategyWithATestMeasure, text, column, 1);
+        const std::vector<LineShape> host = ComposedLines(Composing::kHost, text, column, 1);
+        ASSERT_GT(module.size(), 5u);
+        EXPECT_EQ(module, strategy);
+        EXPECT_NE(module, host);
+    }
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // and the composer on each of the four classes. A Japanese variant is the
 // same code with its Japanese flag set.
 #include "Required/Linwright/LinwrightIDs.h"
+#include "Required/Linwright/composer/ComposeLine.h"
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/measure/HostRunValues.h"
 
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
@@ -113,8 +115,9 @@ public:
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
                          IZelUnknown* frameObject) override
     {
-        if (m_context &&
-            m_context->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject, m_japanese, VerticalOf(textBoss)))
+        if (m_context && (ComposeWithRunMeasure(lineTarget, startIndex, textBoss, frameObject) ||
+                          m_context->ComposeLineAt(lineTarget, startIndex, textBoss, frameObject, m_japanese,
+                                                   VerticalOf(textBoss))))
             return kTrue;
         InterfacePtr<IK2ServiceRegistry> registry(gPlugInHost, IK2ServiceRegistry::kDefaultIID);
         InterfacePtr<IK2ServiceProvider> provider(
@@ -128,6 +131,28 @@ public:
     int32_t IsJapanese() const { return m_japanese; }
 
 private:
+    // The line through the single-line strategy, measured by the module's
+    // own run measure over the host's run styles. The measure lives for this
+    // one line: its reader keeps every run style it is asked about (with a
+    // reference) for its life, and each line's text source makes run styles
+    // of its own, so a measure kept across lines would hold the styles of
+    // every line ever composed. A measure already in the context (a
+    // caller's own) is used as it is.
+    bool16 ComposeWithRunMeasure(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
+                                 IZelUnknown* frameObject)
+    {
+        const int16_t vertical = VerticalOf(textBoss);
+        if (m_context->LineRunMeasure())
+            return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
+                                      vertical);
+        HostRunMeasure measure(m_japanese != 0);
+        m_context->SetLineRunMeasure(&measure);
+        const bool16 composed =
+            ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
+        m_context->SetLineRunMeasure(nullptr);
+        return composed;
+    }
+
     int32_t m_japanese;
     ComposerContext* m_context;
 };

@@ -1,0 +1,41 @@
+// The line the host's recomposer asks for at a start index: the paragraph's
+// text from there read through its elements (line builders for Roman text),
+// measured by the module's run measure, placed in the story's frames and
+// fitted by the single-line strategy. The host then sets the span it is
+// handed in the looks of its text.
+#pragma once
+
+#include "Platform/Public/IZelUnknown.h"
+
+#include <cstdint>
+
+class ITextModel;
+
+namespace linwright {
+
+class ComposerContext;
+class RunMeasure;
+class TileQuery;
+
+// Where the line goes: the column and the y at which its room is asked
+// (the line before ends there), the end of the text it may take.
+struct LinePlace {
+    int32_t column = 0;
+    double y = 0;
+    int32_t textEnd = 0;
+};
+
+// The characters of the line at startIndex (0: none composed). frame null:
+// no frame, a line as wide as its text asks (at least 360).
+int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
+                  const LinePlace& place, TileQuery* frame);
+
+// The composer's line composition over the host's objects: the line target
+// (IComposerLineTarget), the story and its parcel model. kFalse, the target
+// untouched, in the Japanese composers (their line builder is not there
+// yet) and while the context has no run measure (the module's composers
+// hand it their own for each line).
+bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int32_t startIndex,
+                          IZelUnknown* textBoss, IZelUnknown* frameObject, int32_t japanese, int16_t vertical);
+
+} // namespace linwright
