@@ -5,6 +5,8 @@
 // registry's slot 7) for each line it sets; with no composer registered, or
 // when the composer answers kFalse, the host sets the line with its own
 // greedy breaks, so there is one recomposer whichever composer is in force.
+// A composer hands back either the line's span (the host sets it) or its
+// composed line (the host keeps its runs).
 #pragma once
 
 #include "Platform/Public/IZelUnknown.h"
@@ -50,6 +52,18 @@ public:
     // looks of their text, in the room it finds at the place. A span out of
     // that range, or none, leaves the line to the host's greedy breaks.
     virtual void SetLineSpan(int32_t span) = 0;
+    // 7: the composer's composed line (class 0x7fde0, IComposedLine.h,
+    // filled through its line output and complete) holds span characters
+    // from its start index, one glyph record per character (a tab, an
+    // inline object: one each; a group: its runs'). The host then makes its
+    // line of those runs, glyphs, positions and measure rather than setting
+    // the span itself; the line's height is still that of the looks of its
+    // text. The target keeps a reference for the call. A line that is not
+    // complete or whose runs stand for another count of characters is not
+    // taken: the host sets the span itself, as after SetLineSpan; a span out
+    // of range leaves the line to the host's greedy breaks. The last of
+    // slots 6 and 7 called counts.
+    virtual void SetComposedLine(IZelUnknown* line, int32_t span) = 0;
 
 protected:
     ~IComposerLineTarget() = default;

@@ -141,7 +141,8 @@ public:
     virtual ZelReal GetWidth() = 0;                     // 11
     // 12: glyph n's matrix: glyph space (points, x right, y down, from the
     // glyph's origin) into the line's (from its left and baseline). A glyph
-    // set straight answers the translation to (GetGlyphX(n), 0). kFalse
+    // set straight answers the translation to (GetGlyphX(n), the run's
+    // offset below the baseline: 0 but for a composer's run set off it). kFalse
     // (and the identity) outside.
     virtual bool16 GetGlyphMatrix(int32_t n, ZelMatrix* m) = 0;
     // 13: gives glyph n a matrix of its own (the other glyphs keep theirs).

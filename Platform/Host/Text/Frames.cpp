@@ -33,11 +33,13 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Fontrel/FontDatabase.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -54,6 +56,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
@@ -136,7 +139,8 @@ ITextComposer* QueryComposerInForce()
 }
 
 // The line the recomposer asks a composer for: where it goes and how far
-// the text runs.
+// the text runs; what the composer hands back (a span, or a composed line
+// with its span: the last call wins).
 class ComposerLineTarget final : public LocalObject<IComposerLineTarget> {
 public:
     ComposerLineTarget(int32_t parcel, double y, int32_t end) : m_parcel(parcel), m_y(y), m_end(end) {}
@@ -153,14 +157,25 @@ public:
             *y = m_y;
     }
     int32_t GetTextEnd() override { return m_end; }
-    void SetLineSpan(int32_t span) override { m_span = span; }
+    void SetLineSpan(int32_t span) override
+    {
+        m_span = span;
+        m_line = InterfacePtr<IComposedRunContainer>();
+    }
+    void SetComposedLine(IZelUnknown* line, int32_t span) override
+    {
+        m_span = span;
+        m_line = InterfacePtr<IComposedRunContainer>(line, IComposedRunContainer::kDefaultIID);
+    }
     int32_t Span() const { return m_span; }
+    InterfacePtr<IComposedRunContainer> TakeLine() { return std::move(m_line); }
 
 private:
     int32_t m_parcel;
     double m_y;
     int32_t m_end;
     int32_t m_span = 0;
+    InterfacePtr<IComposedRunContainer> m_line;
 };
 
 } // namespace
@@ -190,6 +205,7 @@ struct WaxLineData {
     double baselineOffset = 0; // its baseline below its top
     double leftOffset = 0;     // its left from its parcel's left
     double width = 0;          // the slot it was broken for
+    double measure = -1;       // a composer's composed line: the room it was composed in
     double ascent = 0, descent = 0, advance = 0;
     bool damaged = false;
     bool placeValid = true;
@@ -525,8 +541,10 @@ private:
     int32_t ComposeInline(IInlineFrame* frame, UID item, int32_t start, int32_t end, int32_t parcel, double y,
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
     // The span the composer in force gives the line at start (parcel, y);
-    // 0 when none is registered or it composed no line.
-    int32_t AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y);
+    // 0 when none is registered or it composed no line. *line: the
+    // composed line it handed back with the span, if any.
+    int32_t AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
+                        InterfacePtr<IComposedRunContainer>* line);
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
@@ -916,7 +934,8 @@ int32_t CFrameList::ComposeInline(IInlineFrame* frame, UID item, int32_t start, 
     return std::clamp(rows, 1, end - start);
 }
 
-int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y)
+int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
+                                InterfacePtr<IComposedRunContainer>* line)
 {
     InterfacePtr<ITextComposer> own(m_passComposerAsked ? nullptr : QueryComposerInForce());
     ITextComposer* composer = m_passComposerAsked ? m_passComposer : own.get();
@@ -933,8 +952,83 @@ int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, i
         Guarded(host ? host->Model().ErrorSink() : &scratch, "ComposeLineAt", bool16(kFalse),
                 [&] { return composer->ComposeLineAt(target.get(), start, story, frameObject.get()); });
     const int32_t span = target->Span();
-    return composed && span > 0 && span <= end - start ? span : 0;
+    if (!composed || span <= 0 || span > end - start)
+        return 0;
+    *line = target->TakeLine();
+    return span;
 }
+
+namespace {
+
+// The wax runs of a composer's composed line. Each glyph run (its groups'
+// too, from the group's place) becomes glyph runs of the faces that draw its
+// glyphs (a composite font's components split it), with the run's size and
+// scale, its offset from the baseline and each glyph's x and advance as the
+// composer placed them (a group's transform is not carried); a record
+// without a glyph (a line end) stands for its character and draws nothing.
+// Tab and inline runs stand for one character each. *right: where its
+// furthest run ends. False when the line is not complete or its runs stand
+// for other than span characters: then they are not this line's.
+bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<SetRun>* runs, double* right)
+{
+    if (!line || !line->IsComplete())
+        return false;
+    runs->clear();
+    int32_t chars = 0;
+    *right = 0;
+    std::function<void(IComposedRunContainer*, double)> walk = [&](IComposedRunContainer* c, double x0) {
+        for (int32_t n = 0; n < c->GetRunCount(); ++n) {
+            InterfacePtr<IZelUnknown> object(c->QueryRun(n));
+            InterfacePtr<IComposedRun> run(object, IComposedRun::kDefaultIID);
+            if (!run)
+                continue;
+            const ClassID cls = run->GetRunClass();
+            const double x = x0 + double(run->GetX());
+            if (InterfacePtr<IComposedRunContainer> group{object, IComposedRunContainer::kDefaultIID}) {
+                walk(group.get(), x);
+                continue;
+            }
+            *right = std::max(*right, x + double(run->GetWidth()));
+            if (cls != kComposedGlyphRunBoss) {
+                ++chars; // a tab or an inline object
+                continue;
+            }
+            const uint32_t font = run->GetFont();
+            SetRun* current = nullptr;
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, ++chars) {
+                const int32_t glyph = run->GetGlyph(g);
+                if (glyph < 0)
+                    continue;
+                uint32_t faceGlyph = uint32_t(glyph);
+                const fontrel::Face* face = fontrel::FaceOfGlyph(font, uint32_t(glyph), &faceGlyph);
+                const double gx = x + double(run->GetGlyphX(g));
+                if (!current || current->face != face) {
+                    if (current)
+                        current->span = chars - current->offset;
+                    current = &runs->emplace_back();
+                    current->face = face;
+                    current->size = run->GetPointSize();
+                    current->xScale = run->GetScale();
+                    current->offset = chars;
+                    current->x = gx;
+                    current->y = double(run->GetY());
+                }
+                const double advance = run->GetGlyphAdvance(g) / 65536.0;
+                current->glyphs.push_back(faceGlyph);
+                current->glyphX.push_back(gx - current->x);
+                current->glyphUnits.push_back(chars - current->offset);
+                current->glyphWidths.push_back(advance);
+                current->width = gx + advance - current->x;
+            }
+            if (current)
+                current->span = chars - current->offset;
+        }
+    };
+    walk(line, 0);
+    return chars == span;
+}
+
+} // namespace
 
 int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
                                 bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY)
@@ -952,7 +1046,8 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
     // The composer in force chooses where the line ends; without one, or
     // when it sets no line, the greedy breaks do. Either way the line is
     // measured and set here, in the looks of its text.
-    const int32_t composerSpan = AskComposer(model, start, end, parcel, y);
+    InterfacePtr<IComposedRunContainer> composedLine;
+    const int32_t composerSpan = AskComposer(model, start, end, parcel, y, &composedLine);
     // A window of the text, widened while the line could reach its end.
     int32_t window = std::min(end - start, composerSpan > 0 ? std::max(composerSpan, 1) : 256);
     for (;;) {
@@ -1014,6 +1109,17 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         out->baselineOffset = out->ascent;
         out->leftOffset = double(slot.left) - double(room.parcelBounds.left);
         out->width = slot.Width();
+        // The composer's own line, when it stands for the span set here (an
+        // inline object in it ends the host's line first): its runs, glyphs,
+        // positions and measure; the looks still give its height.
+        std::vector<SetRun> composedRuns;
+        double composedRight = 0;
+        if (composedLine && span == composerSpan &&
+            RunsOfComposedLine(composedLine.get(), span, &composedRuns, &composedRight)) {
+            out->runs = std::move(composedRuns);
+            out->advance = composedRight;
+            out->measure = composedLine->GetMeasure(-1);
+        }
         *nextParcel = room.parcelIndex;
         *nextY = room.bottom;
         return span;
@@ -1354,7 +1460,7 @@ void CFrameList::DrawParcel(int32_t parcel, IGraphicsPort* port)
             PortOutline sink(port, at.left, at.baseline, scale, run.xScale);
             const bool own = run.glyphMatrices.size() == run.glyphs.size();
             for (size_t g = 0; g < run.glyphs.size(); ++g) {
-                sink.SetGlyphMatrix(own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0));
+                sink.SetGlyphMatrix(own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], run.y));
                 run.face->Outline(run.glyphs[g], sink);
             }
             port->SetRGBColor(0, 0, 0);
@@ -1420,7 +1526,7 @@ public:
         if (n < 0 || size_t(n) >= m_run.glyphs.size())
             return kFalse;
         *m = m_run.glyphMatrices.size() == m_run.glyphs.size() ? m_run.glyphMatrices[size_t(n)]
-                                                               : ZelMatrix::Translation(GetGlyphX(n), 0);
+                                                               : ZelMatrix::Translation(GetGlyphX(n), m_run.y);
         return kTrue;
     }
     int32_t GetGlyphTextIndex(int32_t n) override
@@ -1440,7 +1546,7 @@ public:
             if (run->glyphMatrices.size() != run->glyphs.size()) {
                 run->glyphMatrices.resize(run->glyphs.size());
                 for (size_t g = 0; g < run->glyphs.size(); ++g)
-                    run->glyphMatrices[g] = ZelMatrix::Translation(run->x + run->glyphX[g], 0);
+                    run->glyphMatrices[g] = ZelMatrix::Translation(run->x + run->glyphX[g], run->y);
             }
             run->glyphMatrices[size_t(n)] = m;
         }
@@ -1522,7 +1628,7 @@ public:
     ZelReal GetTop() override { return m_at.top; }
     ZelReal GetBottom() override { return m_at.bottom; }
     ZelReal GetLeft() override { return m_at.left; }
-    ZelReal GetWidth() override { return m_line.width; }
+    ZelReal GetWidth() override { return m_line.measure >= 0 ? m_line.measure : m_line.width; }
     int32_t GetRunCount() override { return int32_t(m_line.runs.size()); }
     IWaxRun* QueryRun(int32_t n) override
     {
@@ -1614,7 +1720,7 @@ void CFrameList::KeepPathInk(WaxLineData& line)
             fontrel::GlyphBox box;
             if (!run.face->Box(run.glyphs[g], &box) || (box.right <= box.left && box.top <= box.bottom))
                 continue; // a blank: no ink
-            const ZelMatrix m = own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], 0);
+            const ZelMatrix m = own ? run.glyphMatrices[g] : ZelMatrix::Translation(run.x + run.glyphX[g], run.y);
             const ZelPoint corners[4] = {
                 m.Transform(ZelPoint{box.left * xScale, -box.top * scale}),
                 m.Transform(ZelPoint{box.right * xScale, -box.top * scale}),

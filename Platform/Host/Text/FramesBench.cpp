@@ -6,13 +6,16 @@
 // full composition and per edit after it, with the lines an edit composed
 // again, then as ratios between the sizes: an edit that costs what it
 // touches gives ratios near 1 whatever the length of the story, while the
-// full composition grows with it.
+// full composition grows with it. BM_ComposeComposedLines does the same with
+// a composer in force that hands back composed lines of its own (the test
+// composer of testing/ComposedLineComposer.h), which the wax lines are made of.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Host/Text/testing/ComposedLineComposer.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -34,7 +37,7 @@ struct Result {
     double lines = 0;
     double frames = 0;
 };
-std::vector<std::pair<int64_t, Result>> g_results;
+std::vector<std::pair<int64_t, Result>> g_results[2]; // the host's breaks, composed lines
 
 std::u16string StoryText(int64_t length)
 {
@@ -50,13 +53,19 @@ std::u16string StoryText(int64_t length)
     return text;
 }
 
-Result Measure(int64_t length)
+Result Measure(int64_t length, bool composedLines)
 {
     Result r;
     win32::TempFolder folder;
     setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
     host::PlugInHost h;
-    if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty())
+    if (!host::RegisterHostParts(h).empty())
+        return r;
+    if (composedLines &&
+        !h.RegisterHostPart([](host::HostRegistrar& reg) { return host::testing::RegisterComposedLineComposer(reg); })
+             .empty())
+        return r;
+    if (!h.StartUp().empty())
         return r;
     UIDRef document;
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
@@ -105,12 +114,12 @@ Result Measure(int64_t length)
     return r;
 }
 
-void BM_Compose(benchmark::State& state)
+void Run(benchmark::State& state, bool composedLines)
 {
     const int64_t length = state.range(0);
     Result r;
     for (auto _ : state) {
-        r = benchsupport::InChild<Result>([&] { return Measure(length); });
+        r = benchsupport::InChild<Result>([&] { return Measure(length, composedLines); });
         if (!r.ok) {
             state.SkipWithError("the story could not be composed");
             return;
@@ -121,14 +130,18 @@ void BM_Compose(benchmark::State& state)
     state.counters["edit_us"] = r.editUs;
     state.counters["lines_per_edit"] = r.linesPerEdit;
     state.counters["moved_per_edit"] = r.movedPerEdit;
-    g_results.emplace_back(length, r);
+    g_results[composedLines ? 1 : 0].emplace_back(length, r);
 }
 
-void Report()
+void BM_Compose(benchmark::State& state) { Run(state, false); }
+void BM_ComposeComposedLines(benchmark::State& state) { Run(state, true); }
+
+void Report(const std::vector<std::pair<int64_t, Result>>& results, const char* title)
 {
+    std::printf("\n%s", title);
     std::printf("\n%10s %8s %8s %12s %12s %10s %15s %14s\n", "characters", "frames", "lines", "compose ms",
                 "us per char", "edit us", "composed/edit", "moved/edit");
-    for (const auto& [length, r] : g_results)
+    for (const auto& [length, r] : results)
         std::printf("%10lld %8.0f %8.0f %12.2f %12.3f %10.2f %15.2f %14.2f\n", (long long)length, r.frames, r.lines,
                     r.composeMs, r.composeUsPerChar, r.editUs, r.linesPerEdit, r.movedPerEdit);
     std::printf("\nratios between sizes (1.0 is flat)\n");
@@ -138,12 +151,23 @@ void Report()
         {"lines composed/edit", &Result::linesPerEdit},
         {"lines moved/edit", &Result::movedPerEdit},
     };
-    benchsupport::PrintRatioRows(g_results, kRows);
+    benchsupport::PrintRatioRows(results, kRows);
+}
+
+void Report()
+{
+    Report(g_results[0], "the host's own breaks");
+    if (!g_results[1].empty())
+        Report(g_results[1], "a composer's composed lines");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    auto* composed = benchmark::RegisterBenchmark("BM_ComposeComposedLines", &BM_ComposeComposedLines);
+    for (int64_t n : benchsupport::Sizes())
+        composed->Arg(n);
+    composed->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     return benchsupport::RunAtSizes(argc, argv, "BM_Compose", &BM_Compose, 1, &Report);
 }

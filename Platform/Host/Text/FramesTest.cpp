@@ -9,6 +9,9 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextMeasure.h"
+#include "Platform/Host/Text/testing/ComposedLineComposer.h"
+#include "Platform/Host/Text/testing/StoredText.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
@@ -264,6 +267,8 @@ protected:
                                    {{IK2ServiceProvider::kDefaultIID.Get(), kTestComposerProviderImpl.Get()},
                                     {ITextComposer::kDefaultIID.Get(), kTestComposerImpl.Get()}});
             }
+            if (m_withComposedLines)
+                composer += host::testing::RegisterComposedLineComposer(r);
             return composer + r.Class(kTestInline, kInvalidClass,
                            {{IOwnedItem::kDefaultIID.Get(), kTestInlineItemImpl.Get()},
                             {IInlineFrame::kDefaultIID.Get(), kTestInlineFrameImpl.Get()}}) +
@@ -287,6 +292,7 @@ protected:
     }
     void TearDown() override
     {
+        host::testing::gComposedLineComposer = host::testing::ComposedLineComposerState{};
         m_host.ShutDown();
         unsetenv("VELTRANE_WORKSPACE");
     }
@@ -334,6 +340,7 @@ protected:
     }
 
     bool m_withComposer = false;
+    bool m_withComposedLines = false;
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     UIDRef m_document;
@@ -1261,6 +1268,153 @@ TEST_F(FramesComposerTest, AComposerThatSetsNoLineLeavesItToTheGreedyBreaks)
         EXPECT_EQ(Lines(story), greedy);
     }
     EXPECT_NE(m_host.Model().LastError().find("ComposeLineAt"), std::string::npos) << m_host.Model().LastError();
+}
+
+// A composer that hands back composed lines: the wax lines are made of
+// them (runs, glyphs, positions, measure), not set again by the host.
+class FramesComposedLineTest : public FramesTest {
+protected:
+    FramesComposedLineTest() { m_withComposedLines = true; }
+
+    // A glyph as both sides give it: run size, glyph, x from the line's
+    // left, y below its baseline and advance (in millionths of a point),
+    // text index.
+    using Glyph = std::tuple<double, int64_t, int64_t, int64_t, int64_t, int32_t>;
+    static int64_t Micro(double v) { return std::llround(v * 1e6); }
+
+    static std::vector<Glyph> ComposedGlyphs(IComposedRunContainer* line, int32_t start)
+    {
+        std::vector<Glyph> glyphs;
+        int32_t index = start;
+        for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IZelUnknown> object(line->QueryRun(r));
+            InterfacePtr<IComposedRun> run(object, IComposedRun::kDefaultIID);
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, ++index)
+                if (run->GetGlyph(g) >= 0)
+                    glyphs.emplace_back(double(run->GetPointSize()), run->GetGlyph(g),
+                                        Micro(double(run->GetX()) + double(run->GetGlyphX(g))),
+                                        Micro(double(run->GetY())), Micro(run->GetGlyphAdvance(g) / 65536.0), index);
+        }
+        return glyphs;
+    }
+    static std::vector<Glyph> WaxGlyphs(IWaxLine* line)
+    {
+        std::vector<Glyph> glyphs;
+        for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+            InterfacePtr<IWaxRun> run(line->QueryRun(r));
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g) {
+                ZelMatrix m;
+                run->GetGlyphMatrix(g, &m);
+                EXPECT_DOUBLE_EQ(double(m.tx), double(run->GetGlyphX(g))) << "set straight";
+                glyphs.emplace_back(double(run->GetPointSize()), run->GetGlyphID(g), Micro(double(run->GetGlyphX(g))),
+                                    Micro(double(m.ty)), Micro(double(run->GetGlyphWidth(g))),
+                                    run->GetGlyphTextIndex(g));
+            }
+        }
+        return glyphs;
+    }
+    // Every line's shape, width and glyphs.
+    std::vector<std::tuple<LineShape, int64_t, std::vector<Glyph>>> Wax(UID story)
+    {
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        std::vector<std::tuple<LineShape, int64_t, std::vector<Glyph>>> lines;
+        for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+            InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+            lines.emplace_back(LineShape{line->GetTextStart(), line->GetTextSpan(), line->GetParcelIndex(),
+                                         line->GetTop()},
+                               Micro(double(line->GetWidth())), WaxGlyphs(line.get()));
+        }
+        return lines;
+    }
+    host::testing::ComposedLineComposerState& Composer() { return host::testing::gComposedLineComposer; }
+};
+
+TEST_F(FramesComposedLineTest, TheWaxLinesAreTheComposersComposedLines)
+{
+    Composer().keep = true;
+    const UID story = Story(Words(120), {2});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    ASSERT_GT(wax->GetLineCount(), 10);
+    ASSERT_EQ(size_t(wax->GetLineCount()), Composer().lines.size()) << "one composed line asked for each";
+    for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+        SCOPED_TRACE(n);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+        const auto& [start, composed] = Composer().lines[size_t(n)];
+        EXPECT_EQ(line->GetTextStart(), start);
+        EXPECT_DOUBLE_EQ(line->GetWidth(), composed->GetMeasure(-1)) << "its measure";
+        const std::vector<Glyph> glyphs = WaxGlyphs(line.get());
+        EXPECT_EQ(glyphs, ComposedGlyphs(composed.get(), start));
+        ASSERT_FALSE(glyphs.empty());
+        EXPECT_EQ(std::get<0>(glyphs.front()), 18) << "the first character's run of its own";
+        EXPECT_EQ(std::get<3>(glyphs.front()), -4000000) << "raised off the baseline";
+    }
+    // Drawn in the face of the composer's font, at its own spacing (a
+    // letter space of a point on the face's advance).
+    InterfacePtr<IWaxLine> first(wax->QueryNthLine(0));
+    InterfacePtr<IWaxRun> run(first->QueryRun(1));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(std::string(run->GetFontPostScriptName().GrabCString()), "DejaVuSans");
+    EXPECT_NEAR(double(run->GetGlyphWidth(0)), Width(u"a") + 1, 1e-4) << "the a of table";
+}
+
+TEST_F(FramesComposedLineTest, AComposedLineThatDoesNotStandForItsSpanIsSetByTheHost)
+{
+    const std::u16string text = Words(60);
+    const UID reference = Story(text, {2});
+    InterfacePtr<IFrameList> referenceFrames(m_db, reference, IFrameList::kDefaultIID);
+    referenceFrames->Recompose();
+    const std::vector<LineShape> composed = Lines(reference);
+    using Mode = host::testing::ComposedLineComposerState::Mode;
+    const Mode kModes[] = {Mode::kIncomplete, Mode::kMiscounted};
+    for (Mode mode : kModes) {
+        SCOPED_TRACE(int(mode));
+        Composer().mode = mode;
+        const UID story = Story(text, {2});
+        InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+        frames->Recompose();
+        EXPECT_EQ(Lines(story), composed) << "the composer's spans still end the lines";
+        for (const auto& [shape, width, glyphs] : Wax(story)) {
+            ASSERT_FALSE(glyphs.empty());
+            EXPECT_EQ(std::get<0>(glyphs.front()), 12) << "set in the looks of the text, not the composer's runs";
+        }
+    }
+}
+
+TEST_F(FramesComposedLineTest, AnEditAndItsUndoReflowToTheSameLinesAndBytes)
+{
+    const UID story = Story(Words(400), {2, 2}, 400);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const auto before = Wax(story);
+    const std::vector<uint8_t> stored = host::testing::OneStringForm(*static_cast<host::DataBase*>(m_db), story);
+    ASSERT_GT(before.size(), 40u);
+
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<ICommand> typed(model->CreateInsertCmd(900, WideString(u"widely ")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(typed.get()), 0);
+    Composer().asked = 0;
+    frames->Recompose();
+    const auto edited = Wax(story);
+    EXPECT_NE(edited, before);
+    int32_t firstComposed = 0, composedLines = 0;
+    frames->GetLastComposed(&firstComposed, &composedLines);
+    EXPECT_EQ(Composer().asked, composedLines) << "asked once for each line composed";
+    EXPECT_LT(size_t(composedLines) * 4, before.size()) << "the lines the edit reflows, not the story";
+    int32_t firstChanged = 0;
+    while (std::get<0>(edited[size_t(firstChanged)]) == std::get<0>(before[size_t(firstChanged)]))
+        ++firstChanged;
+    EXPECT_GT(firstChanged, 5) << "the lines before the edit stand";
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    frames->Recompose();
+    EXPECT_EQ(Wax(story), before) << "undone";
+    EXPECT_EQ(host::testing::OneStringForm(*static_cast<host::DataBase*>(m_db), story), stored);
+    ASSERT_EQ(cmds->Redo(), 0);
+    frames->Recompose();
+    EXPECT_EQ(Wax(story), edited) << "redone";
 }
 
 } // namespace

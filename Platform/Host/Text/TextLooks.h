@@ -84,6 +84,7 @@ struct SetRun {
     int32_t offset = 0;
     int32_t span = 0;
     double x = 0;
+    double y = 0; // below the baseline (a composer's run set off it)
     double width = 0;
     std::vector<uint32_t> glyphs;
     std::vector<double> glyphX;

@@ -7,19 +7,26 @@
 #include "Required/Linwright/hyphenation/HyphenationHook.h"
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/lines/LinePlacement.h"
+#include "Required/Linwright/measure/HostRunValues.h"
+#include "Required/Linwright/output/LineOutput.h"
 #include "Required/Linwright/strategies/LineFitting.h"
 #include "Required/Linwright/text/ParagraphTextAccess.h"
 #include "Required/Linwright/text/TextSource.h"
 
 #include "PluginFrame/PlugIn.h"
+#include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace linwright {
 
@@ -72,10 +79,91 @@ InterfacePtr<ILinguisticManager> LinguisticManager()
     return InterfacePtr<ILinguisticManager>(provider, ILinguisticManager::kDefaultIID);
 }
 
-} // namespace
+// The host's run font of each style the line's output asks for, over the
+// run measure's own values where it reads them.
+class StyleFonts final : public OutputStyles {
+public:
+    explicit StyleFonts(RunMeasure& measure)
+    {
+        auto* host = dynamic_cast<HostRunMeasure*>(&measure);
+        m_reader = host ? &host->Reader() : &m_own;
+    }
+    const OutputFont* FontOf(IZelUnknown* style) override
+    {
+        std::unique_ptr<HostRunFont>& font = m_fonts[m_reader->ValuesOf(style)];
+        if (!font)
+            font = std::make_unique<HostRunFont>(*m_reader->ValuesOf(style));
+        return font.get();
+    }
 
-int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
-                  const LinePlace& place, TileQuery* frame)
+private:
+    HostRunValuesReader m_own;
+    HostRunValuesReader* m_reader;
+    std::unordered_map<const RunValues*, std::unique_ptr<HostRunFont>> m_fonts;
+};
+
+// What the fitted line leaves for its output: the root's line builders
+// (their records count from the start index), the characters the line
+// takes, whether it ends at a hyphenation point, and its room.
+struct FittedLine {
+    const ParagraphElement* root = nullptr;
+    int32_t span = 0;
+    bool hyphenated = false;
+    double measure = 0;
+};
+
+// The fitted line's glyph records through line output into a new composed
+// line; null when a part of the line is not a line builder's (its output
+// is not there yet), its records fall short of the span, or it ends at a
+// hyphenation point: the host's composed line has no glyph that stands for
+// no character, so the hyphen could not be handed over with it.
+InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeasure& measure, const FittedLine& fitted)
+{
+    std::vector<std::pair<LineBuilder*, int32_t>> parts; // builder, characters of the line
+    std::vector<OutputGlyph> glyphs;
+    int32_t taken = 0, pen = 0;
+    for (const auto& child : fitted.root->Children()) {
+        if (taken >= fitted.span)
+            break;
+        auto* builder = dynamic_cast<LineBuilder*>(child.get());
+        if (!builder || !builder->Run().Measured())
+            return InterfacePtr<IComposedRunContainer>();
+        const std::vector<GlyphRecord>& records = builder->Run().records;
+        const int32_t n = std::min(builder->CharacterCount(), fitted.span - taken);
+        if (n <= 0 || int32_t(records.size()) <= n)
+            return InterfacePtr<IComposedRunContainer>();
+        for (int32_t i = 0; i < n; ++i) {
+            OutputGlyph g = records[size_t(i)];
+            g.x = pen + (records[size_t(i)].x - records[0].x);
+            glyphs.push_back(g);
+        }
+        pen += records[size_t(n)].x - records[0].x;
+        parts.emplace_back(builder, n);
+        taken += n;
+    }
+    if (fitted.hyphenated || taken != fitted.span || parts.empty())
+        return InterfacePtr<IComposedRunContainer>();
+    StyleFonts fonts(measure);
+    OutputGlyph end;
+    end.x = pen;
+    glyphs.push_back(end);
+
+    InterfacePtr<IComposedRunContainer> line(CreateObjectTyped<IComposedRunContainer>(kComposedLineBoss));
+    if (!line)
+        return line;
+    line->SetMeasure(fitted.measure);
+    LineOutputBuilder out(context);
+    out.BeginLine(nullptr, 0, glyphs.data(), nullptr);
+    out.AttachLine(line.get());
+    for (const auto& [builder, n] : parts)
+        builder->Output(out, fonts, 0, n);
+    out.FlushRun(true);
+    out.EndLine();
+    return line;
+}
+
+int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
+                const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed)
 {
     int32_t paragraphStart = 0, paragraphEnd = 0;
     if (!model || !ParagraphAt(model, startIndex, &paragraphStart, &paragraphEnd))
@@ -139,7 +227,27 @@ int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* mod
     const LineState* state = records[size_t(last)].line.get();
     if (frame && (!state || state->column < 0))
         return 0;
-    return std::min<int32_t>(records[size_t(last)].position, place.textEnd - startIndex);
+    const int32_t span = std::min<int32_t>(records[size_t(last)].position, place.textEnd - startIndex);
+    if (composed && span > 0) {
+        FittedLine fitted;
+        fitted.root = &root;
+        fitted.span = span;
+        // A hyphenation point whose line end carries the hyphen's width
+        // (not an emergency break, which adds none).
+        fitted.hyphenated =
+            records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
+        fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+        *composed = OutputLine(context, measure, fitted);
+    }
+    return span;
+}
+
+} // namespace
+
+int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
+                  const LinePlace& place, TileQuery* frame)
+{
+    return FitLine(context, measure, model, startIndex, place, frame, nullptr);
 }
 
 bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int32_t startIndex,
@@ -160,10 +268,17 @@ bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int
     InterfacePtr<IParcelModel> parcels(frameObject, IParcelModel::kDefaultIID);
     InterfacePtr<IParcelList> list(textBoss, IParcelList::kDefaultIID);
     ParcelTileQuery query(parcels.get(), list.get());
-    const int32_t span = FitLineAt(context, *measure, model.get(), startIndex, place, parcels ? &query : nullptr);
+    InterfacePtr<IComposedRunContainer> line;
+    const int32_t span =
+        FitLine(context, *measure, model.get(), startIndex, place, parcels ? &query : nullptr, &line);
     if (span <= 0)
         return kFalse;
-    target->SetLineSpan(span);
+    // The line as it was set; without one (a part whose output is not
+    // there yet) the host sets the span in the looks of its text.
+    if (line)
+        target->SetComposedLine(line.get(), span);
+    else
+        target->SetLineSpan(span);
     return kTrue;
 }
 

@@ -1,8 +1,11 @@
 // The line the host's recomposer asks for at a start index: the paragraph's
 // text from there read through its elements (line builders for Roman text),
 // measured by the module's run measure, placed in the story's frames and
-// fitted by the single-line strategy. The host then sets the span it is
-// handed in the looks of its text.
+// fitted by the single-line strategy. The line goes to the host as a
+// composed line (its glyph records through line output), which the host
+// draws as it was set; a line it cannot be made for (an element without
+// output yet, a line ending at a hyphenation point) goes as a span, which
+// the host sets in the looks of its text.
 #pragma once
 
 #include "Platform/Public/IZelUnknown.h"
