@@ -35,10 +35,8 @@ int32_t DropCapElement::Fill(int32_t index, int32_t limit)
     limit = limit < 0 ? m_taken.characters : std::min(limit, m_taken.characters);
     if (limit <= 0)
         return 0;
-    m_access->PushCharacterFilter(std::make_unique<DropCapSpaceFilter>(index, m_characters));
-    const int32_t n = CompositionElement::Fill(index, limit);
-    (void)m_access->PopCharacterFilter();
-    return n;
+    ScopedCharacterFilter filter(m_access, std::make_unique<DropCapSpaceFilter>(index, m_characters));
+    return CompositionElement::Fill(index, limit);
 }
 
 std::unique_ptr<CompositionElement> DropCapElement::CreateChild(int32_t index)

@@ -32,12 +32,8 @@ JidoriElement::JidoriElement(int32_t index, ParagraphTextAccess* access, Element
 
 int32_t JidoriElement::Fill(int32_t index, int32_t limit)
 {
-    if (m_access)
-        m_access->PushCharacterFilter(std::make_unique<JidoriFilter>());
-    const int32_t n = CompositionElement::Fill(index, limit);
-    if (m_access)
-        (void)m_access->PopCharacterFilter();
-    return n;
+    ScopedCharacterFilter filter(m_access, std::make_unique<JidoriFilter>());
+    return CompositionElement::Fill(index, limit);
 }
 
 std::unique_ptr<CompositionElement> JidoriElement::CreateChild(int32_t index)

@@ -58,12 +58,8 @@ WarichuElement::WarichuElement(int32_t index, ParagraphTextAccess* access, Eleme
 
 int32_t WarichuElement::Fill(int32_t index, int32_t limit)
 {
-    if (m_access)
-        m_access->PushCharacterFilter(std::make_unique<WarichuFilter>());
-    const int32_t n = CompositionElement::Fill(index, limit);
-    if (m_access)
-        (void)m_access->PopCharacterFilter();
-    return n;
+    ScopedCharacterFilter filter(m_access, std::make_unique<WarichuFilter>());
+    return CompositionElement::Fill(index, limit);
 }
 
 std::unique_ptr<CompositionElement> WarichuElement::CreateChild(int32_t index)

@@ -5,6 +5,7 @@
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
 #include "Required/Linwright/composer/ComposerContext.h"
 #include "Required/Linwright/output/LineOutput.h"
+#include "Required/Linwright/output/testing/FixedOutputFont.h"
 #include "Required/Linwright/text/TextSource.h"
 
 #include "Platform/Host/Program/HostParts.h"
@@ -70,28 +71,7 @@ private:
     testing::FixedAdvances m_advances{5};
 };
 
-class PlainFont final : public OutputFont {
-public:
-    uint32_t SpaceGlyph() const override { return u' '; }
-    uint32_t MarkerGlyph() const override { return 0; }
-    double EmSize(bool) const override { return 12; }
-    int32_t FontSize() const override { return 12 << 16; }
-    ZelMatrix Matrix() const override { return ZelMatrix::Scaling(12, 12); }
-    int32_t WritingScript() const override { return 0; }
-    int32_t Technology() const override { return 0; }
-    int32_t AlignmentKind() const override { return 0; }
-    void EmBox(bool, double* top, double* bottom) const override
-    {
-        *top = -9;
-        *bottom = 3;
-    }
-    double LowerAlignment() const override { return 0; }
-    double UpperAlignment() const override { return 0; }
-    int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
-    fontrel::FontHandle Font() const override { return 0; }
-    double BaselineOffset() const override { return 0; }
-    void AttachTo(IZelUnknown*) const override {}
-};
+using PlainFont = testing::FixedOutputFont;
 
 class OneFont final : public OutputStyles {
 public:

@@ -3,6 +3,7 @@
 // to 10^6 characters' glyph records and output into the host's composed
 // lines, one line an iteration.
 #include "Required/Linwright/output/LineOutput.h"
+#include "Required/Linwright/output/testing/FixedOutputFont.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
 
@@ -23,27 +24,10 @@ namespace {
 
 constexpr int32_t kLine = 64;
 
-class BenchFont final : public OutputFont {
+// A 10 pt font, glyph 3 its space, an em box of -8 / +2.
+class BenchFont final : public testing::FixedOutputFont {
 public:
-    uint32_t SpaceGlyph() const override { return 3; }
-    uint32_t MarkerGlyph() const override { return 0; }
-    double EmSize(bool) const override { return 10; }
-    int32_t FontSize() const override { return 10 << 16; }
-    ZelMatrix Matrix() const override { return ZelMatrix::Scaling(10, 10); }
-    int32_t WritingScript() const override { return 0; }
-    int32_t Technology() const override { return 0; }
-    int32_t AlignmentKind() const override { return 0; }
-    void EmBox(bool, double* top, double* bottom) const override
-    {
-        *top = -8;
-        *bottom = 2;
-    }
-    double LowerAlignment() const override { return 0; }
-    double UpperAlignment() const override { return 0; }
-    int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
-    fontrel::FontHandle Font() const override { return 0; }
-    double BaselineOffset() const override { return 0; }
-    void AttachTo(IZelUnknown*) const override {}
+    BenchFont() : FixedOutputFont({10, 3, 0, -8, 2, 0}) {}
 };
 
 void BM_LineOutput(benchmark::State& state)

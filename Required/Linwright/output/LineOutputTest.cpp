@@ -3,6 +3,7 @@
 // offsets, inline objects, special text and the two CJK nestings, read
 // back from the host's objects.
 #include "Required/Linwright/output/LineOutput.h"
+#include "Required/Linwright/output/testing/FixedOutputFont.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
 #include "Required/Linwright/tabs/TabStops.h"
@@ -27,26 +28,9 @@ constexpr uint32_t kSpace = 3;
 constexpr uint32_t kFontHandle = 7;
 
 // A 12 pt font with a 1 pt baseline offset and an em box of -9 / +3.
-class TestFont final : public OutputFont {
+class TestFont final : public testing::FixedOutputFont {
 public:
-    uint32_t SpaceGlyph() const override { return kSpace; }
-    uint32_t MarkerGlyph() const override { return 1; }
-    double EmSize(bool) const override { return 12; }
-    int32_t FontSize() const override { return 12 << 16; }
-    ZelMatrix Matrix() const override { return ZelMatrix::Scaling(12, 12); }
-    int32_t WritingScript() const override { return 0; }
-    int32_t Technology() const override { return 0; }
-    int32_t AlignmentKind() const override { return 0; }
-    void EmBox(bool, double* top, double* bottom) const override
-    {
-        *top = -9;
-        *bottom = 3;
-    }
-    double LowerAlignment() const override { return 0; }
-    double UpperAlignment() const override { return 0; }
-    int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
-    fontrel::FontHandle Font() const override { return 0; }
-    double BaselineOffset() const override { return 1; }
+    TestFont() : FixedOutputFont({12, kSpace, 1, -9, 3, 1}) {}
     int32_t Kind() const override { return kind; }
     void AttachTo(IZelUnknown* run) const override
     {

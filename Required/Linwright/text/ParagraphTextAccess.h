@@ -152,4 +152,25 @@ private:
     StyleRun m_empty;
 };
 
+// A character filter in force while it lives: pushed onto the access (when
+// there is one) on construction and popped on every path out.
+class ScopedCharacterFilter {
+public:
+    ScopedCharacterFilter(ParagraphTextAccess* access, std::unique_ptr<CharacterFilter> filter) : m_access(access)
+    {
+        if (m_access)
+            m_access->PushCharacterFilter(std::move(filter));
+    }
+    ~ScopedCharacterFilter()
+    {
+        if (m_access)
+            (void)m_access->PopCharacterFilter();
+    }
+    ScopedCharacterFilter(const ScopedCharacterFilter&) = delete;
+    ScopedCharacterFilter& operator=(const ScopedCharacterFilter&) = delete;
+
+private:
+    ParagraphTextAccess* m_access;
+};
+
 } // namespace linwright
