@@ -8,6 +8,7 @@
 #include "Shared/Quillet/TextPanelDialogController.h"
 #include "Shared/Quillet/TextTargets.h"
 
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -22,7 +23,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -128,17 +128,11 @@ std::string RegisterPanel(host::HostRegistrar& r)
     return e;
 }
 
-class TargetServerTest : public ::testing::Test {
+class TargetServerTest : public host::fixtures::HostDocumentTest {
 protected:
+    TargetServerTest() : HostDocumentTest({RegisterPanel}) {}
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterPanel), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
         m_story = UIDRef(m_db, host::NewStory(m_db));
         m_model = InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID);
         m_model->Insert(0, WideString(u"abcdef\rghi"));
@@ -147,8 +141,6 @@ protected:
     {
         Close();
         m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     // Shows the panel: its server attaches, then the recorder, which asks
     // for the target as a widget observer does.
@@ -219,10 +211,6 @@ protected:
         return host::testing::OneSectionRuns(*db, ::GetUID(chars.get()));
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UIDRef m_story;
     InterfacePtr<ITextModel> m_model;
     InterfacePtr<IZelUnknown> m_panel, m_recorderBoss;

@@ -7,6 +7,7 @@
 #include "Shared/Quillet/CTargetServer.h"
 #include "Shared/Quillet/TextTargets.h"
 
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -19,7 +20,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
-#include "Platform/Win32/TempFolder.h"
 #include "PluginFrame/PlugIn.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +67,13 @@ std::string RegisterPanel(host::HostRegistrar& r)
     return e;
 }
 
-class FontObserversTest : public ::testing::Test {
+class FontObserversTest : public host::fixtures::HostDocumentTest {
 protected:
+    FontObserversTest() : HostDocumentTest({RegisterPanel}) {}
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterPanel), "");
-        ASSERT_EQ(m_host.StartUp(), "");
         gPlugInHost = m_host.HostObject(); // the library runs in this binary, not in a loaded plug-in
-        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        InterfacePtr<IDocument> document(m_document, IDocument::kDefaultIID);
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
         m_families = InterfacePtr<IFontFamilyList>(m_db, document->GetDocWorkSpace(), IFontFamilyList::kDefaultIID);
         ASSERT_TRUE(m_families);
         InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
@@ -106,8 +100,6 @@ protected:
         m_model = InterfacePtr<ITextModel>();
         m_families = InterfacePtr<IFontFamilyList>();
         gPlugInHost = nullptr;
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     UID Family(const char* name) { return m_families->GetFontFamilyUID(name, 1); }
     void SetFont(int32_t start, int32_t end, const char* family, const char* style, std::vector<int32_t> axes = {})
@@ -180,10 +172,6 @@ protected:
                (face ? face->GetStyleName().GetPlatformString() : "-");
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     InterfacePtr<IFontFamilyList> m_families;
     UIDRef m_story;
     InterfacePtr<ITextModel> m_model;

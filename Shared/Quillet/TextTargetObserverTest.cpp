@@ -8,6 +8,7 @@
 #include "Shared/Quillet/TextTargets.h"
 #include "Shared/Quillet/TypedObservers.h"
 
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
@@ -19,7 +20,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -143,17 +143,11 @@ std::string RegisterPanel(host::HostRegistrar& r)
     return e;
 }
 
-class TextTargetObserverTest : public ::testing::Test {
+class TextTargetObserverTest : public host::fixtures::HostDocumentTest {
 protected:
+    TextTargetObserverTest() : HostDocumentTest({RegisterPanel}) {}
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterPanel), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
         m_story = UIDRef(m_db, host::NewStory(m_db));
         m_model = InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID);
         m_model->Insert(0, WideString(u"abcdef"));
@@ -171,8 +165,6 @@ protected:
         m_boxes.clear();
         m_panel = InterfacePtr<IControlView>();
         m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     void SetLigatures(int32_t start, int32_t end, bool16 on)
     {
@@ -224,10 +216,6 @@ protected:
         return out;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UIDRef m_story;
     InterfacePtr<ITextModel> m_model;
     InterfacePtr<IControlView> m_panel;

@@ -4,6 +4,7 @@
 // undoes to the story's stored bytes.
 #include "Shared/Quillet/TextTargets.h"
 
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -20,7 +21,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelPart.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,18 +100,12 @@ std::string Show(const AttributeBossList* list)
     return out;
 }
 
-class TextTargetsTest : public ::testing::Test {
+class TextTargetsTest : public host::fixtures::HostDocumentTest {
 protected:
+    TextTargetsTest() : HostDocumentTest({RegisterKeepValuesResponder}) {}
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterKeepValuesResponder), "");
-        ASSERT_EQ(m_host.StartUp(), "");
         gKeepValues.clear();
-        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
         m_story = UIDRef(m_db, host::NewStory(m_db));
         m_model = InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID);
         m_model->Insert(0, WideString(u"abcdef\rghi"));
@@ -122,8 +116,6 @@ protected:
             InterfacePtr<ITextFocusManager>(m_story, ITextFocusManager::kDefaultIID)->RemoveFocus(m_focus);
         m_focus = InterfacePtr<ITextFocus>();
         m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     // A free attribute set holding the list: a style command's, which no
     // one processes.
@@ -189,10 +181,6 @@ protected:
         return m_focus;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UIDRef m_story;
     InterfacePtr<ITextModel> m_model;
     InterfacePtr<ITextFocus> m_focus;
@@ -478,7 +466,7 @@ TEST_F(TextTargetsTest, AFocusCommitIsOneStepAndCtrlAltKeepsPlugInsFromKeepingVa
 
 TEST_F(TextTargetsTest, PreferencesAndDatabaseComeFromTheEditedObjectsDocument)
 {
-    InterfacePtr<IDocument> document(m_document, IDocument::kDefaultIID);
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
     InterfacePtr<IZelUnknown> docWorkspace(m_db, document->GetDocWorkSpace(), IID_IZELUNKNOWN);
     Utils<IFrontDocUtils> front;
     InterfacePtr<IZelUnknown> session(front->QuerySessionWorkspace(IID_IZELUNKNOWN));
