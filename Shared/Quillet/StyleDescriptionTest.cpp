@@ -4,6 +4,7 @@
 // description tells, in which order.
 #include "Shared/Quillet/TextPanelUtils.h"
 
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -11,7 +12,6 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,25 +68,14 @@ AttributeBossList ListOf(std::vector<std::pair<ClassID, double>> values)
     return list;
 }
 
-class StyleDescriptionTest : public ::testing::Test {
+class StyleDescriptionTest : public host::fixtures::HostDocumentTest {
 protected:
+    StyleDescriptionTest() : HostDocumentTest({RegisterDescribingAttributes}) {}
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart(RegisterDescribingAttributes), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_workspace = InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace();
+        m_workspace = InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace();
         m_paraRoot = Table(kTrue)->GetRootStyleUID();
         m_charRoot = Table(kFalse)->GetRootStyleUID();
-    }
-    void TearDown() override
-    {
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     InterfacePtr<IStyleNameTable> Table(bool16 paragraph)
     {
@@ -136,10 +125,6 @@ protected:
         return out;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_workspace, m_paraRoot, m_charRoot;
 };
 

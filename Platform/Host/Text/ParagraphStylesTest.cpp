@@ -3,6 +3,7 @@
 // settings in force there (from the text defaults, a paragraph's override
 // through the attribute command, its undo and redo); and the story's margin
 // adjustment, stored only while it is not the default and undone by step.
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -17,7 +18,6 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,10 @@
 
 namespace {
 
-class ParagraphStylesTest : public ::testing::Test {
+class ParagraphStylesTest : public host::fixtures::HostDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
         m_story = host::NewStory(m_db);
         m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
         m_model->Insert(0, WideString(u"abc\rdef")); // and the story's own last paragraph end
@@ -44,8 +38,6 @@ protected:
     void TearDown() override
     {
         m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     InterfacePtr<IZelUnknown> RunStyleAt(int32_t index)
     {
@@ -74,10 +66,6 @@ protected:
         return Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_story = kInvalidUID;
     InterfacePtr<ITextModel> m_model;
 };

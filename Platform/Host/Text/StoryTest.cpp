@@ -2,6 +2,7 @@
 // with their undo records (owned items and threads put back where they
 // were), styles and overrides in runs that follow the text, threads of a
 // dictionary, paragraphs, and the stored form read back or refused.
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Text/StoryPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -27,7 +28,6 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -168,13 +168,9 @@ public:
     int32_t GetDictKey() override { return 7; }
 };
 
-class StoryTest : public ::testing::Test {
+class StoryTest : public host::fixtures::HostDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+    StoryTest() : HostDocumentTest({[](host::HostRegistrar& r) {
             r.Implementation<CTestOwnedItem>(kTestOwnedItemImpl);
             r.Implementation<CTestDictionary>(kTestDictionaryImpl);
             r.Implementation<CTestThread>(kTestThreadImpl);
@@ -188,17 +184,9 @@ protected:
                    r.Class(kTestDictionary, kInvalidClass,
                            {{ITextStoryThreadDict::kDefaultIID.Get(), kTestDictionaryImpl.Get()},
                             {ITextStoryThread::kDefaultIID.Get(), kTestThreadImpl.Get()}});
-        }),
-                  "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-    }
-    void TearDown() override
+        }}) {}
+    void SetUp() override
     {
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     static std::u16string Text(ITextModel* model)
     {
@@ -225,10 +213,6 @@ protected:
         return bytes;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
 };
 
 TEST_F(StoryTest, TheNewStoryCommandMakesAStoryOfOneParagraphEndWithItsStrandsAndUndoes)

@@ -1,6 +1,7 @@
 // Text attributes applied, removed and reported over ranges of a story:
 // the attribute command utility 0x28d and the focus suite's base over the
 // ranges a selection names.
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
@@ -13,7 +14,6 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,22 +72,15 @@ double ValueIn(const AttributeBossList& list, ClassID cls)
     return value ? value->Get() : -1;
 }
 
-class TextAttrCmdsTest : public ::testing::Test {
+class TextAttrCmdsTest : public host::fixtures::HostDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+    TextAttrCmdsTest() : HostDocumentTest({[](host::HostRegistrar& r) {
             r.Implementation<CTestTextSuite>(kTestSuiteImpl);
             return r.Class(kTestSelection, kInvalidClass,
                            {{ITextAttributeSuite::kDefaultIID.Get(), kTestSuiteImpl.Get()}});
-        }),
-                  "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
+        }}) {}
+    void SetUp() override
+    {
         const UID story = host::NewStory(m_db);
         g_story = UIDRef(m_db, story);
         m_model = InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID);
@@ -102,8 +95,6 @@ protected:
         m_model = InterfacePtr<ITextModel>();
         g_story = UIDRef();
         g_ranges.clear();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     IAttributeStrand* Strand(ClassID cls)
     {
@@ -140,10 +131,6 @@ protected:
         return out;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     InterfacePtr<ITextModel> m_model;
     InterfacePtr<ITextAttributeSuite> m_suite;
 };
