@@ -16,6 +16,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/ZelMatrix.h"
 #include "Platform/Public/ZelString.h"
 
@@ -283,6 +284,28 @@ public:
 
 protected:
     ~IArcscribeGlyphDrawer() = default;
+};
+
+// IArcscribeSplineData (0xb302), on the type-on-path plug-in's ghost
+// spline (a text frame's class): the link of a path's text to its path
+// item. Declared here once, as the plug-in implements it, because another
+// plug-in (the table plug-in, choosing what a tool change selects) asks a
+// frame for it too.
+class IArcscribeSplineData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb302};
+    // 3: the path item whose text this ghost spline holds; kInvalidUID:
+    // not on a path.
+    virtual UID GetPathItemUID() = 0;
+    // 4: the type-on-path item whose content this ghost spline is (the
+    // host's text frames have no parent in the tree, so the ghost spline
+    // keeps it); stored with the document.
+    virtual void SetItemUID(UID item) = 0;
+    virtual UID GetItemUID() = 0;                                     // 5
+    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0; // 6: UID, then reference transfer
+
+protected:
+    ~IArcscribeSplineData() = default;
 };
 
 // IWaxStrand (host-private 0x7f900) on the story: its wax lines in text

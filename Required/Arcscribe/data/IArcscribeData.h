@@ -1,7 +1,8 @@
 // The interfaces of type on a path, by ID and slot order: the type-on-path
 // data of a path item (IArcscribeData 0xb301, on the host's path item class
 // 0x6201), the link of a type-on-path item back to its path (0xb30b), the
-// ghost spline's link (0xb302), the defaults on both workspaces (0xb305) and
+// ghost spline's link (0xb302, declared in the SDK's ITextFrames.h), the
+// defaults on both workspaces (0xb305) and
 // the data of the command that changes them (0xb306).
 //
 // Every query that cannot be answered (no link, no ghost spline, a missing
@@ -23,7 +24,6 @@
 namespace arcscribe {
 
 class IArcscribeItemLink;
-class IArcscribeSplineData;
 
 class IArcscribeData : public IZelUnknown {
 public:
@@ -87,23 +87,6 @@ public:
 
 protected:
     ~IArcscribeItemLink() = default;
-};
-
-class IArcscribeSplineData : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xb302};
-    // 3: the path item whose text this ghost spline holds; kInvalidUID:
-    // not on a path.
-    virtual UID GetPathItemUID() = 0;
-    // 4: the type-on-path item whose content this ghost spline is (the
-    // host's text frames have no parent in the tree, so the ghost spline
-    // keeps it); stored with the document.
-    virtual void SetItemUID(UID item) = 0;
-    virtual UID GetItemUID() = 0;                                     // 5
-    virtual void ReadWrite(IZelStream* s, ImplementationID impl) = 0; // 6: UID, then reference transfer
-
-protected:
-    ~IArcscribeSplineData() = default;
 };
 
 // The defaults of a workspace (the session's 0x2201 and each document's 0x2202).

@@ -79,17 +79,20 @@ public:
     bool16 IsInUse() override { return kTrue; }
 };
 
-class CPathSplineStandIn final : public CZelImplementation<IPathSplineLink> {
+class CPathSplineStandIn final : public CZelImplementation<IArcscribeSplineData> {
 public:
     explicit CPathSplineStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
     UID GetPathItemUID() override { return gPathItem; }
+    void SetItemUID(UID) override {}
+    UID GetItemUID() override { return kInvalidUID; }
+    void ReadWrite(IZelStream*, ImplementationID) override {}
 };
 
 std::string RegisterToolStandIns(host::HostRegistrar& r)
 {
     r.Implementation<CToolStandIn>(kToolStandInImpl);
     r.Implementation<CPathSplineStandIn>(kPathSplineStandInImpl);
-    r.AddIn(kTextFrameBoss, {{IPathSplineLink::kDefaultIID.Get(), kPathSplineStandInImpl.Get()}});
+    r.AddIn(kTextFrameBoss, {{IArcscribeSplineData::kDefaultIID.Get(), kPathSplineStandInImpl.Get()}});
     return r.Class(kToolStandInBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kToolStandInImpl.Get()}});
 }
 

@@ -68,17 +68,4 @@ int32_t PasteCellsInto(const UIDRef& source, const UIDRef& target, const GridAre
 // the command's, when it has one.
 void TransferPasteBool(IZelUnknown* source, ICommand* command);
 
-// The link of a path's text to its path item, on the ghost spline that
-// holds the text (0xb302, the type-on-path plug-in's; declared here by ID
-// and slot alone, the only slot the table plug-in calls).
-class IPathSplineLink : public IZelUnknown {
-public:
-    static constexpr ZelIID kDefaultIID{0xb302};
-    // 3: the path item whose text the spline holds; kInvalidUID: on no path.
-    virtual UID GetPathItemUID() = 0;
-
-protected:
-    ~IPathSplineLink() = default;
-};
-
 } // namespace gridmere

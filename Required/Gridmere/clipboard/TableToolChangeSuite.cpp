@@ -86,7 +86,7 @@ UIDList ItemsOfFrames(ILayoutControlData* layout, const UIDList& frames)
             holders.emplace(frame->GetContentUID(), onLayer[i]);
     }
     for (int32_t i = 0; i < frames.Length(); ++i) {
-        InterfacePtr<IPathSplineLink> spline(frames.GetDataBase(), frames[i], IPathSplineLink::kDefaultIID);
+        InterfacePtr<IArcscribeSplineData> spline(frames.GetDataBase(), frames[i], IArcscribeSplineData::kDefaultIID);
         const UID path = spline ? spline->GetPathItemUID() : kInvalidUID;
         if (path != kInvalidUID) {
             if (onLayer.Location(path) >= 0)
