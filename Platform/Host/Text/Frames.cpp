@@ -1048,6 +1048,13 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
     // measured and set here, in the looks of its text.
     InterfacePtr<IComposedRunContainer> composedLine;
     const int32_t composerSpan = AskComposer(model, start, end, parcel, y, &composedLine);
+    // The composer's own line, when it stands for its span: its runs, glyphs,
+    // positions and measure are the line's, so the text is not measured
+    // again here; the looks still give its height.
+    std::vector<SetRun> composedRuns;
+    double composedRight = 0;
+    const bool composed = composedLine && composerSpan > 0 &&
+                          RunsOfComposedLine(composedLine.get(), composerSpan, &composedRuns, &composedRight);
     // A window of the text, widened while the line could reach its end.
     int32_t window = std::min(end - start, composerSpan > 0 ? std::max(composerSpan, 1) : 256);
     for (;;) {
@@ -1070,11 +1077,14 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
                 break;
             }
         }
+        // An inline object inside the composer's line ends the host's line
+        // first, which the host then sets itself.
+        const bool takeComposed = composed && limit >= composerSpan;
         WideString chunk;
         model->GetText(start, window, &chunk);
         const std::u16string text(chunk.Get());
         LookedText looked;
-        MeasureInLooks(*looks, measurer, start, text, &looked);
+        MeasureInLooks(*looks, measurer, start, text, &looked, !takeComposed);
         // The line is as high as the highest look it holds; the first
         // stretch is always on it, so its height is the first guess, and a
         // line that turns out higher asks for room again.
@@ -1105,21 +1115,17 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
         out->composedParcel = room.parcelIndex;
         out->composedTop = room.top;
         out->height = double(room.bottom) - double(room.top);
-        SetRuns(looked, text, span, &out->runs, &out->ascent, &out->descent, &out->advance);
-        out->baselineOffset = out->ascent;
-        out->leftOffset = double(slot.left) - double(room.parcelBounds.left);
-        out->width = slot.Width();
-        // The composer's own line, when it stands for the span set here (an
-        // inline object in it ends the host's line first): its runs, glyphs,
-        // positions and measure; the looks still give its height.
-        std::vector<SetRun> composedRuns;
-        double composedRight = 0;
-        if (composedLine && span == composerSpan &&
-            RunsOfComposedLine(composedLine.get(), span, &composedRuns, &composedRight)) {
+        if (takeComposed) {
+            LineExtents(looked, span, &out->ascent, &out->descent);
             out->runs = std::move(composedRuns);
             out->advance = composedRight;
             out->measure = composedLine->GetMeasure(-1);
+        } else {
+            SetRuns(looked, text, span, &out->runs, &out->ascent, &out->descent, &out->advance);
         }
+        out->baselineOffset = out->ascent;
+        out->leftOffset = double(slot.left) - double(room.parcelBounds.left);
+        out->width = slot.Width();
         *nextParcel = room.parcelIndex;
         *nextY = room.bottom;
         return span;

@@ -116,7 +116,7 @@ double LookedText::HeightTo(int32_t span) const
 }
 
 void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std::u16string_view text,
-                    LookedText* out)
+                    LookedText* out, bool measure)
 {
     out->stretches.clear();
     out->advances.assign(text.size(), 0.0);
@@ -129,9 +129,9 @@ void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std
         st.look = &look;
         st.from = from;
         st.to = to;
-        if (from < length)
+        if (measure && from < length)
             measurer->MeasureRun(look.face, look.size, text.substr(size_t(from), size_t(to - from)), &st.run);
-        for (int32_t u = from; u < std::min(to, length); ++u) {
+        for (int32_t u = from; measure && u < std::min(to, length); ++u) {
             const double a = st.run.advances[size_t(u - from)];
             out->advances[size_t(u)] = a != 0 ? look.Advance(a) : 0.0;
         }
@@ -140,18 +140,25 @@ void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std
     }
 }
 
-void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, std::vector<SetRun>* runs,
-             double* ascent, double* descent, double* advance)
+void LineExtents(const LookedText& text, int32_t span, double* ascent, double* descent)
 {
-    runs->clear();
     *ascent = 0;
     *descent = 0;
-    double x = 0;
     for (const LookedText::Stretch& st : text.stretches) {
         if (st.from >= std::max(span, 1))
             break;
         *ascent = std::max(*ascent, st.look->metrics.ascent);
         *descent = std::max(*descent, st.look->metrics.descent);
+    }
+}
+
+void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, std::vector<SetRun>* runs,
+             double* ascent, double* descent, double* advance)
+{
+    runs->clear();
+    LineExtents(text, span, ascent, descent);
+    double x = 0;
+    for (const LookedText::Stretch& st : text.stretches) {
         if (st.from >= span)
             break;
         SetRun run;

@@ -72,8 +72,11 @@ struct LookedText {
     // look's (the first stretch's for an empty span).
     double HeightTo(int32_t span) const;
 };
+// Without `measure`, only the stretches and their looks: the advances stay
+// 0 and the runs empty (a line whose glyphs a composer set needs its looks'
+// heights alone).
 void MeasureInLooks(TextLooks& looks, TextMeasurer* measurer, int32_t start, std::u16string_view text,
-                    LookedText* out);
+                    LookedText* out, bool measure = true);
 
 // One glyph run of a set line: its look, its characters from the line's
 // start, its x from the line's left, its glyphs with their x from its own.
@@ -100,9 +103,11 @@ struct SetRun {
     // (from its left and baseline), so the line keeps them wherever it moves.
     std::vector<ZelMatrix> glyphMatrices;
 };
+// The ascent and descent of a line holding [0, span) of the window: its
+// looks' largest (the first stretch's for an empty span).
+void LineExtents(const LookedText& text, int32_t span, double* ascent, double* descent);
 // The runs of a line holding [0, span) of the window, with the line's
-// ascent and descent (its looks' largest) and its width less its trailing
-// blanks.
+// ascent and descent (LineExtents) and its width less its trailing blanks.
 void SetRuns(const LookedText& text, std::u16string_view chars, int32_t span, std::vector<SetRun>* runs,
              double* ascent, double* descent, double* advance);
 
