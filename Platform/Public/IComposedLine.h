@@ -8,7 +8,10 @@
 // Run classes: 0x24f a run of glyphs of one font, vertical offset and
 // orientation; 0x238 a tab run whose stop has a leader; 0x207 an inline
 // (anchored) object; 0x2a9 / 0x2aa / 0x2ab the groups of an outer warichu,
-// one warichu line and tate-chu-yoko text, which are run containers too.
+// one warichu line and tate-chu-yoko text, which are run containers too;
+// 0x1bf0 a ruby run: glyphs set beside the base characters they annotate
+// (above them, or below), drawn like a glyph run but standing for no
+// character of the line.
 #pragma once
 
 #include "Platform/Public/IDType.h"
@@ -28,6 +31,7 @@ constexpr ClassID kComposedInlineRunBoss{0x207};
 constexpr ClassID kComposedOuterWarichuBoss{0x2a9};
 constexpr ClassID kComposedWarichuLineBoss{0x2aa};
 constexpr ClassID kComposedTateChuYokoBoss{0x2ab};
+constexpr ClassID kComposedRubyRunBoss{0x1bf0};
 
 // IComposedRun (host-private 0x7fde1) on every run and group class.
 class IComposedRun : public IZelUnknown {

@@ -215,6 +215,7 @@ std::string RegisterComposedLinesPart(HostRegistrar& r)
     r.Implementation<CComposedRun<0x2a9>>(kComposedOuterWarichuImpl);
     r.Implementation<CComposedRun<0x2aa>>(kComposedWarichuLineImpl);
     r.Implementation<CComposedRun<0x2ab>>(kComposedTateChuYokoImpl);
+    r.Implementation<CComposedRun<0x1bf0>>(kComposedRubyRunImpl);
     const uint32_t container = IComposedRunContainer::kDefaultIID.Get();
     const uint32_t run = IComposedRun::kDefaultIID.Get();
     std::string e;
@@ -228,6 +229,7 @@ std::string RegisterComposedLinesPart(HostRegistrar& r)
                  {{run, kComposedWarichuLineImpl.Get()}, {container, kComposedRunContainerImpl.Get()}});
     e += r.Class(kComposedTateChuYokoBoss, kInvalidClass,
                  {{run, kComposedTateChuYokoImpl.Get()}, {container, kComposedRunContainerImpl.Get()}});
+    e += r.Class(kComposedRubyRunBoss, kInvalidClass, {{run, kComposedRubyRunImpl.Get()}});
     return e;
 }
 

@@ -16,6 +16,7 @@ constexpr ImplementationID kComposedInlineRunImpl{0x7fde5};
 constexpr ImplementationID kComposedOuterWarichuImpl{0x7fde6};
 constexpr ImplementationID kComposedWarichuLineImpl{0x7fde7};
 constexpr ImplementationID kComposedTateChuYokoImpl{0x7fde8};
+constexpr ImplementationID kComposedRubyRunImpl{0x7fe20};
 // 0x7fde9 is IRunFontStyle's IID (IRunStyle.h).
 constexpr ImplementationID kRunFontStyleImpl{0x7fdea}; // IRunFontStyle on the run style 0x21e
 

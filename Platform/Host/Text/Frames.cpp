@@ -989,13 +989,17 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 continue;
             }
             *right = std::max(*right, x + double(run->GetWidth()));
-            if (cls != kComposedGlyphRunBoss) {
+            // A ruby run's glyphs stand for no character: they are drawn
+            // where the composer set them, as a wax run of span 0 at the
+            // character its run came before (its base's first).
+            const bool ruby = cls == kComposedRubyRunBoss;
+            if (cls != kComposedGlyphRunBoss && !ruby) {
                 ++chars; // a tab or an inline object
                 continue;
             }
             const uint32_t font = run->GetFont();
             SetRun* current = nullptr;
-            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, ++chars) {
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, chars += ruby ? 0 : 1) {
                 const int32_t glyph = run->GetGlyph(g);
                 if (glyph < 0)
                     continue;
@@ -1016,7 +1020,7 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 const double advance = run->GetGlyphAdvance(g) / 65536.0;
                 current->glyphs.push_back(faceGlyph);
                 current->glyphX.push_back(gx - current->x);
-                current->glyphUnits.push_back(chars - current->offset);
+                current->glyphUnits.push_back(ruby ? 0 : chars - current->offset);
                 current->glyphWidths.push_back(advance);
                 current->width = gx + advance - current->x;
             }

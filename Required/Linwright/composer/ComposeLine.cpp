@@ -6,6 +6,7 @@
 #include "Required/Linwright/elements/CompositionElement.h"
 #include "Required/Linwright/hyphenation/HyphenationHook.h"
 #include "Required/Linwright/linebuilder/LineBuilder.h"
+#include "Required/Linwright/linebuilder/RubyElement.h"
 #include "Required/Linwright/lines/LinePlacement.h"
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Required/Linwright/output/LineOutput.h"
@@ -119,26 +120,37 @@ struct FittedLine {
 // no character, so the hyphen could not be handed over with it.
 InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeasure& measure, const FittedLine& fitted)
 {
-    std::vector<std::pair<LineBuilder*, int32_t>> parts; // builder, characters of the line
+    struct Part {
+        LineBuilder* builder;
+        int32_t n; // characters of the line
+        const RubyElement* ruby; // a ruby group's base: its ruby goes with it
+        int32_t x;               // 16.16, where the part starts on the line
+    };
+    std::vector<Part> parts;
     std::vector<OutputGlyph> glyphs;
     int32_t taken = 0, pen = 0;
     for (const auto& child : fitted.root->Children()) {
         if (taken >= fitted.span)
             break;
-        auto* builder = dynamic_cast<LineBuilder*>(child.get());
+        auto* ruby = dynamic_cast<RubyElement*>(child.get());
+        auto* builder = ruby ? ruby->Base() : dynamic_cast<LineBuilder*>(child.get());
         if (!builder || !builder->Run().Measured())
             return InterfacePtr<IComposedRunContainer>();
         const std::vector<GlyphRecord>& records = builder->Run().records;
         const int32_t n = std::min(builder->CharacterCount(), fitted.span - taken);
-        if (n <= 0 || int32_t(records.size()) <= n)
+        // A ruby group is never broken: it is on the line whole or not at all.
+        if (n <= 0 || int32_t(records.size()) <= n || (ruby && n < builder->CharacterCount()))
             return InterfacePtr<IComposedRunContainer>();
+        const int32_t partX = pen;
+        if (ruby)
+            pen += ToFixed(ruby->Fit().baseBefore);
         for (int32_t i = 0; i < n; ++i) {
             OutputGlyph g = records[size_t(i)];
             g.x = pen + (records[size_t(i)].x - records[0].x);
             glyphs.push_back(g);
         }
         pen += records[size_t(n)].x - records[0].x;
-        parts.emplace_back(builder, n);
+        parts.push_back(Part{builder, n, ruby, partX});
         taken += n;
     }
     if (fitted.hyphenated || taken != fitted.span || parts.empty())
@@ -155,15 +167,42 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     LineOutputBuilder out(context);
     out.BeginLine(nullptr, 0, glyphs.data(), nullptr);
     out.AttachLine(line.get());
-    for (const auto& [builder, n] : parts)
-        builder->Output(out, fonts, 0, n);
+    for (const Part& part : parts) {
+        if (part.ruby) {
+            // The ruby run stands before its base's run: the host counts
+            // it at the base's first character.
+            out.FlushRun(false);
+            part.ruby->OutputRuby(line.get(), fonts, FromFixed(part.x));
+        }
+        part.builder->Output(out, fonts, 0, part.n);
+        if (part.ruby)
+            out.FlushRun(false);
+    }
     out.FlushRun(true);
     out.EndLine();
     return line;
 }
 
+// A line of the Japanese composers is set by them only while it holds an
+// element the host's own breaks cannot set (a ruby group), or ends right
+// before one (the host's breaks could cut into it); the rest are the
+// host's until the Japanese line builder breaks CJK text.
+bool HoldsRuby(const ParagraphElement& root, int32_t span)
+{
+    int32_t taken = 0;
+    for (const auto& child : root.Children()) {
+        if (dynamic_cast<const RubyElement*>(child.get()))
+            return true;
+        taken += child->CharacterCount();
+        if (taken > span)
+            break;
+    }
+    return false;
+}
+
 int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
-                const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed)
+                const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed,
+                int32_t japanese = 0)
 {
     int32_t paragraphStart = 0, paragraphEnd = 0;
     if (!model || !ParagraphAt(model, startIndex, &paragraphStart, &paragraphEnd))
@@ -187,7 +226,9 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     // The composition's origin is the start index: the store's positions,
     // the access and the elements all count from it.
     ParagraphTextAccess access;
-    access.SetUp(&source, startIndex, startIndex, paragraphEnd, TextAccessSettings{});
+    TextAccessSettings settings;
+    settings.japanese = japanese;
+    access.SetUp(&source, startIndex, startIndex, paragraphEnd, settings);
     InterfacePtr<ILinguisticManager> manager = LinguisticManager();
     HyphenationHook hook(manager.get());
     HyphenationSettings hyphenation;
@@ -200,7 +241,7 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     // The root counts from the start index too; a drop cap is only asked
     // for at the paragraph's start.
     NoDropCap noDropCap;
-    ParagraphElement root(&access, 0, 0, &maker, atStart ? nullptr : &noDropCap);
+    ParagraphElement root(&access, japanese, 0, &maker, atStart ? nullptr : &noDropCap);
     root.PrepareParagraph(startIndex, startIndex);
 
     LineParagraph paragraph;
@@ -228,6 +269,8 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     if (frame && (!state || state->column < 0))
         return 0;
     const int32_t span = std::min<int32_t>(records[size_t(last)].position, place.textEnd - startIndex);
+    if (japanese && !HoldsRuby(root, span))
+        return 0;
     if (composed && span > 0) {
         FittedLine fitted;
         fitted.root = &root;
@@ -257,7 +300,7 @@ bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int
     RunMeasure* measure = context.LineRunMeasure();
     InterfacePtr<IComposerLineTarget> target(lineTarget, IComposerLineTarget::kDefaultIID);
     InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
-    if (japanese || vertical || !measure || !target || !model)
+    if (vertical || !measure || !target || !model)
         return kFalse;
     target->Prepare();
     LinePlace place;
@@ -270,7 +313,7 @@ bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int
     ParcelTileQuery query(parcels.get(), list.get());
     InterfacePtr<IComposedRunContainer> line;
     const int32_t span =
-        FitLine(context, *measure, model.get(), startIndex, place, parcels ? &query : nullptr, &line);
+        FitLine(context, *measure, model.get(), startIndex, place, parcels ? &query : nullptr, &line, japanese);
     if (span <= 0)
         return kFalse;
     // The line as it was set; without one (a part whose output is not

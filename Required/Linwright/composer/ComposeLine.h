@@ -35,9 +35,10 @@ int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* mod
 
 // The composer's line composition over the host's objects: the line target
 // (IComposerLineTarget), the story and its parcel model. kFalse, the target
-// untouched, in the Japanese composers (their line builder is not there
-// yet) and while the context has no run measure (the module's composers
-// hand it their own for each line).
+// untouched, in vertical text, in the Japanese composers for a line that
+// holds no ruby group (their line builder does not break CJK text yet) and
+// while the context has no run measure (the module's composers hand it
+// their own for each line).
 bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int32_t startIndex,
                           IZelUnknown* textBoss, IZelUnknown* frameObject, int32_t japanese, int16_t vertical);
 

@@ -6,6 +6,7 @@
 
 #include "Required/Linwright/chars/CharacterClasses.h"
 #include "Required/Linwright/elements/DropCapElement.h"
+#include "Required/Linwright/linebuilder/RubyElement.h"
 #include "Required/Linwright/elements/WarichuElement.h"
 #include "Required/Linwright/hyphenation/HyphenationCandidates.h"
 
@@ -370,6 +371,8 @@ std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int
             characters = lines = 0;
         return std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
     }
+    if (kind == ElementKind::kRuby)
+        return std::make_unique<RubyElement>(m_access, m_measure, index);
     if (kind != ElementKind::kTextRun)
         return std::make_unique<PendingElement>(kind, index);
     auto builder = std::make_unique<LineBuilder>(m_access, m_measure, index);

@@ -98,6 +98,9 @@ public:
     void SetHyphenation(HyphenationHook* hook) { m_hook = hook; }
 
     const ShapedRun& Run() const { return m_run; }
+    // The run for an element that fits it in place (a ruby base spread
+    // under its ruby); its widths are read back from the records.
+    ShapedRun& FittedRun() { return m_run; }
     const std::vector<StyleRun>& StyleRuns() const { return m_styles; }
 
 private:
@@ -128,7 +131,7 @@ private:
     std::vector<Piece> m_pieces; // of the words hyphenated since the run was measured
 };
 
-// Makes the line builder for text runs, and the drop-cap and warichu
+// Makes the line builder for text runs, and the drop-cap, warichu and ruby
 // elements; the other special kinds stay pending.
 class LineBuilderMaker final : public ElementMaker {
 public:
