@@ -165,7 +165,10 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         return line;
     line->SetMeasure(fitted.measure);
     LineOutputBuilder out(context);
-    out.BeginLine(nullptr, 0, glyphs.data(), nullptr);
+    // The pen starts at the first glyph: after the leading space of a ruby
+    // group that starts the line (a run is placed at the pen, its glyphs
+    // from its first record).
+    out.BeginLine(nullptr, FromFixed(glyphs.front().x), glyphs.data(), nullptr);
     out.AttachLine(line.get());
     for (const Part& part : parts) {
         if (part.ruby) {

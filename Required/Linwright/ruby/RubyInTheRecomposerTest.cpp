@@ -272,23 +272,27 @@ TEST_F(RubyInTheRecomposer, GroupsStayWholeAndApart)
 
 // A ruby wider than its base with overhang on (mode 1: at most one ruby em
 // on each side) overhangs letters beside the group, never a closing
-// bracket or the paragraph's end; what it cannot overhang spreads the base.
+// bracket nor the paragraph's start or end; what it cannot overhang spreads
+// the base.
 TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
 {
-    constexpr int32_t kBase = 2, kLength = 5;
+    constexpr int32_t kLength = 5;
     const std::u16string ruby = u"tohkyohtohkyohtohkyoh";
     struct Case {
         const char* what;
         std::u16string text;
+        int32_t base;
         double left, right; // in ruby ems
     };
     const Case cases[] = {
-        {"letters on both sides", u"xxTokyoxx words\r", 1, 1},
-        {"a closing bracket after", u"xxTokyo) words\r", 1, 0},
-        {"the paragraph's end after", u"xxTokyo\r", 1, 0},
+        {"letters on both sides", u"xxTokyoxx words\r", 2, 1, 1},
+        {"a closing bracket after", u"xxTokyo) words\r", 2, 1, 0},
+        {"the paragraph's end after", u"xxTokyo\r", 2, 1, 0},
+        {"the paragraph's start before", u"Tokyoxx words\r", 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int32_t kBase = c.base;
         RubyRange range{kBase, kLength, ruby};
         range.overhang = 1;
         const std::vector<SetLine> plain = Compose(c.text, {}, 400);
@@ -318,3 +322,4 @@ TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
 
 } // namespace
 } // namespace linwright::test
+
