@@ -44,6 +44,12 @@ bool IsTrailing(char16_t c)
 
 } // namespace
 
+bool JoinsWordOfNextRun(char16_t last, char16_t next)
+{
+    return next != 0 && next != u' ' && !chars::IsLineEnd(next) && !BreaksAfter(last, true) &&
+           !chars::IsCjkLike(last) && !chars::IsCjkLike(next);
+}
+
 bool BreaksAfter(char16_t c, bool punctuation)
 {
     switch (c) {
@@ -277,6 +283,15 @@ bool LineBuilder::Compose(int32_t position, BreakCandidate* out)
         out->flags |= kBreakNoBreakAfter;
     if (styleRun.noBreak)
         out->flags |= kBreakNoBreakBefore | kBreakNoBreakAfter;
+    // A run that ends inside a word where a ruby group goes on with it, or
+    // goes on with the word of a group before it: no line ends between them
+    // (the group glues itself to the run in turn).
+    if (j == m_run.Count() && last == j && JoinsWordOfNextRun(text[size_t(j - 1)], next) &&
+        (m_access->RunAt(m_index + j).flags & kRunRuby))
+        out->flags |= kBreakNoBreakAfter;
+    if (i == 0 && m_index > m_access->ParagraphStart() && JoinsWordOfNextRun(before, first) &&
+        (m_access->RunAt(m_index - 1).flags & kRunRuby))
+        out->flags |= kBreakNoBreakBefore;
 
     // Class and priority by the character the line would end with.
     if (last > i) {

@@ -60,6 +60,9 @@ enum : int32_t {
 // objects and line ends; with it also '-', '/', ':', '_', '\', U+2026 and
 // dashes, never the soft or the non-breaking hyphen.
 bool BreaksAfter(char16_t c, bool punctuation);
+// last and next are one word across the edge of two elements (no break
+// opportunity after last, neither CJK-like, next no blank or line end).
+bool JoinsWordOfNextRun(char16_t last, char16_t next);
 
 class LineBuilder final : public CompositionElement {
 public:

@@ -213,6 +213,10 @@ bool RubyElement::Compose(int32_t position, BreakCandidate* out)
             piece.flags |= kBreakNoBreakAfter;
         else
             piece.flags = int16_t(piece.flags & ~kBreakNoBreakAfter);
+        // Inside a word the group is glued to the text before it too.
+        const char16_t before = m_index > m_access->ParagraphStart() ? m_access->CharAt(m_index - 1) : char16_t(0);
+        if (before != 0 && !text.empty() && JoinsWordOfNextRun(before, text.front()))
+            piece.flags |= kBreakNoBreakBefore;
         m_piece = piece;
     }
     if (position != m_position || m_piece.length <= 0)

@@ -320,6 +320,40 @@ TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
     }
 }
 
+// A group inside a word is glued to the letters before and after it: the
+// line ends at the blank before the word, not between the letters and the
+// group. The column is cut between the end the unglued line would have had
+// and the next character's (measured on the story without ruby), wide
+// enough for the glued word alone.
+TEST_F(RubyInTheRecomposer, AGroupInsideAWordIsGluedToItsLetters)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int32_t base, length;
+        int32_t wrongEnd, gluedEnd; // the line's end without and with the glue
+    };
+    const Case cases[] = {
+        {"letters before the group", u"aaaaaaaa xxTokyoyy\r", 11, 5, 11, 9},
+        {"letters after the group", u"aaaa Tokyoyy bb\r", 5, 5, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<SetLine> plain = Compose(c.text, {}, 400);
+        ASSERT_FALSE(plain.empty());
+        const std::map<int32_t, Drawn>& g = plain[0].glyphs;
+        const double wrong = g.at(c.wrongEnd - 1).x + g.at(c.wrongEnd - 1).width;
+        const double next = g.at(c.wrongEnd).x + g.at(c.wrongEnd).width;
+        const double width = (wrong + next) / 2 + 1;
+        const std::vector<SetLine> lines = Compose(c.text, {{c.base, c.length, u"to"}}, width);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0].start + lines[0].span, c.gluedEnd);
+        const SetLine* holding = LineHolding(lines, c.base);
+        ASSERT_NE(holding, nullptr);
+        EXPECT_EQ(holding->rubies.size(), 1u);
+    }
+}
+
 } // namespace
 } // namespace linwright::test
 
