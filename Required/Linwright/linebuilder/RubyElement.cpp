@@ -147,10 +147,10 @@ int32_t RubyElement::Fill(int32_t index, int32_t limit)
     inputs.alignment = ResolveRubyAlignment(inputs.alignment, count, false);
     const char16_t before = index > m_access->ParagraphStart() ? m_access->CharAt(index - 1) : char16_t(0);
     const char16_t after = index + count < m_access->ParagraphEnd() ? m_access->CharAt(index + count) : char16_t(0);
-    // A neighbour's width is taken as the base's em: the ruby never
-    // overhangs more than a neighbour's full-width cell.
-    inputs.before = NeighbourOf(before, m_facts.baseSize);
-    inputs.after = NeighbourOf(after, m_facts.baseSize);
+    // The ruby never overhangs more than the neighbour itself (a narrow
+    // letter is overhung by its own advance, not a base em).
+    inputs.before = NeighbourOf(before, before ? AdvanceAt(index - 1) : 0);
+    inputs.after = NeighbourOf(after, after ? AdvanceAt(index + count) : 0);
     m_fit = FitRuby(inputs);
 
     // The base spread: between its characters and after the last in its
@@ -169,6 +169,23 @@ int32_t RubyElement::Fill(int32_t index, int32_t limit)
             x += (size_t(k) < m_fit.rubyWidths.size() ? m_fit.rubyWidths[size_t(k)] : 0) + m_fit.ruby.between;
     }
     return count;
+}
+
+double RubyElement::AdvanceAt(int32_t textIndex)
+{
+    if (!m_measure)
+        return m_facts.baseSize;
+    ShapedRun one;
+    one.text.assign(1, m_access->CharAt(textIndex));
+    one.records.assign(2, GlyphRecord{});
+    StyleRun run;
+    {
+        const StyleRun& at = m_access->RunAt(textIndex);
+        run.SetStyle(at.style.get());
+    }
+    run.glyphCount = run.textCount = 1;
+    m_measure->Measure(one, {run});
+    return one.Measured() ? std::max(one.Advance(0), 0.0) : m_facts.baseSize;
 }
 
 double RubyElement::RubyBaselineOffset() const

@@ -9,10 +9,11 @@
 // any line builder's; the ruby glyphs go to the line as a ruby run of their
 // own above (or below) the base.
 //
-// The group's neighbours are the characters before and after it in the
-// paragraph; a group at a line's start or end still overhangs the character
-// it would have had there (the line is not known while the group is
-// filled). Vertical ruby is not set yet: the Japanese composers set ruby in
+// The group's neighbours are the characters before and after it, each
+// overhung at most by its own advance. The text is read from the line's
+// start, so a group that starts a line has no neighbour before it; one
+// that ends a line still overhangs the character after it in the paragraph
+// (the line's end is not known while the group is filled). Vertical ruby is not set yet: the Japanese composers set ruby in
 // horizontal lines only.
 #pragma once
 
@@ -70,6 +71,9 @@ public:
     bool OutputRuby(IComposedRunContainer* line, OutputStyles& styles, double x) const;
 
 private:
+    // The advance of the one character at a text index, in its own style.
+    double AdvanceAt(int32_t textIndex);
+
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
     std::unique_ptr<LineBuilder> m_base;

@@ -271,9 +271,9 @@ TEST_F(RubyInTheRecomposer, GroupsStayWholeAndApart)
 }
 
 // A ruby wider than its base with overhang on (mode 1: at most one ruby em
-// on each side) overhangs letters beside the group, never a closing
-// bracket nor the paragraph's start or end; what it cannot overhang spreads
-// the base.
+// on each side, mode 3 a base em) overhangs letters beside the group, each
+// at most by its own advance, never a closing bracket nor the paragraph's
+// start or end; what it cannot overhang spreads the base.
 TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
 {
     constexpr int32_t kLength = 5;
@@ -282,30 +282,37 @@ TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
         const char* what;
         std::u16string text;
         int32_t base;
-        double left, right; // in ruby ems
+        int32_t mode;
+        // The most each side may take, in ruby ems (0: none); never more
+        // than the neighbour's own advance.
+        double left, right;
     };
     const Case cases[] = {
-        {"letters on both sides", u"xxTokyoxx words\r", 2, 1, 1},
-        {"a closing bracket after", u"xxTokyo) words\r", 2, 1, 0},
-        {"the paragraph's end after", u"xxTokyo\r", 2, 1, 0},
-        {"the paragraph's start before", u"Tokyoxx words\r", 0, 0, 1},
+        {"letters on both sides", u"xxTokyoxx words\r", 2, 1, 1, 1},
+        {"a closing bracket after", u"xxTokyo) words\r", 2, 1, 1, 0},
+        {"the paragraph's end after", u"xxTokyo\r", 2, 1, 1, 0},
+        {"the paragraph's start before", u"Tokyoxx words\r", 0, 1, 0, 1},
+        {"a base em (mode 3) onto narrow letters", u"iiTokyoii words\r", 2, 3, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int32_t kBase = c.base;
         RubyRange range{kBase, kLength, ruby};
-        range.overhang = 1;
+        range.overhang = c.mode;
         const std::vector<SetLine> plain = Compose(c.text, {}, 400);
         const std::vector<SetLine> lines = Compose(c.text, {range}, 400);
         ASSERT_FALSE(lines.empty());
         ASSERT_EQ(lines[0].rubies.size(), 1u);
         const SetLine::Ruby& r = lines[0].rubies[0];
         const double em = r.glyphs.front().size;
-        const double groupStart = plain[0].glyphs.at(kBase).x;
-        EXPECT_NEAR(r.Left(), groupStart - c.left * em, 0.01);
+        const std::map<int32_t, Drawn>& p = plain[0].glyphs;
+        const double groupStart = p.at(kBase).x;
+        const double left = kBase > 0 ? std::min(c.left * em, p.at(kBase - 1).width) : 0;
+        const double right = c.right > 0 ? std::min(c.right * em, p.at(kBase + kLength).width) : 0;
+        EXPECT_NEAR(r.Left(), groupStart - left, 0.01);
         if (c.text[kBase + kLength] != u'\r') {
             ASSERT_TRUE(lines[0].glyphs.count(kBase + kLength));
-            EXPECT_NEAR(lines[0].glyphs.at(kBase + kLength).x, r.Right() - c.right * em, 0.01);
+            EXPECT_NEAR(lines[0].glyphs.at(kBase + kLength).x, r.Right() - right, 0.01);
         }
         // What is not overhung spreads the base: the group is the ruby
         // less its overhangs. (The base is measured on its own: kerning
@@ -313,7 +320,7 @@ TEST_F(RubyInTheRecomposer, AWiderRubyOverhangsTheNeighboursThatAllowIt)
         const Drawn& last = lines[0].glyphs.at(kBase + kLength - 1);
         const double plainBase = plain[0].glyphs.at(kBase + kLength - 1).x +
                                  plain[0].glyphs.at(kBase + kLength - 1).width - groupStart;
-        const double spread = (r.Right() - r.Left()) - (c.left + c.right) * em - plainBase;
+        const double spread = (r.Right() - r.Left()) - (left + right) - plainBase;
         EXPECT_NEAR(last.x + last.width - lines[0].glyphs.at(kBase).x,
                     plainBase + spread * (1 - 1.0 / (2 * kLength)), 0.1)
             << "1-2-1: half a share before the first, a whole between each two, half after the last";
