@@ -133,6 +133,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         if (taken >= fitted.span)
             break;
         auto* ruby = dynamic_cast<RubyElement*>(child.get());
+        if (ruby) // a group that ends the line overhangs nothing after it
+            ruby->SetAtLineEnd(taken + ruby->CharacterCount() >= fitted.span);
         auto* builder = ruby ? ruby->Base() : dynamic_cast<LineBuilder*>(child.get());
         if (!builder || !builder->Run().Measured())
             return InterfacePtr<IComposedRunContainer>();

@@ -83,7 +83,8 @@ int32_t RubyElement::Fill(int32_t index, int32_t limit)
 {
     m_base.reset();
     m_ruby.Clear();
-    m_fit = RubyFit{};
+    m_fits[0] = m_fits[1] = RubyFit{};
+    m_atLineEnd = false;
     m_position = -1;
     m_index = m_fillStart = index;
     if (!m_access || index >= m_access->ParagraphEnd())
@@ -151,24 +152,48 @@ int32_t RubyElement::Fill(int32_t index, int32_t limit)
     // letter is overhung by its own advance, not a base em).
     inputs.before = NeighbourOf(before, before ? AdvanceAt(index - 1) : 0);
     inputs.after = NeighbourOf(after, after ? AdvanceAt(index + count) : 0);
-    m_fit = FitRuby(inputs);
+    m_fits[0] = FitRuby(inputs);
+    // At a line's end nothing follows on the line: no overhang after.
+    inputs.after = RubyNeighbour{};
+    m_fits[1] = FitRuby(inputs);
+    m_naturalRecords = m_base->Run().records;
+    ApplyFit(false);
+    return count;
+}
 
+void RubyElement::ApplyFit(bool atLineEnd)
+{
+    m_atLineEnd = atLineEnd;
+    const RubyFit& fit = Fit();
     // The base spread: between its characters and after the last in its
     // records; the space before the first is the element's leading space
     // (the records' first x is where the group starts).
     ShapedRun& base = m_base->FittedRun();
+    base.records = m_naturalRecords;
+    const int32_t count = base.Count();
     for (int32_t k = 1; k <= count; ++k) {
-        const double shift = m_fit.baseBetween * double(std::min(k, count - 1)) + (k == count ? m_fit.baseAfter : 0);
+        const double shift = fit.baseBetween * double(std::min(k, count - 1)) + (k == count ? fit.baseAfter : 0);
         base.records[size_t(k)].x += ToFixed(shift);
     }
     // The ruby's records: its fitted widths from where it starts.
-    double x = m_fit.rubyStart + m_facts.xOffset;
+    double x = fit.rubyStart + m_facts.xOffset;
     for (int32_t k = 0; k <= m_ruby.Count(); ++k) {
         m_ruby.records[size_t(k)].x = ToFixed(x);
         if (k < m_ruby.Count())
-            x += (size_t(k) < m_fit.rubyWidths.size() ? m_fit.rubyWidths[size_t(k)] : 0) + m_fit.ruby.between;
+            x += (size_t(k) < fit.rubyWidths.size() ? fit.rubyWidths[size_t(k)] : 0) + fit.ruby.between;
     }
-    return count;
+}
+
+void RubyElement::SetAtLineEnd(bool atLineEnd)
+{
+    if (m_base && atLineEnd != m_atLineEnd)
+        ApplyFit(atLineEnd);
+}
+
+double RubyElement::SpreadWidth(const RubyFit& fit) const
+{
+    const int32_t count = m_base ? m_base->CharacterCount() : 0;
+    return fit.baseBefore + fit.baseBetween * double(std::max(count - 1, 0)) + fit.baseAfter;
 }
 
 double RubyElement::AdvanceAt(int32_t textIndex)
@@ -216,8 +241,10 @@ bool RubyElement::Compose(int32_t position, BreakCandidate* out)
             piece.metrics.Merge(c.metrics);
         }
         // Whatever its base allowed inside, the group is set whole: a unit,
-        // which a line too narrow for it still takes alone.
-        piece.width += m_fit.baseBefore;
+        // which a line too narrow for it still takes alone. A line that
+        // ends after it is wider by what the ruby may not overhang there.
+        piece.width += m_fits[0].baseBefore;
+        piece.endWidth += SpreadWidth(m_fits[1]) - SpreadWidth(m_fits[0]);
         piece.flags |= kBreakUnit;
         const std::u16string& text = m_base->Run().text;
         const char16_t last = text.empty() ? char16_t(0) : text.back();
@@ -252,7 +279,7 @@ bool RubyElement::OutputRuby(IComposedRunContainer* line, OutputStyles& styles, 
         return false;
     font->AttachTo(run.get());
     run->SetFont(run->GetFont(), m_facts.rubySize);
-    run->SetScale(m_facts.xScale);
+    run->SetScale(m_facts.xScale * Fit().scale);
     run->SetPosition(x + FromFixed(m_ruby.records[0].x), RubyBaselineOffset());
     std::vector<GlyphRecord> records = m_ruby.records;
     for (GlyphRecord& r : records) {

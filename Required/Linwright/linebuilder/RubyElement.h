@@ -12,8 +12,9 @@
 // The group's neighbours are the characters before and after it, each
 // overhung at most by its own advance. The text is read from the line's
 // start, so a group that starts a line has no neighbour before it; one
-// that ends a line still overhangs the character after it in the paragraph
-// (the line's end is not known while the group is filled). Vertical ruby is not set yet: the Japanese composers set ruby in
+// that ends a line is fitted with nothing after it (the candidate's end
+// width is what that adds, and the line's output asks for that fit).
+// Vertical ruby is not set yet: the Japanese composers set ruby in
 // horizontal lines only.
 #pragma once
 
@@ -57,7 +58,12 @@ public:
 
     // The fitted base (its records spread), null before Fill.
     LineBuilder* Base() { return m_base.get(); }
-    const RubyFit& Fit() const { return m_fit; }
+    // The fit in force: inside a line (the neighbour after it overhung as
+    // far as allowed), or at a line's end (nothing after it on the line).
+    const RubyFit& Fit() const { return m_fits[m_atLineEnd ? 1 : 0]; }
+    // The line's output says whether the group ends its line; the base's
+    // records and the ruby's follow the fit.
+    void SetAtLineEnd(bool atLineEnd);
     const RubySettingsFacts& Facts() const { return m_facts; }
     // The ruby's characters and glyph records: x from the base's start
     // (its fitted place), 16.16, at the ruby's size and scale.
@@ -73,13 +79,18 @@ public:
 private:
     // The advance of the one character at a text index, in its own style.
     double AdvanceAt(int32_t textIndex);
+    void ApplyFit(bool atLineEnd);
+    // What a fit adds to the base's natural width.
+    double SpreadWidth(const RubyFit& fit) const;
 
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
     std::unique_ptr<LineBuilder> m_base;
     InterfacePtr<IZelUnknown> m_style; // the group's first run style
     ShapedRun m_ruby;
-    RubyFit m_fit;
+    RubyFit m_fits[2]; // inside a line, at its end
+    bool m_atLineEnd = false;
+    std::vector<GlyphRecord> m_naturalRecords; // the base's, before the spread
     RubySettingsFacts m_facts;
     BreakCandidate m_piece;
     int32_t m_position = -1;

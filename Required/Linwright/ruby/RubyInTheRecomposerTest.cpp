@@ -361,6 +361,35 @@ TEST_F(RubyInTheRecomposer, AGroupInsideAWordIsGluedToItsLetters)
     }
 }
 
+// Japanese text: a ruby wider than its base overhangs the kana after it
+// inside a line (mode 1, up to a ruby em), and when the line ends after
+// the group (the column cut just past the ruby's end) the ruby does not
+// pass the line's end: nothing after it there is overhung, the base spread
+// to the ruby's end instead.
+TEST_F(RubyInTheRecomposer, AtTheLinesEndTheRubyOverhangsNothing)
+{
+    const std::u16string text = u"\u65e5\u672c\u306e\u9996\u90fd\u6771\u4eac\u306f\u5927\u304d\u3044\r";
+    constexpr int32_t kBase = 5, kLength = 2;
+    RubyRange range{kBase, kLength, u"\u3068\u3046\u304d\u3087\u3046"};
+    range.overhang = 1;
+    const std::vector<SetLine> wide = Compose(text, {range}, 400);
+    ASSERT_FALSE(wide.empty());
+    ASSERT_EQ(wide[0].rubies.size(), 1u);
+    const SetLine::Ruby& inside = wide[0].rubies[0];
+    const Drawn& after = wide[0].glyphs.at(kBase + kLength);
+    const double overhang = inside.Right() - after.x;
+    EXPECT_GT(overhang, 0.5) << "the kana after the group is overhung";
+    EXPECT_LE(overhang, inside.glyphs.front().size + 1e-6) << "by a ruby em at most";
+
+    const std::vector<SetLine> cut = Compose(text, {range}, inside.Right() + 1);
+    ASSERT_GE(cut.size(), 2u);
+    ASSERT_EQ(cut[0].start + cut[0].span, kBase + kLength) << "the line ends after the group";
+    ASSERT_EQ(cut[0].rubies.size(), 1u);
+    const Drawn& last = cut[0].glyphs.at(kBase + kLength - 1);
+    EXPECT_NEAR(cut[0].rubies[0].Right(), last.x + last.width, 0.01) << "the ruby ends with its base";
+    EXPECT_NEAR(cut[0].rubies[0].Right(), inside.Right(), 0.01);
+}
+
 } // namespace
 } // namespace linwright::test
 
