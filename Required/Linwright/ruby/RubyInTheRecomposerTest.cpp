@@ -61,6 +61,7 @@ struct RubyRange {
     int32_t alignment = 1;     // centred
     int32_t overhang = -1;     // the overhang amount, the flag on; -1 off
     int32_t spacing = 2;       // 1-2-1
+    double autoScaleMin = -1;  // automatic scaling on down to it; -1 off
 };
 
 class RubyInTheRecomposer : public ::testing::Test {
@@ -123,6 +124,14 @@ protected:
               },
               r.start, r.length);
         Apply(kRubyOverhangFlagAttrBoss, flag(r.overhang >= 0), r.start, r.length);
+        if (r.autoScaleMin >= 0) {
+            Apply(kRubyAutoScalingAttrBoss, flag(true), r.start, r.length);
+            Apply(kRubyAutoScaleMinAttrBoss,
+                  [&](IZelUnknown* a) {
+                      InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(r.autoScaleMin);
+                  },
+                  r.start, r.length);
+        }
         if (r.overhang >= 0)
             Apply(kRubyOverhangAttrBoss,
                   [&](IZelUnknown* a) {
@@ -388,6 +397,49 @@ TEST_F(RubyInTheRecomposer, AtTheLinesEndTheRubyOverhangsNothing)
     const Drawn& last = cut[0].glyphs.at(kBase + kLength - 1);
     EXPECT_NEAR(cut[0].rubies[0].Right(), last.x + last.width, 0.01) << "the ruby ends with its base";
     EXPECT_NEAR(cut[0].rubies[0].Right(), inside.Right(), 0.01);
+}
+
+// Automatic scaling: a ruby too wide for its base (no overhang) is
+// narrowed to the base's width while its minimum scale allows, and stops
+// at the minimum (0.6 here, not 0.5); what is still too wide spreads the
+// base.
+TEST_F(RubyInTheRecomposer, AutomaticScalingStopsAtItsMinimum)
+{
+    const std::u16string text = u"ab Tokyo cd\r";
+    constexpr int32_t kBase = 3, kLength = 5;
+    const std::vector<SetLine> plain = Compose(text, {}, 400);
+    ASSERT_FALSE(plain.empty());
+    const std::map<int32_t, Drawn>& p = plain[0].glyphs;
+    const double base = p.at(kBase + kLength - 1).x + p.at(kBase + kLength - 1).width - p.at(kBase).x;
+    struct Case {
+        const char* what;
+        std::u16string ruby;
+        double minimum;
+        bool reachesMinimum;
+    };
+    const Case cases[] = {
+        {"narrowed to the base", u"tohkyohtohkyo", 0.6, false},
+        {"stopped at 0.6", u"tohkyohtohkyohtohkyoh", 0.6, true},
+        {"stopped at 0.9", u"tohkyohtohkyo", 0.9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<SetLine> natural = Compose(text, {{kBase, kLength, c.ruby}}, 400);
+        ASSERT_EQ(natural[0].rubies.size(), 1u);
+        const double rubyWidth = natural[0].rubies[0].Right() - natural[0].rubies[0].Left();
+        ASSERT_GT(rubyWidth, base);
+        EXPECT_EQ(base / rubyWidth < c.minimum, c.reachesMinimum) << "the case is what it says";
+        RubyRange range{kBase, kLength, c.ruby};
+        range.autoScaleMin = c.minimum;
+        const std::vector<SetLine> lines = Compose(text, {range}, 400);
+        ASSERT_EQ(lines[0].rubies.size(), 1u);
+        const SetLine::Ruby& r = lines[0].rubies[0];
+        const double scaled = rubyWidth * std::max(base / rubyWidth, c.minimum);
+        EXPECT_NEAR(r.Right() - r.Left(), scaled, 0.05);
+        // The base spread over what the scaled ruby still exceeds: the text
+        // after the group starts where the wider of the two ends.
+        EXPECT_NEAR(lines[0].glyphs.at(kBase + kLength).x - p.at(kBase).x, std::max(scaled, base), 0.1);
+    }
 }
 
 } // namespace
