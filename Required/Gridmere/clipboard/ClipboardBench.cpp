@@ -2,8 +2,10 @@
 // 10,000 rows by 100 columns (10^4 to 10^6 cells), a 2 x 3 scrap pasted
 // once at a cell in the middle, and a 1 x 1 scrap tiled over a 10 x 10 area
 // there (100 "Paste Cells" commands in one step), each step then undone.
-// Both touch the pasted cells and the cell-list records of their rows, so
-// their time per pasted cell stays flat as the table grows.
+// Both touch the pasted cells and the cell-list records of their rows; the
+// step writes back each changed record's page whole, so the time grows with
+// the table until records and pages reach their bounds (about 16,384 cells
+// a record, 32 records a page) and is flat beyond.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows.
 #include "Platform/Public/ICmdUtils.h"
