@@ -31,6 +31,21 @@ void ReleaseAll(AttributeBossMatrix::Row& row, bool detach)
 
 } // namespace
 
+void AttributeBossMatrix::AttachRow(Line& line, VOS_Object* owner)
+{
+    line.owner.SetOwner(owner);
+}
+
+AttributeBossMatrix::Line& AttributeBossMatrix::LineOf(int32_t row)
+{
+    auto& line = m_rows[size_t(row)];
+    if (!line) {
+        line = std::make_unique<Line>();
+        ++m_filled;
+    }
+    return *line;
+}
+
 void AttributeBossMatrix::SetElement(int32_t row, int32_t column, IZelUnknown* boss, VOS_Object* owner)
 {
     if (row < 0 || row >= RowCount() || column < 0) {
@@ -38,11 +53,9 @@ void AttributeBossMatrix::SetElement(int32_t row, int32_t column, IZelUnknown* b
             boss->Release();
         return;
     }
-    if (!m_rows[size_t(row)]) {
-        m_rows[size_t(row)] = std::make_unique<Row>();
-        ++m_filled;
-    }
-    Row& r = *m_rows[size_t(row)];
+    Line& line = LineOf(row);
+    AttachRow(line, owner);
+    Row& r = line.elements;
     if (r.size() < size_t(column) + 1)
         r.resize(size_t(column) + 1, nullptr);
     IZelUnknown* old = r[size_t(column)];
@@ -50,14 +63,14 @@ void AttributeBossMatrix::SetElement(int32_t row, int32_t column, IZelUnknown* b
     if (old)
         old->Release();
     if (boss)
-        Attach(boss, owner);
+        Attach(boss, &line.owner);
 }
 
 void AttributeBossMatrix::RemoveElement(int32_t row, int32_t column)
 {
     if (row < 0 || row >= RowCount() || !m_rows[size_t(row)] || column < 0)
         return;
-    Row& r = *m_rows[size_t(row)];
+    Row& r = m_rows[size_t(row)]->elements;
     if (size_t(column) >= r.size() || !r[size_t(column)])
         return;
     IZelUnknown* old = r[size_t(column)];
@@ -70,7 +83,7 @@ IZelUnknown* AttributeBossMatrix::GetElement(int32_t row, int32_t column) const
 {
     if (row < 0 || row >= RowCount() || !m_rows[size_t(row)] || column < 0)
         return nullptr;
-    const Row& r = *m_rows[size_t(row)];
+    const Row& r = m_rows[size_t(row)]->elements;
     if (size_t(column) >= r.size() || !r[size_t(column)])
         return nullptr;
     r[size_t(column)]->AddRef();
@@ -79,8 +92,8 @@ IZelUnknown* AttributeBossMatrix::GetElement(int32_t row, int32_t column) const
 
 void AttributeBossMatrix::EnsureRowLength(int32_t row, int32_t n)
 {
-    if (row >= 0 && row < RowCount() && m_rows[size_t(row)] && m_rows[size_t(row)]->size() < size_t(n))
-        m_rows[size_t(row)]->resize(size_t(n), nullptr);
+    if (row >= 0 && row < RowCount() && m_rows[size_t(row)] && m_rows[size_t(row)]->elements.size() < size_t(n))
+        m_rows[size_t(row)]->elements.resize(size_t(n), nullptr);
 }
 
 void AttributeBossMatrix::InsertRows(int32_t index, int32_t n)
@@ -88,7 +101,7 @@ void AttributeBossMatrix::InsertRows(int32_t index, int32_t n)
     if (n <= 0)
         return;
     index = std::clamp(index, 0, RowCount());
-    std::vector<std::unique_ptr<Row>> absent(static_cast<size_t>(n));
+    std::vector<std::unique_ptr<Line>> absent(static_cast<size_t>(n));
     m_rows.insert(m_rows.begin() + index, std::make_move_iterator(absent.begin()), std::make_move_iterator(absent.end()));
 }
 
@@ -99,7 +112,7 @@ void AttributeBossMatrix::DeleteRows(int32_t index, int32_t n)
     const int32_t end = std::min(index + n, RowCount());
     for (int32_t i = index; i < end; ++i)
         if (m_rows[size_t(i)]) {
-            ReleaseAll(*m_rows[size_t(i)], true);
+            ReleaseAll(m_rows[size_t(i)]->elements, true);
             --m_filled;
         }
     m_rows.erase(m_rows.begin() + index, m_rows.begin() + end);
@@ -109,30 +122,31 @@ void AttributeBossMatrix::InsertColumns(int32_t column, int32_t n)
 {
     if (n <= 0 || column < 0 || m_filled == 0)
         return;
-    for (auto& r : m_rows)
-        if (r && r->size() >= size_t(column))
-            r->insert(r->begin() + column, size_t(n), nullptr);
+    for (auto& line : m_rows)
+        if (line && line->elements.size() >= size_t(column))
+            line->elements.insert(line->elements.begin() + column, size_t(n), nullptr);
 }
 
 void AttributeBossMatrix::DeleteColumns(int32_t column, int32_t n)
 {
     if (n <= 0 || column < 0 || m_filled == 0)
         return;
-    for (auto& r : m_rows) {
-        if (!r || size_t(column) >= r->size())
+    for (auto& line : m_rows) {
+        if (!line || size_t(column) >= line->elements.size())
             continue;
-        const size_t end = std::min(r->size(), size_t(column) + size_t(n));
-        Row removed(r->begin() + column, r->begin() + long(end));
-        r->erase(r->begin() + column, r->begin() + long(end));
+        Row& r = line->elements;
+        const size_t end = std::min(r.size(), size_t(column) + size_t(n));
+        Row removed(r.begin() + column, r.begin() + long(end));
+        r.erase(r.begin() + column, r.begin() + long(end));
         ReleaseAll(removed, true);
     }
 }
 
 void AttributeBossMatrix::Clear()
 {
-    for (auto& r : m_rows)
-        if (r)
-            ReleaseAll(*r, true);
+    for (auto& line : m_rows)
+        if (line)
+            ReleaseAll(line->elements, true);
     m_rows.clear();
     m_filled = 0;
 }
@@ -141,31 +155,23 @@ void AttributeBossMatrix::AttachAll(VOS_Object* owner)
 {
     if (m_filled == 0)
         return;
-    for (auto& r : m_rows)
-        if (r)
-            for (IZelUnknown* e : *r)
-                if (e)
-                    Attach(e, owner);
+    for (auto& line : m_rows)
+        if (line)
+            AttachRow(*line, owner);
 }
 
 void AttributeBossMatrix::AttachAllForWrite(VOS_Object* owner)
 {
-    if (m_filled == 0)
-        return;
-    for (auto& r : m_rows)
-        if (r)
-            for (IZelUnknown* e : *r)
-                if (InterfacePtr<IVOSOwnedObject> owned{e, IVOSOwnedObject::kDefaultIID})
-                    owned->AttachForWrite(owner);
+    AttachAll(owner);
 }
 
 void AttributeBossMatrix::NotifyAll()
 {
     if (m_filled == 0)
         return;
-    for (auto& r : m_rows)
-        if (r)
-            for (IZelUnknown* e : *r)
+    for (auto& line : m_rows)
+        if (line)
+            for (IZelUnknown* e : line->elements)
                 if (InterfacePtr<IVOSOwnedObject> owned{e, IVOSOwnedObject::kDefaultIID})
                     owned->OwnerMoved();
 }
@@ -174,8 +180,9 @@ std::unique_ptr<AttributeBossMatrix::Row> AttributeBossMatrix::TakeRow(int32_t r
 {
     if (row < 0 || row >= RowCount() || !m_rows[size_t(row)])
         return nullptr;
-    std::unique_ptr<Row> taken = std::move(m_rows[size_t(row)]);
+    std::unique_ptr<Line> line = std::move(m_rows[size_t(row)]);
     --m_filled;
+    auto taken = std::make_unique<Row>(std::move(line->elements));
     for (IZelUnknown* e : *taken)
         if (e)
             Attach(e, nullptr);
@@ -186,11 +193,13 @@ void AttributeBossMatrix::PutRow(int32_t row, int32_t column, std::unique_ptr<Ro
 {
     if (!elements || row < 0 || row >= RowCount())
         return;
-    if (!m_rows[size_t(row)]) {
-        m_rows[size_t(row)] = std::move(elements);
-        ++m_filled;
+    const bool absent = !m_rows[size_t(row)];
+    Line& line = LineOf(row);
+    AttachRow(line, owner);
+    if (absent) {
+        line.elements = std::move(*elements);
     } else {
-        Row& r = *m_rows[size_t(row)];
+        Row& r = line.elements;
         if (r.size() < size_t(column))
             r.resize(size_t(column), nullptr);
         const size_t end = std::min(r.size(), size_t(column) + elements->size());
@@ -199,9 +208,9 @@ void AttributeBossMatrix::PutRow(int32_t row, int32_t column, std::unique_ptr<Ro
         ReleaseAll(removed, true);
         r.insert(r.begin() + column, elements->begin(), elements->end());
     }
-    for (IZelUnknown* e : *m_rows[size_t(row)])
+    for (IZelUnknown* e : line.elements)
         if (e)
-            Attach(e, owner);
+            Attach(e, &line.owner);
 }
 
 void AttributeBossMatrix::MoveRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow,
@@ -228,9 +237,7 @@ void AttributeBossMatrix::SpliceRowsFrom(int32_t destination, AttributeBossMatri
                 continue;
             ++m_filled;
             --source.m_filled;
-            for (IZelUnknown* e : **it)
-                if (e)
-                    Attach(e, owner);
+            AttachRow(**it, owner);
         }
     }
     m_rows.insert(m_rows.begin() + destination, std::make_move_iterator(first), std::make_move_iterator(last));
@@ -243,9 +250,9 @@ void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
         AttachAllForWrite(nullptr);
         int32_t count = RowCount();
         s->XferInt32(count);
-        for (auto& r : m_rows) {
+        for (auto& line : m_rows) {
             AttributeBossIterator row(nullptr, s);
-            for (IZelUnknown* e : r ? *r : Row()) {
+            for (IZelUnknown* e : line ? line->elements : Row()) {
                 if (!e || !AttributeBossUtilities::WriteBoss(row, e)) {
                     row.BeginEntry(kNullAttrPlaceholderBoss);
                     row.EndEntry();
@@ -264,19 +271,20 @@ void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
         int64_t(count) * 4 > s->Size() - s->Tell())
         return s->SetFailed();
     m_rows.resize(size_t(count));
-    for (auto& r : m_rows) {
+    for (auto& line : m_rows) {
         AttributeBossIterator row(nullptr, s);
         if (!row.AtEnd()) {
-            r = std::make_unique<Row>();
+            line = std::make_unique<Line>();
+            AttachRow(*line, owner);
             ++m_filled;
         }
         while (!row.AtEnd()) {
             IZelUnknown* element = nullptr;
             if (row.PeekClass() != kNullAttrPlaceholderBoss)
                 element = AttributeBossUtilities::ReadBoss(row);
-            r->push_back(element);
+            line->elements.push_back(element);
             if (element)
-                Attach(element, owner);
+                Attach(element, &line->owner);
             row.Advance();
         }
     }

@@ -8,6 +8,9 @@
 // it when it takes it in and lets it go (the host's IVOSOwnedObject 0xfe23,
 // answered by the same class), also when the record itself goes. A content
 // held past its record so names no record and its changes mark nothing.
+// What the content is attached to may stand for the record (the record's
+// row keeps a stand-in that passes marks on to whichever record holds the
+// row): mark it, never take it for the record itself.
 #pragma once
 
 #include "Platform/Public/VOS.h"
@@ -17,7 +20,7 @@ namespace gridmere {
 class ICellContentRecord : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xb63c};
-    virtual VOS_Object* GetRecord() = 0;              // 3: null while no record holds the content
+    virtual VOS_Object* GetRecord() = 0;              // 3: what it is attached to; null while no record holds it
     virtual void SetRecord(VOS_Object* record) = 0;   // 4
     virtual void RecordChanged() = 0;                 // 5: marks the holding record changed
 

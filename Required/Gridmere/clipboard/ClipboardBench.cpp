@@ -2,15 +2,20 @@
 // 10,000 rows by 100 columns (10^4 to 10^6 cells), a 2 x 3 scrap pasted
 // once at a cell in the middle, and a 1 x 1 scrap tiled over a 10 x 10 area
 // there (100 "Paste Cells" commands in one step), each step then undone.
-// Both touch the pasted cells and the cell-list records of their rows, so
-// their time per pasted cell stays flat as the table grows.
+// Both touch the pasted cells and the cell-list records of their rows; the
+// step writes back each changed record's page whole, so the time grows with
+// the table until records and pages reach their bounds (about 16,384 cells
+// a record, 32 records a page) and is flat beyond.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 100 and 1,000 rows.
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDataExchange.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
@@ -54,10 +59,18 @@ Fixture& TableOf(int32_t rows)
 }
 
 // Copies the area of the table into the scrap, then targets the paste area.
+// The copied cells get an inset of their own first: a paste that changed
+// nothing would be no step, and the loop's Undo would take back an earlier
+// one (the table's own making).
 void Prepare(Fixture& f, const GridArea& copied, const GridArea& pasted, benchmark::State& state)
 {
     InterfacePtr<ITableTarget> target(f.selection, ITableTarget::kDefaultIID);
     InterfacePtr<IScrapSuite> suite(f.selection, IScrapSuite::kDefaultIID);
+    AttributeBossList inset;
+    ApplyNewTableAttr<ITableAttrReal>(inset, kCellTopInsetAttrBoss, ZelReal(7.0));
+    InterfacePtr<ITableCommands> commands(f.table, ITableCommands::kDefaultIID);
+    if (!commands || commands->ApplyCellAttributes(copied, &inset) != 0)
+        state.SkipWithError("the copied cells could not be marked");
     target->SetTableRef(f.table);
     target->SetArea(copied);
     if (suite->Copy(f.clipboard) != 0)
@@ -72,7 +85,8 @@ void Paste(Fixture& f, benchmark::State& state, int64_t cells)
     InterfacePtr<IScrapSuite> suite(f.selection, IScrapSuite::kDefaultIID);
     Utils<ICmdUtils> cmds;
     for (auto _ : state) {
-        if (suite->Paste(f.clipboard) != 0 || cmds->Undo() != 0) {
+        const int32_t steps = cmds->GetUndoCount();
+        if (suite->Paste(f.clipboard) != 0 || cmds->GetUndoCount() != steps + 1 || cmds->Undo() != 0) {
             state.SkipWithError("paste or undo failed");
             break;
         }

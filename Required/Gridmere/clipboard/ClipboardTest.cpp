@@ -20,6 +20,7 @@
 #include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/celltext/CellTextLocator.h"
 #include "Required/Gridmere/clipboard/ITableClipboard.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
@@ -355,6 +356,39 @@ TEST_F(TableClipboardTest, CutDeletesOrClearsAndIsUndoneInOneStep)
     EXPECT_EQ(m_cmds->GetUndoCount(), steps);
     EXPECT_TRUE(Stored(m_db) == before);
     EXPECT_TRUE(m_db->IsValidUID(table.GetUID()));
+}
+
+// A paste of cells leaves the target table's own attributes and defaults:
+// the scrap's table attributes are not carried over, so the document gains
+// no object per tile (each tile once left a copy of the scrap's defaults
+// behind).
+TEST_F(TableClipboardTest, PastingCellsAddsNoObjectPerTile)
+{
+    const UIDRef source = Table(m_db, m_story, 2, 2, u's');
+    IDataBase* other = m_host.NewDocument();
+    const UID otherStory = host::NewStory(other);
+    InterfacePtr<ITextModel>(other, otherStory, ITextModel::kDefaultIID)->Insert(0, WideString(u"0123456789abc"));
+    const UIDRef target = Table(other, otherStory, 4, 4, u't');
+    const UID defaults = InterfacePtr<ITableAttributes>(target, ITableAttributes::kDefaultIID)->GetDefaultsUID();
+    struct Case {
+        const char* name;
+        GridArea selected;
+    };
+    const Case cases[] = {{"once", {0, 0, 1, 1}}, {"two tiles", {0, 0, 1, 2}}, {"sixteen tiles", {0, 0, 4, 4}}};
+    ASSERT_EQ(Select(source, {0, 0, 1, 1})->Copy(m_clip), 0);
+    std::vector<int32_t> added;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t before = other->CountUIDs();
+        ASSERT_EQ(Select(target, c.selected)->Paste(m_clip), 0);
+        added.push_back(other->CountUIDs() - before);
+        EXPECT_EQ(InterfacePtr<ITableAttributes>(target, ITableAttributes::kDefaultIID)->GetDefaultsUID(), defaults);
+        EXPECT_EQ(Narrow(Text(target, {c.selected.bottomRow - 1, c.selected.rightCol - 1})), Narrow(Tag(u's', 0, 0)));
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(other->CountUIDs(), before);
+    }
+    EXPECT_EQ(added[1], added[0]);
+    EXPECT_EQ(added[2], added[0]);
 }
 
 // "Paste Cells" into a table of another document: the scrap laid over the

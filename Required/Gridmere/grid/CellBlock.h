@@ -45,6 +45,10 @@ public:
                 return data.get();
         return nullptr;
     }
+    void Remove(int32_t key)
+    {
+        std::erase_if(m_entries, [key](const auto& entry) { return entry.first == key; });
+    }
     // Tells every entry that the block goes from `source` to `target`.
     void MoveToTable(const UIDRef& source, const UIDRef& target)
     {

@@ -833,6 +833,11 @@ void CGridmere::PasteCellBlock(const GridAddress& at, int32_t kind, std::unique_
     // grid: nothing is pasted.
     if (!block || target.IsEmpty() || !GetTotalArea().Contains(target) || !IsWholeCellArea(target))
         return Refuse(undo);
+    // Only a whole block applies the table's attributes. Moved into this
+    // database unused, they would leave a copy of the source's defaults
+    // behind, one more object in the document per paste.
+    if (kind != kPasteWholeBlock)
+        block->Remove(int32_t(kGridmereImpl.Get()));
     block->MoveToTable(block->Source(), m_table);
     std::optional<EdgeWatch> watch;
     watch.emplace(this, target);

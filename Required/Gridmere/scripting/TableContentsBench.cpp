@@ -224,13 +224,16 @@ void FacadeSizes(benchmark::internal::Benchmark* b)
         b->Arg(100);
 }
 
-// A paste command per cell, each at least 0.25 ms and more the more rows
-// the table has (each tile splits the cell record of its run of equal rows
-// and joins it again, attaching every cell of the run again each time):
-// 10^3 and 10^4 cells only, 10^5 would take minutes.
+// A paste command per cell in one step: 10^4 to 10^6 cells like the
+// others (some 80 s at 10^6); the time per cell stays flat, as a tile
+// costs the rows its records move, not the cells they hold.
 void TiledSizes(benchmark::internal::Benchmark* b)
 {
-    b->Arg(10)->Arg(100);
+    if (std::getenv("VELTRANE_BENCH_SMOKE")) {
+        b->Arg(10)->Arg(100);
+        return;
+    }
+    b->Arg(100)->Arg(1000)->Arg(10000);
 }
 
 BENCHMARK(ScriptContents)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
