@@ -65,6 +65,13 @@ std::unique_ptr<AttributeBossList> ConvertJustificationAttributes(const orvelle:
 // The whole tab list as one tab-ruler attribute; never relative.
 std::unique_ptr<AttributeBossList> ConvertTabList(const orvelle::Element* element, int16_t styleMode);
 
+// The CJK runs, never relative: a ruby run (its first child, when it is
+// character attributes, gives the ruby's formatting, every value it sets
+// converted), a kenten run likewise, warichu on.
+std::unique_ptr<AttributeBossList> ConvertRubyRun(const orvelle::Element* run);
+std::unique_ptr<AttributeBossList> ConvertKentenRun(const orvelle::Element* run);
+std::unique_ptr<AttributeBossList> ConvertWarichuAttributes(const orvelle::Element* element);
+
 // Attribute creation: the object made by class under the value interface,
 // set, added to the list (which takes its reference) and released. Throw
 // FailedAllocation when the class cannot be made under that interface.

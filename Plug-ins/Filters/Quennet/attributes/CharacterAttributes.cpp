@@ -4,6 +4,7 @@
 // later one's attribute is the list's.
 #include "Plug-ins/Filters/Quennet/attributes/AttributeConversion.h"
 #include "Plug-ins/Filters/Quennet/attributes/AttributeRules.h"
+#include "Plug-ins/Filters/Quennet/attributes/CharacterSteps.h"
 #include "Plug-ins/Filters/Quennet/attributes/ValueReaders.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
@@ -129,13 +130,15 @@ UID SwatchOrThrow(int32_t kind, const char* missing)
     return uid;
 }
 
-void ColourStep(const ORVCharacterAttributes& e, AttributeBossList* list)
+} // namespace
+
+void ConvertColourStep(const ORVCharacterAttributes& e, AttributeBossList* list, const ColourClasses& c)
 {
     int32_t outline = 0;
     if (Got got = e.GetOutline()) {
         GetBooleanValue(got.get(), outline);
-        if (Changed(static_cast<int16_t>(outline), &CharAttrs::outline, kStrokeWeight) && outline)
-            AddRealAttribute(list, kOutlineStrokeWeight, kStrokeWeight);
+        if (Changed(static_cast<int16_t>(outline), &CharAttrs::outline, c.strokeWeight) && outline)
+            AddRealAttribute(list, kOutlineStrokeWeight, c.strokeWeight);
     }
     double fraction = 1.0;
     if (Got got = e.GetTint())
@@ -158,18 +161,31 @@ void ColourStep(const ORVCharacterAttributes& e, AttributeBossList* list)
         paper = SwatchOrThrow(kSwatchNone, "Could not find the 'None' Swatch");
     const UID fill = outline ? paper : text;
     const UID stroke = outline ? text : SwatchOrThrow(kSwatchNone, "Could not find the 'None' Swatch");
-    if (Changed(fill, &CharAttrs::fillColor, kFillColor))
-        AddUIDAttribute(list, fill, kFillColor, "Unable to obtain ITextAttrUID interface");
-    if (Changed(stroke, &CharAttrs::strokeColor, kStrokeColor))
-        AddUIDAttribute(list, stroke, kStrokeColor, "Unable to obtain ITextAttrUID interface");
+    if (Changed(fill, &CharAttrs::fillColor, c.fill))
+        AddUIDAttribute(list, fill, c.fill, "Unable to obtain ITextAttrUID interface");
+    if (Changed(stroke, &CharAttrs::strokeColor, c.stroke))
+        AddUIDAttribute(list, stroke, c.stroke, "Unable to obtain ITextAttrUID interface");
 
     // Held as the tint step holds it: a fraction over 1 is no tint.
     const double tint = ValuesEqual(fraction, 1.0) ? -1.0 : TintOf(fraction);
     if (outline)
-        AddRealAttribute(list, tint, kStrokeTint);
-    else if (Changed(tint, &CharAttrs::tintFraction, kFillTint))
-        AddRealAttribute(list, tint, kFillTint);
+        AddRealAttribute(list, tint, c.strokeTint);
+    else if (Changed(tint, &CharAttrs::tintFraction, c.fillTint))
+        AddRealAttribute(list, tint, c.fillTint);
 }
+
+void ConvertTintStep(const ORVCharacterAttributes& e, AttributeBossList* list, ClassID fillTint)
+{
+    if (Got got = e.GetTint()) {
+        double fraction = 0;
+        GetPlainReal(got.get(), fraction);
+        const double tint = TintOf(fraction);
+        if (Changed(tint, &CharAttrs::fillTint, fillTint))
+            AddRealAttribute(list, tint, fillTint);
+    }
+}
+
+namespace {
 
 IFontMgr* QueryFontManager()
 {
@@ -217,7 +233,9 @@ int32_t ScriptOf(const Got& got)
     return script;
 }
 
-void FontStep(const ORVCharacterAttributes& e, AttributeBossList* list, ClassID familyClass, ClassID styleClass)
+} // namespace
+
+void ConvertFontStep(const ORVCharacterAttributes& e, AttributeBossList* list, ClassID familyClass, ClassID styleClass)
 {
     int32_t ref = -1;
     if (Got got = e.GetFont())
@@ -315,6 +333,8 @@ void FontStep(const ORVCharacterAttributes& e, AttributeBossList* list, ClassID 
     }
 }
 
+namespace {
+
 int32_t CharacterAlignmentOf(const Got& got)
 {
     if (const auto* hang = dynamic_cast<const ValueCharacterAlignmentEnum*>(got.get())) {
@@ -351,6 +371,47 @@ int32_t CharacterAlignmentOf(const Got& got)
 
 } // namespace
 
+void ConvertKentenMark(const Got& got, AttributeBossList* list, bool runMark)
+{
+    char16_t mark = 0;
+    if (got)
+        GetCharacterValue(got.get(), mark);
+    if (!got || mark == 0) {
+        if (!runMark && !State().characterStyleMode) {
+            // No mark here: an earlier run's kenten override is cleared.
+            Touch(kKentenKindAttrBoss);
+            Touch(kKentenCharacterAttrBoss);
+        }
+        return;
+    }
+    int32_t kind = 11; // custom
+    if (mark == u',')
+        kind = 1;
+    else if (mark == u'.')
+        kind = 5;
+    Skippable([&] {
+        AddIntegerAttribute(list, kind, kKentenKindAttrBoss);
+        if (kind != 11)
+            return;
+        // The mark is already UTF-16 (the readers decode a source text
+        // through its code page), and the CJK plug-in reads the custom
+        // character as a UTF-16 unit: it is stored as its 16 bits, never
+        // held to the signed range nor turned into a native code.
+        InterfacePtr<ITextAttrInt16> character(
+            static_cast<ITextAttrInt16*>(CreateObject(kKentenCharacterAttrBoss, ITextAttrInt16::kDefaultIID)));
+        if (!character)
+            throw FailedAllocation("Unable to acquire ITextAttrInt16 interface");
+        character->Set(static_cast<int16_t>(mark));
+        list->ApplyAttribute(character.get());
+    });
+}
+
+void ConvertScaledStep(const Got& got, bool length, double CharAttrs::*field, ClassID cls, AttributeBossList* list,
+                       double lower, double upper)
+{
+    RealStep(got, field, cls, list, lower, upper, length);
+}
+
 // The paragraph-level form of ConvertParagraphExtras uses the same table.
 int32_t ConvertedCharacterAlignment(const orvelle::Value* value)
 {
@@ -371,7 +432,7 @@ std::unique_ptr<AttributeBossList> ConvertCharacterAttributes(const Element* ele
                 AddRealAttribute(list, kerning, kKerning);
         }
         RealStep(e.GetBaselineShift(), &CharAttrs::baselineShift, kBaselineShift, list, -5000, 5000, true);
-        FontStep(e, list, ClassID(0x1b2b), ClassID(0x1b02));
+        ConvertFontStep(e, list, ClassID(0x1b2b), ClassID(0x1b02));
         RealStep(e.GetFontSize(), &CharAttrs::pointSize, ClassID(0x1b03), list, 0.1, 1296, true);
         if (Got got = e.GetRangeKerning()) {
             double tracking = 0;
@@ -409,7 +470,7 @@ std::unique_ptr<AttributeBossList> ConvertCharacterAttributes(const Element* ele
             if ((isAuto || leadingValue) && Changed(leading, &CharAttrs::leading, kLeading))
                 AddRealAttribute(list, leading, kLeading);
         }
-        ColourStep(e, list);
+        ConvertColourStep(e, list, {kStrokeWeight, kFillColor, kStrokeColor, kFillTint, kStrokeTint});
         RealStep(e.GetHorizontalScale(), &CharAttrs::horizontalScale, ClassID(0x1b06), list, 0.01, 10, false);
         RealStep(e.GetVerticalScale(), &CharAttrs::verticalScale, kVerticalScale, list, 0.01, 1000, false);
         BooleanStep(e.GetLigatures(), &CharAttrs::ligatures, kLigatures, list);
@@ -442,13 +503,7 @@ std::unique_ptr<AttributeBossList> ConvertCharacterAttributes(const Element* ele
             if (Changed(on, &CharAttrs::strikethrough, kStrikethrough))
                 AddBooleanAttribute(list, on, kStrikethrough);
         }
-        if (Got got = e.GetTint()) {
-            double fraction = 0;
-            GetPlainReal(got.get(), fraction);
-            const double tint = TintOf(fraction);
-            if (Changed(tint, &CharAttrs::fillTint, kFillTint))
-                AddRealAttribute(list, tint, kFillTint);
-        }
+        ConvertTintStep(e, list, kFillTint);
         if (Got got = e.GetUnderline()) {
             const auto on = static_cast<int16_t>(OnOrType<ValueUnderlineTypeEnum>(got));
             if (Changed(on, &CharAttrs::underline, kUnderline))
@@ -456,6 +511,7 @@ std::unique_ptr<AttributeBossList> ConvertCharacterAttributes(const Element* ele
                     AddEnumAttribute(list, on, kUnderline, kTextAttrUnderlineIID, "Unable to acquire ITextAttrUnderlineMode");
                 });
         }
+        ConvertKentenMark(e.GetKenten(), list, false);
         if (Got got = e.GetTsume()) {
             double tsume = 0;
             GetNumberValue(got.get(), tsume);

@@ -16,7 +16,19 @@ using testing::Put;
 using testing::Read;
 using testing::V;
 
-class CharacterAttributesTest : public AttributeFixture {};
+class CharacterAttributesTest : public AttributeFixture {
+protected:
+    // A run without a kenten mark always touches the kenten classes (their
+    // own test shows it); the other steps' classes.
+    std::vector<uint32_t> TouchedBesidesKenten() const
+    {
+        std::vector<uint32_t> out;
+        for (uint32_t cls : Touched())
+            if (cls != 0x4247 && cls != 0x4252)
+                out.push_back(cls);
+        return out;
+    }
+};
 
 struct CharCase {
     const char* name;
@@ -111,7 +123,7 @@ TEST_F(CharacterAttributesTest, EachStepConvertsItsEdgeCases)
         auto list = ConvertCharacterAttributes(&element, 0);
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(Read(list.get()), c.expected);
-        EXPECT_EQ(Touched(), c.touched);
+        EXPECT_EQ(TouchedBesidesKenten(), c.touched);
     }
 }
 
@@ -130,14 +142,14 @@ TEST_F(CharacterAttributesTest, OutlineOnStrokesInTheTextColourOnPaper)
                                        {0x1b12, double(m_black.Get())},
                                        {0x1b41, 50},
                                        {0x1b42, 50}}));
-    EXPECT_EQ(Touched(), (std::vector<uint32_t>{0x1b0a, 0x1b01, 0x1b12, 0x1b42}));
+    EXPECT_EQ(TouchedBesidesKenten(), (std::vector<uint32_t>{0x1b0a, 0x1b01, 0x1b12, 0x1b42}));
     EXPECT_EQ(m_current.Char().outline, 1);
 
     // The same run again: only the stroke tint, which is never compared.
     m_touched.clear();
     list = ConvertCharacterAttributes(&element, 0);
     EXPECT_EQ(Read(list.get()), (Pairs{{0x1b41, 50}}));
-    EXPECT_TRUE(Touched().empty());
+    EXPECT_TRUE(TouchedBesidesKenten().empty());
 }
 
 TEST_F(CharacterAttributesTest, AConvertedColourReferenceIsTheFillAndAMissingOneBlack)

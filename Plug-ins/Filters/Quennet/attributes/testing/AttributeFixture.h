@@ -1,4 +1,4 @@
-// A host with the CJK attributes plug-in and one new document as the
+// A host with the CJK attributes and table plug-ins and one new document as the
 // conversion's target, fresh paragraph records as the state's current and
 // style records, and helpers that build engine elements by getter name and
 // read a converted list back as (class, value) pairs.
@@ -79,6 +79,12 @@ inline Pairs Read(const AttributeBossList* list)
             value = h->GetValue();
         else if (auto g = Member<IGridAlignmentAttr>(list, i); g)
             value = g->GetValue();
+        else if (auto ra = Member<IRubyAlignmentAttr>(list, i); ra)
+            value = ra->GetValue();
+        else if (auto rs = Member<IRubySpacingAttr>(list, i); rs)
+            value = rs->GetValue();
+        else if (auto ro = Member<IRubyOverhangAttr>(list, i); ro)
+            value = ro->GetValue();
         else if (auto t = Member<ITextAttrTabs>(list, i); t)
             value = t->Get().Count();
         else
@@ -101,6 +107,8 @@ protected:
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult orientyl = m_host.LoadPlugIn(ORIENTYL_MODULE);
         ASSERT_TRUE(orientyl.ok) << orientyl.error;
+        const host::LoadResult gridmere = m_host.LoadPlugIn(GRIDMERE_MODULE);
+        ASSERT_TRUE(gridmere.ok) << gridmere.error;
         ASSERT_EQ(m_host.StartUp(), "");
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         ASSERT_EQ(handler->New(&m_document), 0);
