@@ -44,9 +44,10 @@ struct AttributeConversionState {
     HyphAttrs* styleHyphenation = nullptr; // fetched by the entry point
     JustAttrs* styleJustification = nullptr;
     int16_t dropCapSeen = 0;
-    // The application object, borrowed, whose font manager finds the
-    // fonts; none: every font counts as missing.
-    IZelUnknown* application = nullptr;
+    // The session object, borrowed: its application's font manager finds
+    // the fonts, its service registry the linguistic manager. None: every
+    // font counts as missing and no language converts.
+    IZelUnknown* session = nullptr;
 };
 
 AttributeConversionState& GetAttributeConversionState();
@@ -71,6 +72,13 @@ std::unique_ptr<AttributeBossList> ConvertTabList(const orvelle::Element* elemen
 std::unique_ptr<AttributeBossList> ConvertRubyRun(const orvelle::Element* run);
 std::unique_ptr<AttributeBossList> ConvertKentenRun(const orvelle::Element* run);
 std::unique_ptr<AttributeBossList> ConvertWarichuAttributes(const orvelle::Element* element);
+
+// The engine's dictionary language as the language attribute 0x1b1d: the
+// document's language of that ID's name, made in the document (one undo
+// step) the first time a conversion needs it. Engine value 44 and values
+// outside 0-45 make nothing. Answers the language UID, kInvalidUID when
+// nothing was made.
+UID ConvertLanguage(int32_t engineLanguage, AttributeBossList* list);
 
 // Attribute creation: the object made by class under the value interface,
 // set, added to the list (which takes its reference) and released. Throw

@@ -92,6 +92,16 @@ void Skippable(F&& convert)
     }
 }
 
+// A language the document cannot be given (no linguistic manager, no name
+// for its ID) is left out; the rest of the element still converts.
+inline void LanguageOrNothing(int32_t engineLanguage, AttributeBossList* list)
+{
+    try {
+        ConvertLanguage(engineLanguage, list);
+    } catch (const Exception&) {
+    }
+}
+
 // The entry points' frame: the element as its class (BadParameter for
 // none or another kind), a new list, and on any conversion exception the
 // list dropped and null answered.

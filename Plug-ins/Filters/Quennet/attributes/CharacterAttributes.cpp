@@ -189,7 +189,8 @@ namespace {
 
 IFontMgr* QueryFontManager()
 {
-    IZelUnknown* application = State().application;
+    InterfacePtr<ISession> session(State().session, ISession::kDefaultIID);
+    InterfacePtr<IApplication> application(session ? session->QueryApplication() : nullptr);
     return application ? static_cast<IFontMgr*>(QueryInterfaceOrNil(application, IFontMgr::kDefaultIID)) : nullptr;
 }
 
@@ -517,6 +518,12 @@ std::unique_ptr<AttributeBossList> ConvertCharacterAttributes(const Element* ele
             GetNumberValue(got.get(), tsume);
             if (tsume > -kRealTolerance && tsume < 1 + kRealTolerance && Changed(tsume, &CharAttrs::tsume, kTsumeAttrBoss))
                 Skippable([&] { AddRealAttribute(list, tsume, kTsumeAttrBoss); });
+        }
+        if (Got got = e.GetDictionaryLanguage()) {
+            int32_t language = -1;
+            GetEnumValue<ValueDictionaryLanguageEnum>(got.get(), language);
+            if (Changed(language, &CharAttrs::language, ClassID(0x1b1d)))
+                LanguageOrNothing(language, list);
         }
         // 22: always made on the character level.
         if (Got got = e.GetCharacterAlignment()) {

@@ -41,6 +41,7 @@ struct CharAttrs {
     UID fillColor = kUnsetUID;
     UID strokeColor = kUnsetUID;
     UID fontFamily = kUnsetUID;
+    int32_t language = -1; // the engine's language value
     std::optional<ZelString> fontStyle; // empty: unset
     int16_t outline = -1;
     int16_t figureStyle = -1;
@@ -113,6 +114,7 @@ public:
     int32_t kinsokuHang = -1;
     int32_t characterAlignment = -1;
     int32_t hjStyle = -1; // the engine ID of the hyphenation style
+    int32_t language = -1; // the engine's language value
     int16_t ruleAboveOn = 0;
     int16_t ruleBelowOn = 0;
     int16_t dropCapCharacters = -1;

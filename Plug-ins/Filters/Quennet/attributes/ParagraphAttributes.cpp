@@ -377,8 +377,14 @@ std::unique_ptr<AttributeBossList> ConvertParagraphExtras(const Element* element
     s.currentParagraph = nullptr;
     std::unique_ptr<AttributeBossList> result;
     if (dynamic_cast<const ORVHyphenationAttributes*>(element)) {
-        // The language: made by the language conversion, which is not here.
-        result = std::make_unique<AttributeBossList>();
+        result = RunEntryPoint<ORVHyphenationAttributes>(element, [&s](const ORVHyphenationAttributes& e, AttributeBossList* list) {
+            if (Got got = e.GetDictionaryLanguage()) {
+                int32_t language = -1;
+                GetEnumValue<ValueDictionaryLanguageEnum>(got.get(), language);
+                if (AgainstStyle(language, &ParaAttrs::language, s.styleParagraph, s.paragraphStyleMode))
+                    LanguageOrNothing(language, list);
+            }
+        });
     } else {
         result = RunEntryPoint<ORVParagraphAttributes>(element, [&s](const ORVParagraphAttributes& e, AttributeBossList* list) {
             Got autoLeading = e.GetUseAutoLeading();

@@ -118,6 +118,7 @@ protected:
         m_paper = LookUpStandardSwatch(kSwatchPaper);
         InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
         m_application = InterfacePtr<IApplication>(session->QueryApplication());
+        m_session = session.get();
         ResetAttributeConversionState();
         Begin();
     }
@@ -151,7 +152,7 @@ protected:
         s.styleParagraph = withStyle ? &m_style : nullptr;
         s.currentCharacter = &m_current.Char();
         s.styleCharacter = withStyle ? &m_style.Char() : nullptr;
-        s.application = m_application.get();
+        s.session = m_session;
         s.dropCapSeen = 0;
     }
     std::vector<uint32_t> Touched() const
@@ -168,6 +169,7 @@ protected:
     host::PlugInHost m_host;
     UIDRef m_document;
     InterfacePtr<IApplication> m_application;
+    IZelUnknown* m_session = nullptr; // the host's, borrowed
     UID m_black, m_none, m_paper;
     ParaAttrs m_current;
     ParaAttrs m_style;
