@@ -128,6 +128,16 @@ protected:
 constexpr ZelIID IID_IHYPHENATIONLANGUAGELIST{0x2d03};
 constexpr ZelIID IID_ISPELLINGLANGUAGELIST{0x2d05};
 constexpr ZelIID IID_ITHESAURUSLANGUAGELIST{0x2d1a};
+// On the document (class 0xe01): the languages the document's text names,
+// stored language objects (0x2d0c) of its database in the order made. Its
+// LookupLanguage answers the listed object equal to the language (same ID,
+// and the same display name unless either is empty); Build does nothing.
+constexpr ZelIID IID_IDOCUMENTLANGUAGELIST{0x2d0d};
+// Makes a language object in the document whose list is the item, from the
+// command's language data (0x2d0c: ID and names), and lists it; a language
+// the list has already is not made twice (the command then names the listed
+// one as its item). One undo step.
+constexpr ClassID kCreateLanguageCmdBoss{0x2d08};
 
 class IUserDictionary;
 

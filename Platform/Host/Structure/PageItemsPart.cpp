@@ -432,6 +432,8 @@ std::string RegisterStructurePart(HostRegistrar& r)
         e = RegisterPageItemsPart(r);
     if (e.empty())
         e = RegisterIndexHyperlinksPart(r);
+    if (e.empty())
+        e = RegisterTOCStylesPart(r);
     return e;
 }
 

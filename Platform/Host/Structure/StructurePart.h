@@ -45,6 +45,8 @@ std::string RegisterStructurePart(HostRegistrar& registrar);
 std::string RegisterLinksPart(HostRegistrar& registrar);
 std::string RegisterPageItemsPart(HostRegistrar& registrar);
 std::string RegisterIndexHyperlinksPart(HostRegistrar& registrar);
+// Table-of-contents styles (TOCStylesPart.cpp, SDK ITOCStyles.h).
+std::string RegisterTOCStylesPart(HostRegistrar& registrar);
 
 // Deletes the data link, the link objects made for it and its holder's
 // reference to it (inside the caller's command).

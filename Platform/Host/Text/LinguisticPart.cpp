@@ -32,6 +32,7 @@ std::string RegisterLinguisticPart(HostRegistrar& r)
                              {ILinguisticProviderData::kDefaultIID.Get(), kLinguisticProviderDataImpl.Get()},
                              {IHyphenationService::kDefaultIID.Get(), kHostHyphenationServiceImpl.Get()}});
     e += r.Class(kLanguageBoss, kInvalidClass, {{ILanguageData::kDefaultIID.Get(), kLanguageDataImpl.Get()}});
+    e += RegisterDocumentLanguages(r);
     return e;
 }
 

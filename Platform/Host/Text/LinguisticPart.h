@@ -23,5 +23,8 @@ constexpr ClassID kLanguageBoss{0xfec2};
 
 // Empty text on success.
 std::string RegisterLinguisticPart(HostRegistrar& registrar);
+// The document's language list (0x2d0d) and the create-language command
+// 0x2d08 (DocumentLanguages.cpp); part of the linguistic part.
+std::string RegisterDocumentLanguages(HostRegistrar& registrar);
 
 } // namespace host

@@ -8,6 +8,8 @@
 // elements, member lists) it deletes once, when emptied or replaced.
 #pragma once
 
+#include "Plug-ins/Filters/Quennet/attributes/ParaAttrs.h"
+
 #include "Platform/Orvelle/Element.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDataBase.h"
@@ -20,13 +22,6 @@
 namespace quennet {
 
 using ElementID = uint32_t;
-
-// The paragraph state record of a story being converted; attribute
-// conversion fills it. Deleted through its virtual destructor.
-class ParaAttrs {
-public:
-    virtual ~ParaAttrs() = default;
-};
 
 // An index topic's levels (text and sort key each), copied whole.
 struct IndexTopicRecord {
