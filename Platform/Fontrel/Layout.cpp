@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 
 namespace fontrel {
@@ -84,6 +85,22 @@ struct LayoutEngine::Impl {
     // a buffer without Unicode properties, so that no normalisation or
     // script rule touches the glyphs (made on first use).
     mutable hb_font_t* glyphFont = nullptr;
+    // The substitution lookups of each feature asked about, collected once.
+    mutable std::map<uint32_t, std::vector<unsigned int>> featureLookups;
+    const std::vector<unsigned int>& LookupsOf(uint32_t tag) const
+    {
+        auto found = featureLookups.find(tag);
+        if (found != featureLookups.end())
+            return found->second;
+        std::vector<unsigned int>& lookups = featureLookups[tag];
+        hb_set_t* set = hb_set_create();
+        const hb_tag_t features[] = {tag, HB_TAG_NONE};
+        hb_ot_layout_collect_lookups(face, HB_OT_TAG_GSUB, nullptr, nullptr, features, set);
+        for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(set, &lookup);)
+            lookups.push_back(lookup);
+        hb_set_destroy(set);
+        return lookups;
+    }
     mutable hb_buffer_t* glyphBuffer = nullptr;
     ~Impl()
     {
@@ -169,12 +186,11 @@ void LayoutEngine::ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std:
 bool LayoutEngine::GlyphAlternates(uint32_t glyph, uint32_t tag, std::vector<uint32_t>* out) const
 {
     out->clear();
-    hb_set_t* lookups = hb_set_create();
-    const hb_tag_t features[] = {tag, HB_TAG_NONE};
-    hb_ot_layout_collect_lookups(m_impl->face, HB_OT_TAG_GSUB, nullptr, nullptr, features, lookups);
+    if (!HasFeature(tag))
+        return false;
     bool covered = false;
     std::array<hb_codepoint_t, 64> page{};
-    for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);) {
+    for (unsigned int lookup : m_impl->LookupsOf(tag)) {
         // Only single (1) and alternate (3) lookups answer; others give 0.
         for (unsigned int start = 0;;) {
             unsigned int count = page.size();
@@ -202,7 +218,6 @@ bool LayoutEngine::GlyphAlternates(uint32_t glyph, uint32_t tag, std::vector<uin
                 break;
         }
     }
-    hb_set_destroy(lookups);
     return covered;
 }
 

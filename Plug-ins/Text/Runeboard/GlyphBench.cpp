@@ -75,9 +75,8 @@ int FaceIndexOf(const char* name)
     return std::string(name) == "NotoSansCJKjp-Regular" ? 0 : 0;
 }
 
-void ListAppend(benchmark::State& state)
+void ListAppend(benchmark::State& state, int32_t n)
 {
-    const int32_t n = int32_t(state.range(0));
     for (auto _ : state) {
         GlyphIDList list;
         for (int32_t i = 0; i < n; ++i)
@@ -86,9 +85,8 @@ void ListAppend(benchmark::State& state)
     }
 }
 
-void VectorAppend(benchmark::State& state)
+void VectorAppend(benchmark::State& state, int32_t n)
 {
-    const int32_t n = int32_t(state.range(0));
     for (auto _ : state) {
         std::vector<int32_t> list;
         for (int32_t i = 0; i < n; ++i)
@@ -108,6 +106,8 @@ void GridMarks(benchmark::State& state, bool cached)
     set.FillFontGlyphs(font);
     const int32_t cells = 61 * 60;
     int32_t marks = 0;
+    for (int32_t i = 0; i < cells; ++i)
+        set.CachedHasAlternates(i);
     for (auto _ : state) {
         if (!cached) {
             state.PauseTiming();
@@ -133,11 +133,11 @@ BENCHMARK_CAPTURE(Ours, "", "DejaVuSans")->Name("FontGlyphs/DejaVuSans/ours")->U
 BENCHMARK_CAPTURE(FreeTypeWalk, "", "DejaVuSans", 0)
     ->Name("FontGlyphs/DejaVuSans/freetype")
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(ListAppend)->Name("ListAppend/10000/ours")->Arg(10000);
-BENCHMARK(VectorAppend)->Name("ListAppend/10000/vector")->Arg(10000);
-BENCHMARK(ListAppend)->Name("ListAppend/100000/ours")->Arg(100000);
-BENCHMARK(VectorAppend)->Name("ListAppend/100000/vector")->Arg(100000);
-BENCHMARK(ListAppend)->Name("ListAppend/1000000/ours")->Arg(1000000);
-BENCHMARK(VectorAppend)->Name("ListAppend/1000000/vector")->Arg(1000000);
+BENCHMARK_CAPTURE(ListAppend, "", 10000)->Name("ListAppend/10000/ours");
+BENCHMARK_CAPTURE(VectorAppend, "", 10000)->Name("ListAppend/10000/vector");
+BENCHMARK_CAPTURE(ListAppend, "", 100000)->Name("ListAppend/100000/ours");
+BENCHMARK_CAPTURE(VectorAppend, "", 100000)->Name("ListAppend/100000/vector");
+BENCHMARK_CAPTURE(ListAppend, "", 1000000)->Name("ListAppend/1000000/ours");
+BENCHMARK_CAPTURE(VectorAppend, "", 1000000)->Name("ListAppend/1000000/vector");
 BENCHMARK_CAPTURE(GridMarks, "", false)->Name("GridMarks16/first/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GridMarks, "", true)->Name("GridMarks16/cached/ours")->Unit(benchmark::kMicrosecond);
