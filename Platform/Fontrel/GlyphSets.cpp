@@ -100,6 +100,44 @@ bool FeatureOutputGlyphs(FontHandle font, const std::vector<uint32_t>& tags, std
     return true;
 }
 
+std::vector<GlyphSourceRule> FindGlyphRules(FontHandle font, uint32_t glyph)
+{
+    std::vector<GlyphSourceRule> rules;
+    uint32_t faceGlyph = 0;
+    const LayoutEngine* engine = EngineOf(font, glyph, &faceGlyph);
+    if (!engine)
+        return rules;
+    std::vector<LayoutEngine::GlyphRule> found;
+    engine->RulesProducing(faceGlyph, &found);
+    for (const LayoutEngine::GlyphRule& rule : found)
+        rules.push_back({rule.tag, ToFontGlyph(font, glyph, rule.input), rule.index});
+    return rules;
+}
+
+bool ShapeGlyphWith(FontHandle font, uint32_t glyph, const std::vector<uint32_t>& tags, uint32_t* out)
+{
+    uint32_t faceGlyph = 0;
+    const LayoutEngine* engine = EngineOf(font, glyph, &faceGlyph);
+    if (!engine || !out)
+        return false;
+    std::vector<std::pair<uint32_t, uint32_t>> features;
+    for (uint32_t tag : tags)
+        features.emplace_back(tag, 1);
+    std::vector<uint32_t> shaped;
+    engine->ShapeGlyph(faceGlyph, features, &shaped);
+    if (shaped.size() != 1)
+        return false;
+    *out = ToFontGlyph(font, glyph, shaped[0]);
+    return true;
+}
+
+std::string GlyphNameOf(FontHandle font, uint32_t glyph)
+{
+    uint32_t faceGlyph = 0;
+    const Face* face = FaceOfGlyph(font, glyph, &faceGlyph);
+    return face && faceGlyph < uint32_t(face->GlyphCount()) ? face->GlyphName(faceGlyph) : std::string();
+}
+
 std::vector<uint32_t> FontFeatureTags(FontHandle font)
 {
     uint32_t faceGlyph = 0;

@@ -13,6 +13,7 @@
 #include "Platform/Fontrel/FontDatabase.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace fontrel {
@@ -39,6 +40,24 @@ bool AlternateGlyph(FontHandle font, uint32_t glyph, uint32_t tag, int32_t index
 // each once (a composite font's first component's); false when none of the
 // features is in the font.
 bool FeatureOutputGlyphs(FontHandle font, const std::vector<uint32_t>& tags, std::vector<uint32_t>* out);
+
+// The one-glyph substitution rules that output the glyph (Layout.h's
+// RulesProducing), input glyphs in the font's glyph space; empty for a
+// stale handle. A composite font answers for the glyph's component.
+struct GlyphSourceRule {
+    uint32_t tag = 0;
+    uint32_t input = 0;
+    int32_t index = 1;
+};
+std::vector<GlyphSourceRule> FindGlyphRules(FontHandle font, uint32_t glyph);
+
+// The glyph one glyph becomes under the features at once (each on); false
+// when the result is not one glyph or the handle is stale.
+bool ShapeGlyphWith(FontHandle font, uint32_t glyph, const std::vector<uint32_t>& tags, uint32_t* out);
+
+// The glyph's name in its face ("charstringnames"); empty when the face
+// names none.
+std::string GlyphNameOf(FontHandle font, uint32_t glyph);
 
 // The font's layout feature tags in its tables' order, each once; empty for
 // a font without layout tables or a stale handle.

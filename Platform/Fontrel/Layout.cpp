@@ -153,6 +153,12 @@ hb_bool_t IdentityGlyph(hb_font_t*, void*, hb_codepoint_t unicode, hb_codepoint_
 
 void LayoutEngine::ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std::vector<uint32_t>* out) const
 {
+    ShapeGlyph(glyph, {{tag, value}}, out);
+}
+
+void LayoutEngine::ShapeGlyph(uint32_t glyph, const std::vector<std::pair<uint32_t, uint32_t>>& asked,
+                              std::vector<uint32_t>* out) const
+{
     out->clear();
     if (!m_impl->glyphFont) {
         static hb_font_funcs_t* funcs = [] {
@@ -175,7 +181,8 @@ void LayoutEngine::ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std:
     std::vector<hb_feature_t> features;
     for (uint32_t off : kDefaultOn)
         features.push_back({off, 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
-    features.push_back({tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+    for (const auto& [tag, value] : asked)
+        features.push_back({tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
     hb_shape(m_impl->glyphFont, buffer, features.data(), static_cast<unsigned int>(features.size()));
     unsigned int count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
@@ -242,6 +249,39 @@ bool LayoutEngine::FeatureOutputs(const std::vector<uint32_t>& tags, std::vector
     hb_set_destroy(outputs);
     hb_set_destroy(lookups);
     return true;
+}
+
+void LayoutEngine::RulesProducing(uint32_t glyph, std::vector<GlyphRule>* out) const
+{
+    out->clear();
+    hb_set_t* inputs = hb_set_create();
+    hb_set_t* outputs = hb_set_create();
+    std::vector<uint32_t> alternates;
+    for (uint32_t tag : m_impl->orderedTags) {
+        const size_t firstOfTag = out->size();
+        for (unsigned int lookup : m_impl->LookupsOf(tag)) {
+            hb_set_clear(inputs);
+            hb_set_clear(outputs);
+            hb_ot_layout_lookup_collect_glyphs(m_impl->face, HB_OT_TAG_GSUB, lookup, nullptr, inputs, nullptr,
+                                               outputs);
+            if (!hb_set_has(outputs, glyph))
+                continue;
+            for (hb_codepoint_t input = HB_SET_VALUE_INVALID; hb_set_next(inputs, &input);) {
+                if (input == glyph)
+                    continue;
+                bool known = false;
+                for (size_t i = firstOfTag; i < out->size() && !known; ++i)
+                    known = (*out)[i].input == input;
+                if (known || !GlyphAlternates(input, tag, &alternates))
+                    continue;
+                const auto at = std::find(alternates.begin(), alternates.end(), glyph);
+                if (at != alternates.end())
+                    out->push_back({tag, input, int32_t(at - alternates.begin()) + 1});
+            }
+        }
+    }
+    hb_set_destroy(outputs);
+    hb_set_destroy(inputs);
 }
 
 void LayoutEngine::CharactersOfGlyph(uint32_t glyph, std::vector<char32_t>* out) const

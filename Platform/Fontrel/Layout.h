@@ -90,6 +90,18 @@ public:
     // alternate's index), HarfBuzz's defaults off; the glyph itself when
     // nothing applies.
     void ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std::vector<uint32_t>* out) const;
+    // The same under several features at once, each (tag, value).
+    void ShapeGlyph(uint32_t glyph, const std::vector<std::pair<uint32_t, uint32_t>>& features,
+                    std::vector<uint32_t>* out) const;
+    // The one-glyph substitution rules whose output is the glyph: the
+    // feature, its input glyph and the alternate index (1 the first) the
+    // output stands at, in the features' order then by input glyph.
+    struct GlyphRule {
+        uint32_t tag = 0;
+        uint32_t input = 0;
+        int32_t index = 1;
+    };
+    void RulesProducing(uint32_t glyph, std::vector<GlyphRule>* out) const;
     // The output glyphs of every substitution rule of the features, ascending.
     bool FeatureOutputs(const std::vector<uint32_t>& tags, std::vector<uint32_t>* out) const;
     // The characters the face's character map takes to the glyph, in

@@ -39,8 +39,7 @@ TEST_F(GlyphSetTest, EachGlyphIsAskedOncePerFill)
             if (set.CachedHasAlternates(i) && pass == 0)
                 marked.push_back(set.GetGlyph(i));
     EXPECT_EQ(count, set.CountAlternateQuestions()) << "asked once per glyph, however often drawn";
-    // S (5), a (3) and one (8) have alternates under aalt.
-    EXPECT_EQ((std::vector<int32_t>{3, 5, 8}), marked);
+    EXPECT_EQ((std::vector<int32_t>{3, 5, 8, 9}), marked); // a, S, one and the oldstyle one
     EXPECT_FALSE(set.CachedHasAlternates(count)) << "past the end";
     EXPECT_FALSE(set.CachedHasAlternates(-1));
 

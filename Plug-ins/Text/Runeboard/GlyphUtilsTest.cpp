@@ -20,7 +20,7 @@ const std::string kTestFontFile = kFonts + "/GlyphPanelTest.ttf";
 // The glyph order MakeGlyphPanelFonts.py writes.
 enum Glyph : int32_t {
     kNotdef, kSpace, kA, kSmallA, kSmallACaps, kS, kSSalt1, kSSalt2, kOne, kOneOnum, kOneTnum, kF, kI, kFI,
-    kOneHalf, kPua, kOrn, kGlyphCount
+    kOneHalf, kPua, kOrn, kOneTosf, kGlyphCount
 };
 
 class GlyphFontsTest : public ::testing::Test {

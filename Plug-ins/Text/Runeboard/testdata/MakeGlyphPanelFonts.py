@@ -2,7 +2,8 @@
 # small capitals ("smcp" a), stylistic alternates ("salt" S: two), oldstyle
 # and tabular figures ("onum", "tnum" one), a standard ligature ("liga" f i,
 # also at U+FB01), a fraction glyph at U+00BD, a private-use glyph at U+E000
-# and a named glyph without any character or rule ("orn").
+# a named glyph without any character or rule ("orn") and a tabular
+# oldstyle figure reached from the oldstyle one by "tnum" ("one.tosf").
 # Usage: MakeGlyphPanelFonts.py folder
 import os, sys
 from fontTools.fontBuilder import FontBuilder
@@ -12,12 +13,12 @@ def box(w):
     p = TTGlyphPen(None); p.moveTo((50,0)); p.lineTo((50,700)); p.lineTo((w-50,700)); p.lineTo((w-50,0)); p.closePath(); return p.glyph()
 widths = {".notdef": 500, "space": 250, "A": 600, "a": 500, "a.sc": 450, "S": 550, "S.salt1": 560, "S.salt2": 570,
           "one": 500, "one.onum": 480, "one.tnum": 600, "f": 300, "i": 250, "f_i": 520, "onehalf": 800,
-          "pua": 700, "orn": 900}
+          "pua": 700, "orn": 900, "one.tosf": 620}
 features = """
 feature smcp { sub a by a.sc; } smcp;
 feature salt { sub S from [S.salt1 S.salt2]; } salt;
 feature onum { sub one by one.onum; } onum;
-feature tnum { sub one by one.tnum; } tnum;
+feature tnum { sub one by one.tnum; sub one.onum by one.tosf; } tnum;
 feature liga { sub f i by f_i; } liga;
 """
 def make(path, ps, family, aalt):
