@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 
 namespace fontrel {
@@ -47,13 +48,16 @@ constexpr std::array kDefaultOn = {
     MakeTag("liga"), MakeTag("rclt"), MakeTag("vert"), MakeTag("ltra"), MakeTag("ltrm"), MakeTag("rand"),
     MakeTag("frac"), MakeTag("numr"), MakeTag("dnom"), MakeTag("trak")};
 
-void CollectTags(hb_face_t* face, hb_tag_t table, std::set<uint32_t>& into)
+void CollectTags(hb_face_t* face, hb_tag_t table, std::set<uint32_t>& into, std::vector<uint32_t>& ordered)
 {
     std::array<hb_tag_t, 64> page{};
     unsigned int start = 0;
     for (;;) {
         unsigned int count = page.size();
         const unsigned int total = hb_ot_layout_table_get_feature_tags(face, table, start, &count, page.data());
+        for (unsigned int i = 0; i < count; ++i)
+            if (std::find(ordered.begin(), ordered.end(), page[i]) == ordered.end())
+                ordered.push_back(page[i]);
         into.insert(page.begin(), page.begin() + count);
         start += count;
         if (count == 0 || start >= total)
@@ -70,11 +74,38 @@ struct LayoutEngine::Impl {
     hb_font_t* font = nullptr;
     hb_buffer_t* buffer = nullptr;
     std::set<uint32_t> tags;
+    std::vector<uint32_t> orderedTags;
+    // (glyph, character) pairs sorted, made by the first CharactersOfGlyph.
+    mutable std::vector<std::pair<uint32_t, char32_t>> reverseMap;
+    mutable bool reverseMapBuilt = false;
     bool positioning = false;
     int32_t verticalFallback = 0;
     std::vector<hb_feature_t> features; // reused
+    // Shaping glyph IDs: a sub-font whose character map is the identity and
+    // a buffer without Unicode properties, so that no normalisation or
+    // script rule touches the glyphs (made on first use).
+    mutable hb_font_t* glyphFont = nullptr;
+    // The substitution lookups of each feature asked about, collected once.
+    mutable std::map<uint32_t, std::vector<unsigned int>> featureLookups;
+    const std::vector<unsigned int>& LookupsOf(uint32_t tag) const
+    {
+        auto found = featureLookups.find(tag);
+        if (found != featureLookups.end())
+            return found->second;
+        std::vector<unsigned int>& lookups = featureLookups[tag];
+        hb_set_t* set = hb_set_create();
+        const hb_tag_t features[] = {tag, HB_TAG_NONE};
+        hb_ot_layout_collect_lookups(face, HB_OT_TAG_GSUB, nullptr, nullptr, features, set);
+        for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(set, &lookup);)
+            lookups.push_back(lookup);
+        hb_set_destroy(set);
+        return lookups;
+    }
+    mutable hb_buffer_t* glyphBuffer = nullptr;
     ~Impl()
     {
+        hb_buffer_destroy(glyphBuffer);
+        hb_font_destroy(glyphFont);
         hb_buffer_destroy(buffer);
         hb_font_destroy(font);
         hb_face_destroy(face);
@@ -98,8 +129,8 @@ std::unique_ptr<LayoutEngine> LayoutEngine::Open(const Face& face, const std::st
     if (!hb_buffer_allocation_successful(impl->buffer))
         return nullptr;
     std::set<uint32_t> positioning;
-    CollectTags(impl->face, HB_OT_TAG_GSUB, impl->tags);
-    CollectTags(impl->face, HB_OT_TAG_GPOS, positioning);
+    CollectTags(impl->face, HB_OT_TAG_GSUB, impl->tags, impl->orderedTags);
+    CollectTags(impl->face, HB_OT_TAG_GPOS, positioning, impl->orderedTags);
     impl->positioning = !positioning.empty();
     impl->tags.insert(positioning.begin(), positioning.end());
     const FaceMetrics m = face.Metrics();
@@ -110,6 +141,170 @@ std::unique_ptr<LayoutEngine> LayoutEngine::Open(const Face& face, const std::st
 int32_t LayoutEngine::CountLayoutFeatures() const { return static_cast<int32_t>(m_impl->tags.size()); }
 bool LayoutEngine::HasFeature(uint32_t tag) const { return m_impl->tags.count(tag) != 0; }
 bool LayoutEngine::HasPositioningFeatures() const { return m_impl->positioning; }
+const std::vector<uint32_t>& LayoutEngine::FeatureTags() const { return m_impl->orderedTags; }
+
+namespace {
+hb_bool_t IdentityGlyph(hb_font_t*, void*, hb_codepoint_t unicode, hb_codepoint_t* glyph, void*)
+{
+    *glyph = unicode;
+    return true;
+}
+} // namespace
+
+void LayoutEngine::ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std::vector<uint32_t>* out) const
+{
+    ShapeGlyph(glyph, {{tag, value}}, out);
+}
+
+void LayoutEngine::ShapeGlyph(uint32_t glyph, const std::vector<std::pair<uint32_t, uint32_t>>& asked,
+                              std::vector<uint32_t>* out) const
+{
+    out->clear();
+    if (!m_impl->glyphFont) {
+        static hb_font_funcs_t* funcs = [] {
+            hb_font_funcs_t* f = hb_font_funcs_create();
+            hb_font_funcs_set_nominal_glyph_func(f, IdentityGlyph, nullptr, nullptr);
+            hb_font_funcs_make_immutable(f);
+            return f;
+        }();
+        m_impl->glyphFont = hb_font_create_sub_font(m_impl->font);
+        hb_font_set_funcs(m_impl->glyphFont, funcs, nullptr, nullptr);
+        m_impl->glyphBuffer = hb_buffer_create();
+    }
+    hb_buffer_t* buffer = m_impl->glyphBuffer;
+    hb_buffer_reset(buffer);
+    hb_buffer_set_unicode_funcs(buffer, hb_unicode_funcs_get_empty());
+    hb_buffer_add(buffer, glyph, 0);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_LATIN);
+    hb_buffer_set_content_type(buffer, HB_BUFFER_CONTENT_TYPE_UNICODE);
+    std::vector<hb_feature_t> features;
+    for (uint32_t off : kDefaultOn)
+        features.push_back({off, 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+    for (const auto& [tag, value] : asked)
+        features.push_back({tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+    hb_shape(m_impl->glyphFont, buffer, features.data(), static_cast<unsigned int>(features.size()));
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    for (unsigned int i = 0; i < count; ++i)
+        out->push_back(info[i].codepoint);
+}
+
+bool LayoutEngine::GlyphAlternates(uint32_t glyph, uint32_t tag, std::vector<uint32_t>* out) const
+{
+    out->clear();
+    if (!HasFeature(tag))
+        return false;
+    bool covered = false;
+    std::array<hb_codepoint_t, 64> page{};
+    for (unsigned int lookup : m_impl->LookupsOf(tag)) {
+        // Only single (1) and alternate (3) lookups answer; others give 0.
+        for (unsigned int start = 0;;) {
+            unsigned int count = page.size();
+            const unsigned int total = hb_ot_layout_lookup_get_glyph_alternates(m_impl->face, lookup, glyph, start,
+                                                                                &count, page.data());
+            if (total == 0) {
+                // This HarfBuzz answers alternate lookups only; a single
+                // substitution covering the glyph gives its one output.
+                const hb_codepoint_t one[] = {glyph};
+                std::vector<uint32_t> shaped;
+                if (hb_ot_layout_lookup_would_substitute(m_impl->face, lookup, one, 1, true) &&
+                    (ShapeGlyph(glyph, tag, 1, &shaped), shaped.size() == 1) && shaped[0] != glyph) {
+                    covered = true;
+                    if (std::find(out->begin(), out->end(), shaped[0]) == out->end())
+                        out->push_back(shaped[0]);
+                }
+                break;
+            }
+            covered = true;
+            for (unsigned int i = 0; i < count; ++i)
+                if (std::find(out->begin(), out->end(), page[i]) == out->end())
+                    out->push_back(page[i]);
+            start += count;
+            if (count == 0 || start >= total)
+                break;
+        }
+    }
+    return covered;
+}
+
+bool LayoutEngine::FeatureOutputs(const std::vector<uint32_t>& tags, std::vector<uint32_t>* out) const
+{
+    out->clear();
+    bool any = false;
+    for (uint32_t tag : tags)
+        any = any || HasFeature(tag);
+    if (!any)
+        return false;
+    std::vector<hb_tag_t> features(tags.begin(), tags.end());
+    features.push_back(HB_TAG_NONE);
+    hb_set_t* lookups = hb_set_create();
+    hb_set_t* outputs = hb_set_create();
+    hb_ot_layout_collect_lookups(m_impl->face, HB_OT_TAG_GSUB, nullptr, nullptr, features.data(), lookups);
+    for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; hb_set_next(lookups, &lookup);)
+        hb_ot_layout_lookup_collect_glyphs(m_impl->face, HB_OT_TAG_GSUB, lookup, nullptr, nullptr, nullptr, outputs);
+    out->reserve(hb_set_get_population(outputs));
+    for (hb_codepoint_t g = HB_SET_VALUE_INVALID; hb_set_next(outputs, &g);)
+        out->push_back(g);
+    hb_set_destroy(outputs);
+    hb_set_destroy(lookups);
+    return true;
+}
+
+void LayoutEngine::RulesProducing(uint32_t glyph, std::vector<GlyphRule>* out) const
+{
+    out->clear();
+    hb_set_t* inputs = hb_set_create();
+    hb_set_t* outputs = hb_set_create();
+    std::vector<uint32_t> alternates;
+    for (uint32_t tag : m_impl->orderedTags) {
+        const size_t firstOfTag = out->size();
+        for (unsigned int lookup : m_impl->LookupsOf(tag)) {
+            hb_set_clear(inputs);
+            hb_set_clear(outputs);
+            hb_ot_layout_lookup_collect_glyphs(m_impl->face, HB_OT_TAG_GSUB, lookup, nullptr, inputs, nullptr,
+                                               outputs);
+            if (!hb_set_has(outputs, glyph))
+                continue;
+            for (hb_codepoint_t input = HB_SET_VALUE_INVALID; hb_set_next(inputs, &input);) {
+                if (input == glyph)
+                    continue;
+                bool known = false;
+                for (size_t i = firstOfTag; i < out->size() && !known; ++i)
+                    known = (*out)[i].input == input;
+                if (known || !GlyphAlternates(input, tag, &alternates))
+                    continue;
+                const auto at = std::find(alternates.begin(), alternates.end(), glyph);
+                if (at != alternates.end())
+                    out->push_back({tag, input, int32_t(at - alternates.begin()) + 1});
+            }
+        }
+    }
+    hb_set_destroy(outputs);
+    hb_set_destroy(inputs);
+}
+
+void LayoutEngine::CharactersOfGlyph(uint32_t glyph, std::vector<char32_t>* out) const
+{
+    out->clear();
+    if (!m_impl->reverseMapBuilt) {
+        m_impl->reverseMapBuilt = true;
+        hb_set_t* unicodes = hb_set_create();
+        hb_face_collect_unicodes(m_impl->face, unicodes);
+        m_impl->reverseMap.reserve(hb_set_get_population(unicodes));
+        for (hb_codepoint_t u = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &u);) {
+            hb_codepoint_t g = 0;
+            if (hb_font_get_nominal_glyph(m_impl->font, u, &g))
+                m_impl->reverseMap.emplace_back(g, char32_t(u));
+        }
+        hb_set_destroy(unicodes);
+        std::sort(m_impl->reverseMap.begin(), m_impl->reverseMap.end());
+    }
+    const auto& map = m_impl->reverseMap;
+    auto it = std::lower_bound(map.begin(), map.end(), std::make_pair(glyph, char32_t(0)));
+    for (; it != map.end() && it->first == glyph; ++it)
+        out->push_back(it->second);
+}
 
 void LayoutEngine::Apply(std::u16string_view text, const FeatureList& list, bool vertical,
                          std::vector<ShapedGlyph>* glyphs, std::vector<uint8_t>* flags) const

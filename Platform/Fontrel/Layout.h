@@ -78,6 +78,35 @@ public:
     // Whether the positioning table has features (kerning, proportional
     // metrics).
     bool HasPositioningFeatures() const;
+    // The feature tags in the tables' own order (the substitution table's,
+    // then the positioning table's not already listed), each once.
+    const std::vector<uint32_t>& FeatureTags() const;
+    // The glyphs the substitution feature's single and alternate lookups
+    // give the glyph, in lookup order, each once (index i - 1 is the
+    // glyph's i-th alternate). False, with out empty, when no such lookup
+    // of the feature covers the glyph.
+    bool GlyphAlternates(uint32_t glyph, uint32_t tag, std::vector<uint32_t>* out) const;
+    // The glyphs one glyph becomes under one feature at a value (1 on, an
+    // alternate's index), HarfBuzz's defaults off; the glyph itself when
+    // nothing applies.
+    void ShapeGlyph(uint32_t glyph, uint32_t tag, uint32_t value, std::vector<uint32_t>* out) const;
+    // The same under several features at once, each (tag, value).
+    void ShapeGlyph(uint32_t glyph, const std::vector<std::pair<uint32_t, uint32_t>>& features,
+                    std::vector<uint32_t>* out) const;
+    // The one-glyph substitution rules whose output is the glyph: the
+    // feature, its input glyph and the alternate index (1 the first) the
+    // output stands at, in the features' order then by input glyph.
+    struct GlyphRule {
+        uint32_t tag = 0;
+        uint32_t input = 0;
+        int32_t index = 1;
+    };
+    void RulesProducing(uint32_t glyph, std::vector<GlyphRule>* out) const;
+    // The output glyphs of every substitution rule of the features, ascending.
+    bool FeatureOutputs(const std::vector<uint32_t>& tags, std::vector<uint32_t>* out) const;
+    // The characters the face's character map takes to the glyph, in
+    // ascending order (built once per face, on first question).
+    void CharactersOfGlyph(uint32_t glyph, std::vector<char32_t>* out) const;
 
     // Shapes text with the listed features only, across (vertical false) or
     // down. *glyphs gets the glyphs in order; flags (resized to text's
