@@ -33,6 +33,13 @@ constexpr ClassID kComposedWarichuLineBoss{0x2aa};
 constexpr ClassID kComposedTateChuYokoBoss{0x2ab};
 constexpr ClassID kComposedRubyRunBoss{0x1bf0};
 
+// Bits of a run's second flag word (IComposedRun slot 12) the host reads.
+// kComposedRunLineHyphen: a glyph run that is the hyphen of a line ending
+// at a hyphenation point: the line's last run, drawn after its last
+// character and standing for no character of the text (the line's span
+// counts only its characters).
+constexpr uint32_t kComposedRunLineHyphen = 0x1;
+
 // IComposedRun (host-private 0x7fde1) on every run and group class.
 class IComposedRun : public IZelUnknown {
 public:

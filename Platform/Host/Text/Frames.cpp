@@ -966,9 +966,13 @@ namespace {
 // scale, its offset from the baseline and each glyph's x and advance as the
 // composer placed them (a group's transform is not carried); a record
 // without a glyph (a line end) stands for its character and draws nothing.
-// Tab and inline runs stand for one character each. *right: where its
-// furthest run ends. False when the line is not complete or its runs stand
-// for other than span characters: then they are not this line's.
+// Tab and inline runs stand for one character each. A glyph run flagged as
+// the line's hyphen (kComposedRunLineHyphen) stands for none: its glyphs
+// are set after the line's characters, in a run of their own that spans
+// nothing, each glyph at the character it follows. *right: where its
+// furthest run ends. False when the line is not complete, its runs stand
+// for other than span characters, or a hyphen run is not the line's last
+// run: then they are not this line's.
 bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<SetRun>* runs, double* right)
 {
     if (!line || !line->IsComplete())
@@ -976,12 +980,14 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
     runs->clear();
     int32_t chars = 0;
     *right = 0;
+    bool hyphenSet = false, afterHyphen = false;
     std::function<void(IComposedRunContainer*, double)> walk = [&](IComposedRunContainer* c, double x0) {
         for (int32_t n = 0; n < c->GetRunCount(); ++n) {
             InterfacePtr<IZelUnknown> object(c->QueryRun(n));
             InterfacePtr<IComposedRun> run(object, IComposedRun::kDefaultIID);
             if (!run)
                 continue;
+            afterHyphen = afterHyphen || hyphenSet;
             const ClassID cls = run->GetRunClass();
             const double x = x0 + double(run->GetX());
             if (InterfacePtr<IComposedRunContainer> group{object, IComposedRunContainer::kDefaultIID}) {
@@ -997,9 +1003,16 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 ++chars; // a tab or an inline object
                 continue;
             }
+            // The line's hyphen: only the last run of the line itself.
+            const bool hyphen = (run->GetFlags() & kComposedRunLineHyphen) != 0;
+            if (hyphen && (c != line || n + 1 != c->GetRunCount())) {
+                afterHyphen = true;
+                continue;
+            }
+            hyphenSet = hyphenSet || hyphen;
             const uint32_t font = run->GetFont();
             SetRun* current = nullptr;
-            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, chars += ruby ? 0 : 1) {
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, chars += (ruby || hyphen) ? 0 : 1) {
                 const int32_t glyph = run->GetGlyph(g);
                 if (glyph < 0)
                     continue;
@@ -1020,7 +1033,7 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 const double advance = run->GetGlyphAdvance(g) / 65536.0;
                 current->glyphs.push_back(faceGlyph);
                 current->glyphX.push_back(gx - current->x);
-                current->glyphUnits.push_back(ruby ? 0 : chars - current->offset);
+                current->glyphUnits.push_back(ruby ? 0 : chars - current->offset - (hyphen ? 1 : 0));
                 current->glyphWidths.push_back(advance);
                 current->width = gx + advance - current->x;
             }
@@ -1029,7 +1042,7 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
         }
     };
     walk(line, 0);
-    return chars == span;
+    return chars == span && !afterHyphen;
 }
 
 } // namespace

@@ -1382,6 +1382,77 @@ TEST_F(FramesComposedLineTest, AComposedLineThatDoesNotStandForItsSpanIsSetByThe
     }
 }
 
+// A line ending at a hyphenation point hands its hyphen over as the line's
+// last run, flagged as standing for no character: the host draws it after
+// the line's characters, at the last one's index, and the line's span
+// counts only its characters. A hyphen run anywhere else is not this
+// line's form: the host sets the line in its own looks.
+TEST_F(FramesComposedLineTest, TheLinesHyphenIsDrawnAfterItsCharactersAndCountsNone)
+{
+    const std::u16string text = Words(60);
+    const UID reference = Story(text, {2});
+    InterfacePtr<IFrameList> referenceFrames(m_db, reference, IFrameList::kDefaultIID);
+    referenceFrames->Recompose();
+    const auto plain = Wax(reference);
+    ASSERT_GT(plain.size(), 5u);
+
+    using Mode = host::testing::ComposedLineComposerState::Mode;
+    Composer().mode = Mode::kLineHyphen;
+    const UID story = Story(text, {2});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const auto hyphenated = Wax(story);
+    ASSERT_EQ(hyphenated.size(), plain.size());
+    int32_t withHyphen = 0;
+    for (size_t n = 0; n < plain.size(); ++n) {
+        SCOPED_TRACE(n);
+        const auto& [shape, width, glyphs] = hyphenated[n];
+        const auto& [plainShape, plainWidth, plainGlyphs] = plain[n];
+        EXPECT_EQ(shape, plainShape) << "the span counts only the line's characters";
+        EXPECT_EQ(width, plainWidth);
+        const int32_t start = std::get<0>(shape), span = std::get<1>(shape);
+        if (span <= 0 || text[size_t(start + span - 1)] != u' ') {
+            EXPECT_EQ(glyphs, plainGlyphs);
+            continue;
+        }
+        ++withHyphen;
+        ASSERT_EQ(glyphs.size(), plainGlyphs.size() + 1);
+        EXPECT_EQ(std::vector<Glyph>(glyphs.begin(), glyphs.end() - 1), plainGlyphs) << "the characters as they were";
+        const Glyph& hyphen = glyphs.back();
+        const Glyph& last = plainGlyphs.back();
+        EXPECT_EQ(std::get<0>(hyphen), 12);
+        EXPECT_EQ(std::get<5>(hyphen), start + span - 1) << "at the character it follows";
+        EXPECT_NEAR(double(std::get<2>(hyphen)), double(std::get<2>(last) + std::get<4>(last)), 2)
+            << "drawn after the line's last character";
+        EXPECT_NEAR(double(std::get<4>(hyphen)), Width(u"-") * 1e6, 2e3) << "the hyphen's own advance";
+        // Its run stands for no character.
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(int32_t(n)));
+        InterfacePtr<IWaxRun> run(line->QueryRun(line->GetRunCount() - 1));
+        EXPECT_EQ(run->GetTextSpan(), 0);
+        EXPECT_EQ(run->GetTextStart(), start + span);
+    }
+    EXPECT_GT(withHyphen, 3);
+
+    Composer().mode = Mode::kHyphenInside;
+    const UID inside = Story(text, {2});
+    InterfacePtr<IFrameList> insideFrames(m_db, inside, IFrameList::kDefaultIID);
+    insideFrames->Recompose();
+    const auto refused = Wax(inside);
+    ASSERT_EQ(refused.size(), plain.size());
+    for (size_t n = 0; n < plain.size(); ++n) {
+        SCOPED_TRACE(n);
+        const auto& [shape, width, glyphs] = refused[n];
+        EXPECT_EQ(shape, std::get<0>(plain[n])) << "the composer's span still ends the line";
+        const int32_t start = std::get<0>(shape), span = std::get<1>(shape);
+        ASSERT_FALSE(glyphs.empty());
+        if (span > 0 && text[size_t(start + span - 1)] == u' ')
+            EXPECT_EQ(std::get<0>(glyphs.front()), 12) << "set in the looks of the text";
+        else
+            EXPECT_EQ(glyphs, std::get<2>(plain[n])) << "no hyphen: the composer's line";
+    }
+}
+
 TEST_F(FramesComposedLineTest, AnEditAndItsUndoReflowToTheSameLinesAndBytes)
 {
     const UID story = Story(Words(400), {2, 2}, 400);

@@ -96,6 +96,8 @@ public:
             font = std::make_unique<HostRunFont>(*m_reader->ValuesOf(style));
         return font.get();
     }
+    // The glyph of the hyphen a line ending in the style shows.
+    uint32_t HyphenGlyph(IZelUnknown* style) { return uint32_t(m_reader->ValuesOf(style)->font.GlyphOf(U'-')); }
 
 private:
     HostRunValuesReader m_own;
@@ -113,11 +115,24 @@ struct FittedLine {
     double measure = 0;
 };
 
+// The style the builder's character i is in (null: none).
+IZelUnknown* StyleOfCharacter(const LineBuilder& builder, int32_t i)
+{
+    int32_t at = 0;
+    for (const StyleRun& run : builder.StyleRuns()) {
+        at += run.glyphCount;
+        if (i < at)
+            return run.style.get();
+    }
+    return builder.StyleRuns().empty() ? nullptr : builder.StyleRuns().back().style.get();
+}
+
 // The fitted line's glyph records through line output into a new composed
 // line; null when a part of the line is not a line builder's (its output
-// is not there yet), its records fall short of the span, or it ends at a
-// hyphenation point: the host's composed line has no glyph that stands for
-// no character, so the hyphen could not be handed over with it.
+// is not there yet) or its records fall short of the span. A line ending
+// at a hyphenation point ends with its hyphen, in the style of the last
+// character, as a run of its own the host sets after the line's
+// characters (kComposedRunLineHyphen).
 InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeasure& measure, const FittedLine& fitted)
 {
     struct Part {
@@ -155,7 +170,7 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         parts.push_back(Part{builder, n, ruby, partX});
         taken += n;
     }
-    if (fitted.hyphenated || taken != fitted.span || parts.empty())
+    if (taken != fitted.span || parts.empty())
         return InterfacePtr<IComposedRunContainer>();
     StyleFonts fonts(measure);
     OutputGlyph end;
@@ -184,6 +199,11 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
             out.FlushRun(false);
     }
     out.FlushRun(true);
+    if (fitted.hyphenated) {
+        const auto& [builder, n] = parts.back();
+        IZelUnknown* style = StyleOfCharacter(*builder, n - 1);
+        out.AddLineHyphen(fonts.FontOf(style), fonts.HyphenGlyph(style), measure.HyphenWidth(style));
+    }
     out.EndLine();
     return line;
 }
@@ -241,6 +261,9 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     hyphenation.beforeLast = std::max<int16_t>(context.BeforeLast(), 1);
     hyphenation.minWordLength = context.MinimumWordLength();
     hyphenation.mode = context.HyphenationMode();
+    // The paragraph's language; a word whose text names another takes its
+    // own (the line builder tells the hook each word's style).
+    hyphenation.language = LanguageOfStyle(attributes.get());
     hook.SetUp(hyphenation);
     LineBuilderMaker maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr);
     // The root counts from the start index too; a drop cap is only asked

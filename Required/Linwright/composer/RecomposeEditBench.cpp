@@ -8,14 +8,23 @@
 // recomposes, deletes it again and recomposes. Reported per edit (typed and
 // undone) with the lines it composed, then as ratios between the sizes: an
 // edit that costs what it touches gives ratios near 1 whatever the length
-// of the story.
+// of the story. The third row hyphenates: the linguistic plug-in loaded
+// with its English: USA patterns, the story's text naming that language
+// with hyphenation mode 3, so lines end at hyphenation points and carry
+// their hyphens.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ILinguistic.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -25,6 +34,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,9 +47,40 @@ struct Result {
     double editUs = 0;
     double linesPerEdit = 0;
     double lines = 0;
+    double hyphenated = 0; // lines that end inside a word once composed
 };
-// Per composer (0: the host alone, 1: Linwright), per size.
-std::vector<std::pair<int64_t, Result>> g_results[2];
+
+bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+// Per composer (0: the host alone, 1: Linwright, 2: Linwright hyphenating
+// English), per size.
+constexpr int kComposers = 3;
+std::vector<std::pair<int64_t, Result>> g_results[kComposers];
+const char* const kNames[kComposers] = {"the host's greedy breaks", "Linwright's composers",
+                                        "Linwright's composers, hyphenating English"};
+
+// The whole text in English: USA, hyphenated (mode 3), as one undo step.
+bool Hyphenate(IDataBase* db, ITextModel* model)
+{
+    db->BeginTransaction("Language");
+    const UID language = db->NewUID(host::kLanguageBoss);
+    InterfacePtr<ILanguageData> data(db, language, ILanguageData::kDefaultIID);
+    if (!data)
+        return false;
+    data->SetLanguageID(0x10d);
+    data->SetName(ZelString("English: USA"));
+    data->SetDisplayName(ZelString("English: USA"));
+    db->EndTransaction();
+    Utils<ITextAttrUtils> attrs;
+    InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model, 0, model->TotalLength(), 0, 0));
+    AttributeBossList* list = InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList();
+    InterfacePtr<IZelUnknown> mode(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b1f), IID_IZELUNKNOWN)));
+    InterfacePtr<ITextAttrInt32>(mode, kTextAttrHyphenationIID)->Set(3);
+    list->ApplyAttribute(mode);
+    InterfacePtr<IZelUnknown> named(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b1d), ITextAttrUID::kDefaultIID)));
+    InterfacePtr<ITextAttrUID>(named, ITextAttrUID::kDefaultIID)->Set(language);
+    list->ApplyAttribute(named);
+    return CmdUtils::ProcessCommand(cmd) == 0;
+}
 
 std::u16string StoryText(int64_t length)
 {
@@ -57,14 +98,24 @@ std::u16string StoryText(int64_t length)
     return text;
 }
 
-Result Measure(int64_t length, bool withLinwright)
+Result Measure(int64_t length, int who)
 {
     Result r;
+    const bool withLinwright = who != 0, hyphenating = who == 2;
     win32::TempFolder folder;
     setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    if (hyphenating) {
+        namespace fs = std::filesystem;
+        const fs::path dictionaries = DOVIRAZOV_DICTIONARIES;
+        setenv("XDG_DATA_HOME", (folder.Path() + "/data").c_str(), 1);
+        setenv("VELTRANE_USER_DICTIONARIES", (folder.Path() + "/user").c_str(), 1);
+        setenv("VELTRANE_APP_FOLDER", dictionaries.parent_path().parent_path().parent_path().c_str(), 1);
+    }
     host::PlugInHost h;
     h.SetFeatureSet(kRomanFeatureSet);
     if (!host::RegisterHostParts(h).empty())
+        return r;
+    if (hyphenating && !h.LoadPlugIn(DOVIRAZOV_MODULE).ok)
         return r;
     if (withLinwright && !h.LoadPlugIn(LINWRIGHT_MODULE).ok)
         return r;
@@ -80,6 +131,8 @@ Result Measure(int64_t length, bool withLinwright)
         InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
         const std::u16string text = StoryText(length);
         model->Insert(0, WideString(text));
+        if (hyphenating && !Hyphenate(db, model.get()))
+            return r;
         // Half-inch margins on A4, two columns; pages enough for the greedy
         // breaks and the strategy's alike.
         const int64_t pages = length / 2000 + 2;
@@ -94,6 +147,15 @@ Result Measure(int64_t length, bool withLinwright)
         if (frames->GetFirstOversetIndex() != -1)
             return r;
         r.composeMs = 1e3 * benchsupport::Seconds(a, b);
+        {
+            InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
+            for (int32_t n = 0; wax && n < wax->GetLineCount(); ++n) {
+                InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+                const size_t end = size_t(line->GetTextStart() + line->GetTextSpan());
+                if (end > 0 && end < text.size() && IsLetter(text[end - 1]) && IsLetter(text[end]))
+                    ++r.hyphenated;
+            }
+        }
 
         // Places inside paragraphs: after a blank, never at a paragraph end.
         std::mt19937 random(11);
@@ -123,10 +185,10 @@ Result Measure(int64_t length, bool withLinwright)
 void BM_Edit(benchmark::State& state)
 {
     const int64_t length = state.range(0);
-    const bool withLinwright = state.range(1) != 0;
+    const int who = int(state.range(1));
     Result r;
     for (auto _ : state) {
-        r = benchsupport::InChild<Result>([&] { return Measure(length, withLinwright); });
+        r = benchsupport::InChild<Result>([&] { return Measure(length, who); });
         if (!r.ok) {
             state.SkipWithError("the story could not be composed and edited");
             return;
@@ -136,7 +198,8 @@ void BM_Edit(benchmark::State& state)
     state.counters["compose_ms"] = r.composeMs;
     state.counters["edit_us"] = r.editUs;
     state.counters["lines_per_edit"] = r.linesPerEdit;
-    g_results[withLinwright ? 1 : 0].emplace_back(length, r);
+    state.counters["hyphenated_lines"] = r.hyphenated;
+    g_results[who].emplace_back(length, r);
 }
 
 void Report()
@@ -145,20 +208,22 @@ void Report()
         {"one edit (typed, undone)", &Result::editUs},
         {"lines composed/edit", &Result::linesPerEdit},
     };
-    for (int who = 0; who < 2; ++who) {
-        std::printf("\n%s\n%10s %8s %12s %10s %15s\n", who ? "Linwright's composers" : "the host's greedy breaks",
-                    "characters", "lines", "compose ms", "edit us", "composed/edit");
+    for (int who = 0; who < kComposers; ++who) {
+        std::printf("\n%s\n%10s %8s %11s %12s %10s %15s\n", kNames[who], "characters", "lines", "hyphenated",
+                    "compose ms", "edit us", "composed/edit");
         for (const auto& [length, r] : g_results[who])
-            std::printf("%10lld %8.0f %12.2f %10.2f %15.2f\n", (long long)length, r.lines, r.composeMs, r.editUs,
-                        r.linesPerEdit);
+            std::printf("%10lld %8.0f %11.0f %12.2f %10.2f %15.2f\n", (long long)length, r.lines, r.hyphenated,
+                        r.composeMs, r.editUs, r.linesPerEdit);
         std::printf("ratios between sizes (1.0 is flat)\n");
         benchsupport::PrintRatioRows(g_results[who], kRows);
     }
-    if (g_results[0].size() == g_results[1].size()) {
-        std::printf("\nLinwright over the host, per edit\n");
+    for (int who = 1; who < kComposers; ++who) {
+        if (g_results[0].size() != g_results[who].size())
+            continue;
+        std::printf("\n%s over the host, per edit\n", kNames[who]);
         for (size_t i = 0; i < g_results[0].size(); ++i)
             std::printf("%10lld %10.2f\n", (long long)g_results[0][i].first,
-                        g_results[1][i].second.editUs / g_results[0][i].second.editUs);
+                        g_results[who][i].second.editUs / g_results[0][i].second.editUs);
     }
 }
 
@@ -167,9 +232,11 @@ void Report()
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    for (int who = 0; who < 2; ++who)
+    static const char* const kBenchNames[kComposers] = {"BM_Edit/host", "BM_Edit/linwright",
+                                                        "BM_Edit/linwright_hyphenated"};
+    for (int who = 0; who < kComposers; ++who)
         for (const int64_t n : benchsupport::Sizes())
-            benchmark::RegisterBenchmark(who ? "BM_Edit/linwright" : "BM_Edit/host", &BM_Edit)
+            benchmark::RegisterBenchmark(kBenchNames[who], &BM_Edit)
                 ->Args({n, who})
                 ->Iterations(1)
                 ->UseManualTime()

@@ -3,6 +3,7 @@
 #include "Required/Linwright/hyphenation/HyphenationHook.h"
 
 #include "PluginFrame/PlugIn.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/UnicodeClass.h"
 
@@ -54,7 +55,36 @@ bool IsHyphenBreakAfter(char16_t c)
     return c == u'\\' || c == 0x2026 || UnicodeClass::IsOfClass(c, UnicodeClass::kDashPunctuation);
 }
 
-void HyphenationHook::SetUp(const HyphenationSettings& settings) { m_settings = settings; }
+int16_t LanguageOfStyle(IZelUnknown* style)
+{
+    InterfacePtr<IHyphenationStyle> hyphenation(style, IHyphenationStyle::kDefaultIID);
+    InterfacePtr<IRunStyle> run(style, IRunStyle::kDefaultIID);
+    if (!hyphenation || !run || !run->GetDataBase())
+        return 0;
+    const UID uid = hyphenation->GetLanguage();
+    if (uid == kInvalidUID)
+        return 0;
+    InterfacePtr<ILanguageData> language(run->GetDataBase(), uid, ILanguageData::kDefaultIID);
+    return language ? language->GetLanguageID() : int16_t(0);
+}
+
+void HyphenationHook::SetUp(const HyphenationSettings& settings)
+{
+    m_settings = settings;
+    m_paragraphLanguage = settings.language;
+    m_languageStyle = InterfacePtr<IZelUnknown>();
+}
+
+void HyphenationHook::UseLanguageOf(IZelUnknown* style)
+{
+    // Words in a row share their style: it is read once for them.
+    if (!style || style == m_languageStyle.get())
+        return;
+    style->AddRef();
+    m_languageStyle = InterfacePtr<IZelUnknown>(style);
+    const int16_t own = LanguageOfStyle(style);
+    m_settings.language = own ? own : m_paragraphLanguage;
+}
 
 ILinguisticManager* HyphenationHook::Manager()
 {

@@ -91,6 +91,11 @@ struct BreakItem {
     uint8_t kind = 0;
 };
 
+// The language ID the text of a run style is in: the language object its
+// character attributes name (IHyphenationStyle slot 12, an ILanguageData
+// of the style's database); 0 when it names none or the object is gone.
+int16_t LanguageOfStyle(IZelUnknown* style);
+
 class HyphenationHook {
 public:
     // manager: borrowed; null finds the host's (service 0x2d01) on first use.
@@ -101,6 +106,9 @@ public:
 
     void SetUp(const HyphenationSettings& settings);
     const HyphenationSettings& Settings() const { return m_settings; }
+    // The words that follow are in the language of the style's text; a
+    // style that names none leaves the paragraph's (SetUp's) language.
+    void UseLanguageOf(IZelUnknown* style);
 
     // Moves leading and trailing characters that are not word characters
     // into prefix and suffix (in order), shortening the range.
@@ -128,6 +136,8 @@ private:
     ILinguisticManager* m_manager;
     InterfacePtr<ILinguisticManager> m_ownManager;
     HyphenationSettings m_settings;
+    int16_t m_paragraphLanguage = 0;
+    InterfacePtr<IZelUnknown> m_languageStyle; // the style last told, held so no other takes its address
     // Services kept per language for the hook's life (a language nobody
     // serves is kept as none and not asked again).
     std::map<int16_t, InterfacePtr<IHyphenationService>> m_services;

@@ -324,6 +324,7 @@ bool LineBuilder::Hyphenate(int32_t i, int32_t last, const BreakCandidate& segme
         return false; // not one word (an object, a tab)
     int32_t offset = 0;
     IZelUnknown* style = m_access->RunAt(m_index + i, &offset).style.get();
+    m_hook->UseLanguageOf(style);
     const RunWordAdvances advances(m_run, i, m_measure ? m_measure->HyphenWidth(style) : 0);
     std::vector<BreakCandidate> pairs;
     const char16_t before = m_access->CharBefore(m_index + i, false, false);

@@ -360,6 +360,39 @@ double LineOutputBuilder::FlushRun(bool /*final*/)
     return m_pen;
 }
 
+double LineOutputBuilder::AddLineHyphen(const OutputFont* font, uint32_t glyph, double width)
+{
+    FlushRun(true);
+    InterfacePtr<IComposedRun> run(NewRun(kComposedGlyphRunBoss));
+    if (!run || width < 0)
+        return m_pen;
+    OutputGlyph records[2];
+    records[0].glyph = int32_t(glyph);
+    records[1].x = ToFixed(width);
+    records[1].glyph = -1;
+    double y = font ? font->BaselineOffset() : 0.0;
+    run->SetOrientation(m_orientation);
+    uint32_t flags = kComposedRunLineHyphen;
+    if (font) {
+        font->AttachTo(run.get());
+        if (font->Kind() == 2)
+            flags |= 0x10000;
+        const ZelMatrix matrix = font->Matrix();
+        run->SetGlyphMatrices(&matrix, 1);
+    }
+    run->SetFlags(flags);
+    if (std::fabs(m_scale - 1) > kTolerance)
+        run->SetScale(m_scale);
+    run->SetGlyphs(records, 1, nullptr);
+    const double x = m_pen;
+    if (!Innermost())
+        y += BaselineShift(font, m_vertical, m_refAscent, m_refDescent, 0, m_context.CJKActive() != 0);
+    run->SetPosition(x, y);
+    m_pen += width;
+    EmitRun(run.get(), x, width);
+    return m_pen;
+}
+
 void LineOutputBuilder::EmitRun(IZelUnknown* run, double x, double width)
 {
     for (auto it = m_observers.rbegin(); it != m_observers.rend(); ++it)

@@ -105,6 +105,11 @@ public:
     void AddInlineObject(IZelUnknown* object, double width);
     // Closes the current run; the pen position.
     double FlushRun(bool final);
+    // The hyphen of a line that ends at a hyphenation point: a glyph run of
+    // its own after FlushRun(true), the line's last, in font (one glyph,
+    // width points), flagged for the host as standing for no character
+    // (kComposedRunLineHyphen). The pen after it.
+    double AddLineHyphen(const OutputFont* font, uint32_t glyph, double width);
 
     void BeginGroup(int16_t kind, double offset, double a, double b);
     void EndGroup(int16_t kind);

@@ -368,5 +368,44 @@ TEST_F(LineOutput, GroupsCollectTheirRunsAndArePlacedOnClose)
     }
 }
 
+// A line ending at a hyphenation point: its characters' run, then the
+// hyphen as a run of its own at the pen, the line's last, flagged as
+// standing for no character (with the font's kind flag kept beside it),
+// the observers told of it like any run.
+TEST_F(LineOutput, TheLinesHyphenIsALastRunOfItsOwnFlaggedForTheHost)
+{
+    for (const int32_t kind : {0, 2}) {
+        SCOPED_TRACE(kind);
+        NewLine(100);
+        m_font.kind = kind;
+        std::vector<OutputGlyph> glyphs = Records({10, 12, 8}, {20, 21, 22});
+        std::vector<std::string> log;
+        Recorder observer("o", &log);
+        LineOutputBuilder out(m_context);
+        out.AddRunObserver(&observer);
+        out.BeginLine(nullptr, 5, glyphs.data(), nullptr);
+        out.AttachLine(m_line.get());
+        out.SetFont(&m_font, false, false);
+        for (int i = 0; i < 3; ++i)
+            out.AddGlyph();
+        EXPECT_DOUBLE_EQ(out.AddLineHyphen(&m_font, 9, 4), 39);
+        out.EndLine();
+        ASSERT_EQ(m_line->GetRunCount(), 2);
+        EXPECT_TRUE(m_line->IsComplete());
+        InterfacePtr<IComposedRun> letters = Run(0), hyphen = Run(1);
+        EXPECT_EQ(letters->GetFlags() & kComposedRunLineHyphen, 0u);
+        EXPECT_EQ(letters->GetGlyphCount(), 3);
+        EXPECT_EQ(hyphen->GetRunClass(), kComposedGlyphRunBoss);
+        EXPECT_EQ(hyphen->GetFlags(), kComposedRunLineHyphen | (kind == 2 ? 0x10000u : 0u));
+        ASSERT_EQ(hyphen->GetGlyphCount(), 1);
+        EXPECT_EQ(hyphen->GetGlyph(0), 9);
+        EXPECT_DOUBLE_EQ(double(hyphen->GetX()), 35) << "at the pen after the characters";
+        EXPECT_DOUBLE_EQ(double(hyphen->GetY()), double(letters->GetY())) << "on the characters' baseline";
+        EXPECT_DOUBLE_EQ(double(hyphen->GetWidth()), 4);
+        EXPECT_EQ(hyphen->GetFont(), kFontHandle);
+        EXPECT_EQ(log, (std::vector<std::string>{"o@5+30", "o@35+4"}));
+    }
+}
+
 } // namespace
 } // namespace linwright::test

@@ -6,7 +6,10 @@
 // positions are never the host's own): the line's first character in a run
 // of its own at 18 points raised 4 points off the baseline, the rest at 12
 // on it, all in one font of the font
-// engine; a return is a record without a glyph and ends the line. Register
+// engine; a return is a record without a glyph and ends the line. In the
+// hyphen modes a line that ends at a blank also carries a hyphen glyph at
+// 12 points flagged as the line's hyphen (kComposedRunLineHyphen): its last
+// run, or (kHyphenInside) a run before the others. Register
 // it with RegisterComposedLineComposer before start-up; its state chooses a
 // misbehaviour and keeps what it handed over when asked to.
 #pragma once
@@ -39,6 +42,8 @@ struct ComposedLineComposerState {
         kCompose,
         kIncomplete, // the line is never told it is complete
         kMiscounted, // its runs stand for one character fewer than its span
+        kLineHyphen, // a line ending at a blank ends with a hyphen run
+        kHyphenInside, // the hyphen run comes before the line's characters
     };
     Mode mode = Mode::kCompose;
     std::string postScriptName = "DejaVuSans";
@@ -148,6 +153,36 @@ public:
             line->AddRun(run.get());
             x += double(run->GetWidth());
             from = to;
+        }
+        const bool hyphenMode = state.mode == ComposedLineComposerState::Mode::kLineHyphen ||
+                                state.mode == ComposedLineComposerState::Mode::kHyphenInside;
+        if (hyphenMode && span > 0 && text[size_t(span) - 1] == u' ') {
+            fontrel::GlyphRecord hyphen[2];
+            hyphen[0].glyph = int32_t(fontrel::GlyphForChar(font, u'-'));
+            uint32_t faceGlyph = 0;
+            const fontrel::Face* face = fontrel::FaceOfGlyph(font, uint32_t(hyphen[0].glyph), &faceGlyph);
+            hyphen[1].x = int32_t((face ? face->Advance(faceGlyph) * 12.0 / face->Metrics().unitsPerEm : 0) * 65536.0);
+            hyphen[1].glyph = -1;
+            InterfacePtr<IComposedRun> run(CreateObjectTyped<IComposedRun>(kComposedGlyphRunBoss));
+            run->SetFont(font, 12);
+            run->SetFlags(kComposedRunLineHyphen);
+            run->SetGlyphs(hyphen, 1, nullptr);
+            if (state.mode == ComposedLineComposerState::Mode::kLineHyphen) {
+                run->SetPosition(x, 0);
+                line->AddRun(run.get());
+            } else {
+                // Before the others: a line whose runs are out of order.
+                InterfacePtr<IComposedRunContainer> reordered(
+                    CreateObjectTyped<IComposedRunContainer>(kComposedLineBoss));
+                reordered->SetMeasure(measure);
+                run->SetPosition(0, 0);
+                reordered->AddRun(run.get());
+                for (int32_t n = 0; n < line->GetRunCount(); ++n) {
+                    InterfacePtr<IZelUnknown> other(line->QueryRun(n));
+                    reordered->AddRun(other.get());
+                }
+                line = reordered;
+            }
         }
         if (state.mode != ComposedLineComposerState::Mode::kIncomplete)
             line->Complete();
