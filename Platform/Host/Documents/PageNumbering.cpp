@@ -14,6 +14,9 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageRange.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -514,6 +517,143 @@ protected:
     ZelString* CreateName() override { return new ZelString("Change Section"); }
 };
 
+// Reads a range text (IPageRange.h) into page indexes of the document.
+// Names are matched against every page's number as its section shows it,
+// found in one pass, so a text costs the document's pages once plus its own
+// length. An item that names no page fails the whole text.
+class RangeReader {
+public:
+    RangeReader(IDataBase* db, ISectionList* sections) : m_pages(PagesOf(db))
+    {
+        const std::vector<std::string> names = PageNames(db, sections, m_pages);
+        for (size_t i = 0; i < names.size(); ++i)
+            m_byName.emplace(names[i], int32_t(i)); // the first page of a name wins
+    }
+    const std::vector<UID>& Pages() const { return m_pages; }
+
+    bool Read(const std::string& text, std::vector<int32_t>* out) const
+    {
+        out->clear();
+        std::vector<bool> seen(m_pages.size(), false);
+        size_t at = 0;
+        bool any = false;
+        while (at <= text.size()) {
+            const size_t comma = std::min(text.find(',', at), text.size());
+            const std::string item = Trim(text.substr(at, comma - at));
+            at = comma + 1;
+            if (item.empty()) {
+                if (comma == text.size() && any)
+                    break; // a trailing comma
+                return false;
+            }
+            int32_t from = -1, to = -1;
+            if (!ReadItem(item, &from, &to))
+                return false;
+            const int32_t step = from <= to ? 1 : -1;
+            for (int32_t i = from;; i += step) {
+                if (!seen[size_t(i)]) {
+                    seen[size_t(i)] = true;
+                    out->push_back(i);
+                }
+                if (i == to)
+                    break;
+            }
+            any = true;
+            if (comma == text.size())
+                break;
+        }
+        return any;
+    }
+
+private:
+    static std::string Trim(const std::string& s)
+    {
+        const size_t first = s.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return {};
+        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    }
+    int32_t Page(const std::string& name) const
+    {
+        if (name.size() > 1 && name[0] == '+') {
+            int64_t n = 0;
+            for (size_t i = 1; i < name.size(); ++i) {
+                if (name[i] < '0' || name[i] > '9' || n > int64_t(m_pages.size()))
+                    return -1;
+                n = n * 10 + (name[i] - '0');
+            }
+            return n >= 1 && n <= int64_t(m_pages.size()) ? int32_t(n - 1) : -1;
+        }
+        const auto found = m_byName.find(name);
+        return found == m_byName.end() ? -1 : found->second;
+    }
+    // One page, else a range split at a hyphen whose sides both name pages
+    // (a section prefix may hold hyphens itself: the whole item is tried
+    // first, then each hyphen).
+    bool ReadItem(const std::string& item, int32_t* from, int32_t* to) const
+    {
+        if (m_pages.empty())
+            return false;
+        const int32_t whole = Page(item);
+        if (whole >= 0) {
+            *from = *to = whole;
+            return true;
+        }
+        for (size_t dash = item.find('-'); dash != std::string::npos; dash = item.find('-', dash + 1)) {
+            const std::string left = Trim(item.substr(0, dash)), right = Trim(item.substr(dash + 1));
+            if (left.empty() && right.empty())
+                continue;
+            const int32_t a = left.empty() ? 0 : Page(left);
+            const int32_t b = right.empty() ? int32_t(m_pages.size()) - 1 : Page(right);
+            if (a >= 0 && b >= 0) {
+                *from = a;
+                *to = b;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<UID> m_pages;
+    std::unordered_map<std::string, int32_t> m_byName;
+};
+
+bool ReadRange(IDocument* document, const ZelString& text, UIDList* pages)
+{
+    IDataBase* db = document ? document->GetDocDataBase() : nullptr;
+    if (pages)
+        *pages = UIDList(db);
+    if (!db)
+        return false;
+    InterfacePtr<ISectionList> sections(db, db->GetRootUID(), ISectionList::kDefaultIID);
+    const RangeReader reader(db, sections);
+    std::vector<int32_t> indexes;
+    if (!reader.Read(text.GetPlatformString(), &indexes))
+        return false;
+    for (int32_t i : indexes)
+        if (pages)
+            pages->Append(reader.Pages()[size_t(i)]);
+    return true;
+}
+
+class CPageRangeUtils : public CZelImplementation<IPageRangeUtils> {
+public:
+    explicit CPageRangeUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 CheckPageRange(IZelUnknown* rangeWidget, IDocument* document, const ZelString& text) override
+    {
+        if (rangeWidget) {
+            InterfacePtr<ITextControlData> shown(rangeWidget, ITextControlData::kDefaultIID);
+            if (shown)
+                shown->SetString(text);
+        }
+        return ReadRange(document, text, nullptr) ? kTrue : kFalse;
+    }
+    bool16 ParsePageRange(IDocument* document, const ZelString& text, UIDList* pages) override
+    {
+        return ReadRange(document, text, pages) ? kTrue : kFalse;
+    }
+};
+
 } // namespace
 
 std::string RegisterPageNumberingPart(HostRegistrar& r)
@@ -524,6 +664,8 @@ std::string RegisterPageNumberingPart(HostRegistrar& r)
     r.AddIn(kDocBoss, {{IPageList::kDefaultIID.Get(), kPageListImpl.Get()},
                        {ISectionList::kDefaultIID.Get(), kSectionListImpl.Get()},
                        {ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    r.Implementation<CPageRangeUtils>(kPageRangeUtilsImpl);
+    r.AddIn(kUtilsBoss, {{IPageRangeUtils::kDefaultIID.Get(), kPageRangeUtilsImpl.Get()}});
     r.Implementation<CSectionCmdData>(kSectionCmdDataImpl);
     r.Implementation<CNewSectionCmd>(kNewSectionCmdImpl);
     r.Implementation<CChangeSectionCmd>(kChangeSectionCmdImpl);
