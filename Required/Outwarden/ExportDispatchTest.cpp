@@ -173,3 +173,24 @@ TEST_F(Export, TheExportActionRunsTheDispatcherAndAModalStateRefusesIt)
 
 } // namespace
 } // namespace outwarden::test
+
+namespace outwarden::test {
+namespace {
+
+TEST_F(Export, ThePreferenceDrivenRunStartsOnItsOwnFileNameAndHandsItsPreferencesOn)
+{
+    InterfacePtr<IExportPrefs> mine(Dispatch(), IExportPrefs::kDefaultIID);
+    ASSERT_TRUE(mine);
+    const std::string named = Path("named.owl");
+    mine->SetFileName(ZelString(named));
+    const std::string out = Path("prefs.owl");
+    ExpectExport(out, -1);
+    Dispatch()->ExportWithPrefs(nullptr);
+    EXPECT_EQ(Shown(Script()->Transcripts().back(), 1), "[Tst]Owl (owl)\n") << "only its own service's providers";
+    EXPECT_EQ(Shown(Script()->Transcripts().back(), 0), "named.owl");
+    EXPECT_EQ(Contents(out), "[Tst]Owl|2|Untitled|selection|prefs " + named);
+    EXPECT_EQ(LastExportFile(), "") << "a document's remembered file is the document entry's";
+}
+
+} // namespace
+} // namespace outwarden::test

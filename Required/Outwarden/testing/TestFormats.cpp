@@ -8,6 +8,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/ImplementationRecord.h"
 
@@ -99,8 +100,32 @@ public:
     bool16 CanExportToFile() override { return kFalse; }
 };
 
+// Writes the file name its own preferences hold once the dispatcher copied
+// its own into them.
+class CPrefsFormat : public CTestFormats {
+public:
+    explicit CPrefsFormat(IZelUnknown* boss) : CTestFormats(boss, {"[Tst]Owl"}) {}
+
+protected:
+    std::string Extra() override
+    {
+        InterfacePtr<IExportPrefs> prefs(this, IExportPrefs::kDefaultIID);
+        ZelString name;
+        if (prefs)
+            prefs->GetFileName(&name);
+        return "|prefs " + name.GetPlatformString();
+    }
+};
+
+class CPrefsFormatService : public CServiceProvider {
+public:
+    explicit CPrefsFormatService(IZelUnknown* boss) : CServiceProvider(boss, kPrefsExportProviderService) {}
+};
+
 } // namespace
 
+ZEL_REGISTER_IMPLEMENTATION(CPrefsFormatService, ImplementationID(0x78f5))
+ZEL_REGISTER_IMPLEMENTATION(CPrefsFormat, ImplementationID(0x78f6))
 ZEL_REGISTER_IMPLEMENTATION(CTwoFormats, ImplementationID(0x78f1))
 ZEL_REGISTER_IMPLEMENTATION(CRequestFormat, ImplementationID(0x78f2))
 ZEL_REGISTER_IMPLEMENTATION(CNeverOffered, ImplementationID(0x78f3))
