@@ -234,20 +234,36 @@ std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std:
     // The same choice as SectionOfPage: the latest start at or before the
     // page, a later-listed section winning a tie.
     std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.index < b.index; });
+    // Each section's settings are read once, not once per page.
+    struct Numbering {
+        bool valid = false;
+        int32_t start = 0;
+        int32_t number = 1;
+        std::string prefix;
+        ClassID style = kInvalidClass;
+        int32_t index = 0;
+    };
+    std::vector<Numbering> numbering(starts.size());
+    for (size_t k = 0; k < starts.size(); ++k) {
+        InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
+        if (!section)
+            continue;
+        ZelString prefix;
+        section->GetPrefix(&prefix);
+        numbering[k] = {true, std::max(0, starts[k].index), section->GetStartNumber(), prefix.GetPlatformString(),
+                        section->GetStyleClass(), section->GetStyleIndex()};
+    }
     std::vector<std::string> names(pages.size());
     size_t k = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         while (k + 1 < starts.size() && starts[k + 1].index <= int32_t(i))
             ++k;
-        InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
-        if (!section)
+        const Numbering& n = numbering[k];
+        if (!n.valid)
             continue;
-        const int32_t start = std::max(0, starts[k].index);
-        ZelString prefix;
-        section->GetPrefix(&prefix);
-        const int64_t number = int64_t(section->GetStartNumber()) + (int64_t(i) - start);
+        const int64_t number = int64_t(n.number) + (int64_t(i) - n.start);
         const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
-        names[i] = prefix.GetPlatformString() + NumberText(clamped, section->GetStyleClass(), section->GetStyleIndex());
+        names[i] = n.prefix + NumberText(clamped, n.style, n.index);
     }
     return names;
 }
@@ -526,6 +542,7 @@ public:
     RangeReader(IDataBase* db, ISectionList* sections) : m_pages(PagesOf(db))
     {
         const std::vector<std::string> names = PageNames(db, sections, m_pages);
+        m_byName.reserve(names.size());
         for (size_t i = 0; i < names.size(); ++i)
             m_byName.emplace(names[i], int32_t(i)); // the first page of a name wins
     }
