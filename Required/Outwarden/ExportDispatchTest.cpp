@@ -194,3 +194,25 @@ TEST_F(Export, ThePreferenceDrivenRunStartsOnItsOwnFileNameAndHandsItsPreference
 
 } // namespace
 } // namespace outwarden::test
+
+namespace outwarden::test {
+namespace {
+
+// Nothing to offer, nothing shown: no front document, or no provider left
+// (the preference-driven providers lack a request door).
+TEST_F(Export, WithNoFormatToOfferNoDialogOpens)
+{
+    InterfacePtr<IStringData> request(CreateObjectTyped<IStringData>(kSetExportPrefsCmdBoss));
+    Dispatch()->ExportWithPrefs(request.get());
+    EXPECT_TRUE(Script()->Transcripts().empty());
+    EXPECT_EQ(request->GetString().GetPlatformString(), "");
+
+    ASSERT_EQ(m_files->Close(m_doc, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+    m_db = nullptr;
+    Dispatch()->ExportDocument(nullptr);
+    EXPECT_TRUE(Script()->Transcripts().empty());
+    EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
+}
+
+} // namespace
+} // namespace outwarden::test
