@@ -1,8 +1,9 @@
 // Page ranges over a document of 10,000 to 1,000,000 pages (spreads of ten
 // pages): reading a range text that names every page ("1-N") and a text of
 // single pages (every tenth page), and writing a list of every other page
-// back as range text. Each reads the document's page numbers once, so the
-// time per page stays flat as the document grows.
+// back as range text. Each reads the document's page numbers once (never
+// once per item of the text); the time per page grows only as the page
+// walk and the name table outgrow the kept objects and the caches.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) stops at 10,000 pages.
 #include "Platform/Host/Documents/DocumentsPart.h"
