@@ -20,6 +20,18 @@ public:
     virtual void SetFileType(int32_t fileType) = 0;          // 6
     // 7: asks; kTrue and the chosen file, or kFalse when the user cancelled.
     virtual bool16 DoDialog(SysFile* chosen) = 0;
+    // 8: offers one more file type (its shown name, its extension without
+    // the point); a dialog with types offers them in the order added.
+    virtual void AddExtension(const ZelString& name, const ZelString& extension) = 0;
+    // 9: the type chosen, from 1 for the first added (SetFileType sets the
+    // one the dialog starts on); 0 for a dialog without types.
+    virtual int32_t GetFilterIndex() = 0;
+    // 10: asks, starting on defaultFile (on its name alone with nameOnly);
+    // title null or empty keeps the dialog's own. kTrue and the chosen
+    // file, or kFalse when the user cancelled. *replaced (may be null)
+    // tells whether the chosen file existed.
+    virtual bool16 DoDialogFrom(const SysFile& defaultFile, SysFile* chosen, bool16* replaced, bool16 nameOnly,
+                                bool16 askToReplace, const ZelString* title) = 0;
 
 protected:
     ~ISaveFileDialog() = default;

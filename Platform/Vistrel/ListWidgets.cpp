@@ -4,6 +4,7 @@
 
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Public/IPageRange.h"
 
 #include <array>
 
@@ -12,6 +13,8 @@ namespace vistrel {
 namespace {
 
 constexpr ImplementationID kListBoxViewImpl{0xfee3};
+// The page-range edit box's range (IPageRange.h).
+constexpr ImplementationID kPageRangeBoxImpl{0x7f521};
 constexpr ImplementationID kIconSuiteDataImpl{0xfee4};
 constexpr ImplementationID kListBoxControllerImpl{0xfee5};
 constexpr ImplementationID kTextTruncationImpl{0xfee6};
@@ -252,8 +255,30 @@ bool DoubleClickRow(IControlView* listBox, int32_t row)
     return host::Guarded(nullptr, "ButtonDblClk", kFalse, [&] { return handler->ButtonDblClk(event); }) != kFalse;
 }
 
+namespace {
+
+// The box's text read as a range of the document's pages, through the
+// host's page-range utility (the one reader of the syntax).
+class CPageRangeBox : public CZelImplementation<IPageRange> {
+public:
+    explicit CPageRangeBox(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 GetPageUIDList(IDocument* document, UIDList* pages) override
+    {
+        InterfacePtr<ITextControlData> text(this, ITextControlData::kDefaultIID);
+        Utils<IPageRangeUtils> ranges;
+        if (pages)
+            *pages = UIDList();
+        if (!text || !ranges)
+            return kFalse;
+        return ranges->ParsePageRange(document, text->GetString(), pages);
+    }
+};
+
+} // namespace
+
 void RegisterListWidgetImplementations(host::HostRegistrar& r)
 {
+    r.Implementation<CPageRangeBox>(kPageRangeBoxImpl);
     r.Implementation<CListBoxView>(kListBoxViewImpl);
     r.Implementation<CIconSuiteData>(kIconSuiteDataImpl);
     r.Implementation<CListBoxController>(kListBoxControllerImpl);
@@ -290,6 +315,11 @@ std::string RegisterListWidgetClasses(host::HostRegistrar& r, const BaseWidgetIm
                   {events, kEventHandlerImpl.Get()}});
     e += r.Class(kTextEditBoxWidgetBoss, kInvalidClass,
                  {{view, base.view.Get()}, {text, base.text.Get()}, {IScrapSuite::kDefaultIID.Get(), base.scrapSuite.Get()}});
+    e += r.Class(kPageRangeEditBoxWidgetBoss, kInvalidClass,
+                 {{view, base.view.Get()},
+                  {text, base.text.Get()},
+                  {IScrapSuite::kDefaultIID.Get(), base.scrapSuite.Get()},
+                  {IPageRange::kDefaultIID.Get(), kPageRangeBoxImpl.Get()}});
     return e;
 }
 

@@ -24,6 +24,8 @@ constexpr ClassID kListBoxWidgetBoss{0x6b6};
 constexpr ClassID kInfoStaticTextWidgetBoss{0x60b};
 constexpr ClassID kIconSuiteWidgetBoss{0x682};
 constexpr ClassID kTextEditBoxWidgetBoss{0x6b9};
+// A text edit box whose text names pages (IPageRange 0x647, IPageRange.h).
+constexpr ClassID kPageRangeEditBoxWidgetBoss{0x62b};
 
 // The protocol of a list box's own changes (on its ISubject), and the
 // change of its selection.

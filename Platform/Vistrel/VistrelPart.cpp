@@ -16,6 +16,9 @@
 #include "Platform/Vistrel/PalettePanels.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <utility>
+#include <vector>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -387,12 +390,22 @@ void ForEachWidget(IPanelControlData* panel, F&& f)
 }
 
 // A file dialog, headless: it takes the script's answer for its title; the
-// text typed into widget 0 is the chosen path.
-bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chosen)
+// text typed into widget 0 is the chosen path. A dialog with file types
+// shows them in widget 1 ("name (extension)" each, one line a type) and the
+// answer's pick of widget 1 chooses one (from 0); *type is the chosen one
+// from 1, or stays as it was without a pick.
+bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chosen,
+                  const std::vector<std::pair<ZelString, ZelString>>* types = nullptr, int32_t* type = nullptr)
 {
     DialogTranscript t;
     t.title = title.GetPlatformString();
     t.shown.emplace_back(WidgetID(0), shown.GetPlatformString());
+    if (types && !types->empty()) {
+        std::string lines;
+        for (const auto& [name, extension] : *types)
+            lines += name.GetPlatformString() + " (" + extension.GetPlatformString() + ")\n";
+        t.shown.emplace_back(WidgetID(1), lines);
+    }
     InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
     DialogScript* script = ScriptOf(host::HostOf(utils));
     DialogAnswer answer;
@@ -406,6 +419,10 @@ bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chose
             path = text;
             t.typed.emplace_back(id, text);
         }
+    // A pick outside the types is no choice: the dialog keeps its type.
+    for (const auto& [id, index] : answer.pick)
+        if (id == WidgetID(1) && types && type && index >= 0 && index < int32_t(types->size()))
+            *type = index + 1;
     t.pressed = answer.press;
     if (script)
         script->Record(std::move(t));
@@ -428,12 +445,54 @@ public:
     {
         ZelString title = m_title.IsEmpty() ? ZelString("Save As") : m_title;
         title.Translate();
-        return AskForPath(title, m_name, chosen);
+        return Ask(title, m_name, chosen);
+    }
+    void AddExtension(const ZelString& name, const ZelString& extension) override
+    {
+        m_types.emplace_back(name, extension);
+    }
+    int32_t GetFilterIndex() override
+    {
+        if (m_types.empty())
+            return 0;
+        return m_fileType >= 1 && m_fileType <= int32_t(m_types.size()) ? m_fileType : 1;
+    }
+    bool16 DoDialogFrom(const SysFile& defaultFile, SysFile* chosen, bool16* replaced, bool16 nameOnly, bool16,
+                        const ZelString* title) override
+    {
+        ZelString shown = m_title.IsEmpty() ? ZelString("Save As") : m_title;
+        if (title && !title->IsEmpty())
+            shown = *title;
+        shown.Translate();
+        std::string start = defaultFile.GetPath();
+        if (nameOnly) {
+            const size_t slash = start.find_last_of('/');
+            if (slash != std::string::npos)
+                start = start.substr(slash + 1);
+        }
+        SysFile picked;
+        const bool16 ok = Ask(shown, ZelString(start), &picked);
+        if (ok && chosen)
+            *chosen = picked;
+        if (replaced) {
+            std::error_code ec;
+            *replaced = ok && std::filesystem::exists(picked.GetPath(), ec) ? kTrue : kFalse;
+        }
+        return ok;
     }
 
 private:
+    bool16 Ask(const ZelString& title, const ZelString& shown, SysFile* chosen)
+    {
+        int32_t type = GetFilterIndex();
+        const bool16 ok = AskForPath(title, shown, chosen, &m_types, &type);
+        m_fileType = type;
+        return ok;
+    }
+
     ZelString m_title, m_name;
     int32_t m_option = 0, m_fileType = 0;
+    std::vector<std::pair<ZelString, ZelString>> m_types;
 };
 
 // The folder chooser, asked by its prompt.

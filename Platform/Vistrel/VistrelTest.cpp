@@ -1,6 +1,11 @@
 // The view-resource reader and the dialog script on their own, then the
 // actions, questions, modal state and main window in a started host.
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageRange.h"
+#include "Platform/Vistrel/ListWidgets.h"
 
 #include "Platform/Public/IActions.h"
 #include "Platform/Public/IApplicationState.h"
@@ -205,3 +210,33 @@ TEST_F(VistrelHost, TheModifierKeysAreDownWhileTheScriptHoldsThem)
     script.Clear();
     EXPECT_FALSE(keys->IsOptionAltPressed());
 }
+
+namespace {
+
+class PageRangeBox : public host::fixtures::HostDocumentTest {};
+
+// The page-range edit box reads its own text through the host's page-range
+// utility; the utility's check puts the text it checks into the box.
+TEST_F(PageRangeBox, TheBoxTextNamesTheDocumentsPages)
+{
+    m_db->BeginTransaction("Pages");
+    host::NewSpread(m_db, {0, 0, 900, 400}, 3);
+    m_db->EndTransaction();
+    InterfacePtr<IPageList> pages(m_db, m_db->GetRootUID(), IPageList::kDefaultIID);
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    InterfacePtr<ITextControlData> box(CreateObjectTyped<ITextControlData>(vistrel::kPageRangeEditBoxWidgetBoss));
+    InterfacePtr<IPageRange> range(box, IPageRange::kDefaultIID);
+    ASSERT_TRUE(range);
+    Utils<IPageRangeUtils> utils;
+    EXPECT_TRUE(utils->CheckPageRange(box, document, ZelString("3-2")));
+    EXPECT_EQ(box->GetString().GetPlatformString(), "3-2");
+    UIDList list;
+    EXPECT_TRUE(range->GetPageUIDList(document, &list));
+    EXPECT_EQ(list.UIDs(), (std::vector<UID>{pages->GetNthPageUID(2), pages->GetNthPageUID(1)}));
+    EXPECT_FALSE(utils->CheckPageRange(box, document, ZelString("4")));
+    EXPECT_EQ(box->GetString().GetPlatformString(), "4") << "shown even when it names no page";
+    EXPECT_FALSE(range->GetPageUIDList(document, &list));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+} // namespace

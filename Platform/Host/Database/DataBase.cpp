@@ -131,8 +131,20 @@ size_t ChangeSet::Bytes() const
     return n;
 }
 
+namespace {
+std::array<char, 8>& NextSignatureSlot()
+{
+    static std::array<char, 8> next = {'D', 'O', 'C', 'U', 'M', 'E', 'N', 'T'};
+    return next;
+}
+} // namespace
+
+void DataBase::SetNextSignature(const char bytes[8]) { std::memcpy(NextSignatureSlot().data(), bytes, 8); }
+std::array<char, 8> DataBase::NextSignature() { return NextSignatureSlot(); }
+
 DataBase::DataBase(ObjectModel& model, const SchemaSource* schemas)
-    : m_model(model), m_schemas(schemas), m_keptGeneration(model.LayoutGeneration())
+    : m_model(model), m_schemas(schemas), m_keptGeneration(model.LayoutGeneration()),
+      m_signature(NextSignatureSlot())
 {
     m_records.push_back(Record()); // UID 0 is never valid
     ValueTable& t = Values();
@@ -937,7 +949,7 @@ std::vector<uint8_t> DataBase::Serialize()
 {
     std::vector<uint8_t> out(kHeaderSize, 0);
     std::memcpy(out.data(), "VELTRANE", 8);
-    std::memcpy(out.data() + kSignatureOffset, kSignature, 8);
+    std::memcpy(out.data() + kSignatureOffset, m_signature.data(), 8);
     // Each implementation's sections by version; the most common one is the
     // implementation's first entry, the others are listed by section.
     struct Tally {
@@ -1029,7 +1041,7 @@ std::vector<uint8_t> DataBase::Serialize()
 
 std::string DataBase::Parse(const std::vector<uint8_t>& file)
 {
-    if (file.size() < kHeaderSize || std::memcmp(file.data() + kSignatureOffset, kSignature, 8) != 0)
+    if (file.size() < kHeaderSize || std::memcmp(file.data() + kSignatureOffset, m_signature.data(), 8) != 0)
         return "not a document file";
     const uint32_t format = GetU32(file.data() + 8);
     if (format != kFormatVersion && format != kMixedVersionsFormat)

@@ -27,6 +27,7 @@
 #include "Platform/Public/WBaseResourceAccess.h"
 
 #include <functional>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,10 @@ protected:
 class DataBase final : public IDataBase, private BossHome {
 public:
     static constexpr char kSignature[9] = "DOCUMENT";
+    // The signature the next database made or opened takes (kSignature
+    // unless a caller set another, DBUtils.h); process-wide, one thread.
+    static void SetNextSignature(const char bytes[8]);
+    static std::array<char, 8> NextSignature();
     static constexpr size_t kSignatureOffset = 92;
     static constexpr size_t kHeaderSize = 128;
     // Format 1 files label every section of an implementation with one
@@ -305,6 +310,7 @@ private:
     SysFile m_file;
     bool m_modified = false;
     int32_t m_value32 = 0;
+    std::array<char, 8> m_signature{};
     // Per implementation, the version of its sections (the file's, or the
     // first one written); sections in another version are listed by
     // (UID, implementation).

@@ -575,3 +575,52 @@ TEST(MemoryStream, EveryTransferReadsBackAndDamageFailsTheStream)
 }
 
 } // namespace
+
+namespace {
+
+// A database takes the signature in force when it is made or opened: it
+// writes it at byte 92 on every save, and opening refuses a file of the
+// other kind, in either direction.
+TEST_F(DataBaseTest, ADatabaseKeepsTheSignatureItWasMadeWithAndOpensOnlyFilesOfIt)
+{
+    struct SignatureGuard {
+        ~SignatureGuard() { DataBase::SetNextSignature("DOCUMENT"); }
+    } guard;
+    DataBase::SetNextSignature("MRLIBDOC");
+    auto library = Make(3);
+    DataBase::SetNextSignature("DOCUMENT");
+    auto plain = Make(3);
+    ASSERT_TRUE(library->SaveAs(SysFile(Path("library.doc"))));
+    ASSERT_TRUE(plain->SaveAs(SysFile(Path("plain.doc"))));
+    ASSERT_TRUE(library->Save()) << "saved again after the signature went back";
+    const auto bytes = ReadAll(Path("library.doc"));
+    EXPECT_EQ(std::string(bytes.begin() + 92, bytes.begin() + 100), "MRLIBDOC");
+    const auto plainBytes = ReadAll(Path("plain.doc"));
+    EXPECT_EQ(std::string(plainBytes.begin() + 92, plainBytes.begin() + 100), "DOCUMENT");
+
+    struct OpenCase {
+        const char* signature;
+        const char* file;
+        bool opens;
+    };
+    const OpenCase kCases[] = {
+        {"DOCUMENT", "library.doc", false},
+        {"DOCUMENT", "plain.doc", true},
+        {"MRLIBDOC", "library.doc", true},
+        {"MRLIBDOC", "plain.doc", false},
+    };
+    for (const OpenCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.signature) + " " + c.file);
+        DataBase::SetNextSignature(c.signature);
+        std::string error;
+        auto opened = DataBase::Open(m_model, SysFile(Path(c.file)), nullptr, &error);
+        EXPECT_EQ(opened != nullptr, c.opens) << error;
+        if (opened) {
+            ASSERT_TRUE(opened->SaveAs(SysFile(Path("again.doc"))));
+            const auto again = ReadAll(Path("again.doc"));
+            EXPECT_EQ(std::string(again.begin() + 92, again.begin() + 100), c.signature);
+        }
+    }
+}
+
+} // namespace

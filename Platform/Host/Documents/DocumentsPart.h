@@ -94,6 +94,8 @@ std::string RegisterLayersPart(HostRegistrar& registrar);
 // The page list 0x52c, the section list 0x4c02 and the sections
 // (IPageNumbering.h).
 constexpr ImplementationID kPageListImpl{0x7f622};
+// The page-range utility 0xa2e (IPageRange.h), on the utilities boss.
+constexpr ImplementationID kPageRangeUtilsImpl{0x7f520};
 constexpr ImplementationID kSectionListImpl{0x7f623};
 constexpr ImplementationID kSectionImpl{0x7f624};
 constexpr ImplementationID kSectionCmdDataImpl{0x7f625};

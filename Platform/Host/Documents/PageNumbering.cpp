@@ -14,6 +14,9 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageRange.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -209,6 +213,61 @@ UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
     return best;
 }
 
+// Every page's number as its section shows it, parallel to pages, in one
+// pass: each section's start is found once, not once per page.
+std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std::vector<UID>& pages)
+{
+    std::unordered_map<UID, int32_t> at;
+    for (size_t i = 0; i < pages.size(); ++i)
+        at.emplace(pages[i], int32_t(i));
+    struct Start {
+        int32_t index;
+        UID section;
+    };
+    std::vector<Start> starts{{0, list ? list->GetNthSection(0) : kInvalidUID}};
+    for (int32_t i = 1; list && i < list->CountSections(); ++i) {
+        InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
+        const auto found = section ? at.find(section->GetStartPage()) : at.end();
+        if (found != at.end())
+            starts.push_back({found->second, list->GetNthSection(i)});
+    }
+    // The same choice as SectionOfPage: the latest start at or before the
+    // page, a later-listed section winning a tie.
+    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.index < b.index; });
+    // Each section's settings are read once, not once per page.
+    struct Numbering {
+        bool valid = false;
+        int32_t start = 0;
+        int32_t number = 1;
+        std::string prefix;
+        ClassID style = kInvalidClass;
+        int32_t index = 0;
+    };
+    std::vector<Numbering> numbering(starts.size());
+    for (size_t k = 0; k < starts.size(); ++k) {
+        InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
+        if (!section)
+            continue;
+        ZelString prefix;
+        section->GetPrefix(&prefix);
+        numbering[k] = {true, std::max(0, starts[k].index), section->GetStartNumber(), prefix.GetPlatformString(),
+                        section->GetStyleClass(), section->GetStyleIndex()};
+    }
+    std::vector<std::string> names(pages.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        while (k + 1 < starts.size() && starts[k + 1].index <= int32_t(i))
+            ++k;
+        const Numbering& n = numbering[k];
+        if (!n.valid)
+            continue;
+        const int64_t number = int64_t(n.number) + (int64_t(i) - n.start);
+        const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+        names[i] = n.prefix + NumberText(clamped, n.style, n.index);
+    }
+    return names;
+}
+
 class CSectionList : public CZelImplementation<ISectionList> {
 public:
     explicit CSectionList(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -308,6 +367,51 @@ public:
             *text = ZelString(prefix.GetPlatformString() +
                               NumberText(clamped, section->GetStyleClass(), section->GetStyleIndex()));
         return kTrue;
+    }
+
+    void GetPageRangeString(const UIDList& list, ZelString* text, bool16 absoluteNumbers, bool16,
+                            int32_t) override
+    {
+        if (!text)
+            return;
+        text->Clear();
+        IDataBase* db = ::GetDataBase(this);
+        const std::vector<UID> pages = PagesOf(db);
+        std::unordered_map<UID, int32_t> at;
+        for (size_t i = 0; i < pages.size(); ++i)
+            at.emplace(pages[i], int32_t(i));
+        std::vector<std::string> names;
+        if (!absoluteNumbers) {
+            InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
+            names = PageNames(db, sections, pages);
+        }
+        auto name = [&](int32_t i) {
+            return absoluteNumbers ? "+" + std::to_string(i + 1) : names[size_t(i)];
+        };
+        std::string out;
+        int32_t first = -1, last = -1;
+        auto flush = [&] {
+            if (first < 0)
+                return;
+            if (!out.empty())
+                out += ", ";
+            out += name(first);
+            if (last != first)
+                out += "-" + name(last);
+        };
+        for (int32_t n = 0; n < list.Length(); ++n) {
+            const auto found = at.find(list[n]);
+            if (found == at.end())
+                continue;
+            if (first >= 0 && found->second == last + 1) {
+                last = found->second;
+                continue;
+            }
+            flush();
+            first = last = found->second;
+        }
+        flush();
+        *text = ZelString(out);
     }
 
 private:
@@ -429,6 +533,144 @@ protected:
     ZelString* CreateName() override { return new ZelString("Change Section"); }
 };
 
+// Reads a range text (IPageRange.h) into page indexes of the document.
+// Names are matched against every page's number as its section shows it,
+// found in one pass, so a text costs the document's pages once plus its own
+// length. An item that names no page fails the whole text.
+class RangeReader {
+public:
+    RangeReader(IDataBase* db, ISectionList* sections) : m_pages(PagesOf(db))
+    {
+        const std::vector<std::string> names = PageNames(db, sections, m_pages);
+        m_byName.reserve(names.size());
+        for (size_t i = 0; i < names.size(); ++i)
+            m_byName.emplace(names[i], int32_t(i)); // the first page of a name wins
+    }
+    const std::vector<UID>& Pages() const { return m_pages; }
+
+    bool Read(const std::string& text, std::vector<int32_t>* out) const
+    {
+        out->clear();
+        std::vector<bool> seen(m_pages.size(), false);
+        size_t at = 0;
+        bool any = false;
+        while (at <= text.size()) {
+            const size_t comma = std::min(text.find(',', at), text.size());
+            const std::string item = Trim(text.substr(at, comma - at));
+            at = comma + 1;
+            if (item.empty()) {
+                if (comma == text.size() && any)
+                    break; // a trailing comma
+                return false;
+            }
+            int32_t from = -1, to = -1;
+            if (!ReadItem(item, &from, &to))
+                return false;
+            const int32_t step = from <= to ? 1 : -1;
+            for (int32_t i = from;; i += step) {
+                if (!seen[size_t(i)]) {
+                    seen[size_t(i)] = true;
+                    out->push_back(i);
+                }
+                if (i == to)
+                    break;
+            }
+            any = true;
+            if (comma == text.size())
+                break;
+        }
+        return any;
+    }
+
+private:
+    static std::string Trim(const std::string& s)
+    {
+        const size_t first = s.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return {};
+        return s.substr(first, s.find_last_not_of(" \t") - first + 1);
+    }
+    int32_t Page(const std::string& name) const
+    {
+        if (name.size() > 1 && name[0] == '+') {
+            int64_t n = 0;
+            for (size_t i = 1; i < name.size(); ++i) {
+                if (name[i] < '0' || name[i] > '9' || n > int64_t(m_pages.size()))
+                    return -1;
+                n = n * 10 + (name[i] - '0');
+            }
+            return n >= 1 && n <= int64_t(m_pages.size()) ? int32_t(n - 1) : -1;
+        }
+        const auto found = m_byName.find(name);
+        return found == m_byName.end() ? -1 : found->second;
+    }
+    // One page, else a range split at a hyphen whose sides both name pages
+    // (a section prefix may hold hyphens itself: the whole item is tried
+    // first, then each hyphen).
+    bool ReadItem(const std::string& item, int32_t* from, int32_t* to) const
+    {
+        if (m_pages.empty())
+            return false;
+        const int32_t whole = Page(item);
+        if (whole >= 0) {
+            *from = *to = whole;
+            return true;
+        }
+        for (size_t dash = item.find('-'); dash != std::string::npos; dash = item.find('-', dash + 1)) {
+            const std::string left = Trim(item.substr(0, dash)), right = Trim(item.substr(dash + 1));
+            if (left.empty() && right.empty())
+                continue;
+            const int32_t a = left.empty() ? 0 : Page(left);
+            const int32_t b = right.empty() ? int32_t(m_pages.size()) - 1 : Page(right);
+            if (a >= 0 && b >= 0) {
+                *from = a;
+                *to = b;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<UID> m_pages;
+    std::unordered_map<std::string, int32_t> m_byName;
+};
+
+bool ReadRange(IDocument* document, const ZelString& text, UIDList* pages)
+{
+    IDataBase* db = document ? document->GetDocDataBase() : nullptr;
+    if (pages)
+        *pages = UIDList(db);
+    if (!db)
+        return false;
+    InterfacePtr<ISectionList> sections(db, db->GetRootUID(), ISectionList::kDefaultIID);
+    const RangeReader reader(db, sections);
+    std::vector<int32_t> indexes;
+    if (!reader.Read(text.GetPlatformString(), &indexes))
+        return false;
+    for (int32_t i : indexes)
+        if (pages)
+            pages->Append(reader.Pages()[size_t(i)]);
+    return true;
+}
+
+class CPageRangeUtils : public CZelImplementation<IPageRangeUtils> {
+public:
+    explicit CPageRangeUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 CheckPageRange(IZelUnknown* rangeWidget, IDocument* document, const ZelString& text) override
+    {
+        if (rangeWidget) {
+            InterfacePtr<ITextControlData> shown(rangeWidget, ITextControlData::kDefaultIID);
+            if (shown)
+                shown->SetString(text);
+        }
+        return ReadRange(document, text, nullptr) ? kTrue : kFalse;
+    }
+    bool16 ParsePageRange(IDocument* document, const ZelString& text, UIDList* pages) override
+    {
+        return ReadRange(document, text, pages) ? kTrue : kFalse;
+    }
+};
+
 } // namespace
 
 std::string RegisterPageNumberingPart(HostRegistrar& r)
@@ -439,6 +681,8 @@ std::string RegisterPageNumberingPart(HostRegistrar& r)
     r.AddIn(kDocBoss, {{IPageList::kDefaultIID.Get(), kPageListImpl.Get()},
                        {ISectionList::kDefaultIID.Get(), kSectionListImpl.Get()},
                        {ISection::kDefaultIID.Get(), kSectionImpl.Get()}});
+    r.Implementation<CPageRangeUtils>(kPageRangeUtilsImpl);
+    r.AddIn(kUtilsBoss, {{IPageRangeUtils::kDefaultIID.Get(), kPageRangeUtilsImpl.Get()}});
     r.Implementation<CSectionCmdData>(kSectionCmdDataImpl);
     r.Implementation<CNewSectionCmd>(kNewSectionCmdImpl);
     r.Implementation<CChangeSectionCmd>(kChangeSectionCmdImpl);

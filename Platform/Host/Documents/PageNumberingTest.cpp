@@ -6,6 +6,9 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageRange.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -227,3 +230,90 @@ TEST_F(PageNumberingTest, SectionCommandsAreStepsUndoneToTheSameBytes)
 }
 
 } // namespace
+
+// Range texts over five pages numbered "1,2,B-iv,B-v,B-vi": the utility reads
+// them into pages, and the page list writes a list of pages back in the
+// same syntax, so what it writes reads as the same pages.
+TEST_F(PageNumberingTest, RangeTextsNamePagesByTheirNumbersAndPositionsAndReadBackWhatThePageListWrites)
+{
+    m_db->BeginTransaction("Sections");
+    const UID appendix = m_db->NewUID(kSectionBoss);
+    InterfacePtr<ISection> a(m_db, appendix, ISection::kDefaultIID);
+    a->SetStartPage(m_pages->GetNthPageUID(2));
+    a->SetStartNumber(4);
+    a->SetPrefix(ZelString("B-"));
+    a->SetStyle(kPageNumberingStyleBoss, 2);
+    m_sections->AddSection(appendix);
+    m_db->EndTransaction();
+    ASSERT_EQ(Numbers(), "1,2,B-iv,B-v,B-vi");
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    Utils<IPageRangeUtils> ranges;
+    ASSERT_TRUE(ranges);
+
+    struct RangeCase {
+        const char* text;
+        bool valid;
+        std::vector<int32_t> pages; // indexes
+    };
+    const RangeCase kCases[] = {
+        {"1", true, {0}},
+        {"1-2", true, {0, 1}},
+        {" 2 , B-v ", true, {1, 3}},
+        {"B-iv-B-vi", true, {2, 3, 4}}, // a prefix with a hyphen of its own
+        {"B-vi-2", true, {4, 3, 2, 1}}, // backward
+        {"-2", true, {0, 1}},
+        {"B-v-", true, {3, 4}},
+        {"+3-+5", true, {2, 3, 4}},
+        {"+1, 1, 1-2", true, {0, 1}}, // a page named twice is listed once
+        {"1,", true, {0}},
+        {"", false, {}},
+        {"3", false, {}}, // no page shows 3
+        {"1, 9", false, {}}, // never a part of what was asked
+        {"+6", false, {}},
+        {"+0", false, {}},
+        {"+99999999999999999999", false, {}},
+        {"1,,2", false, {}},
+        {"-", false, {}},
+        {"B-x", false, {}},
+    };
+    for (const RangeCase& c : kCases) {
+        SCOPED_TRACE(c.text);
+        UIDList pages(nullptr, {UID(99)});
+        EXPECT_EQ(ranges->ParsePageRange(document, ZelString(c.text), &pages), c.valid ? kTrue : kFalse);
+        EXPECT_EQ(ranges->CheckPageRange(nullptr, document, ZelString(c.text)), c.valid ? kTrue : kFalse);
+        EXPECT_EQ(pages.GetDataBase(), m_db);
+        std::vector<UID> expected;
+        for (int32_t i : c.pages)
+            expected.push_back(m_pages->GetNthPageUID(i));
+        EXPECT_EQ(pages.UIDs(), expected);
+    }
+    EXPECT_FALSE(ranges->ParsePageRange(nullptr, ZelString("1"), nullptr));
+
+    struct WriteCase {
+        std::vector<int32_t> pages;
+        bool absolute;
+        const char* text;
+    };
+    const WriteCase kWrites[] = {
+        {{0, 1, 2, 4}, false, "1-B-iv, B-vi"},
+        {{0, 1, 2, 4}, true, "+1-+3, +5"},
+        {{3, 1}, false, "B-v, 2"},
+        {{}, false, ""},
+    };
+    for (const WriteCase& c : kWrites) {
+        SCOPED_TRACE(c.text);
+        UIDList list(m_db);
+        for (int32_t i : c.pages)
+            list.Append(m_pages->GetNthPageUID(i));
+        list.Append(m_spreads[0]); // not a page: left out
+        ZelString text("unchanged");
+        m_pages->GetPageRangeString(list, &text, c.absolute, !c.absolute, c.absolute ? 2 : 1);
+        EXPECT_EQ(text.GetPlatformString(), c.text);
+        UIDList back;
+        if (!c.pages.empty()) {
+            ASSERT_TRUE(ranges->ParsePageRange(document, text, &back));
+            list.Remove(m_spreads[0]);
+            EXPECT_EQ(back.UIDs(), list.UIDs());
+        }
+    }
+}

@@ -123,7 +123,12 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7f200, 0x7f2ff, SubLayer::kModel, "object model"},
     {0x7f300, 0x7f3ff, SubLayer::kDatabase, "database"},
     {0x7f400, 0x7f4ff, SubLayer::kCommands, "commands"},
-    {0x7f500, 0x7f5ff, SubLayer::kAttributes, "attributes"},
+    {0x7f500, 0x7f51f, SubLayer::kAttributes, "attributes"},
+    // 0x7f520-0x7f53f: the export issue's; 0x7f524-0x7f53f not given out yet.
+    {0x7f520, 0x7f520, SubLayer::kDocuments, "page-range utility"},
+    {0x7f521, 0x7f521, SubLayer::kWidgets, "page-range edit box"},
+    {0x7f522, 0x7f523, SubLayer::kDatabase, "signature of the next database"},
+    {0x7f540, 0x7f5ff, SubLayer::kAttributes, "attributes"},
     {0x7f600, 0x7f6ff, SubLayer::kDocuments, "documents"},
     {0x7f700, 0x7f7ff, SubLayer::kStructure, "structure"},
     {0x7f800, 0x7f8ff, SubLayer::kImages, "images"},
