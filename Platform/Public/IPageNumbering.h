@@ -39,6 +39,15 @@ public:
     // then the number in the section's style. kFalse and the text emptied
     // for none of the document's pages.
     virtual bool16 GetPageString(UID page, ZelString* text) = 0;
+    // 8: the range text of a list of the document's pages (the syntax that
+    // IPageRangeUtils reads, IPageRange.h): runs of consecutive pages as
+    // "first-last", the runs joined by ", ". With absoluteNumbers each page
+    // is "+n" (its position from 1), else its number as GetPageString
+    // gives it; sectionNumbers is its opposite and kind (2 absolute, 1 by
+    // section) is the same choice again, kept for callers that pass the
+    // three. UIDs that are not pages of the document are left out.
+    virtual void GetPageRangeString(const UIDList& pages, ZelString* text, bool16 absoluteNumbers,
+                                    bool16 sectionNumbers, int32_t kind) = 0;
 
 protected:
     ~IPageList() = default;

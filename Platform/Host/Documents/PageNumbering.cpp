@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace host {
@@ -209,6 +210,45 @@ UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
     return best;
 }
 
+// Every page's number as its section shows it, parallel to pages, in one
+// pass: each section's start is found once, not once per page.
+std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std::vector<UID>& pages)
+{
+    std::unordered_map<UID, int32_t> at;
+    for (size_t i = 0; i < pages.size(); ++i)
+        at.emplace(pages[i], int32_t(i));
+    struct Start {
+        int32_t index;
+        UID section;
+    };
+    std::vector<Start> starts{{0, list ? list->GetNthSection(0) : kInvalidUID}};
+    for (int32_t i = 1; list && i < list->CountSections(); ++i) {
+        InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
+        const auto found = section ? at.find(section->GetStartPage()) : at.end();
+        if (found != at.end())
+            starts.push_back({found->second, list->GetNthSection(i)});
+    }
+    // The same choice as SectionOfPage: the latest start at or before the
+    // page, a later-listed section winning a tie.
+    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.index < b.index; });
+    std::vector<std::string> names(pages.size());
+    size_t k = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        while (k + 1 < starts.size() && starts[k + 1].index <= int32_t(i))
+            ++k;
+        InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
+        if (!section)
+            continue;
+        const int32_t start = std::max(0, starts[k].index);
+        ZelString prefix;
+        section->GetPrefix(&prefix);
+        const int64_t number = int64_t(section->GetStartNumber()) + (int64_t(i) - start);
+        const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+        names[i] = prefix.GetPlatformString() + NumberText(clamped, section->GetStyleClass(), section->GetStyleIndex());
+    }
+    return names;
+}
+
 class CSectionList : public CZelImplementation<ISectionList> {
 public:
     explicit CSectionList(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -308,6 +348,51 @@ public:
             *text = ZelString(prefix.GetPlatformString() +
                               NumberText(clamped, section->GetStyleClass(), section->GetStyleIndex()));
         return kTrue;
+    }
+
+    void GetPageRangeString(const UIDList& list, ZelString* text, bool16 absoluteNumbers, bool16,
+                            int32_t) override
+    {
+        if (!text)
+            return;
+        text->Clear();
+        IDataBase* db = ::GetDataBase(this);
+        const std::vector<UID> pages = PagesOf(db);
+        std::unordered_map<UID, int32_t> at;
+        for (size_t i = 0; i < pages.size(); ++i)
+            at.emplace(pages[i], int32_t(i));
+        std::vector<std::string> names;
+        if (!absoluteNumbers) {
+            InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
+            names = PageNames(db, sections, pages);
+        }
+        auto name = [&](int32_t i) {
+            return absoluteNumbers ? "+" + std::to_string(i + 1) : names[size_t(i)];
+        };
+        std::string out;
+        int32_t first = -1, last = -1;
+        auto flush = [&] {
+            if (first < 0)
+                return;
+            if (!out.empty())
+                out += ", ";
+            out += name(first);
+            if (last != first)
+                out += "-" + name(last);
+        };
+        for (int32_t n = 0; n < list.Length(); ++n) {
+            const auto found = at.find(list[n]);
+            if (found == at.end())
+                continue;
+            if (first >= 0 && found->second == last + 1) {
+                last = found->second;
+                continue;
+            }
+            flush();
+            first = last = found->second;
+        }
+        flush();
+        *text = ZelString(out);
     }
 
 private:
