@@ -159,8 +159,17 @@ HTMLNode* HTMLContainer::InsertChild(std::unique_ptr<HTMLNode> node, size_t posi
 {
     if (position < 1 || position > m_children.size())
         return AppendChild(std::move(node));
-    auto at = m_children.insert(m_children.begin() + static_cast<std::ptrdiff_t>(position - 1), std::move(node));
-    return at->get();
+    auto before = m_children.begin();
+    size_t at = 1;
+    if (m_lastInsertPosition != 0 && position >= m_lastInsertPosition) {
+        before = m_lastInsert;
+        at = m_lastInsertPosition;
+    }
+    for (; at < position; ++at)
+        ++before;
+    m_lastInsert = m_children.insert(before, std::move(node));
+    m_lastInsertPosition = position;
+    return m_lastInsert->get();
 }
 
 void HTMLContainer::WriteChildren(HTMLWriter& writer)

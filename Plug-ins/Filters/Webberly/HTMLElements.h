@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,17 +126,22 @@ public:
 
     HTMLNode* AppendChild(std::unique_ptr<HTMLNode> node);
     // position counts from 1: the node goes before that child, or last when
-    // there are fewer children.
+    // there are fewer children. Inserting at the position after the last
+    // insert costs a constant (the layer rules go in front of the STYLE's
+    // other rules one after another); other positions walk from the nearer
+    // of the front and the last insert.
     HTMLNode* InsertChild(std::unique_ptr<HTMLNode> node, size_t position);
     // Writes the children, each at depth + 1, into out instead of the sink.
     void RenderChildren(HTMLWriter& writer, std::string& out);
     size_t ChildCount() const { return m_children.size(); }
-    HTMLNode* Child(size_t index) const { return m_children[index].get(); }
 
 protected:
     void WriteChildren(HTMLWriter& writer);
 
-    std::vector<std::unique_ptr<HTMLNode>> m_children;
+    std::list<std::unique_ptr<HTMLNode>> m_children;
+    // The child the last InsertChild put in, and its position (0: none).
+    std::list<std::unique_ptr<HTMLNode>>::iterator m_lastInsert;
+    size_t m_lastInsertPosition = 0;
     bool m_block;
     bool m_commentWrapped;
 };

@@ -206,6 +206,39 @@ TEST(HTMLElementsTest, InsertChildCountsFromOne)
     }
 }
 
+// Runs of inserts (the layer rules' pattern, repeats at one position,
+// jumps back and forth) against a plain list of what the order must be.
+TEST(HTMLElementsTest, InsertSequencesKeepTheirOrder)
+{
+    static const std::vector<size_t> kSequences[] = {
+        {1, 2, 3, 4, 5},       // layer rules in front of appended ones
+        {1, 1, 1},             // the HEAD's METAs
+        {3, 1, 4, 2, 6, 6, 1}, // back and forth
+        {2, 3, 9, 4, 0, 5},    // past the end appends
+    };
+    for (const auto& positions : kSequences) {
+        HTMLContainer span("SPAN", false, false);
+        std::string model;
+        for (const char c : std::string("abcd")) {
+            span.AppendChild(std::make_unique<HTMLTextNode>(std::string(1, c)));
+            model += c;
+        }
+        char next = 'A';
+        for (const size_t position : positions) {
+            span.InsertChild(std::make_unique<HTMLTextNode>(std::string(1, next)), position);
+            if (position < 1 || position > model.size())
+                model += next;
+            else
+                model.insert(position - 1, 1, next);
+            ++next;
+            span.AppendChild(std::make_unique<HTMLTextNode>("z"));
+            model += 'z';
+        }
+        SCOPED_TRACE(model);
+        EXPECT_EQ(WriteNode(span), "<SPAN>" + model + "</SPAN>");
+    }
+}
+
 TEST(HTMLElementsTest, ReindentedTextDropsTabsAndIndentsInnerLines)
 {
     HTMLTextNode text("a\tb\r\nc\r\n\td\r\n", true);
