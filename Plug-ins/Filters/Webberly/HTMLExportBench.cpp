@@ -73,3 +73,40 @@ BENCHMARK_CAPTURE(BM_ExportItems, shift_jis, kHTMLEncodingShiftJIS)->Arg(10000)-
 BENCHMARK_CAPTURE(BM_ExportItems, iso2022jp, kHTMLEncodingISO2022JP)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+#include "Plug-ins/Filters/Webberly/HTMLStyles.h"
+
+namespace {
+
+// A file's text style table holding n distinct records (n font sizes):
+// finding a run's record and adding a new one.
+void BM_TextStyleTable(benchmark::State& state)
+{
+    const auto n = static_cast<int32_t>(state.range(0));
+    if (Smoke() && n > 100000) {
+        state.SkipWithError("smoke run");
+        return;
+    }
+    webberly::HTMLTextStyleTable table;
+    webberly::HTMLTextStyle record;
+    record.font = UID(3);
+    record.family = u"Minion";
+    for (int32_t i = 0; i < n; ++i) {
+        record.size = 6 + i * 0.001;
+        record.className = "dynamic-style-" + std::to_string(i + 1);
+        table.Add(record);
+    }
+    int32_t i = 0;
+    for (auto _ : state) {
+        i = (i + 7919) % n;
+        record.size = 6 + i * 0.001;
+        benchmark::DoNotOptimize(table.Find(record));
+        record.size = -1 - i; // a new record every time
+        benchmark::DoNotOptimize(table.Find(record));
+        table.Add(record);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TextStyleTable)->Arg(10000)->Arg(100000)->Arg(1000000);
+
+} // namespace

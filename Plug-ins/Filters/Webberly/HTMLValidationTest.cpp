@@ -3,6 +3,7 @@
 // and tidy read them without a word, in every charset.
 #include "Plug-ins/Filters/Webberly/HTMLElements.h"
 #include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
+#include "Plug-ins/Filters/Webberly/HTMLStyles.h"
 #include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,7 @@ std::string BuildPage(int32_t encoding)
     layer->AddNumber("top", 72, "px");
     style->AppendRule(std::move(layer));
     auto text = std::make_unique<CSSRule>(".dynamic-style-1");
-    text->AddDeclaration("font-family", "'Body \\'Serif\\''");
+    text->AddDeclaration("font-family", CSSQuotedFontName(u"Body 'Serif' </STYLE> \"\u660E\u671D\""));
     text->AddColor("color", {0, 0x8000, 0xFFFF});
     style->AppendRule(std::move(text));
     head->AppendChild(std::move(style));
@@ -128,7 +129,10 @@ std::string BuildPage(int32_t encoding)
     auto div = MakeHTMLDiv();
     div->SetAttribute("id", "layer1");
     auto paragraph = MakeHTMLDiv();
-    paragraph->SetAttribute("class", "DIVBody-Text");
+    paragraph->SetAttribute("class", "DIV" + HTMLParagraphClassName(u"[Body] \"<Text>\"", u"-", "Default"));
+    CSSRule inlineFont;
+    inlineFont.AddDeclaration("font-family", CSSQuotedFontName(u"A \"B\" & <C>"));
+    paragraph->SetStyleAttribute("style", inlineFont);
     auto span = std::make_unique<HTMLContainer>("SPAN", false, false);
     span->SetAttribute("class", "dynamic-style-1");
     span->AppendChild(std::make_unique<HTMLTextNode>(
