@@ -5,6 +5,8 @@
 // Lines end in CRLF; one tab per indentation level.
 #pragma once
 
+#include "Plug-ins/Filters/Webberly/HTMLColor.h"
+
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -16,14 +18,6 @@
 class IZelStream;
 
 namespace webberly {
-
-// Three 16-bit channels; a channel above 255 is read as a 16-bit channel.
-struct RGBColor16 {
-    uint16_t red = 0;
-    uint16_t green = 0;
-    uint16_t blue = 0;
-    friend bool operator==(const RGBColor16&, const RGBColor16&) = default;
-};
 
 // "#RRGGBB": a channel below 256 as it is, else its high byte.
 std::string HTMLColorText(const RGBColor16& color);
