@@ -376,9 +376,14 @@ private:
     IZelStream* m_stream;
 };
 
+// A reading stream over its own copy of the bytes (the stream borrows them).
 struct Reader {
-    explicit Reader(const std::string& bytes) : stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size())) {}
+    explicit Reader(std::string bytes)
+        : copy(std::move(bytes)), stream(StreamUtil::CreatePointerStreamRead(copy.data(), copy.size()))
+    {
+    }
     ~Reader() { stream->Release(); }
+    std::string copy;
     IZelStream* stream;
 };
 
