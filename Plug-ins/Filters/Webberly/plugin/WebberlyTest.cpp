@@ -3,11 +3,14 @@
 // command's step, the stored forms (saved with a document, read back,
 // damaged, and of the earlier format).
 #include "Plug-ins/Filters/Webberly/HTMLExportSettings.h"
+#include "Plug-ins/Filters/Webberly/HTMLPalettes.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/IImages.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
 
 namespace webberly {
 namespace {
@@ -458,6 +462,103 @@ TEST_F(Webberly, EarlierStoredOptionsGainTheEncoding)
     Reader cut(earlier.substr(0, 30));
     StoredBytes ignored;
     EXPECT_FALSE(ConvertStoredHTMLOptions(cut.stream, ignored.Writer()));
+}
+
+// Rows of palette indices (and mask bytes) for the GIF filter.
+class IndexedRows final : public IImageRowSource {
+public:
+    IndexedRows(const std::vector<uint8_t>& bytes, size_t rowBytes) : m_bytes(bytes), m_rowBytes(rowBytes) {}
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    bool16 FillRows(RowRequest* r) override
+    {
+        for (int32_t y = 0; y < r->rows; ++y)
+            std::copy_n(m_bytes.data() + size_t(r->firstRow + y) * m_rowBytes, m_rowBytes,
+                        r->data + size_t(y) * size_t(r->rowBytes));
+        return kTrue;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_rowBytes;
+};
+
+// Each palette the options offer, built from an image with transparent
+// corners, mapped and written by the host's GIF filter: gifsicle reads the
+// table size, the transparent index and the interlacing back.
+TEST_F(Webberly, PalettesGoThroughTheHostsGifFilter)
+{
+    constexpr int32_t kW = 16, kH = 12;
+    std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            uint8_t* p = &pixels[(size_t(y) * kW + size_t(x)) * 4];
+            const bool corner = (x < 2 || x >= kW - 2) && (y < 2 || y >= kH - 2);
+            p[0] = corner ? 0 : 255;
+            p[1] = uint8_t(x * 16);
+            p[2] = uint8_t(y * 20);
+            p[3] = uint8_t((x * y) % 256);
+        }
+    static const struct {
+        int32_t palette;
+        int32_t depth;
+        const char* table;
+        const char* transparent;
+    } kCases[] = {
+        {kHTMLPaletteAdaptive, 64, "[64]", "transparent 63"},
+        {kHTMLPaletteWeb, 128, "[256]", "transparent 216"}, // 217 entries in a table of 256
+        {kHTMLPaletteExact, 256, "[256]", "transparent "},
+        {kHTMLPaletteSystemWin, 128, "[256]", "transparent 204"},
+        {kHTMLPaletteSystemMac, 128, "[256]", "transparent 204"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.palette);
+        HTMLBufferPixels rows(pixels.data(), kW, kH, size_t(kW) * 4);
+        HTMLPaletteBuilder builder;
+        HTMLPalette palette;
+        bool exactFailed = true;
+        builder.BuildForOption(c.palette, c.depth, rows, palette, true, &exactFailed);
+        EXPECT_FALSE(exactFailed);
+        std::vector<uint8_t> indexed;
+        ASSERT_TRUE(builder.MapToPalette(rows, palette, indexed));
+
+        InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+        for (auto [key, value] : {std::pair{kImageWidthAttr, kW}, {kImageHeightAttr, kH}, {kImageBitsAttr, 8},
+                                  {kImageColorSpaceAttr, kImageRGB}, {kImageSamplesAttr, 2}, {kImageLayoutAttr, 1},
+                                  {kImageXResolutionAttr, 72 << 16}, {kImageYResolutionAttr, 72 << 16}})
+            a->SetAttribute(key, 4, &value, 0);
+        std::vector<uint8_t> table;
+        for (int32_t i = 0; i < palette.count; ++i)
+            table.insert(table.end(), {palette.Red(i), palette.Green(i), palette.Blue(i)});
+        a->SetAttribute(kImagePaletteAttr, uint32_t(table.size()), table.data(), 0);
+
+        InterfacePtr<IImageWriteFormat> filter(CreateObjectTyped<IImageWriteFormat>(kGIFExportFilterBoss));
+        InterfacePtr<IGIFSettings> settings(filter, IGIFSettings::kDefaultIID);
+        ASSERT_TRUE(filter && settings);
+        settings->SetInterlaced(kTrue);
+        const std::string path = Path("palette.gif");
+        InterfacePtr<IZelStream> stream(StreamUtil::CreateFileStreamWrite(std::fopen(path.c_str(), "wb")));
+        ASSERT_TRUE(filter->Open(stream.get()));
+        ASSERT_TRUE(filter->Setup(a.get()));
+        IndexedRows source(indexed, size_t(kW) * 2);
+        ASSERT_TRUE(filter->WriteRows(&source));
+        ASSERT_TRUE(filter->Close());
+        stream = {};
+
+        std::string info;
+        FILE* pipe = popen(("gifsicle --info " + path + " 2>&1").c_str(), "r");
+        char buffer[4096];
+        size_t n;
+        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            info.append(buffer, n);
+        const int status = pipe ? pclose(pipe) : -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << info;
+        EXPECT_NE(info.find("logical screen 16x12"), std::string::npos) << info;
+        EXPECT_NE(info.find(std::string("global color table ") + c.table), std::string::npos) << info;
+        EXPECT_NE(info.find(c.transparent), std::string::npos) << info;
+        EXPECT_NE(info.find("interlaced"), std::string::npos) << info;
+    }
 }
 
 } // namespace
