@@ -170,3 +170,23 @@ void FileUtils::ShowFile(const SysFile& file)
     if (Utils<IRevealFile> reveal; reveal)
         reveal->Reveal(file);
 }
+
+ZelString FileUtils::ZelStringToURL(const ZelString& reference)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string url;
+    for (const char c : reference.GetPlatformString()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '/') {
+            url += '/';
+        } else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || c == '-' || c == '.' ||
+                   c == '_' || c == '~') {
+            url += c;
+        } else {
+            url += '%';
+            url += kHex[b >> 4];
+            url += kHex[b & 0xF];
+        }
+    }
+    return ZelString(url);
+}

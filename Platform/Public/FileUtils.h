@@ -38,6 +38,11 @@ public:
     // Shows the file or folder in the system's file browser; nothing when
     // the host has no browser to show it in.
     static void ShowFile(const SysFile& file);
+    // A relative file reference (UTF-8, "\\" or "/" between names) as a URL
+    // path (RFC 3986 §2): "/" between names, every byte but the unreserved
+    // characters percent-encoded (upper-case hexadecimal), so no name can
+    // end the reference, start a scheme (":") or a query ("?", "#").
+    static ZelString ZelStringToURL(const ZelString& reference);
 };
 
 class WFileUtility {

@@ -208,3 +208,20 @@ public:
 protected:
     ~IImageExportUtils() = default;
 };
+
+// The GIF export filter (class 0x3b02): IImageWriteFormat and
+// IImageWriteFormatInfo over palette images (attribute 103 RGB, 102 8 bits,
+// 106 one sample, the palette index, or two: the index then a mask byte
+// where 0 is transparent; 111 the palette, 3 bytes an entry, 1 to 256
+// entries), and its settings below.
+constexpr ClassID kGIFExportFilterBoss{0x3b02};
+
+class IGIFSettings : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x3b01};
+    virtual void SetInterlaced(bool16 interlaced) = 0; // 3: before WriteRows
+    virtual bool16 GetInterlaced() = 0;               // 4: kFalse at first
+
+protected:
+    ~IGIFSettings() = default;
+};

@@ -40,6 +40,7 @@ const char* CharsetOf(uint32_t codePage)
     case 936: return "CP936";
     case 949: return "CP949";
     case 950: return "CP950";
+    case 20932: return "EUC-JP";
     case 437: return "CP437";
     case 850: return "CP850";
     case 10000: return "MAC"; // Mac Roman

@@ -115,3 +115,16 @@ TEST(CodePages, BadSequencesOfTheDoubleByteCodePagesAreReplacedOneByOne)
     std::u16string text;
     EXPECT_FALSE(win32::FromCodePageReplacing(12345, "x", text, nullptr)) << "an unknown code page";
 }
+
+// EUC-JP (20932): JIS X 0208 as two bytes with the high bit set, halfwidth
+// katakana after 0x8E.
+TEST(CodePages, EucJapaneseRoundTrip)
+{
+    const std::u16string text = u"a\u65E5\u672C\uFF71";
+    std::string bytes;
+    ASSERT_TRUE(win32::ToCodePage(20932, text, bytes));
+    EXPECT_EQ(bytes, "a\xC6\xFC\xCB\xDC\x8E\xB1");
+    std::u16string back;
+    ASSERT_TRUE(win32::FromCodePage(20932, bytes, back));
+    EXPECT_EQ(back, text);
+}

@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Images/GraphicsPort.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
+#include "Platform/Host/Images/GifWriteFormat.h"
 #include "Platform/Host/Images/JpegWriteFormat.h"
 #include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/IHierarchy.h"
@@ -164,6 +165,7 @@ std::string RegisterImagesPart(HostRegistrar& r)
     r.AddIn(kUtilsBoss, {{ISystemInfo::kDefaultIID.Get(), kSystemInfoImpl.Get()}});
     std::string e = r.Class(kOffscreenBoss, kInvalidClass, {{IOffscreen::kDefaultIID.Get(), kOffscreenImpl.Get()}});
     e += RegisterJpegWriteFormat(r);
+    e += RegisterGifWriteFormat(r);
     e += RegisterImageFormatsPart(r);
     return e;
 }

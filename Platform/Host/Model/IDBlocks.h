@@ -141,7 +141,8 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7fd00, 0x7fd7f, SubLayer::kTools, "tools, trackers"},
     {0x7fd80, 0x7fdff, SubLayer::kText, "text, once its first block filled"},
     {0x7fe20, 0x7fe3f, SubLayer::kText, "text: a composer's ruby runs"},
-    // 0x7fe00-0x7ffff: not given out yet.
+    {0x7fe40, 0x7fe4f, SubLayer::kImages, "GIF export format"},
+    // the rest of 0x7fe00-0x7ffff: not given out yet.
 };
 
 constexpr bool IsHostPrivateID(uint32_t id)
