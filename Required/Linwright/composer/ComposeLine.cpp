@@ -200,8 +200,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     }
     out.FlushRun(true);
     if (fitted.hyphenated) {
-        const auto& [builder, n] = parts.back();
-        IZelUnknown* style = StyleOfCharacter(*builder, n - 1);
+        const Part& last = parts.back();
+        IZelUnknown* style = StyleOfCharacter(*last.builder, last.n - 1);
         out.AddLineHyphen(fonts.FontOf(style), fonts.HyphenGlyph(style), measure.HyphenWidth(style));
     }
     out.EndLine();
