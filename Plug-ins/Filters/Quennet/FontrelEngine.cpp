@@ -8,6 +8,8 @@
 // input stops it the same way.
 #include "Plug-ins/Filters/Quennet/FontrelEngine.h"
 
+#include "Plug-ins/Filters/Quennet/FontServices.h"
+
 #include "Platform/Fontrel/FontDatabase.h"
 #include "Platform/Fontrel/Fonts.h"
 #include "Platform/Win32/CodePages.h"
@@ -42,6 +44,7 @@ namespace {
 
 constexpr char16_t kUnmapped = 0xFFFF; // a noncharacter: no code page maps to it
 constexpr char16_t kLead = 0xFFFE;     // likewise
+constexpr intptr_t kEngineVersion = 1;
 
 struct EncodingRow {
     int32_t id;
@@ -232,9 +235,93 @@ public:
         return forms[0].empty() ? -1 : 0;
     }
 
+    intptr_t Context() override { return static_cast<intptr_t>(fontrel::GetFontDatabase()); }
+    intptr_t NewTempFontsHandle() override { return ++m_fontsHandles; }
+    intptr_t CallOrdinal(int32_t ordinal, const intptr_t* args, int32_t count) override;
+
 private:
     static constexpr int32_t kBadArgument = 1;
+    intptr_t m_fontsHandles = 0;
 };
+
+template <class T>
+T* Ptr(intptr_t word)
+{
+    return reinterpret_cast<T*>(word);
+}
+std::string_view Text(intptr_t word)
+{
+    return word ? std::string_view(Ptr<const char>(word)) : std::string_view();
+}
+
+intptr_t EngineCalls::CallOrdinal(int32_t ordinal, const intptr_t* args, int32_t count)
+{
+    const auto has = [&](int32_t n) { return count >= n && (n == 0 || args); };
+    switch (ordinal) {
+    case 2: // Version
+        return kEngineVersion;
+    case 3: // the font server
+        return static_cast<intptr_t>(fontrel::GetFontDatabase());
+    case 4: // (context, 0, fonts handle): the font server
+        return has(3) && args[2] ? static_cast<intptr_t>(fontrel::GetFontDatabase()) : 0;
+    case 85: // (fonts handle)
+        return has(1) && args[0] ? 0 : -1;
+    case 16: // (dictionary, key)
+        return has(2) && args[1] ? fontrel::DictValueLength(static_cast<fontrel::DictHandle>(args[0]), Text(args[1]))
+                                 : -1;
+    case 17: // (dictionary, key, buffer, size)
+        return has(4) && args[1] ? fontrel::DictValue(static_cast<fontrel::DictHandle>(args[0]), Text(args[1]),
+                                                      Ptr<void>(args[2]), static_cast<int32_t>(args[3]))
+                                 : -1;
+    case 25: // (context, PostScript name)
+        return has(2) ? static_cast<intptr_t>(fontrel::FindFont(fontrel::GetFontDatabase(), Text(args[1]))) : 0;
+    case 29: // (encoding ID)
+        return has(1) ? reinterpret_cast<intptr_t>(GetPreDefinedEncoding(static_cast<int32_t>(args[0]))) : 0;
+    case 52: // (font, encoding)
+        return has(2) ? reinterpret_cast<intptr_t>(NewTranslator(Ptr<FLFont>(args[0]), Ptr<FLEncoding>(args[1]))) : 0;
+    case 53: // (translator)
+        if (!has(1))
+            return -1;
+        DeleteTranslator(Ptr<FLTranslator>(args[0]));
+        return 0;
+    case 54: { // (translator, input, length, source, output, space, flags, &consumed, &produced)
+        if (!has(9) || !args[7] || !args[8])
+            return kBadArgument;
+        return TranslateEncoding(Ptr<FLTranslator>(args[0]), Ptr<const uint8_t>(args[1]),
+                                 static_cast<int32_t>(args[2]), Ptr<FLEncoding>(args[3]), Ptr<char16_t>(args[4]),
+                                 static_cast<int32_t>(args[5]), static_cast<int32_t>(args[6]),
+                                 *Ptr<int32_t>(args[7]), *Ptr<int32_t>(args[8]));
+    }
+    case 66: { // (context, name, nil, request or nil, ...)
+        if (!has(2))
+            return 0;
+        FontSearchRequest request;
+        if (count >= 4 && args[3])
+            request = *Ptr<const FontSearchRequest>(args[3]);
+        return reinterpret_cast<intptr_t>(FindOrFauxFont(request, Text(args[1])));
+    }
+    case 72: // (encoding ID)
+        return has(1) ? reinterpret_cast<intptr_t>(GetSystemDefaultFont(static_cast<int32_t>(args[0]))) : 0;
+    case 94: { // (context, PostScript name, &script, &encoding)
+        if (!has(4) || !args[2] || !args[3])
+            return -1;
+        GetFontScriptAndEncodingFromPSFontName(Text(args[1]), *Ptr<int32_t>(args[2]), *Ptr<int32_t>(args[3]));
+        return *Ptr<int32_t>(args[2]) == -1 ? -1 : 0;
+    }
+    case 100: { // (context, menu name, buffer, space, ...): the name with its terminator
+        if (!has(4) || !args[2] || args[3] <= 0)
+            return -1;
+        std::string ps;
+        if (!GetPSNameFromMenuName(Text(args[1]), static_cast<int32_t>(args[3]) - 1, ps))
+            return -1;
+        ps.copy(Ptr<char>(args[2]), ps.size());
+        Ptr<char>(args[2])[ps.size()] = 0;
+        return 0;
+    }
+    default:
+        return FontrelOrdinalFailure(ordinal);
+    }
+}
 
 } // namespace
 
