@@ -50,7 +50,10 @@ struct EncodingRow {
     int32_t id;
     uint32_t codePage;
 };
-constexpr EncodingRow kEncodings[] = {{0, 1252}, {1, 932}, {2, 950}, {3, 949}, {25, 936}};
+// By script code, and by the code page's own number (the driver set's
+// default encoding is one).
+constexpr EncodingRow kEncodings[] = {{0, 1252},    {1, 932},    {2, 950},    {3, 949},    {25, 936},
+                                      {1252, 1252}, {932, 932}, {950, 950}, {949, 949}, {936, 936}};
 
 bool DecodeOne(uint32_t codePage, const char* bytes, int length, char16_t& unit)
 {

@@ -5,7 +5,8 @@
 //
 // Encoding IDs are script codes: 0 Roman (Windows-1252), 1 Japanese
 // (CP932), 2 traditional Chinese (Big Five, CP950), 3 Korean (CP949),
-// 25 simplified Chinese (CP936). Any other ID has no predefined encoding.
+// 25 simplified Chinese (CP936); a code page's own number (1252, 932, 950,
+// 949, 936) names the same encoding. Any other ID has no predefined encoding.
 #pragma once
 
 #include "Plug-ins/Filters/Quennet/FontrelCalls.h"

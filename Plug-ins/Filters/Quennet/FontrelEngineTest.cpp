@@ -100,6 +100,8 @@ TEST_F(FontrelEngineTest, EachPredefinedEncodingTranslatesAsIconvDoes)
         {2, "BIG5", IconvFromUTF8("BIG5", "繁體中文排版測試，一二三")},
         {3, "CP949", IconvFromUTF8("CP949", "한국어 조판 시험")},
         {25, "CP936", IconvFromUTF8("CP936", "简体中文排版测试")},
+        {932, "CP932", IconvFromUTF8("CP932", "コード頁の番号で")},
+        {1252, "CP1252", "na\xefve \x93quoted\x94"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.codePage);
@@ -134,9 +136,9 @@ TEST_F(FontrelEngineTest, WhatTheCodePageLacksBecomesASpaceAndControlBytesStay)
 TEST_F(FontrelEngineTest, OnlyTheKnownEncodingsArePredefined)
 {
     FontrelCalls& engine = FontrelEngineCalls();
-    for (int32_t id : {0, 1, 2, 3, 25})
+    for (int32_t id : {0, 1, 2, 3, 25, 1252, 932, 950, 949, 936})
         EXPECT_NE(engine.GetPreDefinedEncoding(id), nullptr) << id;
-    for (int32_t id : {-1, 4, 24, 26, 1000})
+    for (int32_t id : {-1, 4, 24, 26, 1000, 65001, 437})
         EXPECT_EQ(engine.GetPreDefinedEncoding(id), nullptr) << id;
     SourceTextTranslator translator;
     EXPECT_THROW(translator.SetPredefinedEncoding(7), Exception);
