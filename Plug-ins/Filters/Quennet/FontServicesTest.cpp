@@ -8,6 +8,9 @@
 #include "Plug-ins/Filters/Quennet/FontrelEngine.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingFontrel.h"
 
+#include "Platform/Fontrel/FontDatabase.h"
+#include "Platform/Fontrel/GlyphRuns.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -203,6 +206,47 @@ TEST_F(FontServicesTest, SourceTextTranslatesThroughTheServicesEntries)
                             reinterpret_cast<OVWord>(&enc)}),
               -1);
     EXPECT_EQ(script, -1);
+}
+
+TEST_F(FontServicesTest, GlyphsMetricsAndCMapsAnswerThroughTheServicesEntries)
+{
+    const orvelle::OVCTService& service = Installed();
+    const OVWord font = service.Call(OVCTEntryID::FindFont, {reinterpret_cast<OVWord>("DejaVuSans")});
+    ASSERT_NE(font, 0) << "DejaVu Sans not installed";
+    const OVWord glyph = service.Call(OVCTEntryID::Get1GlyphID, {font, 'A'});
+    EXPECT_GT(glyph, 0);
+    EXPECT_EQ(service.Call(OVCTEntryID::Get1GlyphID, {font, 0x10ffff}), 0);
+
+    const std::u16string text = u"AV";
+    fontrel::GlyphRecord records[4] = {};
+    int32_t count = 4;
+    EXPECT_EQ(service.Call(OVCTEntryID::GetGlyphIDs,
+                           {font, reinterpret_cast<OVWord>(text.data()), 4,
+                            reinterpret_cast<OVWord>(fontrel::FLUnicodeTranslator::EncodingObj()), 0,
+                            reinterpret_cast<OVWord>(records), reinterpret_cast<OVWord>(&count)}),
+              0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(static_cast<OVWord>(records[0].glyph), glyph);
+
+    const fontrel::FixedMatrix matrix; // the em square at one unit
+    const OVWord strike = service.Call(OVCTEntryID::CreateFontInstance, {font, reinterpret_cast<OVWord>(&matrix)});
+    ASSERT_NE(strike, 0);
+    fontrel::GlyphMetrics metrics;
+    EXPECT_EQ(service.Call(OVCTEntryID::Get1GlyphMetrics, {strike, glyph, reinterpret_cast<OVWord>(&metrics)}), 0);
+    EXPECT_GT(metrics.advanceX, 0);
+    EXPECT_EQ(service.Call(OVCTEntryID::DeleteFontInstance, {strike}), 0);
+    EXPECT_NE(service.Call(OVCTEntryID::Get1GlyphMetrics, {strike, glyph, reinterpret_cast<OVWord>(&metrics)}), 0);
+
+    const OVWord dict = static_cast<OVWord>(fontrel::FontDictionary(static_cast<fontrel::FontHandle>(font)));
+    EXPECT_EQ(service.Call(OVCTEntryID::IsKeyDefed, {dict, reinterpret_cast<OVWord>("FontName")}), 1);
+    EXPECT_EQ(service.Call(OVCTEntryID::IsKeyDefed, {dict, reinterpret_cast<OVWord>("NoSuchKey")}), 0);
+    char name[32] = {};
+    EXPECT_EQ(service.Call(OVCTEntryID::GetValDataLength, {dict, reinterpret_cast<OVWord>("FontName")}), 10);
+    service.Call(OVCTEntryID::GetVal, {dict, reinterpret_cast<OVWord>("FontName"), reinterpret_cast<OVWord>(name), 32});
+    EXPECT_EQ(std::string(name, 10), "DejaVuSans");
+
+    EXPECT_EQ(service.Call(OVCTEntryID::CMapIsAvailable, {reinterpret_cast<OVWord>("90msp-RKSJ-H")}), 1);
+    EXPECT_EQ(service.Call(OVCTEntryID::CMapIsAvailable, {reinterpret_cast<OVWord>("Identity-H")}), 0);
 }
 
 TEST_F(FontServicesTest, AnOrdinalNotBuiltFailsNeverSucceeds)

@@ -10,7 +10,9 @@
 
 #include "Plug-ins/Filters/Quennet/FontServices.h"
 
+#include "Platform/Fontrel/CMaps.h"
 #include "Platform/Fontrel/FontDatabase.h"
+#include "Platform/Fontrel/GlyphRuns.h"
 #include "Platform/Fontrel/Fonts.h"
 #include "Platform/Win32/CodePages.h"
 
@@ -276,6 +278,40 @@ intptr_t EngineCalls::CallOrdinal(int32_t ordinal, const intptr_t* args, int32_t
         return has(4) && args[1] ? fontrel::DictValue(static_cast<fontrel::DictHandle>(args[0]), Text(args[1]),
                                                       Ptr<void>(args[2]), static_cast<int32_t>(args[3]))
                                  : -1;
+    case 15: // (dictionary, key): 1 when the key has a value
+        return has(2) && args[1] &&
+                       fontrel::DictValueLength(static_cast<fontrel::DictHandle>(args[0]), Text(args[1])) > 0
+                   ? 1
+                   : 0;
+    case 34: // (font, characters, byte length, encoding, vertical, records, &count)
+        if (!has(7) || !args[6])
+            return 1;
+        return fontrel::CharsToGlyphs(static_cast<fontrel::FontHandle>(args[0]), Ptr<const void>(args[1]),
+                                      static_cast<int32_t>(args[2]), Ptr<const fontrel::Encoding>(args[3]),
+                                      args[4] != 0, Ptr<fontrel::GlyphRecord>(args[5]), Ptr<int32_t>(args[6]));
+    case 38: // (font, matrix, ...): a strike
+        return has(2) && args[1] ? static_cast<intptr_t>(fontrel::NewMetricsStrike(
+                                       static_cast<fontrel::FontHandle>(args[0]),
+                                       *Ptr<const fontrel::FixedMatrix>(args[1])))
+                                 : 0;
+    case 39: // (strike)
+        if (!has(1))
+            return -1;
+        fontrel::ReleaseMetricsStrike(static_cast<fontrel::MetricsStrike>(args[0]));
+        return 0;
+    case 40: // (font, character): its glyph, 0 when none
+        return has(2) ? static_cast<intptr_t>(fontrel::GlyphForChar(static_cast<fontrel::FontHandle>(args[0]),
+                                                                     static_cast<char32_t>(args[1])))
+                      : -1;
+    case 41: // (strike, glyph, metrics)
+        return has(3) && args[2] ? fontrel::StrikeGlyphMetrics(static_cast<fontrel::MetricsStrike>(args[0]),
+                                                               static_cast<uint32_t>(args[1]),
+                                                               Ptr<fontrel::GlyphMetrics>(args[2]))
+                                 : 1;
+    case 60: { // (context, CMap name): 1 when the set holds it
+        static const fontrel::CMapSetHandle set = fontrel::OpenCMapSet();
+        return has(2) && args[1] && fontrel::CMapExists(set, Text(args[1])) ? 1 : 0;
+    }
     case 25: // (context, PostScript name)
         return has(2) ? static_cast<intptr_t>(fontrel::FindFont(fontrel::GetFontDatabase(), Text(args[1]))) : 0;
     case 29: // (encoding ID)
