@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 #include <new>
-#include <vector>
 
 namespace quennet {
 namespace {
@@ -174,18 +173,6 @@ intptr_t FontrelOrdinalFailure(int32_t ordinal)
         if (row.ordinal == ordinal)
             return row.answer == Answer::Object ? 0 : -1;
     return ordinal == kGetFontServer ? 0 : -1;
-}
-
-const FontServiceRow* FontServiceRows(size_t& count)
-{
-    static const std::vector<FontServiceRow> rows = [] {
-        std::vector<FontServiceRow> r;
-        for (const Row& row : kRows)
-            r.push_back({row.entry, row.ordinal});
-        return r;
-    }();
-    count = rows.size();
-    return rows.data();
 }
 
 } // namespace quennet

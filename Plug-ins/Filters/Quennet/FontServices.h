@@ -34,11 +34,4 @@ const orvelle::OVMemoryService& ConversionMemoryService();
 // the kind of its answer (-1 for a status or a value, 0 for an object).
 intptr_t FontrelOrdinalFailure(int32_t ordinal);
 
-// The ordinals the font service reaches, in table order (64 entries).
-struct FontServiceRow {
-    orvelle::OVCTEntryID entry;
-    int32_t ordinal;
-};
-const FontServiceRow* FontServiceRows(size_t& count);
-
 } // namespace quennet

@@ -370,12 +370,4 @@ FontrelCalls& FontrelEngineCalls()
     return calls;
 }
 
-uint32_t CodePageOfEncoding(int32_t encodingID)
-{
-    for (const auto& row : kEncodings)
-        if (row.id == encodingID)
-            return row.codePage;
-    return 0;
-}
-
 } // namespace quennet

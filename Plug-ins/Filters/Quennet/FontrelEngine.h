@@ -18,7 +18,4 @@ namespace quennet {
 // The process's one set of entries; lives for the process.
 FontrelCalls& FontrelEngineCalls();
 
-// The code page behind a predefined encoding ID; 0 when it has none.
-uint32_t CodePageOfEncoding(int32_t encodingID);
-
 } // namespace quennet
