@@ -1,12 +1,12 @@
 // Any bytes as the element stream a reader hands the conversion, through
 // the scripted reader: a stream it refuses fails with an engine error; one
 // it reads gives a root and chunks whose deep copies
-// keep their shape, and each chunk goes to its mapper from the factory as
-// it would in chunk mode (the mapper or the element map it hands the
-// element to frees it, once) before the maps are reset.
-#include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
-#include "Plug-ins/Filters/Quennet/MapperFactory.h"
-#include "Plug-ins/Filters/Quennet/testing/RecordingDriverSet.h"
+// keep their shape. The root and then each chunk go through the engine
+// driver and its driver stack to the mappers from the factory, as in a
+// conversion: the root stays ours, a chunk goes to its mapper (or the
+// element map it hands it to) or else to the engine driver, its children
+// stay with it, and each is freed once.
+#include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
@@ -62,26 +62,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort(); // a refusal says why
         return 0;
     }
-    if (const std::unique_ptr<Element> root = reader.GetRootElement())
+    const std::unique_ptr<Element> root = reader.GetRootElement();
+    if (root)
         CheckCopy(*root);
-
-    quennet::ResetConversionMaps();
-    quennet::test::RecordingDriverSet driver;
-    driver.elementsStayOwned = false; // chunk mode: the mapper takes its element
-    for (int chunks = 0; chunks < 10000; ++chunks) {
-        std::unique_ptr<Element> chunk = reader.GetNextChunkElement();
-        if (!chunk)
-            break;
-        CheckCopy(*chunk);
-        Element* element = chunk.get();
-        std::unique_ptr<quennet::ElementMapper> mapper = quennet::CreateMapper(element, -1, driver);
-        if (!mapper)
-            continue; // no mapper: the element stays with us and goes with chunk
-        (void)chunk.release(); // the mapper owns it now
-        for (int32_t pass = 1; pass <= 3; ++pass)
-            mapper->Map(nullptr, nullptr, pass);
+    {
+        quennet::OrvelleDriver driver;
+        driver.DriveRoot(root.get());
+        for (int chunks = 0; chunks < 10000; ++chunks) {
+            std::unique_ptr<Element> chunk = reader.GetNextChunkElement();
+            if (!chunk)
+                break;
+            CheckCopy(*chunk);
+            driver.DriveOwnedChunk(std::move(chunk));
+        }
+        driver.FinishDriving();
     }
-    quennet::ResetConversionMaps();
+    orvelle::ElementUtil::Reset();
     reader.Close();
     return 0;
 }
