@@ -8,6 +8,7 @@
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
 
+#include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
@@ -26,7 +27,7 @@ namespace quennet {
 namespace {
 
 uint64_t g_now = 0;
-uint64_t FakeTicks() { return g_now += 200; } // every ask is past the throttle
+uint64_t FakeTicks() { return g_now += 4000; } // milliseconds: every ask is past the throttle
 
 std::string Fixture(const std::string& error, const std::string& warnings = "[9050, 9051, 9052, 77]")
 {
@@ -136,6 +137,27 @@ TEST_F(OrvelleServicerTest, EngineErrorsAndWarningsByMethodAndUILevel)
         EXPECT_EQ(GetWarningLogger()->CountWarnings(), c.warnings);
         ErrorUtils::ZelSetGlobalErrorCode(0);
     }
+}
+
+// A cancel seen after the root's first element stops the conversion: the
+// cancel reaches the caller, every mapper made is destroyed and nothing
+// after it is mapped.
+TEST_F(OrvelleServicerTest, ACancelReachesTheCallerAndDestroysWhatWasMade)
+{
+    Utils<host::IProgressScript> progress;
+    progress->Script()->CancelAt("", 0);
+    std::vector<std::string> trace;
+    EXPECT_THROW(Run(Fixture(""), 0, 2, trace), ProgressBarCancelled);
+    std::vector<std::string> mapped;
+    size_t destroyed = 0;
+    for (const std::string& line : trace) {
+        if (line.find("pass 1") != std::string::npos)
+            mapped.push_back(line);
+        destroyed += line.find("destroyed") != std::string::npos;
+    }
+    ASSERT_FALSE(mapped.empty());
+    EXPECT_LT(mapped.size(), 5u);
+    EXPECT_EQ(destroyed, mapped.size());
 }
 
 } // namespace
