@@ -8,7 +8,12 @@
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
 
+#include "Plug-ins/Filters/Quennet/OpenConversion.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
@@ -158,6 +163,71 @@ TEST_F(OrvelleServicerTest, ACancelReachesTheCallerAndDestroysWhatWasMade)
     ASSERT_FALSE(mapped.empty());
     EXPECT_LT(mapped.size(), 5u);
     EXPECT_EQ(destroyed, mapped.size());
+}
+
+// A mapper that notes the database it maps into.
+class DataBaseMapper final : public ElementMapper {
+public:
+    DataBaseMapper(orvelle::Element* element, int32_t owner, DriverSet& driver, std::vector<IDataBase*>& seen)
+        : ElementMapper(element, owner, driver), m_seen(seen)
+    {}
+    void Map(IDataBase* db, UIDRef*, int32_t pass) override
+    {
+        if (pass == 1)
+            m_seen.push_back(db);
+    }
+
+private:
+    std::vector<IDataBase*>& m_seen;
+};
+
+// Opening makes a new host document and converts into it; the warnings
+// come back as one text at UI level 2; a failed conversion closes the
+// document it made.
+TEST_F(OrvelleServicerTest, OpeningConvertsIntoANewDocumentAndAFailureClosesIt)
+{
+    InterfacePtr<host::IDocumentStore> store(host::QueryDocumentStore(m_host.HostObject()));
+    ASSERT_TRUE(store);
+    const int32_t before = store->Count();
+    std::vector<IDataBase*> seen;
+    ScopedMapperRow row(91, [&seen](orvelle::Element* e, int32_t owner, DriverSet& driver) {
+        return std::unique_ptr<ElementMapper>(std::make_unique<DataBaseMapper>(e, owner, driver, seen));
+    });
+    OrvelleServicer servicer(0);
+    {
+        const std::string json = Fixture("");
+        orvelle::OVMemXferBytes bytes;
+        bytes.Write(json.data(), json.size());
+        orvelle::OVMemStreamRead stream(bytes);
+        ZelString warnings;
+        const UIDRef document = OpenAsNewDocument(servicer, stream, 2, &warnings);
+        ASSERT_NE(document.GetDataBase(), nullptr);
+        InterfacePtr<IDocument> doc(document.GetDataBase(), document.GetUID(), IDocument::kDefaultIID);
+        EXPECT_TRUE(doc);
+        EXPECT_EQ(store->Count(), before + 1);
+        EXPECT_EQ(seen, std::vector<IDataBase*>{document.GetDataBase()});
+        EXPECT_EQ(std::string(warnings.GetPlatformString()),
+                  "One or more compound path objects may not have been fully converted.\n"
+                  "Components which require QuarkXPress Xtensions were found in this document. These components "
+                  "will not be converted.\n"
+                  "Incremental autoleading is not supported. The default autoleading percentage has been applied "
+                  "instead.\n");
+        EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
+    }
+    {
+        const std::string json = Fixture(R"({"at": "prefs", "code": 8003})");
+        orvelle::OVMemXferBytes bytes;
+        bytes.Write(json.data(), json.size());
+        orvelle::OVMemStreamRead stream(bytes);
+        try {
+            OpenAsNewDocument(servicer, stream, 2, nullptr);
+            ADD_FAILURE() << "a password-protected file opened";
+        } catch (const ZelGlobalError& e) {
+            EXPECT_EQ(e.GetCode(), 2);
+        }
+        EXPECT_EQ(store->Count(), before + 1); // the failed one's document is closed
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
 }
 
 } // namespace
