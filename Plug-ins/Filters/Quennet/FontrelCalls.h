@@ -1,8 +1,7 @@
 // The font engine's entries that source-text translation calls, one
 // operation per ordinal. The conversion reaches the engine through the
-// calls installed at the time (ScopedFontrelCalls); with none installed
-// every entry answers nothing (null, status or -1), so translation fails
-// with the conversion's Exception rather than inventing text.
+// calls installed at the time (ScopedFontrelCalls): the real entries over
+// Fontrel (FontrelEngine.h) unless a test installs its own.
 #pragma once
 
 #include <cstdint>
@@ -55,11 +54,22 @@ public:
     // #101: up to three forms of a font name; 0 when it gave them.
     virtual int32_t GetFontNameForms(std::string_view name, std::string (&forms)[3]) = 0;
 
+    // What the conversion engine's font service reaches (FontServices.h).
+    // The engine's context its context entries pass first; 0 when none.
+    virtual intptr_t Context() = 0;
+    // A temporary fonts handle for the font service; 0 when none.
+    virtual intptr_t NewTempFontsHandle() = 0;
+    // Any ordinal by number, its arguments as machine words; an ordinal the
+    // engine has not built answers its failure (FontServices.h,
+    // FontrelOrdinalFailure), never a success.
+    virtual intptr_t CallOrdinal(int32_t ordinal, const intptr_t* args, int32_t count) = 0;
+
 protected:
     ~FontrelCalls() = default;
 };
 
-// The calls in force; never null.
+// The calls in force; never null. The real entries (FontrelEngine.h) until
+// a scope installs others.
 FontrelCalls& CurrentFontrelCalls();
 
 // Installs calls for the scope and puts the previous back after.

@@ -3,6 +3,7 @@
 #include "Plug-ins/Filters/Quennet/SourceTextTranslator.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
+#include "Plug-ins/Filters/Quennet/FontrelEngine.h"
 
 #include <algorithm>
 #include <deque>
@@ -14,34 +15,9 @@
 namespace quennet {
 namespace {
 
-// What the conversion answers without the font engine's entries installed:
-// nothing, so no text is invented.
-class NoFontrel final : public FontrelCalls {
-public:
-    FLEncoding* GetPreDefinedEncoding(int32_t) override { return nullptr; }
-    FLEncoding* UnicodeEncoding() override { return nullptr; }
-    FLTranslator* NewTranslator(FLFont*, FLEncoding*) override { return nullptr; }
-    void DeleteTranslator(FLTranslator*) override {}
-    int32_t TranslateEncoding(FLTranslator*, const uint8_t*, int32_t, FLEncoding*, char16_t*, int32_t, int32_t,
-                              int32_t& consumed, int32_t& produced) override
-    {
-        consumed = produced = 0;
-        return -1;
-    }
-    FLFont* FindOrFauxFont(const FontSearchRequest&, std::string_view) override { return nullptr; }
-    FLFont* GetSystemDefaultFont(int32_t) override { return nullptr; }
-    void GetFontScriptAndEncodingFromPSFontName(std::string_view, int32_t& script, int32_t& encoding) override
-    {
-        script = encoding = -1;
-    }
-    bool GetPSNameFromMenuName(std::string_view, int32_t, std::string&) override { return false; }
-    int32_t GetFontNameForms(std::string_view, std::string (&)[3]) override { return -1; }
-};
-
 FontrelCalls*& Installed()
 {
-    static NoFontrel none;
-    static FontrelCalls* calls = &none;
+    static FontrelCalls* calls = &FontrelEngineCalls();
     return calls;
 }
 

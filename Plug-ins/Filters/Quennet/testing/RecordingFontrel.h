@@ -2,7 +2,8 @@
 // each call with its arguments ("#66 script 0 kind 0 name Caslon"). Its
 // translator maps a byte through `codePage` (identity where the table is
 // silent), stops with the untranslatable status at a byte of
-// `untranslatable`, and takes at most `chunk` bytes a call.
+// `untranslatable`, and takes at most `chunk` bytes a call. Any ordinal
+// called by number is logged with its arguments.
 #pragma once
 
 #include "Plug-ins/Filters/Quennet/FontrelCalls.h"
@@ -96,6 +97,25 @@ public:
             out[i] = it->second[i];
         return 0;
     }
+
+    intptr_t Context() override { return kContext; }
+    intptr_t NewTempFontsHandle() override
+    {
+        log.push_back("fonts handle");
+        return kFontsHandle;
+    }
+    // Logs "#N a b c" (arguments in decimal) and answers ordinalAnswer.
+    intptr_t CallOrdinal(int32_t ordinal, const intptr_t* args, int32_t count) override
+    {
+        std::string line = "#" + std::to_string(ordinal);
+        for (int32_t i = 0; i < count; ++i)
+            line += " " + std::to_string(args[i]);
+        log.push_back(line);
+        return ordinalAnswer;
+    }
+    static constexpr intptr_t kContext = 0xc0;
+    static constexpr intptr_t kFontsHandle = 0xf0;
+    intptr_t ordinalAnswer = 0;
 
     // The tables.
     std::set<std::string> fonts;
