@@ -161,6 +161,10 @@ class IToolUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7fd01};
     virtual IToolManager* QueryToolManager() = 0; // 3: one reference, or null
+    // 4: the host's millisecond tick count (the Win32 clock, which tests
+    // drive): trackers in plug-ins time key readings by it. It wraps:
+    // compare two readings by their unsigned difference.
+    virtual uint32_t GetTickCount() = 0;
 
 protected:
     ~IToolUtils() = default;
@@ -257,6 +261,12 @@ protected:
         if (!view)
             return window;
         return view->GetPasteboardToDevice().Inverse().Transform(window);
+    }
+    // The host's tick count in milliseconds (0 without a host).
+    static uint32_t TickCount()
+    {
+        Utils<IToolUtils> utils;
+        return utils ? utils->GetTickCount() : 0;
     }
     // The tracker's own feedback (0x1618 on its boss); asked each time, since
     // holding it would keep the boss alive.

@@ -15,6 +15,7 @@
 #include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/PlugInResources.h"
+#include "Platform/Win32/System.h"
 
 #include <algorithm>
 #include <map>
@@ -208,6 +209,7 @@ public:
         IZelUnknown* app = h ? h->ApplicationObject() : nullptr;
         return app ? static_cast<IToolManager*>(app->QueryInterface(IToolManager::kDefaultIID)) : nullptr;
     }
+    uint32_t GetTickCount() override { return win32::GetTickCount(); }
 };
 
 // A plug-in's tools: the records of its resource 506, in resource order.
