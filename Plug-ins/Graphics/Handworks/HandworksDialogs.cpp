@@ -5,6 +5,9 @@
 #include "Plug-ins/Graphics/Handworks/IHandworksPrefs.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/CDialogController.h"
@@ -14,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace handworks {
 
@@ -99,6 +103,68 @@ private:
     }
 };
 
+// A whole number typed within the range.
+bool ParseWhole(const std::string& text, int32_t low, int32_t high, int32_t* out)
+{
+    double v = 0;
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str())
+        return false;
+    while (*end == ' ')
+        ++end;
+    if (*end != '\0' || !std::isfinite(v))
+        return false;
+    v = std::trunc(v);
+    if (v < low || v > high)
+        return false;
+    *out = static_cast<int32_t>(v);
+    return true;
+}
+
+// Polygon Settings: shows the front document's settings (the session's
+// without a document); OK runs "Polygon Settings" on the same target.
+class CPolygonPrefsDialogController final : public vistrel::CDialogController {
+public:
+    explicit CPolygonPrefsDialogController(IZelUnknown* boss) : CDialogController(boss) {}
+
+    void InitializeFields() override
+    {
+        Utils<IFrontDocUtils> utils;
+        InterfacePtr<IDocument> doc(utils ? utils->QueryFrontDocument() : nullptr);
+        InterfacePtr<IPolygonPrefs> prefs(static_cast<IPolygonPrefs*>(
+            QueryPreferences(IID_IPOLYGONPREFS, doc ? kDocumentPreferences : kSessionPreferences, doc.get())));
+        SetTextControlData(kPolygonSidesWidget, prefs ? std::to_string(prefs->GetNumSides()) : std::string());
+        SetTextControlData(kPolygonInsetWidget, prefs ? std::to_string(prefs->GetStarInset()) : std::string());
+    }
+    WidgetID ValidateFields() override
+    {
+        int32_t v = 0;
+        if (!ParseWhole(GetTextControlData(kPolygonSidesWidget).GetPlatformString(), kMinPolygonSides, kMaxPolygonSides, &v))
+            return kPolygonSidesWidget;
+        if (!ParseWhole(GetTextControlData(kPolygonInsetWidget).GetPlatformString(), kMinStarInset, kMaxStarInset, &v))
+            return kPolygonInsetWidget;
+        return WidgetID(0);
+    }
+    void ApplyFields(WidgetID) override
+    {
+        int32_t sides = 0, inset = 0;
+        if (!ParseWhole(GetTextControlData(kPolygonSidesWidget).GetPlatformString(), kMinPolygonSides, kMaxPolygonSides, &sides) ||
+            !ParseWhole(GetTextControlData(kPolygonInsetWidget).GetPlatformString(), kMinStarInset, kMaxStarInset, &inset))
+            return;
+        Utils<IFrontDocUtils> utils;
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kPolygonPrefsCmdBoss));
+        InterfacePtr<IPolygonPrefsCmdData> data(cmd, IID_IPOLYGONPREFSCMDDATA);
+        if (!cmd || !data)
+            return;
+        data->SetValues(utils ? utils->GetFrontDocumentRef() : UIDRef(), sides, inset);
+        (void)CmdUtils::ProcessCommand(cmd);
+    }
+};
+
 using CRectangleSizeDialogController = CSizeDialogController<false>;
 using COvalSizeDialogController = CSizeDialogController<true>;
 
@@ -108,3 +174,4 @@ using COvalSizeDialogController = CSizeDialogController<true>;
 
 ZEL_REGISTER_IMPLEMENTATION(handworks::CRectangleSizeDialogController, kRectangleSizeDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(handworks::COvalSizeDialogController, kOvalSizeDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(handworks::CPolygonPrefsDialogController, kPolygonPrefsDialogControllerImpl)

@@ -70,3 +70,9 @@ constexpr uint32_t kRectangleSizeDialogView = 1007;
 constexpr uint32_t kOvalSizeDialogView = 1008;
 constexpr WidgetID kRectangleWidthWidget{0x904}, kRectangleHeightWidget{0x905};
 constexpr WidgetID kOvalWidthWidget{0x2304}, kOvalHeightWidget{0x2305};
+
+// The Polygon Settings dialog (through the locale index 2250).
+constexpr ClassID kPolygonPrefsDialogBoss{0x5009};
+constexpr ImplementationID kPolygonPrefsDialogControllerImpl{0x500f};
+constexpr uint32_t kPolygonPrefsDialogView = 2250;
+constexpr WidgetID kPolygonSidesWidget{0x5001}, kPolygonInsetWidget{0x5003};

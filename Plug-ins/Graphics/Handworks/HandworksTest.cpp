@@ -5,6 +5,7 @@
 #include "Plug-ins/Graphics/Handworks/IHandworksPrefs.h"
 #include "Plug-ins/Graphics/Handworks/ShapeGeometry.h"
 
+#include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -26,6 +27,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <span>
 
 namespace handworks {
 namespace {
@@ -569,6 +573,104 @@ TEST_F(HandworksTest, PolygonSettingsKeepTheirRangeAndChangeWithUndo)
     EXPECT_EQ(own->GetStarInset(), 50);
     own = {};
     m_handler->Close(second, 0, kFalse, kTrue);
+}
+
+// The double-click on either polygon tool: the dialog shows the front
+// document's settings and OK changes them in one step; a value out of the
+// fields' range is refused and changes nothing.
+TEST_F(HandworksTest, ThePolygonSettingsDialogShowsAndChangesTheFrontDocumentsSettings)
+{
+    ASSERT_EQ(RunPolygonSettings(m_document, 9, 25), 0);
+    Utils<ICmdUtils> cmds;
+    struct Case {
+        ClassID tool;
+        std::string sides, inset;
+        int32_t keptSides, keptInset;
+    };
+    const Case cases[] = {
+        {kPolygonToolBoss, "12", "40", 12, 40},
+        {kPolygonFrameToolBoss, "7.9", "100", 7, 100}, // truncated to whole numbers
+        {kPolygonToolBoss, "101", "10", 7, 100},
+        {kPolygonFrameToolBoss, "5", "-1", 7, 100},
+        {kPolygonToolBoss, "", "10", 7, 100},
+    };
+    std::string shownSides = "9", shownInset = "25";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sides + " / " + c.inset);
+        vistrel::DialogAnswer answer;
+        answer.title = "Polygon Settings";
+        answer.type = {{kPolygonSidesWidget, c.sides}, {kPolygonInsetWidget, c.inset}};
+        Script().Expect(answer);
+        const int32_t steps = cmds->GetUndoCount();
+        InterfacePtr<ITool> tool(m_tools->QueryTool(c.tool));
+        ASSERT_TRUE(tool);
+        tool->DisplayOptions();
+        EXPECT_EQ(Script().Unexpected(), 0);
+        const auto& shown = Script().Transcripts().back().shown;
+        ASSERT_EQ(shown.size() >= 2, true);
+        for (const auto& [widget, text] : shown) {
+            if (widget == kPolygonSidesWidget) {
+                EXPECT_EQ(text, shownSides);
+            }
+            if (widget == kPolygonInsetWidget) {
+                EXPECT_EQ(text, shownInset);
+            }
+        }
+        InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_document);
+        EXPECT_EQ(prefs->GetNumSides(), c.keptSides);
+        EXPECT_EQ(prefs->GetStarInset(), c.keptInset);
+        const bool changed = std::to_string(c.keptSides) != shownSides || std::to_string(c.keptInset) != shownInset;
+        EXPECT_EQ(cmds->GetUndoCount(), steps + (changed ? 1 : 0));
+        shownSides = std::to_string(c.keptSides);
+        shownInset = std::to_string(c.keptInset);
+    }
+    EXPECT_EQ(SessionPolygon()->GetNumSides(), 6) << "the session keeps its own";
+}
+
+// A stored record reads back; one cut short or out of range keeps the
+// defaults for what does not read.
+TEST_F(HandworksTest, StoredPolygonSettingsReadBackOnlyInRange)
+{
+    InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_document);
+    ASSERT_TRUE(prefs);
+    prefs->SetNumSides(12);
+    prefs->SetStarInset(30);
+    std::vector<uint8_t> bytes;
+    {
+        host::MemoryStream out(&bytes);
+        prefs->ReadWrite(&out, kPolygonPrefsWorkspaceDataImpl);
+    }
+    ASSERT_EQ(bytes.size(), 8u);
+    struct Case {
+        const char* what;
+        std::vector<int32_t> stored;
+        int32_t sides, inset;
+    };
+    const Case cases[] = {
+        {"in range", {12, 30}, 12, 30},
+        {"the limits", {3, 100}, 3, 100},
+        {"sides past the range", {101, 30}, 6, 30},
+        {"sides below", {2, 30}, 6, 30},
+        {"inset below", {8, -1}, 8, 0},
+        {"inset past", {8, 101}, 8, 0},
+        {"cut short", {8}, 6, 0},
+        {"nothing", {}, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->SetNumSides(40);
+        prefs->SetStarInset(40);
+        std::vector<uint8_t> stored(c.stored.size() * 4);
+        if (!stored.empty())
+            std::memcpy(stored.data(), c.stored.data(), stored.size());
+        if (c.stored.size() == 2) {
+            EXPECT_EQ(c.stored[0] == 12 && c.stored[1] == 30, stored == bytes) << "the stored form is the two int32s";
+        }
+        host::MemoryStream in{std::span<const uint8_t>(stored)};
+        prefs->ReadWrite(&in, kPolygonPrefsWorkspaceDataImpl);
+        EXPECT_EQ(prefs->GetNumSides(), c.sides);
+        EXPECT_EQ(prefs->GetStarInset(), c.inset);
+    }
 }
 
 } // namespace

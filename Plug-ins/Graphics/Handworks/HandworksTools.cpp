@@ -51,6 +51,24 @@ public:
     explicit CHandworksTool(IZelUnknown* boss) : CDrawingTool(boss) {}
 };
 
+// The polygon tools' double-click opens the Polygon Settings dialog.
+template <int Which>
+class CPolygonToolT final : public CDrawingTool {
+public:
+    explicit CPolygonToolT(IZelUnknown* boss) : CDrawingTool(boss) {}
+    void DisplayOptions() override
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        InterfacePtr<IDialog> dialog(
+            dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kHandworksPluginID, 501, kPolygonPrefsDialogView}, IDialogMgr::kModal)
+                    : nullptr);
+        if (dialog)
+            (void)dialog->Open();
+    }
+};
+
 InterfacePtr<ISelectionManager> SelectionManager()
 {
     InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
@@ -364,8 +382,8 @@ using CRectangleTool = CHandworksTool<1>;
 using CRectangleFrameTool = CHandworksTool<2>;
 using COvalTool = CHandworksTool<3>;
 using COvalFrameTool = CHandworksTool<4>;
-using CPolygonTool = CHandworksTool<5>;
-using CPolygonFrameTool = CHandworksTool<6>;
+using CPolygonTool = CPolygonToolT<5>;
+using CPolygonFrameTool = CPolygonToolT<6>;
 using CRectangleTracker = CSizeTracker<false, false>;
 using CRectangleFrameTracker = CSizeTracker<false, true>;
 using COvalTracker = CSizeTracker<true, false>;
