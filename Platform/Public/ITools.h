@@ -155,6 +155,26 @@ protected:
     ~ICursorProvider() = default;
 };
 
+// The layout view's zoom: the zoom command (class 0x647) with its data
+// (IZoomCmdData 0x61d, host implementation 0x7f151) sets the view's scale,
+// held to kMinZoomScale..kMaxZoomScale. It changes no document: it is no
+// undo step of its own.
+constexpr double kMinZoomScale = 0.05, kMaxZoomScale = 40.0;
+constexpr ClassID kZoomCmdBoss{0x647};
+class IZoomCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x61d};
+    // 3: the view (its boss, under any interface), the scale, the point
+    // (pasteboard) to show, three flags the host keeps.
+    virtual void Set(IZelUnknown* view, double scale, const ZelPoint& centre, int32_t flag1, int32_t flag2, int32_t flag3) = 0;
+    virtual IZelUnknown* GetView() = 0;  // 4: no added reference
+    virtual double GetScale() = 0;       // 5
+    virtual ZelPoint GetCentre() = 0;    // 6
+
+protected:
+    ~IZoomCmdData() = default;
+};
+
 // The tool utility (host-private 0x7fd01, on the utilities boss): the
 // application's tool manager for code that holds no application.
 class IToolUtils : public IZelUnknown {
@@ -165,6 +185,9 @@ public:
     // drive): trackers in plug-ins time key readings by it. It wraps:
     // compare two readings by their unsigned difference.
     virtual uint32_t GetTickCount() = 0;
+    // 5: the next zoom step from scale (1.0 is 100 %) inward or outward,
+    // within kMinZoomScale..kMaxZoomScale.
+    virtual double GetZoomStep(double scale, bool16 in) = 0;
 
 protected:
     ~IToolUtils() = default;

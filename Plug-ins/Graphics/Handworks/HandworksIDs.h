@@ -76,3 +76,13 @@ constexpr ClassID kPolygonPrefsDialogBoss{0x5009};
 constexpr ImplementationID kPolygonPrefsDialogControllerImpl{0x500f};
 constexpr uint32_t kPolygonPrefsDialogView = 2250;
 constexpr WidgetID kPolygonSidesWidget{0x5001}, kPolygonInsetWidget{0x5003};
+
+// The zoom tool, its cursor, tracker and tracker registration; the host's
+// cursors it shows.
+constexpr ClassID kZoomToolBoss{0x1e01};
+constexpr ClassID kZoomTrackerBoss{0x1e02};
+constexpr ImplementationID kZoomToolImpl{0x1e01};
+constexpr ImplementationID kZoomTrackerImpl{0x1e02};
+constexpr ImplementationID kZoomTrackerRegisterImpl{0x1e03};
+constexpr ImplementationID kZoomToolCursorProviderImpl{0x1e06};
+constexpr int32_t kZoomInCursor = 291, kZoomOutCursor = 292, kZoomNoFurtherCursor = 300;

@@ -284,7 +284,7 @@ protected:
     InterfacePtr<IToolManager> m_tools;
 };
 
-TEST_F(HandworksTest, TheSevenToolsFollowThePointerToolWithTheirTrackers)
+TEST_F(HandworksTest, TheEightToolsFollowThePointerToolWithTheirTrackers)
 {
     ASSERT_TRUE(m_tools);
     struct Case {
@@ -294,6 +294,7 @@ TEST_F(HandworksTest, TheSevenToolsFollowThePointerToolWithTheirTrackers)
     };
     // In resource order.
     const Case cases[] = {
+        {kZoomToolBoss, kInvalidClass, 25, 10, 0, 0x1e01, 1000, kZoomTrackerBoss},
         {kLineToolBoss, kInvalidClass, 10, 20, 0, 0xb01, 1300, kLineTrackerBoss},
         {kOvalToolBoss, kRectangleToolBoss, 0, 0, 5, 0x2301, 1400, kOvalTrackerBoss},
         {kOvalFrameToolBoss, kRectangleFrameToolBoss, 0, 0, 5, 0x2302, 1401, kOvalFrameTrackerBoss},
@@ -320,7 +321,7 @@ TEST_F(HandworksTest, TheSevenToolsFollowThePointerToolWithTheirTrackers)
         EXPECT_EQ(registry->GetTrackerClass(c.tool, kToolTrackerKind), c.tracker);
         InterfacePtr<ITool> tool(m_tools->QueryTool(c.tool));
         ASSERT_TRUE(tool);
-        EXPECT_EQ(tool->GetToolTypes(), 64);
+        EXPECT_EQ(tool->GetToolTypes(), c.tool == kZoomToolBoss ? 1024 : 64);
     }
 }
 
@@ -670,6 +671,72 @@ TEST_F(HandworksTest, StoredPolygonSettingsReadBackOnlyInRange)
         prefs->ReadWrite(&in, kPolygonPrefsWorkspaceDataImpl);
         EXPECT_EQ(prefs->GetNumSides(), c.sides);
         EXPECT_EQ(prefs->GetStarInset(), c.inset);
+    }
+}
+
+TEST_F(HandworksTest, TheZoomCursorSaysWhetherTheNextClickCanStillZoom)
+{
+    InterfacePtr<ICursorProvider> cursor(m_tools->QueryTool(kZoomToolBoss), ICursorProvider::kDefaultIID);
+    ASSERT_TRUE(cursor);
+    struct Case {
+        double scale;
+        bool alt;
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {40, false, 300}, {39.99, false, 291}, {1, false, 291}, {0.05, false, 291},
+        {0.05, true, 300}, {0.0501, true, 292}, {1, true, 292}, {40, true, 292},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << (c.alt ? " alt" : ""));
+        m_view->SetZoom(c.scale);
+        PluginID plugin = kHandworksPluginID;
+        EXPECT_EQ(cursor->GetCursor(ZelPoint{10, 10}, c.alt ? kAltModifier : 0, &plugin), c.cursor);
+        EXPECT_EQ(plugin, kInvalidPlugin);
+    }
+    CloseView();
+    EXPECT_EQ(cursor->GetCursor(ZelPoint{10, 10}, 0, nullptr), 0) << "no layout view";
+}
+
+// The view is 600 by 400 pixels.
+TEST_F(HandworksTest, ClicksStepTheZoomAndMarqueesFillTheWindowAsTheyShowOnScreen)
+{
+    struct Case {
+        const char* what;
+        double scale;
+        bool alt;
+        std::vector<ZelPoint> drag; // pasteboard
+        double zoomed;
+    };
+    const Case cases[] = {
+        {"a click zooms one step in", 1.0, false, {{100, 100}}, 1.25},
+        {"alt: one step out", 1.0, true, {{100, 100}}, 0.75},
+        {"3 units is a click", 1.0, false, {{100, 100}, {103, 103}}, 1.25},
+        {"a half-window marquee at 100 %", 1.0, false, {{10, 10}, {160, 110}, {310, 210}}, 2.0},
+        {"a half-window marquee at 200 % (measured on screen)", 2.0, false, {{10, 10}, {160, 110}}, 4.0},
+        {"at 3000 % no further than 4000 %", 30.0, false, {{1, 1}, {11, 1 + 200.0 / 30}}, 40.0},
+        {"a marquee twice as wide as high fits the width", 1.0, false, {{10, 10}, {160, 60}}, 4.0},
+        {"alt: a quarter window at 10 % stops at 5 %", 0.1, true, {{10, 10}, {1510, 1010}}, 0.05},
+        {"alt: a half window at 100 %", 1.0, true, {{10, 10}, {310, 210}}, 0.5},
+        {"a click at 4000 % stays", 40.0, false, {{5, 5}}, 40.0},
+    };
+    Utils<ICmdUtils> cmds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_view->SetZoom(c.scale);
+        const int32_t steps = cmds->GetUndoCount();
+        Script().HoldAlt(c.alt);
+        Drag(kZoomToolBoss, c.drag);
+        Script().HoldAlt(false);
+        EXPECT_NEAR(m_view->GetZoom(), c.zoomed, 1e-9);
+        EXPECT_EQ(cmds->GetUndoCount(), steps) << "a zoom changes no document";
+        EXPECT_TRUE(Items().empty());
+    }
+    // The double-click on the tool gives 100 % from any scale.
+    for (double scale : {0.05, 8.0, 40.0}) {
+        m_view->SetZoom(scale);
+        InterfacePtr<ITool>(m_tools->QueryTool(kZoomToolBoss))->DisplayOptions();
+        EXPECT_DOUBLE_EQ(m_view->GetZoom(), 1.0);
     }
 }
 
