@@ -209,6 +209,9 @@ public:
         return tools && identity && tools->GetActiveTool() == identity->GetClass() ? kTrue : kFalse;
     }
     int32_t ToolType() const { return m_toolType; }
+    // The two further host values the tool was built with.
+    int32_t FirstHostValue() const { return m_first; }
+    int32_t SecondHostValue() const { return m_second; }
     int32_t GetToolTypes() override { return m_toolType; }
 
     // The application's tool manager, one reference, or null.
