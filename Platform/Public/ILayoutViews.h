@@ -68,7 +68,10 @@ public:
     // without telling the hooks: what was painted over it there (a
     // highlight) is gone, the rest of the bitmap stays.
     virtual void RepaintRect(const ZelRect& rect) = 0;
-    virtual void Reserved20() {}
+    // 20: the zoom (device pixels per point) the next draws take; the
+    // spread's top-left corner stays at the bitmap's. Ignored unless finite
+    // and above 0.
+    virtual void SetZoom(double zoom) = 0;
     virtual void Reserved21() {}
     virtual void Reserved22() {}
     virtual ZelRect GetBounds() = 0;               // 23: (0, 0, width, height)

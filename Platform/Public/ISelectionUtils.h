@@ -38,7 +38,9 @@ public:
     virtual void Reserved11() {}
     virtual void Reserved12() {}
     virtual void Reserved13() {}
-    virtual void Reserved14() {}
+    // 14: a double-click on the tool's button (a tool's options dialog);
+    // nothing for a tool that has none.
+    virtual void DisplayOptions() {}
     virtual void Reserved15() {}
     virtual void Reserved16() {}
     virtual void Reserved17() {}

@@ -155,12 +155,39 @@ protected:
     ~ICursorProvider() = default;
 };
 
+// The layout view's zoom: the zoom command (class 0x647) with its data
+// (IZoomCmdData 0x61d, host implementation 0x7f151) sets the view's scale,
+// held to kMinZoomScale..kMaxZoomScale. It changes no document: it is no
+// undo step of its own.
+constexpr double kMinZoomScale = 0.05, kMaxZoomScale = 40.0;
+constexpr ClassID kZoomCmdBoss{0x647};
+class IZoomCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x61d};
+    // 3: the view (its boss, under any interface), the scale, the point
+    // (pasteboard) to show, three flags the host keeps.
+    virtual void Set(IZelUnknown* view, double scale, const ZelPoint& centre, int32_t flag1, int32_t flag2, int32_t flag3) = 0;
+    virtual IZelUnknown* GetView() = 0;  // 4: no added reference
+    virtual double GetScale() = 0;       // 5
+    virtual ZelPoint GetCentre() = 0;    // 6
+
+protected:
+    ~IZoomCmdData() = default;
+};
+
 // The tool utility (host-private 0x7fd01, on the utilities boss): the
 // application's tool manager for code that holds no application.
 class IToolUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7fd01};
     virtual IToolManager* QueryToolManager() = 0; // 3: one reference, or null
+    // 4: the host's millisecond tick count (the Win32 clock, which tests
+    // drive): trackers in plug-ins time key readings by it. It wraps:
+    // compare two readings by their unsigned difference.
+    virtual uint32_t GetTickCount() = 0;
+    // 5: the next zoom step from scale (1.0 is 100 %) inward or outward,
+    // within kMinZoomScale..kMaxZoomScale.
+    virtual double GetZoomStep(double scale, bool16 in) = 0;
 
 protected:
     ~IToolUtils() = default;
@@ -182,6 +209,9 @@ public:
         return tools && identity && tools->GetActiveTool() == identity->GetClass() ? kTrue : kFalse;
     }
     int32_t ToolType() const { return m_toolType; }
+    // The two further host values the tool was built with.
+    int32_t FirstHostValue() const { return m_first; }
+    int32_t SecondHostValue() const { return m_second; }
     int32_t GetToolTypes() override { return m_toolType; }
 
     // The application's tool manager, one reference, or null.
@@ -257,6 +287,12 @@ protected:
         if (!view)
             return window;
         return view->GetPasteboardToDevice().Inverse().Transform(window);
+    }
+    // The host's tick count in milliseconds (0 without a host).
+    static uint32_t TickCount()
+    {
+        Utils<IToolUtils> utils;
+        return utils ? utils->GetTickCount() : 0;
     }
     // The tracker's own feedback (0x1618 on its boss); asked each time, since
     // holding it would keep the boss alive.

@@ -303,6 +303,8 @@ public:
     virtual bool16 IsShiftPressed() = 0;     // 3
     virtual bool16 IsOptionAltPressed() = 0; // 4: the Alt (option) key
     virtual bool16 IsCommandPressed() = 0;   // 5: the Command (control) key
+    // 6: a key by its virtual-key code (the arrows 0x25 to 0x28 among them).
+    virtual bool16 IsVirtualKeyPressed(uint32_t key) = 0;
 
 protected:
     ~IKeyboardState() = default;

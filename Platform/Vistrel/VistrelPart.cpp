@@ -558,6 +558,11 @@ public:
         DialogScript* script = ScriptOf(host::HostOf(this));
         return script && script->CommandHeld() ? kTrue : kFalse;
     }
+    bool16 IsVirtualKeyPressed(uint32_t key) override
+    {
+        DialogScript* script = ScriptOf(host::HostOf(this));
+        return script && script->KeyHeld(key) ? kTrue : kFalse;
+    }
 };
 
 // ---- the dialog ------------------------------------------------------------------

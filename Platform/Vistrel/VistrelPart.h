@@ -8,6 +8,7 @@
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,15 @@ public:
     void HoldShift(bool held) { m_shift = held; }
     void HoldAlt(bool held) { m_alt = held; }
     void HoldCommand(bool held) { m_command = held; }
+    // Other keys by virtual-key code (a tracker reads the arrows while it drags).
+    void HoldKey(uint32_t key, bool held)
+    {
+        if (held)
+            m_keys.insert(key);
+        else
+            m_keys.erase(key);
+    }
+    bool KeyHeld(uint32_t key) const { return m_keys.count(key) != 0; }
     // How often the wait cursor came up.
     void RecordWaitCursor() { ++m_waitCursors; }
     int WaitCursors() const { return m_waitCursors; }
@@ -145,6 +155,7 @@ private:
     bool m_shift = false;
     bool m_alt = false;
     bool m_command = false;
+    std::set<uint32_t> m_keys;
     int m_waitCursors = 0;
     int m_unexpected = 0;
 };

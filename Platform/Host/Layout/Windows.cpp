@@ -70,6 +70,11 @@ public:
     IDataBase* GetDataBase() override { return m_db; }
     UID GetSpread() override { return m_spread; }
     double GetZoom() override { return m_zoom; }
+    void SetZoom(double zoom) override
+    {
+        if (std::isfinite(zoom) && zoom > 0)
+            m_zoom = zoom;
+    }
     int32_t GetWidth() override { return m_width; }
     int32_t GetHeight() override { return m_height; }
     void Invalidate(const ZelRect*, bool16 now) override

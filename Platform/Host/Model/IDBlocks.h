@@ -118,6 +118,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7f103, 0x7f10f, SubLayer::kWidgets, "keyboard state, reveal file, folder chooser, wait cursor"},
     {0x7f110, 0x7f111, SubLayer::kSelection, "front selection and its protocol"},
     {0x7f112, 0x7f112, SubLayer::kDocuments, "document place state"},
+    {0x7f140, 0x7f15f, SubLayer::kTools, "zoom command; the drawing tools' new-document copy, shape path, ellipse size"},
 
     // ---- 0x7f200-0x7fcff: one block per sub-layer for every new ID ---------
     {0x7f200, 0x7f2ff, SubLayer::kModel, "object model"},

@@ -8,6 +8,8 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IDocument.h"
@@ -15,8 +17,11 @@
 #include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/PlugInResources.h"
+#include "Platform/Win32/System.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -208,6 +213,70 @@ public:
         IZelUnknown* app = h ? h->ApplicationObject() : nullptr;
         return app ? static_cast<IToolManager*>(app->QueryInterface(IToolManager::kDefaultIID)) : nullptr;
     }
+    uint32_t GetTickCount() override { return win32::GetTickCount(); }
+    double GetZoomStep(double scale, bool16 in) override
+    {
+        static constexpr double kSteps[] = {0.05, 0.0833, 0.125, 0.25, 0.5, 0.75, 1, 1.25, 1.5, 2, 3,
+                                            4,    5,      6,     8,    12,  16,   20, 24,   32,  40};
+        constexpr double kTolerance = 1e-8;
+        if (in) {
+            for (double step : kSteps)
+                if (step > scale + kTolerance)
+                    return step;
+            return kMaxZoomScale;
+        }
+        for (auto it = std::rbegin(kSteps); it != std::rend(kSteps); ++it)
+            if (*it < scale - kTolerance)
+                return *it;
+        return kMinZoomScale;
+    }
+};
+
+class CZoomCmdData final : public CZelImplementation<IZoomCmdData> {
+public:
+    explicit CZoomCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IZelUnknown* view, double scale, const ZelPoint& centre, int32_t f1, int32_t f2, int32_t f3) override
+    {
+        m_view = InterfacePtr<IZelUnknown>(view, IID_IZELUNKNOWN);
+        m_scale = scale;
+        m_centre = centre;
+        m_flags[0] = f1, m_flags[1] = f2, m_flags[2] = f3;
+    }
+    IZelUnknown* GetView() override { return m_view.get(); }
+    double GetScale() override { return m_scale; }
+    ZelPoint GetCentre() override { return m_centre; }
+
+private:
+    InterfacePtr<IZelUnknown> m_view;
+    double m_scale = 1.0;
+    ZelPoint m_centre;
+    int32_t m_flags[3] = {0, 0, 0};
+};
+
+// The zoom: the view's scale, held to the zoom limits; a scale that is no
+// number leaves the view as it is.
+class CZoomCmd final : public Command {
+public:
+    explicit CZoomCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IZoomCmdData> data(this, IZoomCmdData::kDefaultIID);
+        InterfacePtr<ILayoutView> view(data ? data->GetView() : nullptr, ILayoutView::kDefaultIID);
+        if (!view || !std::isfinite(data->GetScale()))
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        view->SetZoom(std::clamp(data->GetScale(), kMinZoomScale, kMaxZoomScale));
+        view->Invalidate(nullptr, kFalse);
+    }
+    void SetUpTarget() override
+    {
+        InterfacePtr<IZoomCmdData> data(this, IZoomCmdData::kDefaultIID);
+        InterfacePtr<ILayoutView> view(data ? data->GetView() : nullptr, ILayoutView::kDefaultIID);
+        if (view)
+            SetTargetDataBase(view->GetDataBase());
+    }
+    ZelString* CreateName() override { return new ZelString("Zoom"); }
 };
 
 // A plug-in's tools: the records of its resource 506, in resource order.
@@ -447,11 +516,14 @@ std::string RegisterToolsPart(HostRegistrar& r)
     r.Implementation<CTrackerRegisterProvider>(kTrackerRegisterProviderImpl);
     r.Implementation<CTrackerEventHandler>(kTrackerEventHandlerImpl);
     r.Implementation<CTrackerFeedback>(kTrackerFeedbackImpl);
+    r.Implementation<CZoomCmd>(kZoomCmdImpl);
+    r.Implementation<CZoomCmdData>(kZoomCmdDataImpl);
     r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
                                {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IToolUtils::kDefaultIID.Get(), kToolUtilsImpl.Get()}});
     r.AddIn(kLayoutViewBoss, {{IEventHandler::kDefaultIID.Get(), kViewEventHandlerImpl.Get()}});
-    return {};
+    return r.Class(kZoomCmdBoss, kInvalidClass,
+                   {{0x1001, kZoomCmdImpl.Get()}, {IZoomCmdData::kDefaultIID.Get(), kZoomCmdDataImpl.Get()}});
 }
 
 } // namespace host

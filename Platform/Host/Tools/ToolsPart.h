@@ -4,7 +4,8 @@
 // registrations (0x135), the tool registration that reads a plug-in's
 // resource 506 (0x19e, its provider 0x1d4), the event handler (0x152) and
 // feedback (0x1637) that tracker classes carry, and the layout view's event
-// handler, which gives a press to the tracker of the tool in use.
+// handler, which gives a press to the tracker of the tool in use; the zoom
+// command (0x647) that sets a layout view's scale.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -17,6 +18,9 @@ constexpr ImplementationID kToolManagerImpl{0x7fd02};
 constexpr ImplementationID kTrackerRegistryImpl{0x7fd03};
 constexpr ImplementationID kToolUtilsImpl{0x7fd04};
 constexpr ImplementationID kViewEventHandlerImpl{0x7fd05};
+// The zoom command (class 0x647) and its data (0x61d).
+constexpr ImplementationID kZoomCmdImpl{0x7f150};
+constexpr ImplementationID kZoomCmdDataImpl{0x7f151};
 
 // Empty text on success.
 std::string RegisterToolsPart(HostRegistrar& registrar);
