@@ -89,6 +89,7 @@ public:
 
     int32_t FindRun(int32_t index, int32_t* start, int32_t* length) override
     {
+        Check();
         int32_t s = 0;
         const AsianRun* run = m_runs.Find(index, &s);
         if (!run)
@@ -116,6 +117,7 @@ public:
     void TextInserted(int32_t index, int32_t count) override
     {
         m_pending.reset();
+        Check(std::max(count, 0));
         if (count <= 0)
             return;
         const int32_t total = m_runs.Length();
@@ -150,6 +152,7 @@ public:
 
     std::unique_ptr<StrandPiece> TextDeleted(int32_t index, int32_t count) override
     {
+        Check(-std::max(count, 0));
         int32_t start = 0;
         const AsianRun* first = m_runs.Find(index, &start);
         if (!first || count <= 0)
@@ -185,6 +188,7 @@ public:
 
     void RestorePiece(int32_t index, int32_t count, const StrandPiece* piece) override
     {
+        Check();
         const auto* saved = dynamic_cast<const AsianStrandPiece*>(piece);
         if (!saved || SumOf(saved->runs) != count)
             return;
@@ -193,6 +197,7 @@ public:
 
     std::unique_ptr<StrandPiece> CopyPiece(int32_t index, int32_t count) override
     {
+        Check();
         if (count <= 0 || index < 0 || index + count > m_runs.Length())
             return nullptr;
         auto piece = std::make_unique<AsianStrandPiece>();
@@ -214,6 +219,7 @@ public:
 
     std::unique_ptr<UndoInfo> PastePiece(int32_t index, int32_t count, const StrandPiece* piece) override
     {
+        Check();
         const auto* copied = dynamic_cast<const AsianStrandPiece*>(piece);
         if (!copied || SumOf(copied->runs) != count || index < 0 || index + count > m_runs.Length())
             return nullptr;
@@ -254,6 +260,10 @@ public:
                 runs.push_back(std::move(run));
             }
             m_runs.Put(0, std::move(runs));
+            // Checked against the story when first used, not here: the story
+            // may not be read yet, and an undo reads this section back
+            // before or after the story's own.
+            m_unchecked = true;
             return;
         }
         int32_t count = m_runs.Count();
@@ -274,6 +284,7 @@ public:
     {
         if (!startIn || !lengthIn)
             return nullptr;
+        Check();
         const int32_t total = m_runs.Length();
         const int32_t from = std::clamp(*startIn, 0, total);
         const int32_t to = std::clamp(int64_t(*startIn) + *lengthIn, int64_t(from), int64_t(total));
@@ -320,6 +331,7 @@ public:
     }
     int16_t GetRunAt(int32_t position, int32_t* length, int32_t* start)
     {
+        Check();
         int32_t s = position;
         const AsianRun* run = position >= 0 ? m_runs.Find(position, &s) : nullptr;
         if (length)
@@ -328,13 +340,22 @@ public:
             *start = run ? s : position;
         return run ? run->flag : 0;
     }
-    const AsianRun* RunAt(int32_t position) { return m_runs.Find(position, nullptr); }
-    int32_t CountRuns() { return m_runs.Count(); }
+    const AsianRun* RunAt(int32_t position)
+    {
+        Check();
+        return m_runs.Find(position, nullptr);
+    }
+    int32_t CountRuns()
+    {
+        Check();
+        return m_runs.Count();
+    }
 
     // Lays saved runs down from index over text already in the story: a
     // run that knows the rest of its group around it takes that back.
     void LayDown(int32_t index, const std::vector<AsianRun>& runs)
     {
+        Check();
         int32_t at = index;
         for (const AsianRun& r : runs) {
             const int32_t from = std::max(0, at - r.before);
@@ -350,6 +371,7 @@ public:
     }
     void ReplaceSpan(int32_t start, const std::vector<AsianRun>& out, const std::vector<AsianRun>& in)
     {
+        Check();
         const int32_t length = SumOf(out);
         if (start < 0 || start + length > m_runs.Length())
             return;
@@ -358,7 +380,36 @@ public:
     }
 
 private:
+    // The first use after a read: the runs must cover the story, which has
+    // `changed` characters more than they know of (an insertion or, below
+    // 0, a deletion the story has made and is telling). Every read section
+    // comes back with the story's own (each edit marks the strand changed),
+    // so once the read is over they agree, and an undo changes nothing
+    // here. Only a damaged or short record disagrees: runs past the text go
+    // (a group the end cuts keeps the part over text), text the runs miss
+    // gets a plain run at the end; no group over text is lost.
+    void Check(int32_t changed = 0)
+    {
+        if (!m_unchecked)
+            return;
+        m_unchecked = false;
+        InterfacePtr<ITextModel> model(m_story != kInvalidUID ? ::GetDataBase(this) : nullptr, m_story,
+                                       ITextModel::kDefaultIID);
+        if (!model)
+            return;
+        const int64_t story = int64_t(model->TotalLength()) - changed;
+        const int32_t have = m_runs.Length();
+        if (story < 0 || story == have)
+            return;
+        if (story < have)
+            m_runs.Take(int32_t(story), have - int32_t(story));
+        else
+            m_runs.Put(have, {Plain(int32_t(story) - have)});
+        ZelUnknownDirty();
+    }
+
     UID m_story = kInvalidUID;
+    bool m_unchecked = false; // read, not yet held against the story
     RunList m_runs;
     std::unique_ptr<UndoInfo> m_pending; // not stored: the last insertion's
 };

@@ -4,6 +4,8 @@
 // the runs always covering the story; the stored form through save, open,
 // undo and redo; damaged stored runs refused.
 #include "Platform/Host/Database/ByteStream.h"
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Text/TextEditCmds.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -446,6 +448,125 @@ Bytes EmptyList()
     Bytes bytes(data, data + size);
     std::free(data);
     return bytes;
+}
+
+// A stored strand record over a story: its reference, the count, then per
+// run its length, flag and an empty attribute list.
+Bytes StrandRecord(UID story, const std::vector<std::pair<int32_t, int16_t>>& runs, int32_t count);
+
+// A record whose runs do not add up to its story (a damaged or short file)
+// is mended when first used: runs past the text go, a group cut by the end
+// keeps its part over text, text without runs gets a plain run; the groups
+// over text stay and the mended runs are what is stored next.
+TEST_F(CJKStrand, StoredRunsThatMissOrPassTheTextAreMendedAtFirstUse)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int16_t>> runs;
+        const char* mended;
+    };
+    const Case cases[] = {
+        {"as written", {{2, 0}, {3, 1}, {1, 0}, {3, 1}, {3, 0}}, "2 3R 1 3R 3"},
+        {"short of the text", {{2, 0}, {3, 1}, {1, 0}, {3, 1}}, "2 3R 1 3R 3"},
+        {"short, ending in a group", {{2, 0}, {3, 1}}, "2 3R 7"},
+        {"a plain run past the text", {{2, 0}, {3, 1}, {1, 0}, {3, 1}, {3, 0}, {5, 0}}, "2 3R 1 3R 3"},
+        {"a group past the text", {{2, 0}, {3, 1}, {1, 0}, {3, 1}, {3, 0}, {4, 1}}, "2 3R 1 3R 3"},
+        {"a group across the end", {{2, 0}, {3, 1}, {1, 0}, {9, 1}}, "2 3R 1 6R"},
+        {"one run far past the text", {{40000, 0}}, "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+        ASSERT_EQ(model->TotalLength(), 12);
+        InterfacePtr<IStrand> strand(static_cast<IStrand*>(model->QueryStrand(kAsianStrandBoss, IStrand::kDefaultIID)));
+        ASSERT_TRUE(strand);
+        const UID uid = ::GetUIDRef(strand).GetUID();
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        // The record read back in place, as an undo or an open reads it.
+        host::ChangeSet damage;
+        host::StoredChange change(host::StoredChange::kSection, uid, kAsianStrandBoss, kAsianStrandImpl);
+        change.hadBefore = change.hasAfter = true;
+        change.after = StrandRecord(model->GetStoryUID(), c.runs, int32_t(c.runs.size()));
+        damage.changes.push_back(std::move(change));
+        db->Apply(damage, false);
+        EXPECT_EQ(Runs(model), c.mended);
+        // What is stored next is the mended runs, and edits go on from them.
+        db->WriteBackAll();
+        Bytes stored;
+        ASSERT_TRUE(db->StoredSection(uid, kAsianStrandImpl, stored));
+        host::ChangeSet again;
+        host::StoredChange reread(host::StoredChange::kSection, uid, kAsianStrandBoss, kAsianStrandImpl);
+        reread.hadBefore = reread.hasAfter = true;
+        reread.after = stored;
+        again.changes.push_back(std::move(reread));
+        db->Apply(again, false);
+        EXPECT_EQ(Runs(model), c.mended);
+        std::unique_ptr<UndoInfo> typed = model->Insert(12, WideString(u"xy"));
+        EXPECT_EQ(model->TotalLength(), 14);
+        Runs(model);
+        typed->Undo();
+        EXPECT_EQ(Runs(model), c.mended);
+    }
+}
+
+// Undo and redo of the host's steps read the strand's section back beside
+// the story's, in either order: the runs come back as they were, never
+// mended as if damaged.
+TEST_F(CJKStrand, UndoingAndRedoingStepsReadsTheRunsBackUnmended)
+{
+    struct Case {
+        const char* name;
+        int32_t index, count;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"typing inside a group", 3, 0, u"xyz"},
+        {"typing at the end", 11, 0, u"xyz"},
+        {"deleting across a group", 1, 5, u""},
+        {"deleting up to the end", 7, 4, u""},
+        {"replacing a group", 2, 3, u"q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+        InStep("Ruby", [&] {
+            Apply(model, 2, 3, u"a");
+            Apply(model, 6, 3, u"b");
+        });
+        const std::string before = Runs(model, true);
+        InterfacePtr<ICommand> edit(host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), c.index, c.count,
+                                                         WideString(c.text)));
+        ASSERT_TRUE(edit);
+        ASSERT_EQ(CmdUtils::ProcessCommand(edit), 0);
+        const std::string after = Runs(model, true);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+            EXPECT_EQ(Runs(model, true), before);
+            ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+            EXPECT_EQ(Runs(model, true), after);
+        }
+    }
+}
+
+Bytes StrandRecord(UID story, const std::vector<std::pair<int32_t, int16_t>>& runs, int32_t count)
+{
+    auto le32 = [](int32_t v) {
+        return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    };
+    Bytes out = le32(int32_t(story.Get()));
+    for (uint8_t c : le32(count))
+        out.push_back(c);
+    const Bytes empty = EmptyList();
+    for (auto [length, flag] : runs) {
+        for (uint8_t c : le32(length))
+            out.push_back(c);
+        out.push_back(uint8_t(flag));
+        out.push_back(uint8_t(flag >> 8));
+        out.insert(out.end(), empty.begin(), empty.end());
+    }
+    return out;
 }
 
 // Stored runs that are not positive, or a count the record cannot hold,
