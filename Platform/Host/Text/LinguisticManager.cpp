@@ -28,7 +28,7 @@ constexpr LanguageName kLanguages[] = {
     {0x11e, "Norwegian", ""},         {0x21e, "Norwegian", "Nynorsk"},   {0x10c, "Dutch", ""},
     {0x120, "Portuguese", ""},        {0x220, "Portuguese", "Brazilian"}, {0x111, "Finnish", ""},
     {0x107, "Catalan", ""},           {0x122, "Russian", ""},            {0x12a, "Ukrainian", ""},
-    {0x10a, "Czech", ""},             {0x11f, "Polish", ""},
+    {0x10a, "Czech", ""},             {0x11f, "Polish", ""},             {0x11a, "Japanese", ""},
 };
 
 std::string DisplayName(const LanguageName& l)

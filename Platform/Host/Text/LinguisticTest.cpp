@@ -62,6 +62,8 @@ TEST_F(LinguisticTest, LanguageNamesAndLanguagesByName)
     EXPECT_EQ(name, ZelString("English: USA"));
     EXPECT_TRUE(manager->GetLanguageName(0x112, name));
     EXPECT_EQ(name, ZelString("French"));
+    EXPECT_TRUE(manager->GetLanguageName(0x11a, name));
+    EXPECT_EQ(name, ZelString("Japanese"));
     EXPECT_FALSE(manager->GetLanguageName(0x7f, name));
     EXPECT_TRUE(name.IsEmpty());
 
@@ -73,7 +75,8 @@ TEST_F(LinguisticTest, LanguageNamesAndLanguagesByName)
     } cases[] = {
         {"English: USA", 0x10d, "English", "USA"},          {"English: USA Legal", 0x10d, "English", "USA Legal"},
         {"English: UK Medical", 0x20d, "English", "UK Medical"}, {"German: Reformed", 0x113, "German", "Reformed"},
-        {"French", 0x112, "French", ""},                    {"Klingon", 0, nullptr, nullptr},
+        {"French", 0x112, "French", ""},                    {"Japanese", 0x11a, "Japanese", ""},
+        {"Klingon", 0, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
