@@ -63,6 +63,25 @@ protected:
     ~IAttributeListData() = default;
 };
 
+// The same service hears text put in through the host's text edit command
+// (a story's insert and replace commands): once the edit is whole, its responders
+// get a signal manager carrying the inserted range (ITextRangeData 0x1015),
+// the story (IUIDListData 0x1006), IBoolData 0x2d19 (true), a command list
+// (ICommandListData 0x100f) and the characters (IInsertedTextData 0x236),
+// but no attribute data (0x235): a responder tells the two apart by it.
+// The commands appended are processed after the insertion, inside its
+// step, and are not signalled again. Direct edits of a story signal nothing.
+class IInsertedTextData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x236};
+    virtual void Set(const WideString& text) = 0;     // 3
+    virtual const WideString& GetText() = 0;          // 4: the inserted characters
+    virtual int32_t GetCount() = 0;                   // 5: how many
+
+protected:
+    ~IInsertedTextData() = default;
+};
+
 // The suite. Slots named Reserved are operations of the panels this host
 // does not carry yet; they keep the later slots' numbers.
 class ITextAttributeSuite : public IZelUnknown {

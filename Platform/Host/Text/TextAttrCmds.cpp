@@ -111,6 +111,17 @@ std::vector<InterfacePtr<ICommand>> SignalBeforeApply(ICommand* cmd, const UIDRe
     return added;
 }
 
+class CInsertedTextData final : public CZelImplementation<IInsertedTextData> {
+public:
+    explicit CInsertedTextData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const WideString& text) override { m_text = text; }
+    const WideString& GetText() override { return m_text; }
+    int32_t GetCount() override { return m_text.Length(); }
+
+private:
+    WideString m_text;
+};
+
 class CTextAttrCmd final : public Command {
 public:
     explicit CTextAttrCmd(IZelUnknown* boss) : Command(boss) {}
@@ -209,6 +220,37 @@ private:
 
 } // namespace
 
+int32_t SignalTextInserted(const UIDRef& story, int32_t index, const WideString& text)
+{
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
+    PlugInHost* host = HostOf(utils);
+    InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+    if (text.IsEmpty() || !registry || registry->GetServiceProviderCount(kBeforeApplyTextAttrService) == 0)
+        return 0;
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kTextInsertSignalBoss));
+    InterfacePtr<ITextRangeData> range(mgr, ITextRangeData::kDefaultIID);
+    InterfacePtr<IInsertedTextData> inserted(mgr, IInsertedTextData::kDefaultIID);
+    InterfacePtr<IUIDListData> items(mgr, IUIDListData::kDefaultIID);
+    InterfacePtr<IBoolData> keep(mgr, IID_IKEEPTEXTVALUES);
+    InterfacePtr<ICommandListData> commands(mgr, ICommandListData::kDefaultIID);
+    if (!range || !inserted || !items || !keep || !commands)
+        return 0;
+    range->SetRange(RangeData{index, index + text.Length(), 0});
+    inserted->Set(text);
+    items->Set(UIDList(story.GetDataBase(), {story.GetUID()}));
+    keep->Set(kTrue);
+    SignalResponders(registry, kBeforeApplyTextAttrService, mgr);
+    Utils<ICmdUtils> cmds;
+    for (int32_t i = 0; i < commands->Count(); ++i) {
+        InterfacePtr<ICommand> follow(commands->QueryNth(i));
+        if (InterfacePtr<ITextAttrRangeData> data{follow, ITextAttrRangeData::kDefaultIID})
+            data->SetFollowUp();
+        if (const int32_t error = follow ? (cmds ? cmds->ProcessCommand(follow) : IErrorUtils::kFailure) : 0)
+            return error;
+    }
+    return 0;
+}
+
 std::string RegisterTextAttrCmds(HostRegistrar& r)
 {
     r.Implementation<CTextAttrCmd>(kTextAttrCmdImpl);
@@ -216,6 +258,7 @@ std::string RegisterTextAttrCmds(HostRegistrar& r)
     r.Implementation<CTextAttrRangeData>(kTextAttrRangeDataImpl);
     r.Implementation<CTextAttrUtils>(kTextAttrUtilsImpl);
     r.Implementation<CBeforeApplyTextAttrProvider>(kBeforeApplyTextAttrProviderImpl);
+    r.Implementation<CInsertedTextData>(kInsertedTextDataImpl);
     r.AddIn(kUtilsBoss, {{ITextAttrUtils::kDefaultIID.Get(), kTextAttrUtilsImpl.Get()}});
     r.InterfaceType(IID_IKEEPTEXTVALUES, IBoolData::kDefaultIID);
     std::string e = r.Class(kTextAttrCmdBoss, kInvalidClass,
@@ -228,6 +271,13 @@ std::string RegisterTextAttrCmds(HostRegistrar& r)
                  {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
                   {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()},
                   {IAttributeListData::kDefaultIID.Get(), kAttributeListDataImpl.Get()},
+                  {IUIDListData::kDefaultIID.Get(), kUIDListDataImpl.Get()},
+                  {IID_IKEEPTEXTVALUES.Get(), kBoolDataImpl.Get()},
+                  {ICommandListData::kDefaultIID.Get(), kCommandListDataImpl.Get()}});
+    e += r.Class(kTextInsertSignalBoss, kInvalidClass,
+                 {{ISignalMgr::kDefaultIID.Get(), kSignalMgrImpl.Get()},
+                  {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()},
+                  {IInsertedTextData::kDefaultIID.Get(), kInsertedTextDataImpl.Get()},
                   {IUIDListData::kDefaultIID.Get(), kUIDListDataImpl.Get()},
                   {IID_IKEEPTEXTVALUES.Get(), kBoolDataImpl.Get()},
                   {ICommandListData::kDefaultIID.Get(), kCommandListDataImpl.Get()}});

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/IDataBase.h"
+#include "Platform/Public/WideString.h"
 
 namespace host {
 
@@ -17,6 +19,18 @@ constexpr ImplementationID kAttributeListDataImpl{0x7f9d2}; // IAttributeListDat
 constexpr ZelIID kTextAttrRangeDataIID{0x7f9d3};
 constexpr ImplementationID kTextAttrRangeDataImpl{0x7f9d4};
 constexpr ImplementationID kTextAttrUtilsImpl{0x7f9d5};
+
+// The insertion signal on the same service (kBeforeApplyTextAttrService):
+// its signal manager carries the inserted characters (IInsertedTextData
+// 0x236) in place of attribute data.
+constexpr ClassID kTextInsertSignalBoss{0x7fe50};
+constexpr ImplementationID kInsertedTextDataImpl{0x7fe51};
+
+// Tells the responders that text was inserted at index of the story (the
+// characters are in), then processes the commands they added, inside the
+// running step, without signalling them again. The first failing command's
+// error code, else 0; 0 at once for no text or no responder registered.
+int32_t SignalTextInserted(const UIDRef& story, int32_t index, const WideString& text);
 
 std::string RegisterTextAttrCmds(HostRegistrar& registrar);
 

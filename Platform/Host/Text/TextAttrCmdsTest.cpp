@@ -5,10 +5,14 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextAttrCmds.h"
 #include "Platform/Host/Text/testing/StoredText.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -238,6 +243,180 @@ TEST_F(TextAttrCmdsTest, TheReportListsCommonValuesAndTheFirstValueOfMixedOnes)
     m_suite->SelectionAttributesChanged(&outgoing, nullptr);
     ASSERT_EQ(outgoing.Entries().size(), 1u);
     EXPECT_EQ(outgoing.Entries()[0].first, ITextAttributeSuite::kDefaultIID);
+}
+
+// What the before-apply responders heard, and what the recorder gives
+// back: nothing, a size of 20 over the inserted range, or a command that
+// fails (a range past the story's end).
+struct Heard {
+    bool attributes;     // the attribute data of an apply
+    std::u16string text; // the inserted characters (insertion signal)
+    int32_t start, length;
+    UID story;
+    bool keep;
+};
+std::vector<Heard> g_heard;
+enum class GiveBack { kNothing, kSize, kFailing } g_giveBack = GiveBack::kNothing;
+
+constexpr ClassID kRecorderBoss{0x7fe5e};
+constexpr ImplementationID kRecorderImpl{0x7fe5f};
+
+class CRecorder final : public CResponder {
+public:
+    using CResponder::CResponder;
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<ITextRangeData> range(mgr, ITextRangeData::kDefaultIID);
+        InterfacePtr<IUIDListData> items(mgr, IUIDListData::kDefaultIID);
+        InterfacePtr<IAttributeListData> attributes(mgr, IAttributeListData::kDefaultIID);
+        InterfacePtr<IInsertedTextData> inserted(mgr, IInsertedTextData::kDefaultIID);
+        InterfacePtr<IBoolData> keep(mgr, IID_IKEEPTEXTVALUES);
+        InterfacePtr<ICommandListData> commands(mgr, ICommandListData::kDefaultIID);
+        ASSERT_TRUE(range && items && keep && commands && range->GetRangeCount() == 1);
+        ASSERT_TRUE(bool(attributes) != bool(inserted)) << "one kind of signal at a time";
+        const UIDRef story = items->GetRef().GetRef(0);
+        g_heard.push_back({bool(attributes), inserted ? inserted->GetText().Get() : std::u16string(),
+                           range->GetStart(0), range->GetLength(0), story.GetUID(), bool(keep->Get())});
+        if (inserted) {
+            EXPECT_EQ(inserted->GetCount(), range->GetLength(0));
+        }
+        if (!inserted || g_giveBack == GiveBack::kNothing)
+            return;
+        InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+        const int32_t start = g_giveBack == GiveBack::kSize ? range->GetStart(0) : model->TotalLength() + 5;
+        InterfacePtr<ICommand> cmd(Utils<ITextAttrUtils>()->MakeApplyAttributesCmd(model, start, range->GetLength(0), 0, 0));
+        InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+        InterfacePtr<IZelUnknown> size(NewReal(kSize, 20));
+        data->GetAttributeList()->ApplyAttribute(size);
+        commands->Append(cmd);
+    }
+};
+
+class TextInsertSignalTest : public host::fixtures::HostDocumentTest {
+protected:
+    TextInsertSignalTest() : HostDocumentTest({[](host::HostRegistrar& r) {
+            r.Implementation<CRecorder>(kRecorderImpl);
+            return r.Class(kRecorderBoss, kInvalidClass,
+                           {{IK2ServiceProvider::kDefaultIID.Get(), host::kBeforeApplyTextAttrProviderImpl.Get()},
+                            {IResponder::kDefaultIID.Get(), kRecorderImpl.Get()}});
+        }}) {}
+    void SetUp() override
+    {
+        m_story = host::NewStory(m_db);
+        m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
+        m_model->Insert(0, WideString(u"abcdef"));
+    }
+    void TearDown() override
+    {
+        m_model = InterfacePtr<ITextModel>();
+        g_heard.clear();
+        g_giveBack = GiveBack::kNothing;
+    }
+    int32_t Process(ICommand* cmd)
+    {
+        InterfacePtr<ICommand> held(cmd);
+        const int32_t answer = Utils<ICmdUtils>()->ProcessCommand(held);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return answer;
+    }
+    std::u16string Text()
+    {
+        WideString text;
+        m_model->GetText(0, m_model->TotalLength() - 1, &text);
+        return text.Get();
+    }
+    // Per character its size override, or '-'.
+    std::string Sizes()
+    {
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        std::string out;
+        for (int32_t i = 0; i < m_model->TotalLength() - 1; ++i)
+            out += ValueIn(*chars->GetOverrides(i), kSize) < 0 ? '-' : 'S';
+        return out;
+    }
+
+    UID m_story;
+    InterfacePtr<ITextModel> m_model;
+};
+
+// The insert, replace and edit commands tell of the characters they put
+// in (and a deletion of none); the apply command tells of its attributes;
+// direct edits of the story tell nothing.
+TEST_F(TextInsertSignalTest, TheEditCommandsTellWhatTheyPutInAndDirectEditsTellNothing)
+{
+    EXPECT_TRUE(g_heard.empty()) << "the direct insertion of the set-up";
+    struct Case {
+        const char* what;
+        std::function<ICommand*()> make;
+        const char16_t* text; // after the command
+        std::vector<Heard> heard;
+    };
+    const Case cases[] = {
+        {"insert", [&] { return m_model->CreateInsertCmd(2, WideString(u"XY")); }, u"abXYcdef",
+         {{false, u"XY", 2, 2, m_story, true}}},
+        {"replace", [&] { return m_model->CreateReplaceCmd(1, 3, WideString(u"Q")); }, u"aQef",
+         {{false, u"Q", 1, 1, m_story, true}}},
+        {"delete", [&] { return m_model->CreateDeleteCmd(1, 2); }, u"adef", {}},
+        {"apply", [&] {
+             ICommand* cmd = Utils<ITextAttrUtils>()->MakeApplyAttributesCmd(m_model, 0, 2, 0, 0);
+             InterfacePtr<IZelUnknown> size(NewReal(kSize, 12));
+             InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttribute(size);
+             return cmd;
+         }, u"abcdef", {{true, u"", 0, 2, m_story, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_heard.clear();
+        ASSERT_EQ(Process(c.make()), 0);
+        EXPECT_EQ(Text(), c.text);
+        ASSERT_EQ(g_heard.size(), c.heard.size());
+        for (size_t i = 0; i < c.heard.size(); ++i) {
+            EXPECT_EQ(g_heard[i].attributes, c.heard[i].attributes);
+            EXPECT_EQ(g_heard[i].text, c.heard[i].text);
+            EXPECT_EQ(g_heard[i].start, c.heard[i].start);
+            EXPECT_EQ(g_heard[i].length, c.heard[i].length);
+            EXPECT_EQ(g_heard[i].story, c.heard[i].story);
+            EXPECT_EQ(g_heard[i].keep, c.heard[i].keep);
+        }
+        g_heard.clear();
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Text(), u"abcdef");
+        EXPECT_TRUE(g_heard.empty()) << "undo and redo tell nothing";
+    }
+    m_db->BeginTransaction("Direct");
+    m_model->Insert(3, WideString(u"Z"));
+    m_model->Replace(0, 1, WideString(u"W"));
+    m_db->EndTransaction();
+    EXPECT_TRUE(g_heard.empty());
+}
+
+// What a responder gives back runs inside the insertion's step, is not
+// told in turn, and goes with its undo; a command of it that fails fails the
+// insertion and leaves the story as it was.
+TEST_F(TextInsertSignalTest, WhatTheRespondersGiveBackRunsInTheInsertionsStepAndAFailureFailsIt)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    g_giveBack = GiveBack::kSize;
+    ASSERT_EQ(Process(m_model->CreateInsertCmd(2, WideString(u"XYZ"))), 0);
+    EXPECT_EQ(Sizes(), "--SSS----");
+    EXPECT_EQ(g_heard.size(), 1u) << "the size applied is not told again";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Text(), u"abcdef");
+    EXPECT_EQ(Sizes(), "------");
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Text(), u"abXYZcdef");
+    EXPECT_EQ(Sizes(), "--SSS----");
+    ASSERT_EQ(cmds->Undo(), 0);
+
+    g_giveBack = GiveBack::kFailing;
+    EXPECT_NE(Process(m_model->CreateInsertCmd(2, WideString(u"XYZ"))), 0);
+    EXPECT_EQ(Text(), u"abcdef") << "the insertion was put back";
+    EXPECT_EQ(cmds->GetUndoCount(), steps) << "no step";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Platform/Host/Text/TextEditCmds.h"
 
+#include "Platform/Host/Text/TextAttrCmds.h"
+
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IOwnedItem.h"
@@ -144,6 +146,10 @@ protected:
             if (error == 0 && held)
                 error = cmds ? cmds->ProcessCommand(held) : IErrorUtils::kFailure;
         }
+        // The edit is whole: plug-ins hear of the characters put in, and
+        // what they give back runs inside this step (a failure fails it).
+        if (error == 0 && ErrorUtils::ZelGetGlobalErrorCode() == 0)
+            error = SignalTextInserted(data->Story(), index, data->Text());
         if (error != 0 && ErrorUtils::ZelGetGlobalErrorCode() == 0)
             ErrorUtils::ZelSetGlobalErrorCode(error);
     }

@@ -143,7 +143,10 @@ void ComposerAttributeResponder::Respond(ISignalMgr* mgr)
 {
     InterfacePtr<ITextRangeData> range(mgr, ITextRangeData::kDefaultIID);
     InterfacePtr<IUIDListData> items(mgr, IUIDListData::kDefaultIID);
-    if (!range || !items || range->GetRangeCount() == 0 || items->GetRef().Length() != 1)
+    // The same service tells of inserted text (no attribute data): the
+    // strand hears insertions as a strand already.
+    InterfacePtr<IAttributeListData> attributes(mgr, IAttributeListData::kDefaultIID);
+    if (!range || !items || !attributes || range->GetRangeCount() == 0 || items->GetRef().Length() != 1)
         return;
     InterfacePtr<ITextModel> model(items->GetRef().GetRef(0), ITextModel::kDefaultIID);
     if (ComposerStrand* strand = ComposerStrandOf(model)) {
