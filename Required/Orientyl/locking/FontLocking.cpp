@@ -12,11 +12,13 @@
 // which locks unless both fonts are the same outlines.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
@@ -37,6 +39,7 @@ namespace orientyl {
 namespace {
 
 constexpr ClassID kTextAttrLanguageBoss{0x1b1d};
+constexpr int16_t kJapaneseLanguageID = 0x011a;
 
 bool IsCJKScript(int16_t script) { return script == 1 || script == 2 || script == 3 || script == -1; }
 
@@ -351,14 +354,107 @@ public:
         InterfacePtr<IUIDListData> items(mgr, IUIDListData::kDefaultIID);
         const UIDList* story = items ? &items->GetRef() : nullptr;
         InterfacePtr<ITextModel> model(story && story->Length() > 0 ? story->GetRef(0) : UIDRef(), ITextModel::kDefaultIID);
-        if (!commands || !range || range->GetRangeCount() < 1 || !model || !attributes)
+        InterfacePtr<IInsertedTextData> inserted(mgr, IInsertedTextData::kDefaultIID);
+        if (!commands || !range || range->GetRangeCount() < 1 || !model || (!attributes && !inserted))
             return;
+        if (!attributes) {
+            Inserted(commands, model, range->GetStart(0), inserted->GetText());
+            return;
+        }
         // The host's apply command carries no style: one pass, over the
         // attributes applied.
         Pass(commands, model, range->GetStart(0), range->GetLength(0), *attributes->GetAttributeList());
     }
 
 private:
+    // Typed or pasted characters: where the language at the insertion is
+    // of another script than the CJK ones, each stretch of Japanese
+    // characters in what came gets the document's Japanese language (made
+    // in the step when the document has none). Under a CJK language, or
+    // none, nothing changes; fonts are not examined (no font was applied).
+    static void Inserted(ICommandListData* commands, ITextModel* model, int32_t start, const WideString& text)
+    {
+        IDataBase* db = ::GetDataBase(model);
+        InterfacePtr<ITextAttributeAccess> access(model, ITextAttributeAccess::kDefaultIID);
+        if (!db || !access || text.IsEmpty())
+            return;
+        InterfacePtr<ITextAttrUID> current(
+            static_cast<ITextAttrUID*>(access->QueryAttributeAt(start, start + 1, kTextAttrLanguageBoss, ITextAttrUID::kDefaultIID)));
+        InterfacePtr<ILanguageData> language(db, current ? current->Get() : kInvalidUID, ILanguageData::kDefaultIID);
+        if (!language || IsCJKScript(language->GetScript()))
+            return;
+        const std::u16string& chars = text.Get();
+        auto japanese = [](char16_t c) { return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xFF61 && c <= 0xFF9F); };
+        UID target = kInvalidUID;
+        for (size_t i = 0; i < chars.size();) {
+            if (!japanese(chars[i])) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < chars.size() && japanese(chars[j]))
+                ++j;
+            if (target == kInvalidUID && (target = JapaneseLanguage(db)) == kInvalidUID)
+                return;
+            InterfacePtr<IZelUnknown> attribute(
+                static_cast<IZelUnknown*>(CreateObject(kTextAttrLanguageBoss, ITextAttrUID::kDefaultIID)));
+            InterfacePtr<ITextAttrUID> value(attribute, ITextAttrUID::kDefaultIID);
+            if (!value)
+                return;
+            value->Set(target);
+            AttributeBossList list;
+            list.ApplyAttribute(attribute);
+            Utils<ITextAttrUtils> utils;
+            InterfacePtr<ICommand> cmd(
+                utils ? utils->MakeApplyAttributesCmd(model, start + int32_t(i), int32_t(j - i), 0, 0) : nullptr);
+            InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+            if (!data)
+                return;
+            data->GetAttributeList()->ApplyAttributes(&list);
+            commands->Append(cmd);
+            i = j;
+        }
+    }
+    // The document's Japanese language: the listed language whose display
+    // name is the one the host's language service gives the Japanese
+    // code, else one made and listed by the create-language command inside
+    // the running step (so the insertion's undo takes it away again).
+    static UID JapaneseLanguage(IDataBase* db)
+    {
+        InterfacePtr<IK2ServiceRegistry> registry(gPlugInHost, IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<IK2ServiceProvider> provider(
+            registry ? registry->QueryNthServiceProvider(kLinguisticManagerService, 0) : nullptr);
+        InterfacePtr<ILinguisticManager> linguistics(provider, ILinguisticManager::kDefaultIID);
+        ZelString name;
+        InterfacePtr<ILanguageList> languages(db, db->GetRootUID(), IID_IDOCUMENTLANGUAGELIST);
+        if (!linguistics || !languages || !linguistics->GetLanguageName(kJapaneseLanguageID, name) || name.IsEmpty())
+            return kInvalidUID;
+        for (int32_t i = 0; i < languages->CountLanguages(); ++i) {
+            InterfacePtr<ILanguageData> listed(languages->GetLanguageData(i));
+            ZelString listedName;
+            if (listed)
+                listed->GetDisplayName(listedName);
+            if (listed && listedName == name) {
+                InterfacePtr<IZelUnknown> object(languages->LookupLanguage(listed));
+                if (object)
+                    return ::GetUID(object.get());
+            }
+        }
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateLanguageCmdBoss));
+        InterfacePtr<ILanguageData> data(cmd, ILanguageData::kDefaultIID);
+        if (!data)
+            return kInvalidUID;
+        data->SetLanguageID(kJapaneseLanguageID);
+        data->SetDisplayName(name);
+        data->SetName(name);
+        cmd->SetItemList(UIDList(db, std::vector<UID>{db->GetRootUID()}));
+        if (CmdUtils::ProcessCommand(cmd) != 0 || !cmd->GetItemList() || cmd->GetItemList()->Length() != 1) {
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            return kInvalidUID;
+        }
+        return (*cmd->GetItemList())[0];
+    }
+
     static void Pass(ICommandListData* commands, ITextModel* model, int32_t start, int32_t length,
                      const AttributeBossList& list)
     {

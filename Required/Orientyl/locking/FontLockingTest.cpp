@@ -79,6 +79,18 @@ protected:
         m_db->EndTransaction();
         return uid;
     }
+    // The document's own Japanese language, listed by the host's command
+    // (one undo step).
+    UID ListedJapanese()
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateLanguageCmdBoss));
+        InterfacePtr<ILanguageData> data(cmd, ILanguageData::kDefaultIID);
+        data->SetLanguageID(0x011a);
+        data->SetDisplayName(ZelString("Japanese"));
+        cmd->SetItemList(UIDList(m_db, std::vector<UID>{m_db->GetRootUID()}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        return (*cmd->GetItemList())[0];
+    }
     static AttributeBossList UIDAttribute(ClassID cls, UID uid)
     {
         InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrUID::kDefaultIID)));
@@ -188,6 +200,74 @@ TEST_P(FontLocking, ALanguageOfAnotherScriptLeavesKanaAndKanjiTheirs)
         EXPECT_TRUE(m_script->Alerts().empty()) << "no warning for languages";
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         EXPECT_EQ(Held(kLanguageAttr, c.before, c.applied), "AAAAAAAAAA");
+    }
+}
+
+// Text typed through the host's insert command: under the Japanese feature
+// set, Japanese characters typed into text of another script's language get
+// the document's Japanese language (one made when the document has none),
+// the rest keeps what it inherits; under a CJK language, none, or Roman,
+// nothing changes. One step, undone with the text (and the made language).
+TEST_P(FontLocking, TypedJapaneseTakesTheDocumentsJapaneseLanguage)
+{
+    const bool japanese = GetParam();
+    const UID english = Language(0x10d, "English");
+    struct Case {
+        const char* what;
+        bool documentHasJapanese;
+        bool heldEnglish; // else the held language is the Japanese one
+        const char16_t* typed;
+        const char* held; // A: English, B: Japanese, per character after typing at 3
+    };
+    const Case cases[] = {
+        {"kana into English, the language made", false, true, u"\u304b\u306a", "AAABBAAAAAAA"},
+        {"kanji into English, the document's own", true, true, u"\u6f22", "AAABAAAAAAA"},
+        {"mixed: only the Japanese stretches", true, true, u"x\u304by\uff71", "AAAABABAAAAAAA"},
+        {"Latin into English", false, true, u"xy", "AAAAAAAAAAAA"},
+        {"into Japanese: already Japanese", true, false, u"\u304bx", "BBBBBBBBBBBB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UID own = c.documentHasJapanese || !c.heldEnglish ? ListedJapanese() : kInvalidUID;
+        Hold(kLanguageAttr, c.heldEnglish ? english : own);
+        const int32_t length = m_model->TotalLength();
+        const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+        InterfacePtr<ICommand> insert(m_model->CreateInsertCmd(3, WideString(c.typed)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one step";
+        // The Japanese language the typed text holds, if any.
+        UID given = kInvalidUID;
+        {
+            InterfacePtr<ITextAttributeAccess> access(m_model, ITextAttributeAccess::kDefaultIID);
+            for (int32_t i = 0; i < m_model->TotalLength() - 1 && given == kInvalidUID; ++i) {
+                InterfacePtr<ITextAttrUID> value(
+                    static_cast<ITextAttrUID*>(access->QueryAttributeAt(i, i + 1, kLanguageAttr, ITextAttrUID::kDefaultIID)));
+                if (value && value->Get() != english)
+                    given = value->Get();
+            }
+        }
+        const bool changes = japanese && c.heldEnglish && std::string(c.held).find('B') != std::string::npos;
+        if (changes) {
+            InterfacePtr<ILanguageData> data(m_db, given, ILanguageData::kDefaultIID);
+            ASSERT_TRUE(data);
+            EXPECT_EQ(data->GetLanguageID(), 0x011a);
+            if (own != kInvalidUID) {
+                EXPECT_EQ(given, own) << "the document's own Japanese language";
+            }
+            EXPECT_EQ(Held(kLanguageAttr, english, given), c.held);
+        } else {
+            EXPECT_EQ(Held(kLanguageAttr, english, own),
+                      std::string(size_t(m_model->TotalLength() - 1), c.heldEnglish ? 'A' : 'B'));
+        }
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(m_model->TotalLength(), length);
+        EXPECT_EQ(Held(kLanguageAttr, english, own), std::string(10, c.heldEnglish ? 'A' : 'B')) << "undone";
+        if (changes && own == kInvalidUID) {
+            EXPECT_FALSE(m_db->IsValidUID(given)) << "the made language goes with the undo";
+        }
+        if (own != kInvalidUID) {
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0) << "the listed language goes";
+        }
     }
 }
 
