@@ -367,11 +367,12 @@ public:
     }
 
 private:
-    // Typed or pasted characters: where the language at the insertion is
-    // of another script than the CJK ones, each stretch of Japanese
-    // characters in what came gets the document's Japanese language (made
-    // in the step when the document has none). Under a CJK language, or
-    // none, nothing changes; fonts are not examined (no font was applied).
+    // Characters the insert or replace command put in: where the language
+    // at the insertion is of another script than the CJK ones, each
+    // stretch of Japanese characters in what came gets the document's
+    // Japanese language (made in the step when the document has none).
+    // Under a CJK language, or none, nothing changes; fonts are not
+    // examined (no font was applied).
     static void Inserted(ICommandListData* commands, ITextModel* model, int32_t start, const WideString& text)
     {
         IDataBase* db = ::GetDataBase(model);
@@ -448,10 +449,10 @@ private:
         data->SetDisplayName(name);
         data->SetName(name);
         cmd->SetItemList(UIDList(db, std::vector<UID>{db->GetRootUID()}));
-        if (CmdUtils::ProcessCommand(cmd) != 0 || !cmd->GetItemList() || cmd->GetItemList()->Length() != 1) {
-            ErrorUtils::ZelSetGlobalErrorCode(0);
+        // A failure is left standing: the host puts the whole insertion
+        // back, so the insertion must fail too.
+        if (CmdUtils::ProcessCommand(cmd) != 0 || !cmd->GetItemList() || cmd->GetItemList()->Length() != 1)
             return kInvalidUID;
-        }
         return (*cmd->GetItemList())[0];
     }
 
