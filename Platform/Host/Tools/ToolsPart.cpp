@@ -13,6 +13,8 @@
 #include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGradientFill.h"
+#include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITools.h"
@@ -503,6 +505,50 @@ private:
     InterfacePtr<ITracker> m_tracker;
 };
 
+// The gradient service on the active selection: the selected items with
+// graphic attributes take the vector's angle and length through the apply
+// command, so one drag is one undo step.
+class CGradientFillSuite final : public CZelImplementation<IGradientFillSuite> {
+public:
+    explicit CGradientFillSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t SetGradientVector(const ZelPoint& start, const ZelPoint& end) override
+    {
+        PlugInHost* h = RunningHost();
+        InterfacePtr<ISelectionManager> selection(h ? h->ApplicationObject() : nullptr, ISelectionManager::kDefaultIID);
+        if (!selection)
+            return 1;
+        const UIDList selected = selection->GetSelectedItems();
+        UIDList items(selected.GetDataBase());
+        for (int32_t i = 0; i < selected.Length(); ++i)
+            if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
+                items.Append(selected[i]);
+        if (items.IsEmpty())
+            return 1;
+        const double angle = GradientVectorAngle(start, end), length = GradientVectorLength(start, end);
+        if (!std::isfinite(angle) || !std::isfinite(length))
+            return 1;
+        InterfacePtr<IGraphicAttrRealNumber> angleAttr(
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+        InterfacePtr<IGraphicAttrRealNumber> lengthAttr(
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
+        InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
+        if (!angleAttr || !lengthAttr || !data)
+            return 1;
+        angleAttr->Set(angle);
+        lengthAttr->Set(length);
+        AttributeBossList list;
+        list.ApplyAttribute(angleAttr);
+        list.ApplyAttribute(lengthAttr);
+        data->SetApplyToItems();
+        data->SetKeepOtherAttributes();
+        data->SetNotifyTargets();
+        data->SetAttributeList(&list);
+        cmd->SetItemList(items);
+        return CmdUtils::ProcessCommand(cmd);
+    }
+};
+
 } // namespace
 
 std::string RegisterToolsPart(HostRegistrar& r)
@@ -518,6 +564,8 @@ std::string RegisterToolsPart(HostRegistrar& r)
     r.Implementation<CTrackerFeedback>(kTrackerFeedbackImpl);
     r.Implementation<CZoomCmd>(kZoomCmdImpl);
     r.Implementation<CZoomCmdData>(kZoomCmdDataImpl);
+    r.Implementation<CGradientFillSuite>(kGradientFillSuiteImpl);
+    r.AddIn(kAbstractSelectionBoss, {{IGradientFillSuite::kDefaultIID.Get(), kGradientFillSuiteImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
                                {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IToolUtils::kDefaultIID.Get(), kToolUtilsImpl.Get()}});
