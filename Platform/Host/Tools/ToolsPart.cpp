@@ -17,6 +17,9 @@
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/IToolChangeSuite.h"
+#include "Platform/Public/ITransformCmd.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/PlugInResources.h"
 #include "Platform/Win32/System.h"
@@ -505,6 +508,86 @@ private:
     InterfacePtr<ITracker> m_tracker;
 };
 
+
+// ---- the page-item transform command ----------------------------------------------
+
+class CTransformCmdData final : public CZelImplementation<ITransformCmdData> {
+public:
+    explicit CTransformCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetMatrix(const ZelMatrix& m) override { m_matrix = m; }
+    ZelMatrix GetMatrix() override { return m_matrix; }
+
+private:
+    ZelMatrix m_matrix;
+};
+
+bool FiniteMatrix(const ZelMatrix& m)
+{
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+           std::isfinite(m.ty) && std::fabs(m.Determinant()) > 1e-12;
+}
+
+class CTransformPageItemsCmd final : public Command {
+public:
+    explicit CTransformPageItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ITransformCmdData> data(this, ITransformCmdData::kDefaultIID);
+        const UIDList& items = *GetItemList();
+        const ZelMatrix m = data ? data->GetMatrix() : ZelMatrix();
+        if (!data || items.IsEmpty() || m == ZelMatrix() || !FiniteMatrix(m))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (!InterfacePtr<IGeometry>(items.GetRef(i), IGeometry::kDefaultIID))
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        for (int32_t i = 0; i < items.Length(); ++i)
+            Carry(items.GetRef(i), m);
+    }
+    ZelString* CreateName() override { return new ZelString("Transform"); }
+
+private:
+    // The item, and what a group holds, through the matrix.
+    static void Carry(const UIDRef& item, const ZelMatrix& m)
+    {
+        InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+        InterfacePtr<IPathGeometry> path(item, IPathGeometry::kDefaultIID);
+        if (path && path->GetNumPaths() > 0) {
+            std::vector<std::pair<std::vector<ZelPathPoint>, bool16>> paths;
+            ZelRect box{0, 0, 0, 0};
+            bool first = true;
+            for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+                std::vector<ZelPathPoint> points;
+                path->GetPathPoints(p, points);
+                for (ZelPathPoint& point : points) {
+                    point = ZelPathPoint(m.Transform(point.GetAnchorPoint()), m.Transform(point.GetLeftDirPoint()),
+                                         m.Transform(point.GetRightDirPoint()), point.GetAnchorType());
+                    for (const ZelPoint& q : {point.GetAnchorPoint(), point.GetLeftDirPoint(), point.GetRightDirPoint()}) {
+                        const ZelRect r{q.x, q.y, q.x, q.y};
+                        box = first ? r
+                                    : ZelRect{std::min(double(box.left), double(q.x)), std::min(double(box.top), double(q.y)),
+                                              std::max(double(box.right), double(q.x)), std::max(double(box.bottom), double(q.y))};
+                        first = false;
+                    }
+                }
+                paths.emplace_back(std::move(points), path->IsPathOpen(p));
+            }
+            path->ClearPaths();
+            for (const auto& [points, open] : paths)
+                path->AppendPath(points, open);
+            if (geometry && !first)
+                geometry->SetBounds(box);
+        } else if (geometry) {
+            geometry->SetBounds(m.TransformRect(geometry->GetBounds()));
+        }
+        if (InterfacePtr<IHierarchy> tree{item, IHierarchy::kDefaultIID}; tree && item.GetDataBase() &&
+            item.GetDataBase()->GetClass(item.GetUID()) == kGroupItemBoss)
+            for (int32_t c = 0; c < tree->GetChildCount(); ++c)
+                Carry(UIDRef(item.GetDataBase(), tree->GetChildUID(c)), m);
+    }
+};
+
 // The gradient service on the active selection: the selected items with
 // graphic attributes take the vector's angle and length through the apply
 // command, so one drag is one undo step.
@@ -565,13 +648,19 @@ std::string RegisterToolsPart(HostRegistrar& r)
     r.Implementation<CZoomCmd>(kZoomCmdImpl);
     r.Implementation<CZoomCmdData>(kZoomCmdDataImpl);
     r.Implementation<CGradientFillSuite>(kGradientFillSuiteImpl);
+    r.Implementation<CTransformPageItemsCmd>(kTransformPageItemsCmdImpl);
+    r.Implementation<CTransformCmdData>(kTransformCmdDataImpl);
     r.AddIn(kAbstractSelectionBoss, {{IGradientFillSuite::kDefaultIID.Get(), kGradientFillSuiteImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
                                {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IToolUtils::kDefaultIID.Get(), kToolUtilsImpl.Get()}});
     r.AddIn(kLayoutViewBoss, {{IEventHandler::kDefaultIID.Get(), kViewEventHandlerImpl.Get()}});
-    return r.Class(kZoomCmdBoss, kInvalidClass,
-                   {{0x1001, kZoomCmdImpl.Get()}, {IZoomCmdData::kDefaultIID.Get(), kZoomCmdDataImpl.Get()}});
+    std::string e = r.Class(kZoomCmdBoss, kInvalidClass,
+                            {{0x1001, kZoomCmdImpl.Get()}, {IZoomCmdData::kDefaultIID.Get(), kZoomCmdDataImpl.Get()}});
+    e += r.Class(kTransformPageItemsCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kTransformPageItemsCmdImpl.Get()},
+                  {ITransformCmdData::kDefaultIID.Get(), kTransformCmdDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

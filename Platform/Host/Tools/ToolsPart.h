@@ -21,6 +21,9 @@ constexpr ImplementationID kToolUtilsImpl{0x7fd04};
 constexpr ImplementationID kViewEventHandlerImpl{0x7fd05};
 // The gradient service (0x550c on the abstract selection).
 constexpr ImplementationID kGradientFillSuiteImpl{0x7fd06};
+// The page-item transform command (class 0x2c44) and its data (0x2c28).
+constexpr ImplementationID kTransformPageItemsCmdImpl{0x7fd07};
+constexpr ImplementationID kTransformCmdDataImpl{0x7fd08};
 // The zoom command (class 0x647) and its data (0x61d).
 constexpr ImplementationID kZoomCmdImpl{0x7f150};
 constexpr ImplementationID kZoomCmdDataImpl{0x7f151};
