@@ -95,6 +95,22 @@ ZelPoint ConstrainMovePoint(const ZelPoint& press, const ZelPoint& point, bool s
     return {X(p) + sx, Y(p) + sy};
 }
 
+double PointAngle(const ZelPoint& point, const ZelPoint& centre)
+{
+    const double dx = X(point) - X(centre), dy = Y(point) - Y(centre);
+    if (dx == 0 && dy == 0)
+        return 0;
+    const double a = -std::atan2(dy, dx) * 180.0 / kPi;
+    return a <= -180.0 ? a + 360.0 : a;
+}
+
+double UnwrapAngle(double angle, double near)
+{
+    if (!std::isfinite(angle) || !std::isfinite(near))
+        return angle;
+    return angle - 360.0 * std::round((angle - near) / 360.0);
+}
+
 double SnapRotation(double start, double angle, bool shift)
 {
     if (!shift)

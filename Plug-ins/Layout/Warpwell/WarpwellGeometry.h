@@ -46,11 +46,12 @@ ZelPoint ConstrainMovePoint(const ZelPoint& press, const ZelPoint& point, bool s
 
 // ---- rotating ------------------------------------------------------------------
 
-// The angle of the point about the centre, counter-clockwise on the page.
-inline double PointAngle(const ZelPoint& point, const ZelPoint& centre)
-{
-    return -VectorAngle(ZelPoint{double(point.x) - double(centre.x), double(point.y) - double(centre.y)});
-}
+// The angle of the point about the centre, counter-clockwise on the page,
+// in (-180, 180].
+double PointAngle(const ZelPoint& point, const ZelPoint& centre);
+// The angle plus the whole turns that bring it nearest to `near`, so that
+// a drag round the centre turns on past a half turn instead of jumping back.
+double UnwrapAngle(double angle, double near);
 // The angle a drag to `angle` asks for: with Shift the change since start
 // snaps to 45 degrees (30 to 45, 20 to 0, -30 to 0, -50 to -45).
 double SnapRotation(double start, double angle, bool shift);

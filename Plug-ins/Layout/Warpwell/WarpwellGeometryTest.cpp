@@ -95,8 +95,14 @@ TEST(WarpwellGeometryTest, ShiftRotationsSnapToFortyFiveDegrees)
         EXPECT_DOUBLE_EQ(SnapRotation(-10, -10 + c.change, true), -10 + c.snapped);
         EXPECT_DOUBLE_EQ(SnapRotation(-10, -10 + c.change, false), -10 + c.change);
     }
-    // Counter-clockwise on the page: a point above the centre is at 90.
-    EXPECT_DOUBLE_EQ(PointAngle({0, -10}, {0, 0}) + 360, 90);
+    // Counter-clockwise on the page: a point above the centre is at 90,
+    // below at -90; a drag on round the centre keeps turning.
+    EXPECT_DOUBLE_EQ(PointAngle({0, -10}, {0, 0}), 90);
+    EXPECT_DOUBLE_EQ(PointAngle({0, 10}, {0, 0}), -90);
+    EXPECT_DOUBLE_EQ(PointAngle({-10, 0}, {0, 0}), 180);
+    EXPECT_DOUBLE_EQ(UnwrapAngle(-170, 175), 190);
+    EXPECT_DOUBLE_EQ(UnwrapAngle(-20, 10), -20);
+    EXPECT_DOUBLE_EQ(SnapRotation(0, UnwrapAngle(PointAngle({10, 3.64}, {0, 0}), 0), true), 0) << "-20 snaps to 0";
     const ZelPoint turned = RotationAbout({10, 10}, 90).Transform({20, 10});
     ExpectPoint(turned, 10, 0);
 }
