@@ -28,6 +28,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -542,15 +543,35 @@ protected:
         for (int32_t i = 0; i < items.Length(); ++i)
             if (!InterfacePtr<IGeometry>(items.GetRef(i), IGeometry::kDefaultIID))
                 return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        std::unordered_set<uint32_t> carried;
         for (int32_t i = 0; i < items.Length(); ++i)
-            Carry(items.GetRef(i), m);
+            Carry(items.GetRef(i), m, carried);
     }
     ZelString* CreateName() override { return new ZelString("Transform"); }
 
 private:
-    // The item, and what a group holds, through the matrix.
-    static void Carry(const UIDRef& item, const ZelMatrix& m)
+    // The item, and what a group holds, through the matrix; each item once
+    // (a group listed with its members, or holding itself, carries none
+    // twice); a group's bounds become those of what it holds.
+    static void Carry(const UIDRef& item, const ZelMatrix& m, std::unordered_set<uint32_t>& carried)
     {
+        if (!carried.insert(item.GetUID().Get()).second)
+            return;
+        IDataBase* db = item.GetDataBase();
+        if (db && db->GetClass(item.GetUID()) == kGroupItemBoss) {
+            InterfacePtr<IHierarchy> tree(item, IHierarchy::kDefaultIID);
+            InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+            ZelRect bounds{0, 0, 0, 0};
+            for (int32_t c = 0; tree && c < tree->GetChildCount(); ++c) {
+                const UIDRef child(db, tree->GetChildUID(c));
+                Carry(child, m, carried);
+                if (InterfacePtr<IGeometry> g{child, IGeometry::kDefaultIID})
+                    bounds = RectUnion(bounds, g->GetBounds());
+            }
+            if (geometry)
+                geometry->SetBounds(RectIsEmpty(bounds) ? m.TransformRect(geometry->GetBounds()) : bounds);
+            return;
+        }
         InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
         InterfacePtr<IPathGeometry> path(item, IPathGeometry::kDefaultIID);
         if (path && path->GetNumPaths() > 0) {
@@ -581,10 +602,6 @@ private:
         } else if (geometry) {
             geometry->SetBounds(m.TransformRect(geometry->GetBounds()));
         }
-        if (InterfacePtr<IHierarchy> tree{item, IHierarchy::kDefaultIID}; tree && item.GetDataBase() &&
-            item.GetDataBase()->GetClass(item.GetUID()) == kGroupItemBoss)
-            for (int32_t c = 0; c < tree->GetChildCount(); ++c)
-                Carry(UIDRef(item.GetDataBase(), tree->GetChildUID(c)), m);
     }
 };
 

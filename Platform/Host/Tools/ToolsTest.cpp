@@ -414,3 +414,25 @@ TEST_F(ToolsTest, TheTransformCommandCarriesPathsAndBoundsThroughItsMatrix)
     EXPECT_EQ(cmds->GetUndoCount(), before);
     EXPECT_TRUE(InterfacePtr<IGeometry>(m_db, frame, IGeometry::kDefaultIID)->GetBounds() == (ZelRect{300, 300, 340, 320}));
 }
+
+// A group carries what it holds, each item once even when listed with its
+// group, and takes their bounds.
+TEST_F(ToolsTest, TheTransformCommandCarriesWhatAGroupHoldsOnce)
+{
+    using namespace host_tools_transform;
+    const UID a = NewItem(m_db, m_spread, kGraphicFrameBoss, ZelRect{100, 100, 120, 110});
+    const UID b = NewItem(m_db, m_spread, kGraphicFrameBoss, ZelRect{130, 100, 150, 140});
+    const UID group = host::NewGroup(m_db, {a, b});
+    ASSERT_NE(group, kInvalidUID);
+    UIDList items(m_db);
+    items.Append(group);
+    items.Append(a);
+    ASSERT_EQ(Transform(items, ZelMatrix::Scaling(2, 1), "Scale"), 0);
+    const auto bounds = [&](UID item) { return InterfacePtr<IGeometry>(m_db, item, IGeometry::kDefaultIID)->GetBounds(); };
+    EXPECT_TRUE(bounds(a) == (ZelRect{200, 100, 240, 110})) << "scaled once";
+    EXPECT_TRUE(bounds(b) == (ZelRect{260, 100, 300, 140}));
+    EXPECT_TRUE(bounds(group) == (ZelRect{200, 100, 300, 140}));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(bounds(a) == (ZelRect{100, 100, 120, 110}));
+    EXPECT_TRUE(bounds(group) == (ZelRect{100, 100, 150, 140}));
+}
