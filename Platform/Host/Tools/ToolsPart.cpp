@@ -236,6 +236,21 @@ public:
                 return *it;
         return kMinZoomScale;
     }
+    void SetModalCursor(int32_t cursor, PluginID plugin) override
+    {
+        m_cursor = cursor;
+        m_plugin = cursor == kNoCursor ? kInvalidPlugin : plugin;
+    }
+    int32_t GetModalCursor(PluginID* plugin) override
+    {
+        if (plugin)
+            *plugin = m_plugin;
+        return m_cursor;
+    }
+
+private:
+    int32_t m_cursor = kNoCursor;
+    PluginID m_plugin = kInvalidPlugin;
 };
 
 class CZoomCmdData final : public CZelImplementation<IZoomCmdData> {
@@ -442,7 +457,7 @@ private:
 
 // A layout view's events: a press goes to a new tracker of the tool in use,
 // which keeps the events up to the release; without one the press is not
-// handled. A move without a press sets the cursor of the tool in use.
+// handled.
 class CViewEventHandler final : public CEventHandler {
 public:
     explicit CViewEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
@@ -499,10 +514,14 @@ private:
     IZelUnknown* Boss() { return this; }
     // A tracker still tracking when another press comes lost its release:
     // it is aborted, so its feedback goes.
+    // The modal cursor goes with its tracker.
     void Drop()
     {
         if (m_tracker && m_tracker->IsTracking())
             GuardedVoid(nullptr, "AbortTracking", [&] { m_tracker->AbortTracking(); });
+        if (m_tracker)
+            if (Utils<IToolUtils> utils; utils)
+                utils->SetModalCursor(kNoCursor, kInvalidPlugin);
         m_tracker = {};
     }
 

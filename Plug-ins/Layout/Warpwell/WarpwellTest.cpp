@@ -299,6 +299,40 @@ TEST_F(WarpwellTest, SeveralItemsScaleTogetherInOneStep)
     ExpectCorners(Corners(b), {{200, 200}, {300, 200}, {300, 300}, {200, 300}});
 }
 
+// While a drag goes on its cursor stays: Command on a side handle swaps
+// the resize cursor for the skew cursor and back; a rotation's follows the
+// mouse round the centre; the release takes it away.
+TEST_F(WarpwellTest, TheDragsCursorFollowsCommandAndTheRotation)
+{
+    m_selected = UIDList(m_db);
+    Rectangle(ZelRect{100, 100, 200, 150});
+    Utils<IToolUtils> utils;
+    PluginID plugin;
+    EXPECT_EQ(utils->GetModalCursor(&plugin), kNoCursor);
+    ASSERT_TRUE(vistrel::PressAt(m_view, Window({150, 100})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), 277);
+    Script().HoldCommand(true);
+    EXPECT_TRUE(vistrel::MoveTo(m_view, Window({160, 100})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), 137);
+    EXPECT_EQ(plugin, kWarpwellPluginID);
+    Script().HoldCommand(false);
+    EXPECT_TRUE(vistrel::MoveTo(m_view, Window({160, 100})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), 277);
+    EXPECT_EQ(plugin, kInvalidPlugin);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({160, 100})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), kNoCursor);
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps) << "a sideways drag of the top handle scales nothing";
+
+    ASSERT_TRUE(vistrel::PressAt(m_view, Window({212, 125})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), 132);
+    EXPECT_TRUE(vistrel::MoveTo(m_view, Window({150, 180})));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), 129) << "below the centre";
+    EXPECT_EQ(plugin, kWarpwellPluginID);
+    EXPECT_TRUE(vistrel::KeyAt(m_view, Window({150, 180}), 27));
+    EXPECT_EQ(utils->GetModalCursor(&plugin), kNoCursor) << "Escape takes it away";
+}
+
 TEST_F(WarpwellTest, TheCursorShowsWhatAPressWouldDo)
 {
     InterfacePtr<ICursorProvider> cursors(InterfacePtr<ITool>(m_tools->QueryTool(kWarpwellToolBoss)), ICursorProvider::kDefaultIID);

@@ -184,6 +184,13 @@ private:
         m_sprite = InterfacePtr<IAdornmentShape>(
             static_cast<IAdornmentShape*>(CreateObject(kWarpwellSpriteBoss, IAdornmentShape::kDefaultIID)));
         ShowOutline();
+        // The press's cursor stays while the mouse is down.
+        if (m_mode == Mode::kRotate)
+            UpdateModalCursor(RotateCursorForAngle(m_press, m_centre), kWarpwellPluginID);
+        else if (m_mode == Mode::kHandle && IsSideHandle(m_drag.handle) && m_drag.skewMode)
+            UpdateModalCursor(SkewCursorSwap(HandleCursor(m_drag.handle), true, nullptr), kWarpwellPluginID);
+        else
+            UpdateModalCursor(m_mode == Mode::kHandle ? HandleCursor(m_drag.handle) : kMoveCursor, kInvalidPlugin);
         return true;
     }
     void Moved(const ZelEvent& e) override
@@ -196,6 +203,13 @@ private:
             if (IsSideHandle(m_drag.handle) && command != m_drag.skewMode) {
                 m_drag.skewMode = command;
                 forced = true;
+                // The resize cursor becomes the skew cursor and back.
+                PluginID plugin;
+                const int32_t now = ModalCursor(&plugin);
+                bool own = false;
+                const int32_t swapped = SkewCursorSwap(now, command, &own);
+                if (swapped != now)
+                    UpdateModalCursor(swapped, own ? kWarpwellPluginID : kInvalidPlugin);
             }
             if (alt != ((m_modifiers & kAltModifier) != 0)) {
                 m_drag.reference = alt ? m_centre : m_opposite;
@@ -242,6 +256,7 @@ private:
                 return !RectInside(RotationAbout(m_centre, a - m_startAngle).TransformRect(m_bounds), m_area);
             };
             m_lastAngle = FitRotation(wanted, m_lastAngle, refused);
+            UpdateModalCursor(RotateCursorForAngle(p, m_centre), kWarpwellPluginID);
             m_matrix = RotationAbout(m_centre, m_lastAngle - m_startAngle);
             break;
         }
