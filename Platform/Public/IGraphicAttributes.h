@@ -23,6 +23,11 @@ constexpr ClassID kApplyGraphicAttrCmdBoss{0x6e4d};
 // The host's own graphic attributes: the fill (a swatch) and its overprint.
 constexpr ClassID kFillColorAttrBoss{0xffc8};
 constexpr ClassID kOverprintFillAttrBoss{0xffc9};
+// The fill gradient's vector (real values): its angle in degrees,
+// counter-clockwise on the page from the +x axis, in (-180, 180], and its
+// length in points.
+constexpr ClassID kFillGradientAngleAttrBoss{0x7f507};
+constexpr ClassID kFillGradientLengthAttrBoss{0x7f508};
 constexpr ZelIID IID_IPAGEITEMATTRPROTOCOL{0x803};
 constexpr ZelIID IID_IGRAPHICATTRLIST2{0x6e03};
 

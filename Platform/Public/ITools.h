@@ -188,6 +188,12 @@ public:
     // 5: the next zoom step from scale (1.0 is 100 %) inward or outward,
     // within kMinZoomScale..kMaxZoomScale.
     virtual double GetZoomStep(double scale, bool16 in) = 0;
+    // 6: the cursor a tracker shows while it tracks (its ID and plug-in), in
+    // place of what the tool's cursor provider answers; kNoCursor clears
+    // it. The layout view clears it when its tracker stops.
+    virtual void SetModalCursor(int32_t cursor, PluginID plugin) = 0;
+    // 7: the modal cursor and its plug-in, or kNoCursor when none is set.
+    virtual int32_t GetModalCursor(PluginID* plugin) = 0;
 
 protected:
     ~IToolUtils() = default;
@@ -287,6 +293,18 @@ protected:
         if (!view)
             return window;
         return view->GetPasteboardToDevice().Inverse().Transform(window);
+    }
+    // The cursor shown while this drag goes on (UpdateModalCursor), and the
+    // one shown now (kNoCursor: none set).
+    static void UpdateModalCursor(int32_t cursor, PluginID plugin)
+    {
+        if (Utils<IToolUtils> utils; utils)
+            utils->SetModalCursor(cursor, plugin);
+    }
+    static int32_t ModalCursor(PluginID* plugin)
+    {
+        Utils<IToolUtils> utils;
+        return utils ? utils->GetModalCursor(plugin) : kNoCursor;
     }
     // The host's tick count in milliseconds (0 without a host).
     static uint32_t TickCount()

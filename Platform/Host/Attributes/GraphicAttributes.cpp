@@ -333,6 +333,8 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     e += r.Class(kFillColorAttrBoss, kGraphicAttributeBaseBoss, {{ISwatchReference::kDefaultIID.Get(), kSwatchValueImpl.Get()}});
     e += r.Class(kOverprintFillAttrBoss, kGraphicAttributeBaseBoss,
                  {{IGraphicAttrBoolean::kDefaultIID.Get(), kBooleanValueImpl.Get()}});
+    for (ClassID real : {kFillGradientAngleAttrBoss, kFillGradientLengthAttrBoss})
+        e += r.Class(real, kGraphicAttributeBaseBoss, {{IGraphicAttrRealNumber::kDefaultIID.Get(), kRealValueImpl.Get()}});
     e += r.Class(kApplyGraphicAttrCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kApplyGraphicAttrCmdImpl.Get()},
                   {IApplyGraphicAttrCmdData::kDefaultIID.Get(), kApplyGraphicAttrCmdDataImpl.Get()}});

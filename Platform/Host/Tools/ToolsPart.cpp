@@ -13,8 +13,13 @@
 #include "Platform/Public/IObjectModel.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGradientFill.h"
+#include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/IToolChangeSuite.h"
+#include "Platform/Public/ITransformCmd.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/PlugInResources.h"
 #include "Platform/Win32/System.h"
@@ -23,6 +28,7 @@
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -230,6 +236,21 @@ public:
                 return *it;
         return kMinZoomScale;
     }
+    void SetModalCursor(int32_t cursor, PluginID plugin) override
+    {
+        m_cursor = cursor;
+        m_plugin = cursor == kNoCursor ? kInvalidPlugin : plugin;
+    }
+    int32_t GetModalCursor(PluginID* plugin) override
+    {
+        if (plugin)
+            *plugin = m_plugin;
+        return m_cursor;
+    }
+
+private:
+    int32_t m_cursor = kNoCursor;
+    PluginID m_plugin = kInvalidPlugin;
 };
 
 class CZoomCmdData final : public CZelImplementation<IZoomCmdData> {
@@ -436,7 +457,7 @@ private:
 
 // A layout view's events: a press goes to a new tracker of the tool in use,
 // which keeps the events up to the release; without one the press is not
-// handled. A move without a press sets the cursor of the tool in use.
+// handled.
 class CViewEventHandler final : public CEventHandler {
 public:
     explicit CViewEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
@@ -493,14 +514,158 @@ private:
     IZelUnknown* Boss() { return this; }
     // A tracker still tracking when another press comes lost its release:
     // it is aborted, so its feedback goes.
+    // The modal cursor goes with its tracker.
     void Drop()
     {
         if (m_tracker && m_tracker->IsTracking())
             GuardedVoid(nullptr, "AbortTracking", [&] { m_tracker->AbortTracking(); });
+        if (m_tracker)
+            if (Utils<IToolUtils> utils; utils)
+                utils->SetModalCursor(kNoCursor, kInvalidPlugin);
         m_tracker = {};
     }
 
     InterfacePtr<ITracker> m_tracker;
+};
+
+
+// ---- the page-item transform command ----------------------------------------------
+
+class CTransformCmdData final : public CZelImplementation<ITransformCmdData> {
+public:
+    explicit CTransformCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetMatrix(const ZelMatrix& m) override { m_matrix = m; }
+    ZelMatrix GetMatrix() override { return m_matrix; }
+
+private:
+    ZelMatrix m_matrix;
+};
+
+bool FiniteMatrix(const ZelMatrix& m)
+{
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) && std::isfinite(m.tx) &&
+           std::isfinite(m.ty) && std::fabs(m.Determinant()) > 1e-12;
+}
+
+class CTransformPageItemsCmd final : public Command {
+public:
+    explicit CTransformPageItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ITransformCmdData> data(this, ITransformCmdData::kDefaultIID);
+        const UIDList& items = *GetItemList();
+        const ZelMatrix m = data ? data->GetMatrix() : ZelMatrix();
+        if (!data || items.IsEmpty() || m == ZelMatrix() || !FiniteMatrix(m))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (!InterfacePtr<IGeometry>(items.GetRef(i), IGeometry::kDefaultIID))
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        std::unordered_set<uint32_t> carried;
+        for (int32_t i = 0; i < items.Length(); ++i)
+            Carry(items.GetRef(i), m, carried);
+    }
+    ZelString* CreateName() override { return new ZelString("Transform"); }
+
+private:
+    // The item, and what a group holds, through the matrix; each item once
+    // (a group listed with its members, or holding itself, carries none
+    // twice); a group's bounds become those of what it holds.
+    static void Carry(const UIDRef& item, const ZelMatrix& m, std::unordered_set<uint32_t>& carried)
+    {
+        if (!carried.insert(item.GetUID().Get()).second)
+            return;
+        IDataBase* db = item.GetDataBase();
+        if (db && db->GetClass(item.GetUID()) == kGroupItemBoss) {
+            InterfacePtr<IHierarchy> tree(item, IHierarchy::kDefaultIID);
+            InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+            ZelRect bounds{0, 0, 0, 0};
+            for (int32_t c = 0; tree && c < tree->GetChildCount(); ++c) {
+                const UIDRef child(db, tree->GetChildUID(c));
+                Carry(child, m, carried);
+                if (InterfacePtr<IGeometry> g{child, IGeometry::kDefaultIID})
+                    bounds = RectUnion(bounds, g->GetBounds());
+            }
+            if (geometry)
+                geometry->SetBounds(RectIsEmpty(bounds) ? m.TransformRect(geometry->GetBounds()) : bounds);
+            return;
+        }
+        InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+        InterfacePtr<IPathGeometry> path(item, IPathGeometry::kDefaultIID);
+        if (path && path->GetNumPaths() > 0) {
+            std::vector<std::pair<std::vector<ZelPathPoint>, bool16>> paths;
+            ZelRect box{0, 0, 0, 0};
+            bool first = true;
+            for (int32_t p = 0; p < path->GetNumPaths(); ++p) {
+                std::vector<ZelPathPoint> points;
+                path->GetPathPoints(p, points);
+                for (ZelPathPoint& point : points) {
+                    point = ZelPathPoint(m.Transform(point.GetAnchorPoint()), m.Transform(point.GetLeftDirPoint()),
+                                         m.Transform(point.GetRightDirPoint()), point.GetAnchorType());
+                    for (const ZelPoint& q : {point.GetAnchorPoint(), point.GetLeftDirPoint(), point.GetRightDirPoint()}) {
+                        const ZelRect r{q.x, q.y, q.x, q.y};
+                        box = first ? r
+                                    : ZelRect{std::min(double(box.left), double(q.x)), std::min(double(box.top), double(q.y)),
+                                              std::max(double(box.right), double(q.x)), std::max(double(box.bottom), double(q.y))};
+                        first = false;
+                    }
+                }
+                paths.emplace_back(std::move(points), path->IsPathOpen(p));
+            }
+            path->ClearPaths();
+            for (const auto& [points, open] : paths)
+                path->AppendPath(points, open);
+            if (geometry && !first)
+                geometry->SetBounds(box);
+        } else if (geometry) {
+            geometry->SetBounds(m.TransformRect(geometry->GetBounds()));
+        }
+    }
+};
+
+// The gradient service on the active selection: the selected items with
+// graphic attributes take the vector's angle and length through the apply
+// command, so one drag is one undo step.
+class CGradientFillSuite final : public CZelImplementation<IGradientFillSuite> {
+public:
+    explicit CGradientFillSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t SetGradientVector(const ZelPoint& start, const ZelPoint& end) override
+    {
+        PlugInHost* h = RunningHost();
+        InterfacePtr<ISelectionManager> selection(h ? h->ApplicationObject() : nullptr, ISelectionManager::kDefaultIID);
+        if (!selection)
+            return 1;
+        const UIDList selected = selection->GetSelectedItems();
+        UIDList items(selected.GetDataBase());
+        for (int32_t i = 0; i < selected.Length(); ++i)
+            if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
+                items.Append(selected[i]);
+        if (items.IsEmpty())
+            return 1;
+        const double angle = GradientVectorAngle(start, end), length = GradientVectorLength(start, end);
+        if (!std::isfinite(angle) || !std::isfinite(length))
+            return 1;
+        InterfacePtr<IGraphicAttrRealNumber> angleAttr(
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+        InterfacePtr<IGraphicAttrRealNumber> lengthAttr(
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
+        InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
+        if (!angleAttr || !lengthAttr || !data)
+            return 1;
+        angleAttr->Set(angle);
+        lengthAttr->Set(length);
+        AttributeBossList list;
+        list.ApplyAttribute(angleAttr);
+        list.ApplyAttribute(lengthAttr);
+        data->SetApplyToItems();
+        data->SetKeepOtherAttributes();
+        data->SetNotifyTargets();
+        data->SetAttributeList(&list);
+        cmd->SetItemList(items);
+        return CmdUtils::ProcessCommand(cmd);
+    }
 };
 
 } // namespace
@@ -518,12 +683,20 @@ std::string RegisterToolsPart(HostRegistrar& r)
     r.Implementation<CTrackerFeedback>(kTrackerFeedbackImpl);
     r.Implementation<CZoomCmd>(kZoomCmdImpl);
     r.Implementation<CZoomCmdData>(kZoomCmdDataImpl);
+    r.Implementation<CGradientFillSuite>(kGradientFillSuiteImpl);
+    r.Implementation<CTransformPageItemsCmd>(kTransformPageItemsCmdImpl);
+    r.Implementation<CTransformCmdData>(kTransformCmdDataImpl);
+    r.AddIn(kAbstractSelectionBoss, {{IGradientFillSuite::kDefaultIID.Get(), kGradientFillSuiteImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
                                {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IToolUtils::kDefaultIID.Get(), kToolUtilsImpl.Get()}});
     r.AddIn(kLayoutViewBoss, {{IEventHandler::kDefaultIID.Get(), kViewEventHandlerImpl.Get()}});
-    return r.Class(kZoomCmdBoss, kInvalidClass,
-                   {{0x1001, kZoomCmdImpl.Get()}, {IZoomCmdData::kDefaultIID.Get(), kZoomCmdDataImpl.Get()}});
+    std::string e = r.Class(kZoomCmdBoss, kInvalidClass,
+                            {{0x1001, kZoomCmdImpl.Get()}, {IZoomCmdData::kDefaultIID.Get(), kZoomCmdDataImpl.Get()}});
+    e += r.Class(kTransformPageItemsCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kTransformPageItemsCmdImpl.Get()},
+                  {ITransformCmdData::kDefaultIID.Get(), kTransformCmdDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

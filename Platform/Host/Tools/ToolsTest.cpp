@@ -7,7 +7,13 @@
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Tools/ToolsPart.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ITransformCmd.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Vistrel/ActionsPart.h"
@@ -320,3 +326,113 @@ TEST_F(ToolsTest, TrackersComeFromThePlugInsRegistrationsAndFeedbackErasesWhatIt
 }
 
 } // namespace
+
+namespace host_tools_transform {
+
+UID NewItem(IDataBase* db, UID spread, ClassID cls, const ZelRect& bounds)
+{
+    InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kCreatePageItemCmdBoss));
+    InterfacePtr<ICreatePageItemCmdData> data(create, ICreatePageItemCmdData::kDefaultIID);
+    data->Set(cls, UIDRef(db, spread), bounds);
+    EXPECT_EQ(CmdUtils::ProcessCommand(create), 0);
+    return create->GetItemList()->IsEmpty() ? kInvalidUID : (*create->GetItemList())[0];
+}
+
+int32_t Transform(const UIDList& items, const ZelMatrix& m, const char* name)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTransformPageItemsCmdBoss));
+    InterfacePtr<ITransformCmdData> data(cmd, ITransformCmdData::kDefaultIID);
+    if (!cmd || !data)
+        return -1;
+    data->SetMatrix(m);
+    cmd->SetItemList(items);
+    if (name)
+        cmd->SetName(ZelString(name));
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+} // namespace host_tools_transform
+
+// The transform command carries a path item's points and a frame's bounds
+// through its matrix in one named step; undo puts them back; the identity
+// or no page item fails it and changes nothing.
+TEST_F(ToolsTest, TheTransformCommandCarriesPathsAndBoundsThroughItsMatrix)
+{
+    using namespace host_tools_transform;
+    const UID path = NewItem(m_db, m_spread, kSplineItemBoss, ZelRect{100, 100, 200, 150});
+    const UID frame = NewItem(m_db, m_spread, kGraphicFrameBoss, ZelRect{300, 300, 340, 320});
+    InterfacePtr<IPathGeometry> geometry(m_db, path, IPathGeometry::kDefaultIID);
+    ASSERT_TRUE(geometry);
+    geometry->ClearPaths();
+    geometry->AppendPath({ZelPathPoint(ZelPoint{100, 100}), ZelPathPoint(ZelPoint{200, 100}), ZelPathPoint(ZelPoint{200, 150})},
+                         kFalse);
+    ZelMatrix turn; // a quarter turn about (100, 100), then 10 to the right
+    turn.Translate(-100, -100);
+    turn.Rotate(90);
+    turn.Translate(110, 100);
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    UIDList items(m_db);
+    items.Append(path);
+    items.Append(frame);
+    ASSERT_EQ(Transform(items, turn, "Rotate"), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Rotate");
+    std::vector<ZelPathPoint> points;
+    ASSERT_TRUE(geometry->GetPathPoints(0, points));
+    ASSERT_EQ(points.size(), 3u);
+    const ZelPoint expected[] = {{110, 100}, {110, 200}, {60, 200}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(double(points[i].GetAnchorPoint().x), expected[i].x, 1e-9);
+        EXPECT_NEAR(double(points[i].GetAnchorPoint().y), expected[i].y, 1e-9);
+    }
+    const ZelRect pathBounds = InterfacePtr<IGeometry>(m_db, path, IGeometry::kDefaultIID)->GetBounds();
+    EXPECT_NEAR(double(pathBounds.left), 60, 1e-9);
+    EXPECT_NEAR(double(pathBounds.bottom), 200, 1e-9);
+    const ZelRect frameBounds = InterfacePtr<IGeometry>(m_db, frame, IGeometry::kDefaultIID)->GetBounds();
+    EXPECT_NEAR(double(frameBounds.left), 110 - 220, 1e-9);
+    EXPECT_NEAR(double(frameBounds.top), 300, 1e-9);
+    EXPECT_NEAR(double(frameBounds.right), 110 - 200, 1e-9);
+    EXPECT_NEAR(double(frameBounds.bottom), 340, 1e-9);
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_TRUE(geometry->GetPathPoints(0, points));
+    EXPECT_NEAR(double(points[2].GetAnchorPoint().x), 200, 1e-9);
+    EXPECT_NEAR(double(points[2].GetAnchorPoint().y), 150, 1e-9);
+    EXPECT_TRUE(InterfacePtr<IGeometry>(m_db, frame, IGeometry::kDefaultIID)->GetBounds() == (ZelRect{300, 300, 340, 320}));
+
+    // Refused: the identity, a singular matrix, an empty list, a non-item.
+    const int32_t before = cmds->GetUndoCount();
+    EXPECT_NE(Transform(items, ZelMatrix(), nullptr), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_NE(Transform(items, ZelMatrix::Scaling(0, 1), nullptr), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_NE(Transform(UIDList(m_db), ZelMatrix::Translation(5, 5), nullptr), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(cmds->GetUndoCount(), before);
+    EXPECT_TRUE(InterfacePtr<IGeometry>(m_db, frame, IGeometry::kDefaultIID)->GetBounds() == (ZelRect{300, 300, 340, 320}));
+}
+
+// A group carries what it holds, each item once even when listed with its
+// group, and takes their bounds.
+TEST_F(ToolsTest, TheTransformCommandCarriesWhatAGroupHoldsOnce)
+{
+    using namespace host_tools_transform;
+    const UID a = NewItem(m_db, m_spread, kGraphicFrameBoss, ZelRect{100, 100, 120, 110});
+    const UID b = NewItem(m_db, m_spread, kGraphicFrameBoss, ZelRect{130, 100, 150, 140});
+    const UID group = host::NewGroup(m_db, {a, b});
+    ASSERT_NE(group, kInvalidUID);
+    UIDList items(m_db);
+    items.Append(group);
+    items.Append(a);
+    ASSERT_EQ(Transform(items, ZelMatrix::Scaling(2, 1), "Scale"), 0);
+    const auto bounds = [&](UID item) { return InterfacePtr<IGeometry>(m_db, item, IGeometry::kDefaultIID)->GetBounds(); };
+    EXPECT_TRUE(bounds(a) == (ZelRect{200, 100, 240, 110})) << "scaled once";
+    EXPECT_TRUE(bounds(b) == (ZelRect{260, 100, 300, 140}));
+    EXPECT_TRUE(bounds(group) == (ZelRect{200, 100, 300, 140}));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(bounds(a) == (ZelRect{100, 100, 120, 110}));
+    EXPECT_TRUE(bounds(group) == (ZelRect{100, 100, 150, 140}));
+}

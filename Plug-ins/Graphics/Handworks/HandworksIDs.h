@@ -86,3 +86,15 @@ constexpr ImplementationID kZoomTrackerImpl{0x1e02};
 constexpr ImplementationID kZoomTrackerRegisterImpl{0x1e03};
 constexpr ImplementationID kZoomToolCursorProviderImpl{0x1e06};
 constexpr int32_t kZoomInCursor = 291, kZoomOutCursor = 292, kZoomNoFurtherCursor = 300;
+
+// The gradient tool, its tracker, the vector's sprite (a shape class with
+// the two-point path it draws) and the tracker registration.
+constexpr ClassID kGradientToolBoss{0xa001};
+constexpr ClassID kGradientTrackerBoss{0xa002};
+constexpr ClassID kGradientTrackerRegisterBoss{0xa003};
+constexpr ClassID kGradientSpriteBoss{0xa006};
+constexpr ImplementationID kGradientToolImpl{0xa001};
+constexpr ImplementationID kGradientTrackerImpl{0xa002};
+constexpr ImplementationID kGradientTrackerRegisterImpl{0xa003};
+constexpr ImplementationID kGradientSpriteImpl{0xa006};
+constexpr int32_t kGradientToolType = 56;

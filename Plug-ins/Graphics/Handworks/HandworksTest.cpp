@@ -12,6 +12,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
@@ -284,7 +285,7 @@ protected:
     InterfacePtr<IToolManager> m_tools;
 };
 
-TEST_F(HandworksTest, TheEightToolsFollowThePointerToolWithTheirTrackers)
+TEST_F(HandworksTest, TheNineToolsFollowThePointerToolWithTheirTrackers)
 {
     ASSERT_TRUE(m_tools);
     struct Case {
@@ -302,6 +303,7 @@ TEST_F(HandworksTest, TheEightToolsFollowThePointerToolWithTheirTrackers)
         {kRectangleFrameToolBoss, kInvalidClass, 10, 25, 0, 0x902, 1501, kRectangleFrameTrackerBoss},
         {kPolygonToolBoss, kRectangleToolBoss, 0, 0, 10, 0x5001, 1600, kPolygonTrackerBoss},
         {kPolygonFrameToolBoss, kRectangleFrameToolBoss, 0, 0, 10, 0x5002, 1601, kPolygonFrameTrackerBoss},
+        {kGradientToolBoss, kInvalidClass, 20, 10, 0, 0xa001, 1700, kGradientTrackerBoss},
     };
     ASSERT_EQ(m_tools->CountTools(), 1 + static_cast<int32_t>(std::size(cases)));
     InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
@@ -321,7 +323,7 @@ TEST_F(HandworksTest, TheEightToolsFollowThePointerToolWithTheirTrackers)
         EXPECT_EQ(registry->GetTrackerClass(c.tool, kToolTrackerKind), c.tracker);
         InterfacePtr<ITool> tool(m_tools->QueryTool(c.tool));
         ASSERT_TRUE(tool);
-        EXPECT_EQ(tool->GetToolTypes(), c.tool == kZoomToolBoss ? 1024 : 64);
+        EXPECT_EQ(tool->GetToolTypes(), c.tool == kZoomToolBoss ? 1024 : c.tool == kGradientToolBoss ? 56 : 64);
     }
 }
 
@@ -738,6 +740,89 @@ TEST_F(HandworksTest, ClicksStepTheZoomAndMarqueesFillTheWindowAsTheyShowOnScree
         InterfacePtr<ITool>(m_tools->QueryTool(kZoomToolBoss))->DisplayOptions();
         EXPECT_DOUBLE_EQ(m_view->GetZoom(), 1.0);
     }
+}
+
+// ---- the gradient tool ---------------------------------------------------------
+
+// The selected frame's fill gradient: its angle and length, or NaN when it
+// has none.
+std::pair<double, double> FillGradient(IDataBase* db, UID item)
+{
+    InterfacePtr<IGraphicAttributeList> list(db, item, IGraphicAttributeList::kDefaultIID);
+    InterfacePtr<IGraphicAttrRealNumber> angle(
+        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kFillGradientAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
+             : nullptr);
+    InterfacePtr<IGraphicAttrRealNumber> length(
+        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kFillGradientLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
+             : nullptr);
+    return {angle ? angle->Get() : std::nan(""), length ? length->Get() : std::nan("")};
+}
+
+// A drag sets the selection's fill gradient through the host's gradient
+// service in one undo step; Shift constrains the vector as a line's; undo
+// and redo take it back and forth.
+TEST_F(HandworksTest, AGradientDragSetsTheFillVectorOfTheSelectionInOneStep)
+{
+    Drag(kRectangleFrameToolBoss, {{100, 100}, {300, 250}}); // selected once drawn
+    const std::vector<UID> items = Items();
+    ASSERT_EQ(items.size(), 1u);
+    const UID frame = items[0];
+    struct Case {
+        const char* what;
+        std::vector<ZelPoint> drag;
+        bool shift;
+        double angle, length;
+    };
+    const Case cases[] = {
+        {"to the right", {{120, 150}, {170, 150}, {220, 150}}, false, 0, 100},
+        {"downwards (y grows down)", {{120, 150}, {120, 200}}, false, -90, 50},
+        {"up and left", {{200, 200}, {170, 170}}, false, 135, std::sqrt(1800.0)},
+        {"shift (10, 4) is horizontal", {{120, 150}, {130, 154}}, true, 0, 10},
+        {"shift (10, 6) is 45 degrees of the smaller", {{120, 150}, {130, 156}}, true, -45, std::sqrt(72.0)},
+        {"a drag back to its start sends the empty vector", {{120, 150}, {160, 170}, {120, 150}}, false, 0, 0},
+    };
+    Utils<ICmdUtils> cmds;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::pair<double, double> before = FillGradient(m_db, frame);
+        const int32_t steps = cmds->GetUndoCount();
+        Script().HoldShift(c.shift);
+        Drag(kGradientToolBoss, c.drag);
+        Script().HoldShift(false);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        const auto [angle, length] = FillGradient(m_db, frame);
+        EXPECT_NEAR(angle, c.angle, 1e-9);
+        EXPECT_NEAR(length, c.length, 1e-9);
+        EXPECT_EQ(Items().size(), 1u) << "the tool makes no item";
+        // Undo puts the gradient back as it was, redo brings the drag's.
+        ASSERT_EQ(cmds->Undo(), 0);
+        const auto [undoneAngle, undoneLength] = FillGradient(m_db, frame);
+        EXPECT_TRUE(std::isnan(before.first) ? std::isnan(undoneAngle) : undoneAngle == before.first);
+        EXPECT_TRUE(std::isnan(before.second) ? std::isnan(undoneLength) : undoneLength == before.second);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_NEAR(FillGradient(m_db, frame).second, c.length, 1e-9);
+    }
+}
+
+TEST_F(HandworksTest, EscapeOrAnEmptySelectionLeavesTheGradientAlone)
+{
+    Drag(kRectangleFrameToolBoss, {{100, 100}, {300, 250}});
+    const UID frame = Items().at(0);
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    ASSERT_TRUE(m_tools->SetActiveTool(kGradientToolBoss));
+    EXPECT_TRUE(vistrel::PressAt(m_view, Window({120, 150})));
+    EXPECT_TRUE(vistrel::MoveTo(m_view, Window({200, 180})));
+    EXPECT_TRUE(vistrel::KeyAt(m_view, Window({200, 180}), 27));
+    (void)vistrel::ReleaseAt(m_view, Window({200, 180}));
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(std::isnan(FillGradient(m_db, frame).second)) << "the aborted drag set nothing";
+
+    // Nothing selected: the service has nothing to change and makes no step.
+    InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->DeselectAll();
+    Drag(kGradientToolBoss, {{120, 150}, {200, 180}});
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(std::isnan(FillGradient(m_db, frame).second));
 }
 
 } // namespace
