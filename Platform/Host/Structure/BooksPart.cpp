@@ -35,6 +35,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unistd.h>
 #include <vector>
 
@@ -137,15 +138,25 @@ public:
         const std::string wanted = Normal(file.GetPath());
         if (wanted.empty())
             return kInvalidUID;
-        for (UID uid : m_docs) {
-            InterfacePtr<IBookDocEntry> entry(::GetDataBase(this), uid, IBookDocEntry::kDefaultIID);
-            ZelString path;
-            if (entry)
-                entry->GetFullPath(&path);
-            if (path.GetPlatformString() == wanted)
-                return uid;
+        if (!m_pathsKnown) { // after a read (open, undo, redo): once
+            m_byPath.clear();
+            for (UID uid : m_docs)
+                m_byPath.emplace(PathOf(uid), uid);
+            m_pathsKnown = true;
         }
-        return kInvalidUID;
+        auto it = m_byPath.find(wanted);
+        return it == m_byPath.end() ? kInvalidUID : it->second;
+    }
+    // An entry shows another document (inside the replace command, whose
+    // undo and redo make the list forget the paths).
+    void ForgetPaths() { m_pathsKnown = false; }
+    void PathChanged(const std::string& from, UID entry)
+    {
+        if (!m_pathsKnown)
+            return;
+        if (auto it = m_byPath.find(from); it != m_byPath.end() && it->second == entry)
+            m_byPath.erase(it);
+        m_byPath.emplace(PathOf(entry), entry);
     }
     UID GetCurrentDoc() override { return GetDocIndex(m_current) >= 0 ? m_current : kInvalidUID; }
     void SetCurrentDoc(UID entry) override { m_current = entry; }
@@ -154,6 +165,9 @@ public:
     {
         index = std::clamp(index, 0, GetDocCount());
         m_docs.insert(m_docs.begin() + index, entries.begin(), entries.end());
+        if (m_pathsKnown)
+            for (UID uid : entries)
+                m_byPath.emplace(PathOf(uid), uid);
         ZelUnknownDirty();
     }
     void RemoveDocs(const std::vector<UID>& entries) override
@@ -161,6 +175,10 @@ public:
         m_docs.erase(std::remove_if(m_docs.begin(), m_docs.end(),
                                     [&](UID uid) { return std::find(entries.begin(), entries.end(), uid) != entries.end(); }),
                      m_docs.end());
+        if (m_pathsKnown)
+            for (UID uid : entries)
+                if (auto it = m_byPath.find(PathOf(uid)); it != m_byPath.end() && it->second == uid)
+                    m_byPath.erase(it);
         ZelUnknownDirty();
     }
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -169,6 +187,7 @@ public:
         s->XferInt32(n);
         if (s->IsReading()) {
             m_docs.clear();
+            m_pathsKnown = false;
             if (n < 0 || int64_t(n) * 4 > s->Size() - s->Tell())
                 return s->SetFailed();
             m_docs.resize(size_t(n));
@@ -178,8 +197,19 @@ public:
     }
 
 private:
+    std::string PathOf(UID uid)
+    {
+        InterfacePtr<IBookDocEntry> entry(::GetDataBase(this), uid, IBookDocEntry::kDefaultIID);
+        ZelString path;
+        if (entry)
+            entry->GetFullPath(&path);
+        return path.GetPlatformString();
+    }
     std::vector<UID> m_docs;
     UID m_current = kInvalidUID;
+    // Which entry shows which document: kept beside the list, not stored.
+    std::unordered_map<std::string, UID> m_byPath;
+    bool m_pathsKnown = false;
 };
 
 class CBookPagination final : public CZelImplementation<IBookPagination> {
@@ -939,12 +969,34 @@ protected:
         InterfacePtr<IDataLink> link(db, which->GetUID(), IDataLink::kDefaultIID);
         if (!entry || !link)
             return Fail();
+        ZelString before;
+        entry->GetFullPath(&before);
         entry->SetFile(SysFile(path));
+        static_cast<CBookDocList*>(list)->PathChanged(before.GetPlatformString(), which->GetUID());
         entry->SetPagination(-1, 0, ZelString(kUnknownPageRange));
         entry->SetChanged(kFalse);
         link->SetStoredStamps(0, 0);
     }
+    void Undo() override
+    {
+        ForgetPaths();
+        BookCommand::Undo();
+    }
+    void Redo() override
+    {
+        ForgetPaths();
+        BookCommand::Redo();
+    }
     ZelString* CreateName() override { return new ZelString("Replace Document"); }
+
+private:
+    void ForgetPaths()
+    {
+        IDataBase* db = GetTargetDataBase();
+        InterfacePtr<IBookDocList> list(db, db ? db->GetRootUID() : kInvalidUID, IBookDocList::kDefaultIID);
+        if (list)
+            static_cast<CBookDocList*>(list.get())->ForgetPaths();
+    }
 };
 
 // ---- repagination ----------------------------------------------------------------

@@ -406,4 +406,37 @@ TEST_F(BooksTest, EachStatusComesFromTheDocumentsFile)
     m_files->Close(open, 0, kFalse, kTrue);
 }
 
+TEST_F(BooksTest, AReplacedEntryIsFoundByItsNewDocumentUntilUndone)
+{
+    const std::string a = Document("a.mrdoc", 2), b = Document("b.mrdoc", 5), c = Document("c.mrdoc", 1);
+    IBookModel* book = Create(Path("Book.mrbb"));
+    ASSERT_EQ(Add(book, {a, b}, -1), 0);
+    InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
+    const UID first = Nth(book, 0);
+    {
+        CmdUtils::SequenceContext step(ZelString("Replace Document"));
+        ASSERT_EQ(Run(kBookReplaceDocCmdBoss, [&](ICommand* cmd) {
+                      InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(book->GetBookRef().GetDataBase(), first));
+                      InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(SysFile(c));
+                  }),
+                  0);
+        ASSERT_EQ(Repaginate(book, 0, -1), 0);
+    }
+    EXPECT_EQ(list->FindDoc(SysFile(c)), first);
+    EXPECT_EQ(list->FindDoc(SysFile(a)), kInvalidUID);
+    EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1", "2-6"}));
+    // The second document is listed already: it cannot replace the first.
+    EXPECT_NE(Run(kBookReplaceDocCmdBoss, [&](ICommand* cmd) {
+                  InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(book->GetBookRef().GetDataBase(), first));
+                  InterfacePtr<ISysFileData>(cmd, ISysFileData::kDefaultIID)->Set(SysFile(b));
+              }),
+              0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    list = InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID);
+    EXPECT_EQ(list->FindDoc(SysFile(a)), first);
+    EXPECT_EQ(list->FindDoc(SysFile(c)), kInvalidUID);
+    EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1-2", "3-7"}));
+}
+
 } // namespace
