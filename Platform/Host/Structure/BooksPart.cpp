@@ -333,7 +333,7 @@ bool IsReadableRegularFile(const std::string& path)
 
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
-    constexpr int64_t kMaxBookFileBytes = int64_t(64) << 20;
+    constexpr int64_t kMaxBookFileBytes = int64_t(256) << 20;
     if (!IsReadableRegularFile(path))
         return *error = "the book file cannot be read: " + path, false;
     std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,210 @@
+// Binderon's decisions as tables (display names, row names, icons, sizes,
+// book file names, rows an operation takes) and its book operations over a
+// host's books: an add after the selection, a removal renumbering from its
+// first row, each one undo step, and a one-document book's style source set
+// through a scheduled command.
+#include "Plug-ins/Layout/Binderon/BinderonNames.h"
+#include "Plug-ins/Layout/Binderon/BookOperations.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace binderon;
+
+TEST(BinderonNamesTest, DisplayNamesTakeTheLowestFreeNumber)
+{
+    struct Case {
+        const char* file;
+        std::vector<std::string> shown;
+        const char* name;
+    };
+    for (const Case& c : {Case{"Book.mrbb", {}, "Book"}, Case{"Book.mrbb", {"Book"}, "Book 2"},
+                          Case{"Book.mrbb", {"Book", "Book 2"}, "Book 3"}, Case{"Book.mrbb", {"Book", "Book 3"}, "Book 2"},
+                          Case{"Book.mrbb", {"Book 2"}, "Book"}, Case{" Manual .v2.mrbb", {"Other"}, "Manual .v2"},
+                          Case{"Book.mrbb", {"Bookish"}, "Book"}}) {
+        EXPECT_EQ(BinderonDisplayName(c.file, c.shown), c.name) << c.file << " " << c.shown.size();
+    }
+}
+
+TEST(BinderonNamesTest, RowsIconsSizesAndBookFileNames)
+{
+    struct Row {
+        const char* file;
+        const char* shown;
+    };
+    for (const Row& r : {Row{"a.b.mrbd", "a.b"}, Row{"Chapter.MRBD", "Chapter"}, Row{"Chapter.txt", "Chapter.txt"},
+                         Row{".mrbd", ".mrbd"}, Row{"plain", "plain"}})
+        EXPECT_EQ(DocumentRowName(r.file, "mrbd"), r.shown) << r.file;
+
+    EXPECT_EQ(StatusIcon(0, false), 1510);
+    EXPECT_EQ(StatusIcon(1, false), 1513);
+    EXPECT_EQ(StatusIcon(2, false), 1514);
+    EXPECT_EQ(StatusIcon(3, false), 1515);
+    EXPECT_EQ(StatusIcon(3, true), 1520);
+    EXPECT_EQ(StatusIcon(4, true), 1516);
+    EXPECT_EQ(StatusIcon(9, false), 0);
+    EXPECT_EQ(StatusTipKey(1), "MissingDocTip");
+    EXPECT_EQ(StyleSourceIcon(true, false), 1511);
+    EXPECT_EQ(StyleSourceIcon(true, true), 1512);
+    EXPECT_EQ(StyleSourceIcon(false, true), 1510);
+
+    for (auto [bytes, text] : {std::pair<int64_t, const char*>{1000, "1000 bytes"}, {1024, "1024 bytes"}, {1536, "2 K"},
+                               {1048576, "1024 K"}, {1572864, "1.50 MB"}, {1101005, "1.05 MB"}})
+        EXPECT_EQ(FileSizeText(bytes), text) << bytes;
+
+    EXPECT_TRUE(IsValidBookFileName("Book.mrbb", "/b/Book.mrbb", false));
+    EXPECT_FALSE(IsValidBookFileName("", "/b/", false));
+    EXPECT_FALSE(IsValidBookFileName("a\\b.mrbb", "/b/a\\b.mrbb", false));
+    EXPECT_TRUE(IsValidBookFileName("\xC2\xA5.mrbb", "/b/\xC2\xA5.mrbb", false));
+    EXPECT_FALSE(IsValidBookFileName("\xC2\xA5.mrbb", "/b/\xC2\xA5.mrbb", true));
+}
+
+TEST(BinderonNamesTest, RowsOperationsTake)
+{
+    EXPECT_EQ(InsertionIndex({2, 5}, 7), 5);
+    EXPECT_EQ(InsertionIndex({}, 7), 6);
+    EXPECT_EQ(InsertionIndex({}, 0), -1);
+    EXPECT_EQ(InsertionIndex({1}, -1), -1);
+    struct Case {
+        std::vector<bool> selected;
+        std::vector<int32_t> rows;
+        bool whole;
+    };
+    for (const Case& c : {Case{{false, false, false}, {}, true}, Case{{true, true, true}, {0, 1, 2}, true},
+                          Case{{true, false, true}, {0, 2}, false}}) {
+        const RowChoice choice = ChooseRows(c.selected);
+        EXPECT_EQ(choice.rows, c.rows);
+        EXPECT_EQ(choice.wholeBook, c.whole);
+    }
+    EXPECT_FALSE(CanSynchronize({7}, 7));
+    EXPECT_TRUE(CanSynchronize({7, 8}, 7));
+    EXPECT_TRUE(CanSynchronize({}, 7));
+}
+
+class BookOperationsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        m_shelf = InterfacePtr<IBookShelf>(
+            static_cast<IBookShelf*>(QueryInterfaceOrNil(m_host.HostObject(), IBookShelf::kDefaultIID)));
+        ASSERT_TRUE(m_shelf);
+    }
+    void TearDown() override
+    {
+        m_shelf = {};
+        m_files = {};
+        m_host.ShutDown();
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    std::string Path(const std::string& name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
+    SysFile Document(const std::string& name, int32_t pages)
+    {
+        UIDRef doc;
+        EXPECT_EQ(m_files->New(&doc), 0);
+        doc.GetDataBase()->BeginTransaction("Pages");
+        host::NewSpread(doc.GetDataBase(), {0, 0, 300.0 * pages, 400}, pages);
+        doc.GetDataBase()->EndTransaction();
+        const SysFile file(Path(name));
+        EXPECT_EQ(m_files->SaveAs(doc, &file, 0, 0), 0);
+        m_files->Close(doc, 0, kFalse, kTrue);
+        return file;
+    }
+    std::vector<std::string> Rows(IBookModel* book)
+    {
+        std::vector<std::string> out;
+        InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
+        for (int32_t i = 0; i < list->GetDocCount(); ++i) {
+            InterfacePtr<IBookDocEntry> e(book->GetBookRef().GetDataBase(), list->GetNthDoc(i), IBookDocEntry::kDefaultIID);
+            ZelString name, range;
+            e->GetFileName(&name);
+            e->GetPageRange(&range);
+            out.push_back(name.GetPlatformString() + " " + range.GetPlatformString());
+        }
+        return out;
+    }
+    UID Nth(IBookModel* book, int32_t n)
+    {
+        return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetNthDoc(n);
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    InterfacePtr<IBookShelf> m_shelf;
+};
+
+TEST_F(BookOperationsTest, AddingAfterTheSelectionAndRemovingRenumberAsOneStepEach)
+{
+    const SysFile bookFile(Path("Book.mrbb"));
+    ASSERT_EQ(CreateBookFile(bookFile), 0);
+    IBookModel* book = m_shelf->LookupBook(bookFile);
+    ASSERT_TRUE(book);
+    std::vector<SysFile> docs;
+    for (int i = 0; i < 6; ++i)
+        docs.push_back(Document("c" + std::to_string(i) + ".mrdoc", 1));
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, docs, -1), 0);
+    // Rows 2 and 5 selected: the new one goes after row 5.
+    const SysFile extra = Document("new.mrdoc", 2);
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, {extra}, InsertionIndex({2, 5}, 6)), 0);
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"c0.mrdoc 1", "c1.mrdoc 2", "c2.mrdoc 3", "c3.mrdoc 4", "c4.mrdoc 5",
+                                                    "c5.mrdoc 6", "new.mrdoc 7-8"}));
+    // Rows 3 and 1 go; numbered again from row 1.
+    ASSERT_EQ(RemoveDocuments(m_shelf, bookFile, {Nth(book, 3), Nth(book, 1)}, 1), 0);
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"c0.mrdoc 1", "c2.mrdoc 2", "c4.mrdoc 3", "c5.mrdoc 4", "new.mrdoc 5-6"}));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Rows(book).size(), 7u);
+    EXPECT_EQ(Rows(book)[3], "c3.mrdoc 4");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Rows(book).size(), 6u);
+
+    // A failing add (a file that is no document) leaves the book as it was.
+    const int32_t objects = book->GetBookRef().GetDataBase()->CountUIDs();
+    EXPECT_NE(InsertDocuments(m_shelf, bookFile, {Document("ok.mrdoc", 1), SysFile(Path("missing.mrdoc"))}, -1), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(book->GetBookRef().GetDataBase()->CountUIDs(), objects);
+    EXPECT_EQ(InsertDocuments(m_shelf, SysFile(Path("None.mrbb")), docs, -1), 1);
+}
+
+TEST_F(BookOperationsTest, AOneDocumentBookGetsItsStyleSourceThroughAScheduledCommand)
+{
+    const SysFile bookFile(Path("Book.mrbb"));
+    ASSERT_EQ(CreateBookFile(bookFile), 0);
+    IBookModel* book = m_shelf->LookupBook(bookFile);
+    EXPECT_FALSE(ScheduleSingleStyleSource(book)); // no document
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, {Document("only.mrdoc", 3)}, -1), 0);
+    EXPECT_EQ(book->GetStyleSourceUID(), kInvalidUID);
+    ASSERT_TRUE(ScheduleSingleStyleSource(book));
+    EXPECT_EQ(book->GetStyleSourceUID(), kInvalidUID); // nothing changes until the scheduled command runs
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessScheduledCommands(), 0);
+    EXPECT_EQ(book->GetStyleSourceUID(), Nth(book, 0));
+    EXPECT_FALSE(ScheduleSingleStyleSource(book));
+
+    // The book file's own path and a busy panel.
+    EXPECT_TRUE(EnsureBookOpen(m_shelf, SysFile(Path("absent.mrbb")), true));
+    EXPECT_FALSE(EnsureBookOpen(m_shelf, SysFile(Path("absent.mrbb")), false));
+    ASSERT_EQ(ScheduleRepaginate(book), 0);
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessScheduledCommands(), 0);
+    EXPECT_EQ(Rows(book), (std::vector<std::string>{"only.mrdoc 1-3"}));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The book operations of a book's panel over the host's book model
+// (IBooks.h): which rows an operation takes, adding, removing and
+// repaginating documents, creating and opening book files, and the style
+// source a one-document book is given. Each gesture is one command
+// sequence, so one undo step; commands come from CmdUtils.
+#pragma once
+
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/ICommand.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace binderon {
+
+// Where added documents go: after the highest selected row; with none
+// selected, after the last row (rowCount - 1); -1 without a list
+// (rowCount < 0).
+int32_t InsertionIndex(const std::vector<int32_t>& selectedRows, int32_t rowCount);
+
+// The rows synchronising, printing and exporting take: the selected ones,
+// and the whole-book flag, true when every row or none is selected.
+struct RowChoice {
+    std::vector<int32_t> rows;
+    bool wholeBook = true;
+};
+RowChoice ChooseRows(const std::vector<bool>& selected);
+
+// Synchronising needs a document besides the style source: false only for
+// a selection of exactly the style source.
+bool CanSynchronize(const std::vector<UID>& selectedEntries, UID styleSource);
+
+// Prepare, insert after insertAfter and repaginate from there, one step;
+// the host's error code (1 when no book is open at the path).
+int32_t InsertDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<SysFile>& files, int32_t insertAfter);
+// Removes the entries and repaginates from the lowest removed row, one
+// step named "Remove Document".
+int32_t RemoveDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<UID>& entries, int32_t lowestRow);
+
+// A repaginate command for the book with its stored settings, not
+// processed (one reference; null when it cannot be made).
+ICommand* BuildRepaginateCommand(IBookModel* book, int32_t startIndex, bool16 force);
+int32_t Repaginate(IBookModel* book, int32_t startIndex, bool16 force);
+// Repaginates the whole book once the running command is done.
+int32_t ScheduleRepaginate(IBookModel* book);
+
+// A book with a single document has it as its style source: when it has
+// not, the command that makes it so is scheduled (never processed while a
+// row draws). True when one was scheduled.
+bool ScheduleSingleStyleSource(IBookModel* book);
+
+int32_t CreateBookFile(const SysFile& file);
+int32_t OpenBookFile(const SysFile& file, bool shared);
+// The panel's book is open (opened shared when it is not); a busy panel
+// is left alone (true); false when no file is at the path.
+bool EnsureBookOpen(IBookShelf* shelf, const SysFile& book, bool busy);
+
+} // namespace binderon
