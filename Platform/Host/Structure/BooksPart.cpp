@@ -66,6 +66,8 @@ constexpr ImplementationID kBookSetStyleSourceCmdImpl{0x7f755};
 constexpr ImplementationID kBookReplaceDocCmdImpl{0x7f756};
 constexpr ImplementationID kBookActivateCmdImpl{0x7f757};
 constexpr ImplementationID kBookSetDocChangedCmdImpl{0x7f758};
+constexpr ClassID kBookDocPageBoss{0x7f759};
+constexpr ImplementationID kBookDocPageImpl{0x7f75a};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -123,33 +125,98 @@ private:
     bool m_shared = false;
 };
 
+// One stretch of a book's entries, an object of its own, so a change of
+// the list writes the stretches it touched and the list of stretches (their
+// UIDs and counts), not every entry.
+class IBookDocPage : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f75b};
+    virtual const std::vector<UID>& Entries() = 0; // 3
+    virtual void SetEntries(std::vector<UID> entries) = 0; // 4: inside a command
+
+protected:
+    ~IBookDocPage() = default;
+};
+
+class CBookDocPage final : public CZelImplementation<IBookDocPage> {
+public:
+    explicit CBookDocPage(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const std::vector<UID>& Entries() override { return m_entries; }
+    void SetEntries(std::vector<UID> entries) override
+    {
+        m_entries = std::move(entries);
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        int32_t n = int32_t(m_entries.size());
+        s->XferInt32(n);
+        if (s->IsReading()) {
+            m_entries.clear();
+            if (n < 0 || int64_t(n) * 4 > s->Size() - s->Tell())
+                return s->SetFailed();
+            m_entries.resize(size_t(n));
+        }
+        for (UID& uid : m_entries)
+            s->XferReference(uid);
+    }
+
+private:
+    std::vector<UID> m_entries;
+};
+
+// The entries in stretches of at most kPageMost (a full one is split in
+// two). What it keeps beside its stored form (the first index of each
+// stretch, the stretch of each entry, the entry of each document) follows
+// every change it makes and is gathered again, once, after an undo or redo
+// of a book command (ForgetCaches).
 class CBookDocList final : public CZelImplementation<IBookDocList> {
 public:
+    static constexpr size_t kPageMost = 1024;
+
     explicit CBookDocList(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t GetDocCount() override { return int32_t(m_docs.size()); }
-    UID GetNthDoc(int32_t n) override { return n >= 0 && n < GetDocCount() ? m_docs[size_t(n)] : kInvalidUID; }
+    int32_t GetDocCount() override
+    {
+        Prefix();
+        return m_total;
+    }
+    UID GetNthDoc(int32_t n) override
+    {
+        if (n < 0 || n >= GetDocCount())
+            return kInvalidUID;
+        const size_t p = PageOfIndex(n);
+        return PageEntries(p)[size_t(n - m_first[p])];
+    }
     int32_t GetDocIndex(UID entry) override
     {
-        auto it = std::find(m_docs.begin(), m_docs.end(), entry);
-        return it == m_docs.end() ? -1 : int32_t(it - m_docs.begin());
+        KnowPages();
+        auto it = m_pageOf.find(entry.Get());
+        if (it == m_pageOf.end())
+            return -1;
+        Prefix();
+        auto at = m_pageIndex.find(it->second.Get());
+        if (at == m_pageIndex.end())
+            return -1;
+        const std::vector<UID>& entries = PageEntries(at->second);
+        auto in = std::find(entries.begin(), entries.end(), entry);
+        return in == entries.end() ? -1 : m_first[at->second] + int32_t(in - entries.begin());
     }
     UID FindDoc(const SysFile& file) override
     {
         const std::string wanted = Normal(file.GetPath());
         if (wanted.empty())
             return kInvalidUID;
-        if (!m_pathsKnown) { // after a read (open, undo, redo): once
+        if (!m_pathsKnown) { // after an open, undo or redo: once
             m_byPath.clear();
-            for (UID uid : m_docs)
-                m_byPath.emplace(PathOf(uid), uid);
+            for (size_t p = 0; p < m_pages.size(); ++p)
+                for (UID uid : PageEntries(p))
+                    m_byPath.emplace(PathOf(uid), uid);
             m_pathsKnown = true;
         }
         auto it = m_byPath.find(wanted);
         return it == m_byPath.end() ? kInvalidUID : it->second;
     }
-    // An entry shows another document (inside the replace command, whose
-    // undo and redo make the list forget the paths).
-    void ForgetPaths() { m_pathsKnown = false; }
+    // An entry shows another document (inside the replace command).
     void PathChanged(const std::string& from, UID entry)
     {
         if (!m_pathsKnown)
@@ -158,45 +225,169 @@ public:
             m_byPath.erase(it);
         m_byPath.emplace(PathOf(entry), entry);
     }
+    // The stored form was put back: what is kept beside it is gathered again.
+    void ForgetCaches()
+    {
+        m_pathsKnown = false;
+        m_pagesKnown = false;
+        m_prefixKnown = false;
+    }
     UID GetCurrentDoc() override { return GetDocIndex(m_current) >= 0 ? m_current : kInvalidUID; }
     void SetCurrentDoc(UID entry) override { m_current = entry; }
     int32_t GetInsertionPoint() override { return GetDocCount() - 1; }
+
     void InsertDocs(const std::vector<UID>& entries, int32_t index) override
     {
+        if (entries.empty())
+            return;
+        KnowPages();
         index = std::clamp(index, 0, GetDocCount());
-        m_docs.insert(m_docs.begin() + index, entries.begin(), entries.end());
+        IDataBase* db = ::GetDataBase(this);
+        if (m_pages.empty()) {
+            const UID page = db->NewUID(kBookDocPageBoss);
+            if (page == kInvalidUID)
+                return;
+            m_pages.push_back(page);
+            m_counts.push_back(0);
+            m_prefixKnown = false;
+            Prefix();
+        }
+        const size_t p = index == m_total ? m_pages.size() - 1 : PageOfIndex(index);
+        InterfacePtr<IBookDocPage> page(db, m_pages[p], IBookDocPage::kDefaultIID);
+        if (!page)
+            return;
+        std::vector<UID> now = page->Entries();
+        now.insert(now.begin() + (index - m_first[p]), entries.begin(), entries.end());
+        for (UID uid : entries)
+            m_pageOf[uid.Get()] = m_pages[p];
+        // A stretch grown past kPageMost is cut into stretches of half that.
+        std::vector<std::vector<UID>> pieces;
+        for (size_t at = 0; at < now.size(); at += kPageMost / 2)
+            pieces.emplace_back(now.begin() + std::ptrdiff_t(at),
+                                now.begin() + std::ptrdiff_t(std::min(now.size(), at + kPageMost / 2)));
+        if (now.size() <= kPageMost)
+            pieces = {std::move(now)};
+        m_counts[p] = int32_t(pieces[0].size());
+        page->SetEntries(std::move(pieces[0]));
+        for (size_t k = 1; k < pieces.size(); ++k) {
+            const UID more = db->NewUID(kBookDocPageBoss);
+            InterfacePtr<IBookDocPage> made(db, more, IBookDocPage::kDefaultIID);
+            if (!made)
+                return;
+            for (UID uid : pieces[k])
+                m_pageOf[uid.Get()] = more;
+            m_pages.insert(m_pages.begin() + std::ptrdiff_t(p + k), more);
+            m_counts.insert(m_counts.begin() + std::ptrdiff_t(p + k), int32_t(pieces[k].size()));
+            made->SetEntries(std::move(pieces[k]));
+        }
+        Changed(pieces.size() > 1);
         if (m_pathsKnown)
             for (UID uid : entries)
                 m_byPath.emplace(PathOf(uid), uid);
-        ZelUnknownDirty();
     }
     void RemoveDocs(const std::vector<UID>& entries) override
     {
-        m_docs.erase(std::remove_if(m_docs.begin(), m_docs.end(),
-                                    [&](UID uid) { return std::find(entries.begin(), entries.end(), uid) != entries.end(); }),
-                     m_docs.end());
-        if (m_pathsKnown)
-            for (UID uid : entries)
+        KnowPages();
+        IDataBase* db = ::GetDataBase(this);
+        std::unordered_map<uint32_t, std::vector<UID>> byPage;
+        for (UID uid : entries)
+            if (auto it = m_pageOf.find(uid.Get()); it != m_pageOf.end())
+                byPage[it->second.Get()].push_back(uid);
+        bool pagesGone = false;
+        for (auto& [pageUID, gone] : byPage) {
+            InterfacePtr<IBookDocPage> page(db, UID(pageUID), IBookDocPage::kDefaultIID);
+            if (!page)
+                continue;
+            std::vector<UID> now = page->Entries();
+            now.erase(std::remove_if(now.begin(), now.end(),
+                                     [&](UID uid) { return std::find(gone.begin(), gone.end(), uid) != gone.end(); }),
+                      now.end());
+            const size_t p = size_t(std::find(m_pages.begin(), m_pages.end(), UID(pageUID)) - m_pages.begin());
+            if (now.empty()) {
+                m_pages.erase(m_pages.begin() + std::ptrdiff_t(p));
+                m_counts.erase(m_counts.begin() + std::ptrdiff_t(p));
+                page = {};
+                db->DeleteUID(UID(pageUID));
+                pagesGone = true;
+            } else {
+                m_counts[p] = int32_t(now.size());
+                page->SetEntries(std::move(now));
+            }
+        }
+        for (UID uid : entries) {
+            if (m_pathsKnown)
                 if (auto it = m_byPath.find(PathOf(uid)); it != m_byPath.end() && it->second == uid)
                     m_byPath.erase(it);
-        ZelUnknownDirty();
+            m_pageOf.erase(uid.Get());
+        }
+        Changed(pagesGone);
     }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
-        int32_t n = GetDocCount();
+        int32_t n = int32_t(m_pages.size());
         s->XferInt32(n);
         if (s->IsReading()) {
-            m_docs.clear();
-            m_pathsKnown = false;
-            if (n < 0 || int64_t(n) * 4 > s->Size() - s->Tell())
+            m_pages.clear();
+            m_counts.clear();
+            ForgetCaches();
+            if (n < 0 || int64_t(n) * 8 > s->Size() - s->Tell())
                 return s->SetFailed();
-            m_docs.resize(size_t(n));
+            m_pages.resize(size_t(n));
+            m_counts.resize(size_t(n));
         }
-        for (UID& uid : m_docs)
-            s->XferReference(uid);
+        for (size_t i = 0; i < m_pages.size(); ++i) {
+            s->XferReference(m_pages[i]);
+            s->XferInt32(m_counts[i]);
+            if (s->IsReading() && (m_counts[i] <= 0 || size_t(m_counts[i]) > kPageMost))
+                return s->SetFailed();
+        }
     }
 
 private:
+    void Changed(bool pagesChanged)
+    {
+        m_prefixKnown = false;
+        if (pagesChanged)
+            m_pageIndex.clear();
+        ZelUnknownDirty();
+    }
+    // The first index of each stretch, and each stretch's place.
+    void Prefix()
+    {
+        if (m_prefixKnown)
+            return;
+        m_first.resize(m_pages.size());
+        m_total = 0;
+        m_pageIndex.clear();
+        for (size_t p = 0; p < m_pages.size(); ++p) {
+            m_first[p] = m_total;
+            m_total += m_counts[p];
+            m_pageIndex[m_pages[p].Get()] = p;
+        }
+        m_prefixKnown = true;
+    }
+    size_t PageOfIndex(int32_t n)
+    {
+        Prefix();
+        auto it = std::upper_bound(m_first.begin(), m_first.end(), n);
+        return size_t(it - m_first.begin()) - 1;
+    }
+    const std::vector<UID>& PageEntries(size_t p)
+    {
+        static const std::vector<UID> none;
+        InterfacePtr<IBookDocPage> page(::GetDataBase(this), m_pages[p], IBookDocPage::kDefaultIID);
+        return page ? page->Entries() : none; // the database keeps the page
+    }
+    void KnowPages()
+    {
+        if (m_pagesKnown)
+            return;
+        m_pageOf.clear();
+        for (size_t p = 0; p < m_pages.size(); ++p)
+            for (UID uid : PageEntries(p))
+                m_pageOf[uid.Get()] = m_pages[p];
+        m_pagesKnown = true;
+    }
     std::string PathOf(UID uid)
     {
         InterfacePtr<IBookDocEntry> entry(::GetDataBase(this), uid, IBookDocEntry::kDefaultIID);
@@ -205,9 +396,17 @@ private:
             entry->GetFullPath(&path);
         return path.GetPlatformString();
     }
-    std::vector<UID> m_docs;
+
+    std::vector<UID> m_pages;
+    std::vector<int32_t> m_counts;
     UID m_current = kInvalidUID;
-    // Which entry shows which document: kept beside the list, not stored.
+    // Kept beside the stored form.
+    std::vector<int32_t> m_first;
+    int32_t m_total = 0;
+    std::unordered_map<uint32_t, size_t> m_pageIndex;
+    bool m_prefixKnown = false;
+    std::unordered_map<uint32_t, UID> m_pageOf;
+    bool m_pagesKnown = false;
     std::unordered_map<std::string, UID> m_byPath;
     bool m_pathsKnown = false;
 };
@@ -576,8 +775,16 @@ protected:
     }
     virtual void DoBook(IBookModel* book, IDataBase* db) = 0;
     void DoNotify() override { Announce(); }
-    void Undo() override { Announce(); }
-    void Redo() override { Announce(); }
+    void Undo() override
+    {
+        ForgetCaches();
+        Announce();
+    }
+    void Redo() override
+    {
+        ForgetCaches();
+        Announce();
+    }
 
     IBookDocList* DocList(IBookModel* book)
     {
@@ -586,6 +793,13 @@ protected:
     }
 
 private:
+    void ForgetCaches()
+    {
+        IDataBase* db = GetTargetDataBase();
+        InterfacePtr<IBookDocList> list(db, db ? db->GetRootUID() : kInvalidUID, IBookDocList::kDefaultIID);
+        if (list)
+            static_cast<CBookDocList*>(list.get())->ForgetCaches();
+    }
     void Announce()
     {
         IDataBase* db = GetTargetDataBase();
@@ -977,26 +1191,8 @@ protected:
         entry->SetChanged(kFalse);
         link->SetStoredStamps(0, 0);
     }
-    void Undo() override
-    {
-        ForgetPaths();
-        BookCommand::Undo();
-    }
-    void Redo() override
-    {
-        ForgetPaths();
-        BookCommand::Redo();
-    }
     ZelString* CreateName() override { return new ZelString("Replace Document"); }
 
-private:
-    void ForgetPaths()
-    {
-        IDataBase* db = GetTargetDataBase();
-        InterfacePtr<IBookDocList> list(db, db ? db->GetRootUID() : kInvalidUID, IBookDocList::kDefaultIID);
-        if (list)
-            static_cast<CBookDocList*>(list.get())->ForgetPaths();
-    }
 };
 
 // ---- repagination ----------------------------------------------------------------
@@ -1182,6 +1378,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
 {
     r.Implementation<CBookModel>(kBookModelImpl);
     r.Implementation<CBookDocList>(kBookDocListImpl);
+    r.Implementation<CBookDocPage>(kBookDocPageImpl);
     r.Implementation<CBookPagination>(kBookPaginationImpl);
     r.Implementation<CBookDocEntry>(kBookDocEntryImpl);
     r.Implementation<CBookShelf>(kBookShelfImpl);
@@ -1217,6 +1414,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
                              {IBookDocList::kDefaultIID.Get(), kBookDocListImpl.Get()},
                              {IBookPagination::kDefaultIID.Get(), kBookPaginationImpl.Get()},
                              {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kBookDocPageBoss, kInvalidClass, {{IBookDocPage::kDefaultIID.Get(), kBookDocPageImpl.Get()}});
     e += r.Class(kBookDocEntryBoss, kInvalidClass,
                  {{IBookDocEntry::kDefaultIID.Get(), kBookDocEntryImpl.Get()}, {IDataLink::kDefaultIID.Get(), kDataLinkImpl.Get()}});
     e += r.Class(kBookCreateCmdBoss, kInvalidClass, {{command, kBookCreateCmdImpl.Get()}, {fileData, kBookFileCmdDataImpl.Get()}});

@@ -439,4 +439,70 @@ TEST_F(BooksTest, AReplacedEntryIsFoundByItsNewDocumentUntilUndone)
     EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1-2", "3-7"}));
 }
 
+// A book larger than one stretch of entries: moves across stretches, a
+// removal emptying one, an insertion splitting one, each undone, with every
+// index and look-up checked against the order expected.
+TEST_F(BooksTest, ALargeBookKeepsItsOrderAcrossItsStretchesThroughEditsAndUndo)
+{
+    host::BookFileContent content;
+    for (int i = 0; i < 2500; ++i)
+        content.entries.push_back({Path("far/doc" + std::to_string(i) + ".mrdoc"), 1, i + 1, std::to_string(i + 1)});
+    const std::vector<uint8_t> bytes = host::WriteBookFile(content);
+    std::ofstream(Path("Large.mrbb"), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_EQ(Open(Path("Large.mrbb")), 0);
+    IBookModel* book = m_shelf->LookupBook(SysFile(Path("Large.mrbb")));
+    ASSERT_TRUE(book);
+    auto order = [&] {
+        std::vector<UID> out;
+        InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
+        for (int32_t i = 0; i < list->GetDocCount(); ++i) {
+            out.push_back(list->GetNthDoc(i));
+            EXPECT_EQ(list->GetDocIndex(out.back()), i);
+        }
+        return out;
+    };
+    auto docs = [&](ClassID cls, std::vector<UID> entries, int32_t position) {
+        return Run(cls, [&](ICommand* c) {
+            InterfacePtr<IBookDocsCmdData> d(c, IBookDocsCmdData::kDefaultIID);
+            d->SetBookPath(book->GetBookFile());
+            d->SetDocs(entries);
+            d->SetPosition(position);
+        });
+    };
+    const std::vector<UID> start = order();
+    ASSERT_EQ(start.size(), 2500u);
+    std::vector<UID> expect = start;
+
+    // The first and the last go after index 2000.
+    ASSERT_EQ(docs(kBookMoveDocsCmdBoss, {start[0], start[2499]}, 2000), 0);
+    expect.erase(expect.begin());
+    expect.pop_back();
+    expect.insert(expect.begin() + 2000, {start[0], start[2499]});
+    EXPECT_EQ(order(), expect);
+    // A whole stretch and more go.
+    std::vector<UID> gone(expect.begin() + 100, expect.begin() + 1300);
+    ASSERT_EQ(docs(kBookRemoveDocsCmdBoss, gone, -1), 0);
+    expect.erase(expect.begin() + 100, expect.begin() + 1300);
+    EXPECT_EQ(order(), expect);
+    // A new document in the middle.
+    ASSERT_EQ(Add(book, {Document("middle.mrdoc", 1)}, 600), 0);
+    InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
+    const UID middle = list->FindDoc(SysFile(Path("middle.mrdoc")));
+    ASSERT_NE(middle, kInvalidUID);
+    expect.insert(expect.begin() + 601, middle);
+    EXPECT_EQ(order(), expect);
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(order(), start);
+    EXPECT_EQ(list->FindDoc(SysFile(Path("middle.mrdoc"))), kInvalidUID);
+    EXPECT_EQ(list->FindDoc(SysFile(Path("far/doc7.mrdoc"))), start[7]);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    std::vector<UID> moved = start;
+    moved.erase(moved.begin());
+    moved.pop_back();
+    moved.insert(moved.begin() + 2000, {start[0], start[2499]});
+    EXPECT_EQ(order(), moved);
+}
+
 } // namespace
