@@ -211,8 +211,11 @@ constexpr ClassID kBookOpenCmdBoss{0x10005};
 // file; the book then is that file).
 constexpr ClassID kBookSaveCmdBoss{0x10006};
 constexpr ClassID kBookSaveAsCmdBoss{0x10007};
-// Close (item list: the book): the book leaves the shelf unsaved changes
-// and all; its undo steps go with it.
+// Close (item list: the book; IIntData 0x10010: interface flags, 2 asks
+// "Save", "Don't Save" or, with IBoolData 0x10015 true, "Cancel" before a
+// modified book closes, 0 asks nothing and writes nothing): the book leaves
+// the shelf with its undo steps. Cancel fails the command with 2 and the
+// book stays; a save that fails keeps it open with its changes.
 constexpr ClassID kBookCloseCmdBoss{0x10008};
 // Insert: the data's entries (made by prepare) go after its position.
 // Remove: the data's entries go. Move: the data's entries go after the

@@ -16,6 +16,7 @@
 #include "Platform/Host/Structure/BookFile.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -294,7 +295,9 @@ public:
             if (auto it = m_pageOf.find(uid.Get()); it != m_pageOf.end())
                 byPage[it->second.Get()].push_back(uid);
         bool pagesGone = false;
-        for (auto& [pageUID, gone] : byPage) {
+        for (auto& taken : byPage) {
+            const uint32_t pageUID = taken.first;
+            const std::vector<UID>& gone = taken.second;
             InterfacePtr<IBookDocPage> page(db, UID(pageUID), IBookDocPage::kDefaultIID);
             if (!page)
                 continue;
@@ -966,6 +969,13 @@ protected:
     ZelString* CreateName() override { return new ZelString("Save Book As"); }
 };
 
+// Close: IIntData 0x10010 the interface flags (2: a modified book asks
+// whether to save first; 0: nothing is asked and nothing written, as a
+// document's close), IBoolData 0x10015 whether the question may be
+// cancelled (the command then fails with 2 and the book stays open).
+constexpr ZelIID IID_IBOOKCLOSEUIFLAGS{0x10010};
+constexpr ZelIID IID_IBOOKCLOSECANCELALLOWED{0x10015};
+
 class CBookCloseCmd final : public Command {
 public:
     explicit CBookCloseCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
@@ -977,6 +987,22 @@ protected:
         CBookShelf* shelf = TheShelf();
         if (!model || !shelf)
             return Fail("the book is not open");
+        InterfacePtr<IIntData> flags(this, IID_IBOOKCLOSEUIFLAGS);
+        InterfacePtr<IBoolData> cancelAllowed(this, IID_IBOOKCLOSECANCELALLOWED);
+        if (model->GetBookRef().GetDataBase()->IsModified() && flags && flags->Get() != 0) {
+            const bool cancel = cancelAllowed && cancelAllowed->Get() != kFalse;
+            ZelString name(std::filesystem::path(model->GetBookFile().GetPath()).filename().string());
+            ZelString text("Save changes to the book \"^1\" before closing?");
+            ReplaceStringParameters(&text, &name);
+            Utils<IAlertMgr> alerts;
+            const int32_t answer = alerts ? alerts->ModalAlert(text, ZelString("Save"), ZelString("Don't Save"),
+                                                               cancel ? ZelString("Cancel") : ZelString(), 1, 4)
+                                          : 2;
+            if (answer == 3)
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kCancel);
+            if (answer == 1 && !SaveBook(model, model->GetBookFile().GetPath()))
+                return; // the book stays open with its changes
+        }
         SetItemList(UIDList());
         shelf->Close(model);
     }
@@ -1421,7 +1447,12 @@ std::string RegisterBooksPart(HostRegistrar& r)
     e += r.Class(kBookOpenCmdBoss, kInvalidClass, {{command, kBookOpenCmdImpl.Get()}, {fileData, kBookFileCmdDataImpl.Get()}});
     e += r.Class(kBookSaveCmdBoss, kInvalidClass, {{command, kBookSaveCmdImpl.Get()}});
     e += r.Class(kBookSaveAsCmdBoss, kInvalidClass, {{command, kBookSaveAsCmdImpl.Get()}, sysFile, boolData});
-    e += r.Class(kBookCloseCmdBoss, kInvalidClass, {{command, kBookCloseCmdImpl.Get()}, intData, boolData});
+    r.InterfaceType(IID_IBOOKCLOSEUIFLAGS, IIntData::kDefaultIID);
+    r.InterfaceType(IID_IBOOKCLOSECANCELALLOWED, IBoolData::kDefaultIID);
+    e += r.Class(kBookCloseCmdBoss, kInvalidClass,
+                 {{command, kBookCloseCmdImpl.Get()},
+                  {IID_IBOOKCLOSEUIFLAGS.Get(), kIntDataImpl.Get()},
+                  {IID_IBOOKCLOSECANCELALLOWED.Get(), kBoolDataImpl.Get()}});
     e += r.Class(kBookActivateCmdBoss, kInvalidClass, {{command, kBookActivateCmdImpl.Get()}, sysFile});
     for (auto [cls, impl] : {std::pair{kBookInsertDocsCmdBoss, kBookInsertDocsCmdImpl},
                              std::pair{kBookRemoveDocsCmdBoss, kBookRemoveDocsCmdImpl},

@@ -14,6 +14,7 @@
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +438,41 @@ TEST_F(BooksTest, AReplacedEntryIsFoundByItsNewDocumentUntilUndone)
     EXPECT_EQ(list->FindDoc(SysFile(a)), first);
     EXPECT_EQ(list->FindDoc(SysFile(c)), kInvalidUID);
     EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1-2", "3-7"}));
+}
+
+// Closing a modified book asks first: Cancel keeps it open (2), Save
+// writes it, and with no interface nothing is asked and nothing written.
+TEST_F(BooksTest, ClosingAModifiedBookAsksBeforeItsChangesGo)
+{
+    const std::string doc = Document("a.mrdoc", 1);
+    IBookModel* book = Create(Path("Book.mrbb"));
+    ASSERT_EQ(Add(book, {doc}, -1), 0);
+    const std::vector<uint8_t> empty = Bytes(Path("Book.mrbb"));
+    auto close = [&](int32_t flags) {
+        return Run(kBookCloseCmdBoss, [&](ICommand* c) {
+            c->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+            InterfacePtr<IIntData>(c, ZelIID(0x10010))->Set(flags);
+            InterfacePtr<IBoolData>(c, ZelIID(0x10015))->Set(kTrue);
+        });
+    };
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    ASSERT_TRUE(script);
+    script->ExpectAlert(3);
+    EXPECT_EQ(close(2), 2);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    ASSERT_EQ(m_shelf->LookupBook(SysFile(Path("Book.mrbb"))), book);
+    EXPECT_EQ(Bytes(Path("Book.mrbb")), empty);
+    script->ExpectAlert(1);
+    EXPECT_EQ(close(2), 0);
+    EXPECT_EQ(m_shelf->GetBookCount(), 0);
+    ASSERT_EQ(Open(Path("Book.mrbb")), 0);
+    book = m_shelf->LookupBook(SysFile(Path("Book.mrbb")));
+    EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1"}));
+
+    ASSERT_EQ(Add(book, {Document("b.mrdoc", 2)}, 0), 0);
+    const std::vector<uint8_t> one = Bytes(Path("Book.mrbb"));
+    EXPECT_EQ(close(0), 0); // no question, nothing written
+    EXPECT_EQ(Bytes(Path("Book.mrbb")), one);
 }
 
 // A book larger than one stretch of entries: moves across stretches, a

@@ -3,7 +3,9 @@
 // host's books: an add after the selection, a removal renumbering from its
 // first row, each one undo step, and a one-document book's style source set
 // through a scheduled command.
+#include "Plug-ins/Layout/Binderon/BinderonData.h"
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
+#include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -96,12 +98,67 @@ TEST(BinderonNamesTest, RowsOperationsTake)
     EXPECT_TRUE(CanSynchronize({}, 7));
 }
 
+// What the registry asks of the host's panels and menus, in order.
+class RecordingSink : public MenuSink {
+public:
+    void AddSeparator() override { calls.push_back("separator+"); }
+    void RemoveSeparator() override { calls.push_back("separator-"); }
+    bool CreatePanel(const PanelEntry& e) override
+    {
+        calls.push_back("panel+ " + e.displayName);
+        return !refuse;
+    }
+    void ClosePanel(const PanelEntry& e) override { calls.push_back("panel- " + e.displayName); }
+    std::vector<std::string> calls;
+    bool refuse = false;
+};
+
+TEST(BinderonRegistryTest, PanelsAreNamedNumberedAndClosedWithTheirWindowMenuSeparator)
+{
+    RecordingSink sink;
+    BinderonRegistry list(sink);
+    const int32_t a = list.AddBook("/x/Book.mrbb");
+    const int32_t b = list.AddBook("/y/Book.mrbb");
+    const int32_t c = list.AddBook("/z/Book.mrbb");
+    EXPECT_EQ(a, 0x10134);
+    EXPECT_EQ(list.GetWidgetIDOfAction(a), 0x10165);
+    EXPECT_EQ(list.AddBook("/y/Book.mrbb"), b); // listed: no second panel
+    EXPECT_EQ(list.GetPanelCount(), 3);
+    list.CloseBookByPath("/y/Book.mrbb");
+    EXPECT_EQ(list.GetActionOfPath("/y/Book.mrbb"), kInvalidActionID);
+    const int32_t d = list.AddBook("/w/Book.mrbb");
+    EXPECT_EQ(list.Entries().back().displayName, "Book 2"); // the closed name again
+    EXPECT_GT(d, c);
+    EXPECT_EQ(list.AddBook("/w/a\\b.mrbb"), kInvalidActionID);
+    EXPECT_EQ(list.AddBook(""), kInvalidActionID);
+    for (int32_t action : {a, c, d})
+        EXPECT_TRUE(list.ClosePanel(action));
+    EXPECT_FALSE(list.ClosePanel(a));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"separator+", "panel+ Book", "panel+ Book 2", "panel+ Book 3",
+                                                    "panel- Book 2", "panel+ Book 2", "panel- Book", "panel- Book 3",
+                                                    "panel- Book 2", "separator-"}));
+    // Adding after the last closed brings the separator back; a panel
+    // that cannot be made adds nothing.
+    sink.calls.clear();
+    sink.refuse = true;
+    EXPECT_EQ(list.AddBook("/v/Book.mrbb"), kInvalidActionID);
+    EXPECT_EQ(list.GetPanelCount(), 0);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"separator+", "panel+ Book", "separator-"}));
+}
+
 class BookOperationsTest : public ::testing::Test {
 protected:
+    static constexpr ClassID kPanelDataBoss{0x10101};
     void SetUp() override
     {
         setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        // The panel's data on a class of its own, as the plug-in's resources give it.
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CBinderonData>(kBinderonDataImpl);
+            return r.Class(kPanelDataBoss, kInvalidClass, {{IBinderonData::kDefaultIID.Get(), kBinderonDataImpl.Get()}});
+        }),
+                  "");
         ASSERT_EQ(m_host.StartUp(), "");
         m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         m_shelf = InterfacePtr<IBookShelf>(
@@ -183,6 +240,44 @@ TEST_F(BookOperationsTest, AddingAfterTheSelectionAndRemovingRenumberAsOneStepEa
     ErrorUtils::ZelSetGlobalErrorCode(0);
     EXPECT_EQ(book->GetBookRef().GetDataBase()->CountUIDs(), objects);
     EXPECT_EQ(InsertDocuments(m_shelf, SysFile(Path("None.mrbb")), docs, -1), 1);
+}
+
+TEST_F(BookOperationsTest, APanelsDataChangesOnlyForAnotherValueAndIsKeptWithItsDatabase)
+{
+    UIDRef doc;
+    ASSERT_EQ(m_files->New(&doc), 0);
+    IDataBase* db = doc.GetDataBase();
+    db->BeginTransaction("Panel");
+    const UID panel = db->NewUID(kPanelDataBoss);
+    InterfacePtr<IBinderonData> data(db, panel, IBinderonData::kDefaultIID);
+    ASSERT_TRUE(data);
+    data->SetBookPath(ZelString("/b/Book.mrbb"));
+    data->SetValue(7);
+    data->SetBusy(kTrue);
+    db->EndTransaction();
+    db->SetModified(kFalse);
+    db->BeginTransaction("Same");
+    data->SetBookPath(ZelString("/b/Book.mrbb"));
+    data->SetValue(7);
+    data->SetBusy(kTrue);
+    db->EndTransaction();
+    EXPECT_FALSE(db->IsModified());
+    db->BeginTransaction("Other");
+    data->SetValue(8);
+    db->EndTransaction();
+    EXPECT_TRUE(db->IsModified());
+    data = {};
+    ASSERT_TRUE(db->SaveACopy(SysFile(Path("panel.mrdoc"))));
+    m_files->Close(doc, 0, kFalse, kTrue);
+    UIDRef again;
+    ASSERT_EQ(m_files->Open(SysFile(Path("panel.mrdoc")), &again), 0);
+    InterfacePtr<IBinderonData> read(again.GetDataBase(), panel, IBinderonData::kDefaultIID);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetBookPath().GetPlatformString(), "/b/Book.mrbb");
+    EXPECT_EQ(read->GetValue(), 8);
+    EXPECT_TRUE(read->IsBusy());
+    read = {};
+    m_files->Close(again, 0, kFalse, kTrue);
 }
 
 TEST_F(BookOperationsTest, AOneDocumentBookGetsItsStyleSourceThroughAScheduledCommand)
