@@ -4,6 +4,7 @@
 // first row, each one undo step, and a one-document book's style source set
 // through a scheduled command.
 #include "Plug-ins/Layout/Binderon/BinderonData.h"
+#include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
 #include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
@@ -15,11 +16,14 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,6 +100,47 @@ TEST(BinderonNamesTest, RowsOperationsTake)
     EXPECT_FALSE(CanSynchronize({7}, 7));
     EXPECT_TRUE(CanSynchronize({7, 8}, 7));
     EXPECT_TRUE(CanSynchronize({}, 7));
+}
+
+// Chosen and dropped files, tested without blocking: a fifo is refused at
+// once, links are neither followed nor taken, a folder reached twice is
+// walked once.
+TEST(BinderonFilesTest, ChosenAndDroppedFilesAreTestedWithoutBlocking)
+{
+    win32::TempFolder folder;
+    const std::filesystem::path root(folder.Path());
+    std::filesystem::create_directories(root / "drop" / "sub");
+    for (const char* name : {"drop/a.mrdoc", "drop/b.txt", "drop/sub/c.mrdoc", "drop/sub/d.mrdoc"})
+        std::ofstream(root / name) << "x";
+    ASSERT_EQ(::mkfifo((root / "drop" / "p.mrdoc").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink(root / "drop" / "sub", root / "drop" / "loop");
+    std::filesystem::create_symlink(root / "drop" / "a.mrdoc", root / "drop" / "l.mrdoc");
+    auto isDocument = [](const std::string& p) { return std::filesystem::path(p).extension() == ".mrdoc"; };
+    const std::string d = (root / "drop").string();
+    EXPECT_EQ(CollectDroppedDocuments({d, d + "/sub", d + "/p.mrdoc", d + "/a.mrdoc"}, isDocument),
+              (std::vector<std::string>{d + "/a.mrdoc", d + "/sub/c.mrdoc", d + "/sub/d.mrdoc"}));
+
+    const std::string missingButOpen = d + "/gone.mrdoc";
+    const ChosenFilesCheck added = CheckAddedFiles({d + "/a.mrdoc", missingButOpen, d + "/p.mrdoc", d + "/b.txt"},
+                                                   [&](const std::string& p) { return p == missingButOpen; });
+    EXPECT_EQ(added.refused, 2);
+    EXPECT_EQ(added.alert, "p.mrdoc can't be added because it is in use or you don't have permission!");
+    EXPECT_EQ(CheckAddedFiles({d + "/a.mrdoc", d + "/b.txt"}, nullptr).refused, -1);
+    EXPECT_EQ(CheckBookFiles({d + "/a.mrdoc", missingButOpen}).refused, 1);
+    EXPECT_EQ(CheckBookFiles({d + "/a.mrdoc", missingButOpen}).alert, "AlreadyOpenStr");
+    EXPECT_EQ(CheckBookFiles({d}).refused, 0);
+
+    EXPECT_EQ(AddButtonText(d + "/a.mrdoc"), "Add");
+    EXPECT_EQ(AddButtonText(d + "/sub"), "Open");
+    EXPECT_EQ(AddButtonText(""), "");
+    EXPECT_EQ(AddButtonText("/" + std::string(300, 'a')), "");
+
+    OpenAsChoice mode;
+    EXPECT_EQ(mode.Mode(), 1);
+    EXPECT_EQ(mode.ChooseExclusively(), "OpenRecommendation");
+    EXPECT_EQ(mode.Mode(), 0);
+    mode.ChooseShared();
+    EXPECT_EQ(mode.Mode(), 1);
 }
 
 // What the registry asks of the host's panels and menus, in order.
@@ -278,6 +323,42 @@ TEST_F(BookOperationsTest, APanelsDataChangesOnlyForAnotherValueAndIsKeptWithIts
     EXPECT_TRUE(read->IsBusy());
     read = {};
     m_files->Close(again, 0, kFalse, kTrue);
+}
+
+TEST_F(BookOperationsTest, AnEntrysDocumentIsBroughtForwardOrOfferedForReplacement)
+{
+    const SysFile bookFile(Path("Book.mrbb"));
+    ASSERT_EQ(CreateBookFile(bookFile), 0);
+    IBookModel* book = m_shelf->LookupBook(bookFile);
+    const SysFile kept = Document("kept.mrdoc", 1), gone = Document("gone.mrdoc", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, {kept, gone}, -1), 0);
+    std::filesystem::remove(gone.GetPath());
+    IDataBase* db = book->GetBookRef().GetDataBase();
+    EXPECT_TRUE(IsSingleSelectionMissing(UIDList(db, {Nth(book, 1)})));
+    EXPECT_FALSE(IsSingleSelectionMissing(UIDList(db, {Nth(book, 0)})));
+    EXPECT_FALSE(IsSingleSelectionMissing(UIDList(db, {Nth(book, 1), Nth(book, 1)})));
+
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    int replaced = 0;
+    auto replace = [&] { return ++replaced, 0; };
+    UIDRef doc;
+    ASSERT_EQ(BringEntryDocumentForward(app, UIDRef(db, Nth(book, 0)), replace, &doc), 0);
+    ASSERT_TRUE(doc.GetDataBase());
+    const int32_t open = app->CountDocuments();
+    UIDRef again;
+    ASSERT_EQ(BringEntryDocumentForward(app, UIDRef(db, Nth(book, 0)), replace, &again), 0);
+    EXPECT_EQ(again.GetDataBase(), doc.GetDataBase()); // brought forward, not opened twice
+    EXPECT_EQ(app->CountDocuments(), open);
+
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->ExpectAlert(2);
+    EXPECT_EQ(BringEntryDocumentForward(app, UIDRef(db, Nth(book, 1)), replace, &again), 0);
+    EXPECT_EQ(replaced, 0);
+    script->ExpectAlert(1);
+    EXPECT_EQ(BringEntryDocumentForward(app, UIDRef(db, Nth(book, 1)), replace, &again), 0);
+    EXPECT_EQ(replaced, 1);
+    m_files->Close(doc, 0, kFalse, kTrue);
 }
 
 TEST_F(BookOperationsTest, AOneDocumentBookGetsItsStyleSourceThroughAScheduledCommand)

@@ -1,6 +1,9 @@
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -144,6 +147,49 @@ bool ScheduleSingleStyleSource(IBookModel* book)
         return false;
     data->Set(book->GetBookFile(), list->GetNthDoc(0));
     return CmdUtils::ScheduleCommand(cmd) == 0;
+}
+
+bool IsSingleSelectionMissing(const UIDList& selectedEntries)
+{
+    Utils<IBookUtils> utils;
+    return utils && selectedEntries.Length() == 1 &&
+           utils->GetDocStatus(selectedEntries.GetRef(0)) == IBookUtils::kDocMissing;
+}
+
+int32_t BringEntryDocumentForward(IApplication* app, const UIDRef& entry, const std::function<int32_t()>& replace,
+                                  UIDRef* document)
+{
+    if (document)
+        *document = UIDRef();
+    InterfacePtr<IBookDocEntry> e(entry, IBookDocEntry::kDefaultIID);
+    if (!e || !app)
+        return 1;
+    ZelString path;
+    e->GetFullPath(&path);
+    const std::string wanted = path.GetPlatformString();
+    for (int32_t i = 0; i < app->CountDocuments(); ++i) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+        if (doc && doc->GetSysFile().GetPath() == wanted) {
+            app->SetFrontDocument(doc);
+            if (document)
+                *document = UIDRef(doc->GetDocDataBase(), doc->GetDocDataBase()->GetRootUID());
+            return 0;
+        }
+    }
+    Utils<IBookUtils> utils;
+    if (utils && utils->IsReadableDocument(SysFile(wanted))) {
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef opened;
+        const int32_t result = files ? files->Open(SysFile(wanted), &opened) : 1;
+        if (result == 0 && document)
+            *document = opened;
+        return result;
+    }
+    ZelString text("^1 is missing. Do you want to replace it with a new document?");
+    ReplaceStringParameters(&text, &path);
+    Utils<IAlertMgr> alerts;
+    const int32_t answer = alerts ? alerts->ModalAlert(text, ZelString("Yes"), ZelString("No"), ZelString(), 1, 4) : 2;
+    return answer == 1 && replace ? replace() : 0;
 }
 
 int32_t CreateBookFile(const SysFile& file)

@@ -9,7 +9,10 @@
 #include "Platform/Public/ICommand.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class IApplication;
 
 namespace binderon {
 
@@ -48,6 +51,18 @@ int32_t ScheduleRepaginate(IBookModel* book);
 // not, the command that makes it so is scheduled (never processed while a
 // row draws). True when one was scheduled.
 bool ScheduleSingleStyleSource(IBookModel* book);
+
+// Exactly one selected entry, and its document is missing.
+bool IsSingleSelectionMissing(const UIDList& selectedEntries);
+
+// The document of an entry in front, for its page numbering options: an
+// open document is brought to the front; a closed one is opened; a
+// missing one asks "^1 is missing. Do you want to replace it with a new
+// document?" (^1 its full path) and on "Yes" runs replace. *document is
+// the document in front (empty when none). The error code of the open or
+// the replacement, else 0.
+int32_t BringEntryDocumentForward(IApplication* app, const UIDRef& entry, const std::function<int32_t()>& replace,
+                                  UIDRef* document);
 
 int32_t CreateBookFile(const SysFile& file);
 int32_t OpenBookFile(const SysFile& file, bool shared);
