@@ -7,6 +7,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
 #include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
+#include "Plug-ins/Layout/Binderon/BinderonSync.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -141,6 +142,33 @@ TEST(BinderonFilesTest, ChosenAndDroppedFilesAreTestedWithoutBlocking)
     EXPECT_EQ(mode.Mode(), 0);
     mode.ChooseShared();
     EXPECT_EQ(mode.Mode(), 1);
+}
+
+TEST(BinderonSyncTest, GroupsFollowTheirEntriesAndAGroupSetsThemAll)
+{
+    SyncSettings s = {{"General Styles", {{0x1, "Paragraph Styles", true}, {0x2, "Character Styles", false}, {0x3, "Swatches", true}}},
+                      {"CJK Styles", {{0x4, "Kinsoku Sets", false}, {0x4, "Kinsoku Sets", false}, {0x5, "Mojikumi Sets", false}}}};
+    EXPECT_EQ(GroupState(s[0]), TriState::kMixed);
+    EXPECT_EQ(GroupState(s[1]), TriState::kUnselected);
+    UpdateSyncSettings(s, 0x4, "CJK Styles", "Kinsoku Sets", true, false); // both of that kind and name
+    EXPECT_TRUE(s[1].entries[0].flag && s[1].entries[1].flag && !s[1].entries[2].flag);
+    EXPECT_EQ(GroupState(s[1]), TriState::kMixed);
+    UpdateSyncSettings(s, 0, "General Styles", "", true, true);
+    EXPECT_EQ(GroupState(s[0]), TriState::kSelected);
+    UpdateSyncSettings(s, 0, "CJK Styles", "", false, true);
+    EXPECT_EQ(GroupState(s[1]), TriState::kUnselected);
+    const SyncSettings before = s;
+    UpdateSyncSettings(s, 0x1, "No Such Group", "Paragraph Styles", false, false);
+    EXPECT_EQ(s, before);
+    EXPECT_EQ(GroupState(SyncGroup{"Empty", {}}), TriState::kUnselected);
+
+    // Five documents, the style source the first.
+    const std::vector<UID> docs = {UID(1), UID(2), UID(3), UID(4), UID(5)};
+    EXPECT_TRUE(SyncWholeBook({}, docs, UID(1)));
+    EXPECT_TRUE(SyncWholeBook({UID(2), UID(3), UID(4), UID(5)}, docs, UID(1)));
+    EXPECT_TRUE(SyncWholeBook(docs, docs, UID(1)));
+    EXPECT_FALSE(SyncWholeBook({UID(1), UID(2), UID(3), UID(4)}, docs, UID(1))); // 5 stays out
+    EXPECT_FALSE(SyncWholeBook({UID(2), UID(3), UID(4)}, docs, UID(1)));
 }
 
 // What the registry asks of the host's panels and menus, in order.
