@@ -78,12 +78,13 @@ class IBookPagination : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x10003};
     // Continue: each document starts on the page after the last one;
-    // next odd and next even: on the next page of that parity.
-    enum PageOrder : int32_t { kContinue = 0, kNextOdd = 1, kNextEven = 2 };
+    // next odd and next even: on the next page of that parity. Another
+    // value set is taken as continue.
+    enum PageOrder : int32_t { kContinue = 1, kNextOdd = 2, kNextEven = 3 };
     virtual int32_t GetPageOrder() = 0;                  // 3
     virtual void SetPageOrder(int32_t order) = 0;        // 4
-    // 5: a skipped page is counted as a blank page added to the document
-    // before it (shown in its range) rather than left out.
+    // 5: whether a blank page is to be added to reach the next odd or even
+    // page (kept and written; repagination leaves the page number out).
     virtual bool16 GetInsertBlankPage() = 0;
     virtual void SetInsertBlankPage(bool16 insert) = 0;  // 6
     virtual bool16 GetAutoPagination() = 0;              // 7
@@ -242,6 +243,9 @@ constexpr ClassID kBookSetStyleSourceCmdBoss{0x1000e};
 // Replace (IUIDData 0x1004: the entry; ISysFileData 0xe03: the new file):
 // the entry shows the new document, counted again.
 constexpr ClassID kBookReplaceDocCmdBoss{0x1000f};
+// Set pagination (IBookPagination: the settings and the book): the book
+// stores the three settings, one undo step; nothing is renumbered.
+constexpr ClassID kBookSetPaginationCmdBoss{0x10015};
 // Activate (ISysFileData 0xe03: the book's file).
 constexpr ClassID kBookActivateCmdBoss{0x10014};
 // Set changed (item list: entries; IBoolData 0x1003: the flag).

@@ -147,7 +147,7 @@ bool ReadBookFile(const std::vector<uint8_t>& bytes, const std::string& bookPath
     if (!r.I32(&c.pageOrder) || !r.Flag(&c.insertBlankPage) || !r.Flag(&c.autoPagination) ||
         !r.I32(&c.styleSource) || !r.U32(&count))
         return Fail(error, "the book file is cut short");
-    if (c.pageOrder < 0 || c.pageOrder > 2)
+    if (c.pageOrder < 1 || c.pageOrder > 3)
         return Fail(error, "the book file names an unknown page order");
     if (count > r.Left() / kEntryFixedBytes)
         return Fail(error, "the book file lists more documents than it holds");

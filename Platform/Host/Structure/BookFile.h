@@ -22,7 +22,7 @@ struct BookFileEntry {
 };
 
 struct BookFileContent {
-    int32_t pageOrder = 0; // IBookPagination::PageOrder
+    int32_t pageOrder = 1; // IBookPagination::PageOrder (1 to 3)
     bool insertBlankPage = false;
     bool autoPagination = true;
     int32_t styleSource = -1; // index of the style-source entry, -1 none

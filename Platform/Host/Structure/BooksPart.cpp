@@ -69,6 +69,7 @@ constexpr ImplementationID kBookActivateCmdImpl{0x7f757};
 constexpr ImplementationID kBookSetDocChangedCmdImpl{0x7f758};
 constexpr ClassID kBookDocPageBoss{0x7f759};
 constexpr ImplementationID kBookDocPageImpl{0x7f75a};
+constexpr ImplementationID kBookSetPaginationCmdImpl{0x7f75c};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -418,7 +419,10 @@ class CBookPagination final : public CZelImplementation<IBookPagination> {
 public:
     explicit CBookPagination(IZelUnknown* boss) : CZelImplementation(boss) {}
     int32_t GetPageOrder() override { return m_order; }
-    void SetPageOrder(int32_t order) override { Set(m_order, std::clamp(order, 0, 2)); }
+    void SetPageOrder(int32_t order) override
+    {
+        Set(m_order, order == kNextOdd || order == kNextEven ? order : int32_t(kContinue));
+    }
     bool16 GetInsertBlankPage() override { return m_blank; }
     void SetInsertBlankPage(bool16 insert) override { Set(m_blank, insert ? kTrue : kFalse); }
     bool16 GetAutoPagination() override { return m_auto; }
@@ -1221,6 +1225,24 @@ protected:
 
 };
 
+class CBookSetPaginationCmd final : public BookCommand {
+public:
+    explicit CBookSetPaginationCmd(IZelUnknown* boss) : BookCommand(boss, IID_IBOOKPAGINATIONPROTOCOL) {}
+
+protected:
+    void DoBook(IBookModel* book, IDataBase*) override
+    {
+        InterfacePtr<IBookPagination> settings(this, IBookPagination::kDefaultIID);
+        InterfacePtr<IBookPagination> stored(book->GetBookRef(), IBookPagination::kDefaultIID);
+        if (!settings || !stored)
+            return Fail();
+        stored->SetPageOrder(settings->GetPageOrder());
+        stored->SetInsertBlankPage(settings->GetInsertBlankPage());
+        stored->SetAutoPagination(settings->GetAutoPagination());
+    }
+    ZelString* CreateName() override { return new ZelString("Book Page Numbering Options"); }
+};
+
 // ---- repagination ----------------------------------------------------------------
 
 ZelString RangeText(int32_t first, int32_t count)
@@ -1426,6 +1448,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
     r.Implementation<CBookReplaceDocCmd>(kBookReplaceDocCmdImpl);
     r.Implementation<CBookActivateCmd>(kBookActivateCmdImpl);
     r.Implementation<CBookSetDocChangedCmd>(kBookSetDocChangedCmdImpl);
+    r.Implementation<CBookSetPaginationCmd>(kBookSetPaginationCmdImpl);
     r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IBookUtils::kDefaultIID.Get(), kBookUtilsImpl.Get()}});
 
@@ -1464,6 +1487,8 @@ std::string RegisterBooksPart(HostRegistrar& r)
                   {IBookPagination::kDefaultIID.Get(), kBookPaginationImpl.Get()},
                   intData,
                   boolData});
+    e += r.Class(kBookSetPaginationCmdBoss, kInvalidClass,
+                 {{command, kBookSetPaginationCmdImpl.Get()}, {IBookPagination::kDefaultIID.Get(), kBookPaginationImpl.Get()}});
     e += r.Class(kBookSetStyleSourceCmdBoss, kInvalidClass,
                  {{command, kBookSetStyleSourceCmdImpl.Get()},
                   {IBookStyleSourceCmdData::kDefaultIID.Get(), kBookStyleSourceCmdDataImpl.Get()}});

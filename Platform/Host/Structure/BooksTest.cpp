@@ -35,7 +35,7 @@ using host::BookFileEntry;
 BookFileContent SampleContent()
 {
     BookFileContent c;
-    c.pageOrder = 1;
+    c.pageOrder = 2;
     c.insertBlankPage = true;
     c.styleSource = 1;
     c.entries = {{"/books/a.mrdoc", 3, 1, "1-3", false, 11, 22}, {"/books/b.mrdoc", -1, 0, kUnknownPageRange, true, 0, 0}};
@@ -88,11 +88,11 @@ TEST(BookFileTest, DamagedAndHostileFilesAreRefusedWhole)
     };
     for (const auto& [what, bytes] : cases) {
         BookFileContent out = SampleContent();
-        out.pageOrder = 2;
+        out.pageOrder = 3;
         std::string error;
         EXPECT_FALSE(host::ReadBookFile(bytes, "/books/x.mrbb", &out, &error)) << what;
         EXPECT_FALSE(error.empty()) << what;
-        EXPECT_EQ(out.pageOrder, 2) << what;
+        EXPECT_EQ(out.pageOrder, 3) << what;
     }
     for (size_t n = 0; n < good.size(); ++n) {
         BookFileContent out;
@@ -310,6 +310,31 @@ TEST_F(BooksTest, AnAddIsOneUndoStepAndRemovingRenumbersFromTheFirstRemoved)
     EXPECT_EQ(name.GetPlatformString(), "d3.mrdoc");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(Ranges(book), (std::vector<std::string>{"1-2", "3-4", "5-6", "7-8"}));
+}
+
+TEST_F(BooksTest, PaginationSettingsAreStoredAsOneStepAndUnknownOrdersContinue)
+{
+    IBookModel* book = Create(Path("Book.mrbb"));
+    InterfacePtr<IBookPagination> stored(book->GetBookRef(), IBookPagination::kDefaultIID);
+    EXPECT_EQ(stored->GetPageOrder(), IBookPagination::kContinue);
+    auto set = [&](int32_t order, bool16 blank) {
+        return Run(kBookSetPaginationCmdBoss, [&](ICommand* c) {
+            InterfacePtr<IBookPagination> p(c, IBookPagination::kDefaultIID);
+            p->SetBookRef(book->GetBookRef());
+            p->SetPageOrder(order);
+            p->SetInsertBlankPage(blank);
+            p->SetAutoPagination(kFalse);
+        });
+    };
+    ASSERT_EQ(set(IBookPagination::kNextEven, kTrue), 0);
+    EXPECT_EQ(stored->GetPageOrder(), IBookPagination::kNextEven);
+    EXPECT_TRUE(stored->GetInsertBlankPage());
+    EXPECT_FALSE(stored->GetAutoPagination());
+    ASSERT_EQ(set(0, kFalse), 0);
+    EXPECT_EQ(stored->GetPageOrder(), IBookPagination::kContinue);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    stored = InterfacePtr<IBookPagination>(book->GetBookRef(), IBookPagination::kDefaultIID);
+    EXPECT_EQ(stored->GetPageOrder(), IBookPagination::kNextEven);
 }
 
 TEST_F(BooksTest, MovingEntriesPutsThemAfterThePositionInBookOrder)
