@@ -6,6 +6,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonData.h"
 #include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
+#include "Plug-ins/Layout/Binderon/BinderonPanel.h"
 #include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
 #include "Plug-ins/Layout/Binderon/BinderonSync.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
@@ -79,6 +80,47 @@ TEST(BinderonNamesTest, RowsIconsSizesAndBookFileNames)
     EXPECT_FALSE(IsValidBookFileName("a\\b.mrbb", "/b/a\\b.mrbb", false));
     EXPECT_TRUE(IsValidBookFileName("\xC2\xA5.mrbb", "/b/\xC2\xA5.mrbb", false));
     EXPECT_FALSE(IsValidBookFileName("\xC2\xA5.mrbb", "/b/\xC2\xA5.mrbb", true));
+}
+
+TEST(BinderonPanelTest, SizeButtonsRowsAndThePageRangeColumn)
+{
+    struct Size {
+        PanelSize wanted, got;
+    };
+    for (const Size& c : {Size{{100, 20}, {207, 55}}, Size{{300, 200}, {300, 200}}, Size{{20000, 10000.000000001}, {10000, 10000.000000001}},
+                          Size{{206.999999999, 55}, {206.999999999, 55}}}) {
+        const PanelSize got = ConstrainPanelSize(c.wanted);
+        EXPECT_EQ(got.width, c.got.width);
+        EXPECT_EQ(got.height, c.got.height);
+    }
+
+    const UID source(3), other(4);
+    struct Buttons {
+        bool modified;
+        std::vector<UID> selected;
+        int32_t rows;
+        ButtonStates states;
+    };
+    for (const Buttons& c : {Buttons{false, {}, 0, {false, false, false, false}}, Buttons{true, {}, 1, {true, false, false, true}},
+                             Buttons{false, {source}, 3, {false, true, false, true}},
+                             Buttons{false, {source, other}, 3, {false, true, true, true}},
+                             Buttons{false, {other}, 3, {false, true, true, true}}})
+        EXPECT_EQ(PanelButtons(c.modified, c.selected, source, c.rows), c.states) << c.rows << " " << c.selected.size();
+
+    const std::vector<UID> entries = {UID(5), UID(6), UID(7)};
+    EXPECT_EQ(FillRows(entries, kInvalidUID).current, UID(7)); // unset: the last
+    EXPECT_EQ(FillRows(entries, kInvalidUID).selectedRow, 2);
+    EXPECT_EQ(FillRows(entries, UID(6)).selectedRow, 1);
+    EXPECT_EQ(FillRows(entries, UID(9)).current, UID(7)); // gone: the last
+    EXPECT_EQ(FillRows({}, UID(6)).selectedRow, -1);
+
+    // A row 194 wide: name from 40, column to 173.
+    const PageRangeColumn fits = LayOutPageRange(40, 173, 20);
+    EXPECT_EQ(fits.left, 148);
+    EXPECT_FALSE(fits.ellipsize);
+    const PageRangeColumn wide = LayOutPageRange(40, 173, 120);
+    EXPECT_EQ(wide.left, 80); // never closer than 40 to the name
+    EXPECT_TRUE(wide.ellipsize);
 }
 
 TEST(BinderonNamesTest, RowsOperationsTake)
