@@ -431,6 +431,34 @@ TEST_F(BookOperationsTest, AnEntrysDocumentIsBroughtForwardOrOfferedForReplaceme
     m_files->Close(doc, 0, kFalse, kTrue);
 }
 
+TEST_F(BookOperationsTest, OpeningThreeSelectedWithTheSecondMissingAsksOnceAndOpensTheOthers)
+{
+    const SysFile bookFile(Path("Book.mrbb"));
+    ASSERT_EQ(CreateBookFile(bookFile), 0);
+    IBookModel* book = m_shelf->LookupBook(bookFile);
+    const SysFile one = Document("one.mrdoc", 1), two = Document("two.mrdoc", 1), three = Document("three.mrdoc", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, {one, two, three}, -1), 0);
+    std::filesystem::remove(two.GetPath());
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    const int32_t before = app->CountDocuments();
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    const size_t alerts = script->Alerts().size();
+    script->ExpectAlert(2); // No: the entry stays as it is
+    IDataBase* db = book->GetBookRef().GetDataBase();
+    EXPECT_EQ(OpenSelectedDocuments(app, UIDList(db, {Nth(book, 0), Nth(book, 1), Nth(book, 2)}), nullptr), 0);
+    EXPECT_EQ(app->CountDocuments(), before + 2);
+    ASSERT_EQ(script->Alerts().size(), alerts + 1);
+    EXPECT_NE(script->Alerts().back().find(two.GetPath()), std::string::npos);
+    EXPECT_EQ(script->Unexpected(), 0);
+    while (app->CountDocuments() > before) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(app->CountDocuments() - 1));
+        IDataBase* docDB = doc->GetDocDataBase();
+        doc = {};
+        m_files->Close(UIDRef(docDB, docDB->GetRootUID()), 0, kFalse, kTrue);
+    }
+}
+
 TEST_F(BookOperationsTest, AOneDocumentBookGetsItsStyleSourceThroughAScheduledCommand)
 {
     const SysFile bookFile(Path("Book.mrbb"));

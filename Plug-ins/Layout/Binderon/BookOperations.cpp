@@ -192,6 +192,22 @@ int32_t BringEntryDocumentForward(IApplication* app, const UIDRef& entry, const 
     return answer == 1 && replace ? replace() : 0;
 }
 
+int32_t OpenSelectedDocuments(IApplication* app, const UIDList& entries,
+                              const std::function<int32_t(const UIDRef&)>& replace)
+{
+    constexpr int32_t kOpenCancelled = 0xe04;
+    CmdUtils::SequenceContext step(ZelString("Open Documents"));
+    int32_t result = 0;
+    for (int32_t i = 0; i < entries.Length(); ++i) {
+        const UIDRef entry = entries.GetRef(i);
+        UIDRef doc;
+        result = BringEntryDocumentForward(app, entry, [&] { return replace ? replace(entry) : 0; }, &doc);
+        if (result == kOpenCancelled)
+            break;
+    }
+    return result;
+}
+
 int32_t CreateBookFile(const SysFile& file)
 {
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookCreateCmdBoss));

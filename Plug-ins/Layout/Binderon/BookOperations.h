@@ -64,6 +64,13 @@ bool IsSingleSelectionMissing(const UIDList& selectedEntries);
 int32_t BringEntryDocumentForward(IApplication* app, const UIDRef& entry, const std::function<int32_t()>& replace,
                                   UIDRef* document);
 
+// A double-click on the selected rows: each entry's document brought
+// forward in row order inside one command sequence (a missing one offered
+// for replacement through replace(entry)); an open the user cancels
+// (0xe04) ends it. The last error code, else 0.
+int32_t OpenSelectedDocuments(IApplication* app, const UIDList& entries,
+                              const std::function<int32_t(const UIDRef&)>& replace);
+
 int32_t CreateBookFile(const SysFile& file);
 int32_t OpenBookFile(const SysFile& file, bool shared);
 // The panel's book is open (opened shared when it is not); a busy panel
