@@ -459,6 +459,28 @@ TEST_F(BookOperationsTest, OpeningThreeSelectedWithTheSecondMissingAsksOnceAndOp
     }
 }
 
+TEST_F(BookOperationsTest, ADocumentSavedWithOtherPagesIsMarkedChangedUntilItOpens)
+{
+    const SysFile bookFile(Path("Book.mrbb"));
+    ASSERT_EQ(CreateBookFile(bookFile), 0);
+    IBookModel* book = m_shelf->LookupBook(bookFile);
+    const SysFile doc = Document("ch.mrdoc", 3);
+    ASSERT_EQ(InsertDocuments(m_shelf, bookFile, {doc}, -1), 0);
+    UIDRef open;
+    ASSERT_EQ(m_files->Open(doc, &open), 0);
+    EXPECT_EQ(DocumentPageRange(open.GetDataBase()), "1-3");
+    InterfacePtr<IBookDocEntry> entry(book->GetBookRef().GetDataBase(), Nth(book, 0), IBookDocEntry::kDefaultIID);
+    EXPECT_FALSE(NoteDocumentSaved(book, doc, "1-3")); // the same range: untouched
+    EXPECT_FALSE(entry->IsChanged());
+    EXPECT_TRUE(NoteDocumentSaved(book, doc, "1-4"));
+    EXPECT_TRUE(entry->IsChanged());
+    EXPECT_TRUE(NoteDocumentOpened(book, doc));
+    EXPECT_FALSE(entry->IsChanged());
+    EXPECT_FALSE(NoteDocumentOpened(book, SysFile(Path("other.mrdoc"))));
+    entry = {};
+    m_files->Close(open, 0, kFalse, kTrue);
+}
+
 TEST_F(BookOperationsTest, AOneDocumentBookGetsItsStyleSourceThroughAScheduledCommand)
 {
     const SysFile bookFile(Path("Book.mrbb"));

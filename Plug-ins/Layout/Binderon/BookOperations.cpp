@@ -3,6 +3,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -206,6 +207,58 @@ int32_t OpenSelectedDocuments(IApplication* app, const UIDList& entries,
             break;
     }
     return result;
+}
+
+std::string DocumentPageRange(IDataBase* document)
+{
+    InterfacePtr<IPageList> pages(document, document ? document->GetRootUID() : kInvalidUID, IPageList::kDefaultIID);
+    const int32_t n = pages ? pages->GetPageCount() : 0;
+    if (n <= 0)
+        return {};
+    ZelString first, last;
+    pages->GetPageString(pages->GetNthPageUID(0), &first);
+    if (n == 1)
+        return first.GetPlatformString();
+    pages->GetPageString(pages->GetNthPageUID(n - 1), &last);
+    return first.GetPlatformString() + "-" + last.GetPlatformString();
+}
+
+namespace {
+
+bool SetChanged(IBookModel* book, const SysFile& document, bool changed, const std::string* unlessRange)
+{
+    InterfacePtr<IBookDocList> list(book ? book->GetBookRef() : UIDRef(), IBookDocList::kDefaultIID);
+    const UID entry = list ? list->FindDoc(document) : kInvalidUID;
+    InterfacePtr<IBookDocEntry> e(book ? book->GetBookRef().GetDataBase() : nullptr, entry, IBookDocEntry::kDefaultIID);
+    if (!e)
+        return false;
+    if (unlessRange) {
+        ZelString stored;
+        e->GetPageRange(&stored);
+        if (stored.GetPlatformString() == *unlessRange)
+            return false;
+    }
+    if ((e->IsChanged() != kFalse) == changed)
+        return false;
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookSetDocChangedCmdBoss));
+    InterfacePtr<IBoolData> flag(cmd, IBoolData::kDefaultIID);
+    if (!flag)
+        return false;
+    flag->Set(changed ? kTrue : kFalse);
+    cmd->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {entry}));
+    return CmdUtils::ProcessCommand(cmd) == 0;
+}
+
+} // namespace
+
+bool NoteDocumentSaved(IBookModel* book, const SysFile& document, const std::string& pageRange)
+{
+    return SetChanged(book, document, true, &pageRange);
+}
+
+bool NoteDocumentOpened(IBookModel* book, const SysFile& document)
+{
+    return SetChanged(book, document, false, nullptr);
 }
 
 int32_t CreateBookFile(const SysFile& file)

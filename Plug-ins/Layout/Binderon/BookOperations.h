@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class IApplication;
@@ -70,6 +71,16 @@ int32_t BringEntryDocumentForward(IApplication* app, const UIDRef& entry, const 
 // (0xe04) ends it. The last error code, else 0.
 int32_t OpenSelectedDocuments(IApplication* app, const UIDList& entries,
                               const std::function<int32_t(const UIDRef&)>& replace);
+
+// A document's page range as its book shows it: the first page's name,
+// "-" and the last page's name, or the one page's name; empty without
+// pages.
+std::string DocumentPageRange(IDataBase* document);
+// A document of the book was saved with that page range: an entry whose
+// stored range differs is marked changed (true when it was). A document of
+// the book opened: its entry's mark is cleared.
+bool NoteDocumentSaved(IBookModel* book, const SysFile& document, const std::string& pageRange);
+bool NoteDocumentOpened(IBookModel* book, const SysFile& document);
 
 int32_t CreateBookFile(const SysFile& file);
 int32_t OpenBookFile(const SysFile& file, bool shared);
