@@ -25,11 +25,13 @@
 // file as it was.
 #pragma once
 
+#include "Platform/Public/IDType.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelString.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 constexpr ClassID kBookBoss{0x7f740};          // a book's root
@@ -201,6 +203,37 @@ protected:
     ~IBookUtils() = default;
 };
 
+// The registry of the panels of open books (0x10102 on the application),
+// which the book-panel plug-in adds; the host's view request (0x10023)
+// and book close reach it through this interface and go on without it
+// when no plug-in adds it.
+constexpr ActionID kInvalidActionID{0};
+
+class IBinderonList : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x10102};
+    // 3: the panel of the book (made when the path is not listed); its
+    // Window-menu ActionID, kInvalidActionID for an invalid book file name.
+    virtual ActionID AddBook(const ZelString& bookPath, const SysFile& bookFile) = 0;
+    virtual bool16 ShowPanelOfView(IZelUnknown* panelView) = 0;        // 4
+    virtual bool16 ShowPanel(ActionID action, bool16 toggle) = 0;      // 5
+    virtual void CloseBookByPath(const SysFile& bookFile) = 0;         // 6
+    virtual void ClosePanel(ActionID action) = 0;                      // 7
+    virtual WidgetID GetWidgetIDOfAction(ActionID action) = 0;         // 8
+    virtual WidgetID GetWidgetIDOfPanel(UID panelView) = 0;            // 9
+    virtual IZelUnknown* QueryPanelControlData(WidgetID widget) = 0;   // 10: one reference, or null
+    virtual int32_t GetPanelCount() = 0;                               // 11
+    virtual bool16 IsPanelOfBook(IZelUnknown* widget) = 0;             // 12
+    virtual const std::vector<std::pair<ZelString, ActionID>>& GetOpenBookList() = 0; // 13
+    virtual void SetOpenBookList(const std::vector<std::pair<ZelString, ActionID>>& books) = 0; // 14
+    virtual ActionID GetActionOfPath(const ZelString& bookPath) = 0;   // 15
+    virtual bool16 PaletteClosing(IZelUnknown* paletteWidget) = 0;     // 16
+    virtual void Reconnect() = 0;                                      // 17
+
+protected:
+    ~IBinderonList() = default;
+};
+
 // Book commands (class IDs as plug-ins know them).
 // Create: a new empty book written to the data's path (refuses a path a
 // book is open at), opened exclusively, made active; the item list gets
@@ -216,7 +249,8 @@ constexpr ClassID kBookSaveAsCmdBoss{0x10007};
 // "Save", "Don't Save" or, with IBoolData 0x10015 true, "Cancel" before a
 // modified book closes, 0 asks nothing and writes nothing): the book leaves
 // the shelf with its undo steps. Cancel fails the command with 2 and the
-// book stays; a save that fails keeps it open with its changes.
+// book stays; a save that fails keeps it open with its changes. A closed
+// book's panel goes through IBinderonList::CloseBookByPath.
 constexpr ClassID kBookCloseCmdBoss{0x10008};
 // Insert: the data's entries (made by prepare) go after its position.
 // Remove: the data's entries go. Move: the data's entries go after the
@@ -246,6 +280,10 @@ constexpr ClassID kBookReplaceDocCmdBoss{0x1000f};
 // Set pagination (IBookPagination: the settings and the book): the book
 // stores the three settings, one undo step; nothing is renumbered.
 constexpr ClassID kBookSetPaginationCmdBoss{0x10015};
+// View request (ISysFileData 0xe03: a book just created or opened): the
+// book's panel through the application's IBinderonList (AddBook, then
+// ShowPanel with toggle true); nothing without one. No undo step.
+constexpr ClassID kBookViewRequestCmdBoss{0x10023};
 // Activate (ISysFileData 0xe03: the book's file).
 constexpr ClassID kBookActivateCmdBoss{0x10014};
 // Set changed (item list: entries; IBoolData 0x1003: the flag).

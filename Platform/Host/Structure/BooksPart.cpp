@@ -70,6 +70,7 @@ constexpr ImplementationID kBookSetDocChangedCmdImpl{0x7f758};
 constexpr ClassID kBookDocPageBoss{0x7f759};
 constexpr ImplementationID kBookDocPageImpl{0x7f75a};
 constexpr ImplementationID kBookSetPaginationCmdImpl{0x7f75c};
+constexpr ImplementationID kBookViewRequestCmdImpl{0x7f75d};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -696,6 +697,16 @@ CBookShelf* TheShelf()
     return static_cast<CBookShelf*>(shelf.get()); // the session keeps it
 }
 
+// The application's registry of book panels, when a plug-in adds it.
+IBinderonList* QueryPanelList()
+{
+    PlugInHost* host = HostOf(Utils<ICmdUtils>());
+    InterfacePtr<ISession> session(host ? static_cast<ISession*>(QueryInterfaceOrNil(host->HostObject(), ISession::kDefaultIID))
+                                        : nullptr);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    return static_cast<IBinderonList*>(QueryInterfaceOrNil(app, IBinderonList::kDefaultIID));
+}
+
 BookFileContent ContentOf(IBookModel* model)
 {
     BookFileContent c;
@@ -1008,9 +1019,33 @@ protected:
                 return; // the book stays open with its changes
         }
         SetItemList(UIDList());
+        const SysFile file = model->GetBookFile();
         shelf->Close(model);
+        if (InterfacePtr<IBinderonList> panels(QueryPanelList()); panels)
+            panels->CloseBookByPath(file);
     }
     ZelString* CreateName() override { return new ZelString("Close Book"); }
+};
+
+class CBookViewRequestCmd final : public Command {
+public:
+    explicit CBookViewRequestCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ISysFileData> file(this, ISysFileData::kDefaultIID);
+        CBookShelf* shelf = TheShelf();
+        if (!file || !shelf || !shelf->LookupBook(file->GetSysFile()))
+            return Fail("the book is not open");
+        InterfacePtr<IBinderonList> panels(QueryPanelList());
+        if (!panels)
+            return;
+        const ActionID action = panels->AddBook(ZelString(file->GetSysFile().GetPath()), file->GetSysFile());
+        if (action != kInvalidActionID)
+            (void)panels->ShowPanel(action, kTrue);
+    }
+    ZelString* CreateName() override { return new ZelString("Show Book"); }
 };
 
 class CBookActivateCmd final : public Command {
@@ -1449,6 +1484,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
     r.Implementation<CBookActivateCmd>(kBookActivateCmdImpl);
     r.Implementation<CBookSetDocChangedCmd>(kBookSetDocChangedCmdImpl);
     r.Implementation<CBookSetPaginationCmd>(kBookSetPaginationCmdImpl);
+    r.Implementation<CBookViewRequestCmd>(kBookViewRequestCmdImpl);
     r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IBookUtils::kDefaultIID.Get(), kBookUtilsImpl.Get()}});
 
@@ -1477,6 +1513,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
                   {IID_IBOOKCLOSEUIFLAGS.Get(), kIntDataImpl.Get()},
                   {IID_IBOOKCLOSECANCELALLOWED.Get(), kBoolDataImpl.Get()}});
     e += r.Class(kBookActivateCmdBoss, kInvalidClass, {{command, kBookActivateCmdImpl.Get()}, sysFile});
+    e += r.Class(kBookViewRequestCmdBoss, kInvalidClass, {{command, kBookViewRequestCmdImpl.Get()}, sysFile});
     for (auto [cls, impl] : {std::pair{kBookInsertDocsCmdBoss, kBookInsertDocsCmdImpl},
                              std::pair{kBookRemoveDocsCmdBoss, kBookRemoveDocsCmdImpl},
                              std::pair{kBookMoveDocsCmdBoss, kBookMoveDocsCmdImpl},

@@ -109,6 +109,9 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        if (m_extraPart) {
+            ASSERT_EQ(m_host.RegisterHostPart(m_extraPart), "");
+        }
         ASSERT_EQ(m_host.StartUp(), "");
         m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         m_shelf = InterfacePtr<IBookShelf>(static_cast<IBookShelf*>(
@@ -232,12 +235,93 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    std::function<std::string(host::HostRegistrar&)> m_extraPart;
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     InterfacePtr<IDocFileHandler> m_files;
     InterfacePtr<IBookShelf> m_shelf;
     UIDList m_items;
 };
+
+// A stand-in for the book-panel plug-in's registry: what the host asks of it.
+std::vector<std::string> gPanelCalls;
+class CRecordingPanels final : public CZelImplementation<IBinderonList> {
+public:
+    explicit CRecordingPanels(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ActionID AddBook(const ZelString& path, const SysFile&) override
+    {
+        gPanelCalls.push_back("add " + std::filesystem::path(path.GetPlatformString()).filename().string());
+        return ActionID(0x10134);
+    }
+    bool16 ShowPanelOfView(IZelUnknown*) override { return kFalse; }
+    bool16 ShowPanel(ActionID action, bool16 toggle) override
+    {
+        gPanelCalls.push_back("show " + std::to_string(action.Get()) + (toggle ? " toggle" : ""));
+        return kTrue;
+    }
+    void CloseBookByPath(const SysFile& file) override
+    {
+        gPanelCalls.push_back("close " + std::filesystem::path(file.GetPath()).filename().string());
+    }
+    void ClosePanel(ActionID) override {}
+    WidgetID GetWidgetIDOfAction(ActionID) override { return WidgetID(0); }
+    WidgetID GetWidgetIDOfPanel(UID) override { return WidgetID(0); }
+    IZelUnknown* QueryPanelControlData(WidgetID) override { return nullptr; }
+    int32_t GetPanelCount() override { return 0; }
+    bool16 IsPanelOfBook(IZelUnknown*) override { return kFalse; }
+    const std::vector<std::pair<ZelString, ActionID>>& GetOpenBookList() override { return m_books; }
+    void SetOpenBookList(const std::vector<std::pair<ZelString, ActionID>>& books) override { m_books = books; }
+    ActionID GetActionOfPath(const ZelString&) override { return kInvalidActionID; }
+    bool16 PaletteClosing(IZelUnknown*) override { return kTrue; }
+    void Reconnect() override {}
+
+private:
+    std::vector<std::pair<ZelString, ActionID>> m_books;
+};
+
+class BookPanelsTest : public BooksTest {
+protected:
+    BookPanelsTest()
+    {
+        gPanelCalls.clear();
+        m_extraPart = [](host::HostRegistrar& r) {
+            r.Implementation<CRecordingPanels>(ImplementationID(0x10102));
+            r.AddIn(kApplicationBoss, {{IBinderonList::kDefaultIID.Get(), 0x10102}});
+            return std::string();
+        };
+    }
+};
+
+// A view request shows the book's panel through the application's
+// registry, and a closed book's panel goes; without a registry both go on.
+TEST_F(BookPanelsTest, AViewRequestShowsTheBooksPanelAndAClosedBookLosesIt)
+{
+    IBookModel* book = Create(Path("Book.mrbb"));
+    ASSERT_TRUE(book);
+    ASSERT_EQ(Run(kBookViewRequestCmdBoss, [&](ICommand* c) {
+                  InterfacePtr<ISysFileData>(c, ISysFileData::kDefaultIID)->Set(SysFile(Path("Book.mrbb")));
+              }),
+              0);
+    EXPECT_NE(Run(kBookViewRequestCmdBoss, [&](ICommand* c) {
+                  InterfacePtr<ISysFileData>(c, ISysFileData::kDefaultIID)->Set(SysFile(Path("Closed.mrbb")));
+              }),
+              0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    ASSERT_EQ(Run(kBookCloseCmdBoss, [&](ICommand* c) {
+                  c->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+              }),
+              0);
+    EXPECT_EQ(gPanelCalls, (std::vector<std::string>{"add Book.mrbb", "show 65844 toggle", "close Book.mrbb"}));
+}
+
+TEST_F(BooksTest, WithoutAPanelRegistryAViewRequestDoesNothing)
+{
+    Create(Path("Book.mrbb"));
+    EXPECT_EQ(Run(kBookViewRequestCmdBoss, [&](ICommand* c) {
+                  InterfacePtr<ISysFileData>(c, ISysFileData::kDefaultIID)->Set(SysFile(Path("Book.mrbb")));
+              }),
+              0);
+}
 
 TEST_F(BooksTest, DocumentsOnTheNextOddPageAreNumberedInTheBookAndInTheirFiles)
 {

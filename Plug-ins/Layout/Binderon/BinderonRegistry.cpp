@@ -24,7 +24,7 @@ int32_t BinderonRegistry::AddBook(const std::string& bookPath, bool japanesePath
         }
     const std::string name = std::filesystem::path(bookPath).filename().string();
     if (!IsValidBookFileName(name, bookPath, japanesePath))
-        return kInvalidActionID;
+        return kNoActionID;
     std::vector<std::string> shown;
     for (const PanelEntry& e : m_entries)
         shown.push_back(e.displayName);
@@ -39,7 +39,7 @@ int32_t BinderonRegistry::AddBook(const std::string& bookPath, bool japanesePath
     if (!m_sink.CreatePanel(entry)) {
         if (first)
             m_sink.RemoveSeparator();
-        return kInvalidActionID;
+        return kNoActionID;
     }
     m_nextWidgetID = entry.widgetID;
     m_nextActionID = entry.actionID;
@@ -63,7 +63,7 @@ bool BinderonRegistry::ClosePanel(int32_t actionID)
 void BinderonRegistry::CloseBookByPath(const std::string& bookPath)
 {
     const int32_t action = GetActionOfPath(bookPath);
-    if (action != kInvalidActionID)
+    if (action != kNoActionID)
         ClosePanel(action);
     m_openBooks.erase(std::remove_if(m_openBooks.begin(), m_openBooks.end(),
                                      [&](const auto& book) { return book.first == bookPath; }),
@@ -75,7 +75,7 @@ int32_t BinderonRegistry::GetWidgetIDOfAction(int32_t actionID) const
     for (const PanelEntry& e : m_entries)
         if (e.actionID == actionID)
             return e.widgetID;
-    return kInvalidWidgetID;
+    return kNoWidgetID;
 }
 
 int32_t BinderonRegistry::GetActionOfPath(const std::string& bookPath) const
@@ -83,7 +83,7 @@ int32_t BinderonRegistry::GetActionOfPath(const std::string& bookPath) const
     for (const auto& book : m_openBooks)
         if (book.first == bookPath)
             return book.second;
-    return kInvalidActionID;
+    return kNoActionID;
 }
 
 } // namespace binderon

@@ -15,13 +15,13 @@
 
 namespace binderon {
 
-constexpr int32_t kInvalidActionID = 0;
-constexpr int32_t kInvalidWidgetID = 0;
+constexpr int32_t kNoActionID = 0;
+constexpr int32_t kNoWidgetID = 0;
 constexpr int32_t kWindowMenuSeparatorAction = 0x10129;
 
 struct PanelEntry {
-    int32_t widgetID = kInvalidWidgetID;
-    int32_t actionID = kInvalidActionID;
+    int32_t widgetID = kNoWidgetID;
+    int32_t actionID = kNoActionID;
     std::string bookPath;
     std::string displayName;
     bool created = false;
@@ -49,7 +49,7 @@ public:
     // The panel of the book: the listed one's ActionID for a path listed
     // already (no second panel), else a new entry and panel. An invalid book
     // file name (IsValidBookFileName) or a panel that cannot be made answers
-    // kInvalidActionID and adds nothing.
+    // kNoActionID and adds nothing.
     int32_t AddBook(const std::string& bookPath, bool japanesePath = false);
     // Closes the last panel of the ActionID (the separator goes with the
     // last panel); the path stays in the open-book list.

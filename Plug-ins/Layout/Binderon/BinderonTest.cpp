@@ -240,12 +240,12 @@ TEST(BinderonRegistryTest, PanelsAreNamedNumberedAndClosedWithTheirWindowMenuSep
     EXPECT_EQ(list.AddBook("/y/Book.mrbb"), b); // listed: no second panel
     EXPECT_EQ(list.GetPanelCount(), 3);
     list.CloseBookByPath("/y/Book.mrbb");
-    EXPECT_EQ(list.GetActionOfPath("/y/Book.mrbb"), kInvalidActionID);
+    EXPECT_EQ(list.GetActionOfPath("/y/Book.mrbb"), kNoActionID);
     const int32_t d = list.AddBook("/w/Book.mrbb");
     EXPECT_EQ(list.Entries().back().displayName, "Book 2"); // the closed name again
     EXPECT_GT(d, c);
-    EXPECT_EQ(list.AddBook("/w/a\\b.mrbb"), kInvalidActionID);
-    EXPECT_EQ(list.AddBook(""), kInvalidActionID);
+    EXPECT_EQ(list.AddBook("/w/a\\b.mrbb"), kNoActionID);
+    EXPECT_EQ(list.AddBook(""), kNoActionID);
     for (int32_t action : {a, c, d})
         EXPECT_TRUE(list.ClosePanel(action));
     EXPECT_FALSE(list.ClosePanel(a));
@@ -256,7 +256,7 @@ TEST(BinderonRegistryTest, PanelsAreNamedNumberedAndClosedWithTheirWindowMenuSep
     // that cannot be made adds nothing.
     sink.calls.clear();
     sink.refuse = true;
-    EXPECT_EQ(list.AddBook("/v/Book.mrbb"), kInvalidActionID);
+    EXPECT_EQ(list.AddBook("/v/Book.mrbb"), kNoActionID);
     EXPECT_EQ(list.GetPanelCount(), 0);
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"separator+", "panel+ Book", "separator-"}));
 }
