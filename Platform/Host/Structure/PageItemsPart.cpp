@@ -434,6 +434,8 @@ std::string RegisterStructurePart(HostRegistrar& r)
         e = RegisterIndexHyperlinksPart(r);
     if (e.empty())
         e = RegisterTOCStylesPart(r);
+    if (e.empty())
+        e = RegisterBooksPart(r);
     return e;
 }
 

@@ -47,6 +47,8 @@ std::string RegisterPageItemsPart(HostRegistrar& registrar);
 std::string RegisterIndexHyperlinksPart(HostRegistrar& registrar);
 // Table-of-contents styles (TOCStylesPart.cpp, SDK ITOCStyles.h).
 std::string RegisterTOCStylesPart(HostRegistrar& registrar);
+// Books: the shelf, book databases, their commands (BooksPart.cpp, SDK IBooks.h).
+std::string RegisterBooksPart(HostRegistrar& registrar);
 
 // Deletes the data link, the link objects made for it and its holder's
 // reference to it (inside the caller's command).
