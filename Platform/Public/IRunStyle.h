@@ -57,6 +57,10 @@ public:
     // never hyphenated).
     virtual bool16 GetNoBreak() = 0;                     // 13
     virtual void SetNoBreak(bool16 value) = 0;           // 14
+    // 15-16: how a justified line without a word space is set (the
+    // alignment values above; 3 spreads its letters).
+    virtual int32_t GetSingleWordAlignment() = 0;        // 15
+    virtual void SetSingleWordAlignment(int32_t value) = 0; // 16
 
 protected:
     ~ICompositionStyle() = default;

@@ -16,6 +16,7 @@
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Public/IComposedLine.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextComposer.h"
@@ -25,6 +26,7 @@
 #include "Platform/Public/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -113,7 +115,61 @@ struct FittedLine {
     int32_t span = 0;
     bool hyphenated = false;
     double measure = 0;
+    int32_t mode = kPlaceLeft; // how the line is fitted to its measure (PlaceMode)
 };
+
+// How a line is fitted to its measure: a justified paragraph's last line
+// takes the paragraph's last-line alignment, every other line (and every
+// line of a paragraph that is not justified) the paragraph's alignment.
+int32_t PlaceModeOf(const ComposerContext& context, bool lastLine)
+{
+    const int32_t alignment = context.Alignment();
+    return alignment == kPlaceJustify && lastLine ? context.LastLineAlignment() : alignment;
+}
+
+// The paragraph's justification for one line: its six ranges, its letter
+// spacing limits, how a line without a word space is set, and the letter
+// unit (the em of the line's first character).
+JustifySettings JustifySettingsOf(const ComposerContext& context, double letterUnit)
+{
+    JustifySettings s;
+    s.ranges = context.Justification();
+    if (IJustificationStyle* j = context.JustificationObject())
+        j->GetLetterSpacing(&s.letterSpacing.minimum, &s.letterSpacing.desired, &s.letterSpacing.maximum);
+    s.noWordSpaceAlignment = context.SingleWordAlignment();
+    s.letterUnit = letterUnit;
+    return s;
+}
+
+// Fits the line's glyph records (count + 1, from x 0) to width in mode:
+// the line's characters as one run, justified as the line builder fits a
+// run (LineJustification). A line whose letter spacing would leave its
+// limits is fitted again without the check, as a second attempt is. The
+// records move in place; the answer is the glyph scale.
+double FitToMeasure(std::vector<OutputGlyph>* glyphs, std::u16string text, double width, int32_t mode,
+                    JustifySettings settings)
+{
+    ShapedRun run;
+    run.text = std::move(text);
+    run.records = std::move(*glyphs);
+    for (const char16_t c : run.text) {
+        if (c == 7 || c == 8 || c == 9)
+            run.flags |= kShapedTab;
+        else if (c == 0x2001)
+            run.flags |= kShapedFlushSpace;
+    }
+    PlaceOutcome placed = JustifyRun(run, width, mode, settings);
+    if (placed.result == kPlaceLetterLimits) {
+        settings.retrying = true;
+        placed = JustifyRun(run, width, mode, settings);
+    }
+    const int32_t offset = ToFixed(placed.offset);
+    if (offset != 0)
+        for (OutputGlyph& g : run.records)
+            g.x += offset;
+    *glyphs = std::move(run.records);
+    return placed.scale;
+}
 
 // The style the builder's character i is in (null: none).
 IZelUnknown* StyleOfCharacter(const LineBuilder& builder, int32_t i)
@@ -143,6 +199,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     };
     std::vector<Part> parts;
     std::vector<OutputGlyph> glyphs;
+    std::u16string text; // the line's characters
+    bool anyRuby = false;
     int32_t taken = 0, pen = 0;
     for (const auto& child : fitted.root->Children()) {
         if (taken >= fitted.span)
@@ -168,6 +226,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         }
         pen += records[size_t(n)].x - records[0].x;
         parts.push_back(Part{builder, n, ruby, partX});
+        text.append(builder->Run().text, 0, size_t(n));
+        anyRuby = anyRuby || ruby;
         taken += n;
     }
     if (taken != fitted.span || parts.empty())
@@ -176,6 +236,17 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     OutputGlyph end;
     end.x = pen;
     glyphs.push_back(end);
+    // The line fitted to its measure, less the hyphen that ends it. A line
+    // holding a ruby group keeps the places its ruby fitting gave.
+    double scale = 1;
+    if (!anyRuby) {
+        IZelUnknown* first = StyleOfCharacter(*parts.front().builder, 0);
+        const OutputFont* font = fonts.FontOf(first);
+        IZelUnknown* last = StyleOfCharacter(*parts.back().builder, parts.back().n - 1);
+        const double hyphen = fitted.hyphenated ? measure.HyphenWidth(last) : 0.0;
+        scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode,
+                             JustifySettingsOf(context, font ? font->EmSize(false) : 0.0));
+    }
 
     InterfacePtr<IComposedRunContainer> line(CreateObjectTyped<IComposedRunContainer>(kComposedLineBoss));
     if (!line)
@@ -187,6 +258,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     // from its first record).
     out.BeginLine(nullptr, FromFixed(glyphs.front().x), glyphs.data(), nullptr);
     out.AttachLine(line.get());
+    if (std::fabs(scale - 1) > 1e-8)
+        out.SetScale(-1, scale, 0);
     for (const Part& part : parts) {
         if (part.ruby) {
             // The ruby run stands before its base's run: the host counts
@@ -232,6 +305,7 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     int32_t paragraphStart = 0, paragraphEnd = 0;
     if (!model || !ParagraphAt(model, startIndex, &paragraphStart, &paragraphEnd))
         return 0;
+    const int32_t lastLineEnd = paragraphEnd; // a line reaching it is the paragraph's last
     paragraphEnd = std::min(paragraphEnd, place.textEnd);
     if (paragraphEnd <= startIndex)
         return 0;
@@ -308,6 +382,7 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
         fitted.hyphenated =
             records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
         fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+        fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
         *composed = OutputLine(context, measure, fitted);
     }
     return span;

@@ -193,6 +193,8 @@ public:
     void SetRightIndent(double v) override { right = v; }
     bool16 GetNoBreak() override { return kFalse; }
     void SetNoBreak(bool16) override {}
+    int32_t GetSingleWordAlignment() override { return 0; }
+    void SetSingleWordAlignment(int32_t) override {}
 };
 
 // The container's lines, by their first character.
