@@ -115,6 +115,7 @@ struct FittedLine {
     int32_t span = 0;
     bool hyphenated = false;
     double measure = 0;
+    double start = 0;          // where its room starts from the host's slot (the indents)
     int32_t mode = kPlaceLeft; // how the line is fitted to its measure (PlaceMode)
 };
 
@@ -247,11 +248,16 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode,
                              JustifySettingsOf(context, font ? font->EmSize(false) : 0.0));
     }
+    // The line starts where its room does: the host sets a composed line
+    // from its slot's left edge, the composer's room from the indents.
+    if (const int32_t start = ToFixed(fitted.start); start != 0)
+        for (OutputGlyph& g : glyphs)
+            g.x += start;
 
     InterfacePtr<IComposedRunContainer> line(CreateObjectTyped<IComposedRunContainer>(kComposedLineBoss));
     if (!line)
         return line;
-    line->SetMeasure(fitted.measure);
+    line->SetMeasure(fitted.start + fitted.measure); // the room's right edge from the slot's left
     LineOutputBuilder out(context);
     // The pen starts at the first glyph: after the leading space of a ruby
     // group that starts the line (a run is placed at the pen, its glyphs
@@ -382,6 +388,8 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
         fitted.hyphenated =
             records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
         fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+        if (state && frame && !state->tiles.empty())
+            fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
         fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
         *composed = OutputLine(context, measure, fitted);
     }

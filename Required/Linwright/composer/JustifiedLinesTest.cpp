@@ -57,6 +57,7 @@ struct Setting {
 
 constexpr uint32_t kBodyAlignment = 0x1b05, kLastLineAlignment = 0x1b04, kSingleWordAlignment = 0x1b6b;
 constexpr uint32_t kHyphenation = 0x1b1f;
+constexpr uint32_t kLeftIndent = 0x1b16, kRightIndent = 0x1b17, kFirstLineIndent = 0x1b18;
 constexpr uint32_t kDesiredWordSpace = 0x1b2d, kMaxWordSpace = 0x1b2e, kMinWordSpace = 0x1b2f;
 constexpr uint32_t kDesiredLetterSpace = 0x1b30, kMaxLetterSpace = 0x1b31, kMinLetterSpace = 0x1b32;
 
@@ -353,6 +354,48 @@ TEST_F(JustifiedLines, AlignmentsPlaceLastLinesAndLinesOfOneWord)
         }
         if (c.lines == kCentre || c.lines == kRight || c.lastLine == kCentre || c.lastLine == kRight) {
             EXPECT_GT(moved, 0);
+        }
+    }
+}
+
+// The indents move the composed lines: each line starts at the left
+// indent (the first line of a paragraph further by the first-line indent,
+// or less by a negative one) and a justified line ends at the right indent.
+TEST_F(JustifiedLines, IndentsPlaceTheLinesInsideTheColumn)
+{
+    const std::u16string text(kText);
+    constexpr double kColumn = 300;
+    struct Case {
+        const char* what;
+        double left, firstLine, right;
+        int32_t alignment;
+    };
+    const Case kCases[] = {
+        {"justified", 20, 15, 10, 3},
+        {"justified, a hanging first line", 24, -12, 0, 3},
+        {"ragged", 20, 15, 10, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Line> lines =
+            Compose(text, kColumn,
+                    {{kBodyAlignment, double(c.alignment)}, {kLeftIndent, c.left}, {kFirstLineIndent, c.firstLine},
+                     {kRightIndent, c.right}});
+        ASSERT_GT(lines.size(), 5u);
+        bool paragraphStart = true;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "line " << n);
+            if (lines[n].start >= int32_t(text.size()))
+                continue; // the story's own end
+            const Edges e = EdgesOf(lines[n], text);
+            ASSERT_GE(e.last, e.first);
+            EXPECT_NEAR(e.left, c.left + (paragraphStart ? c.firstLine : 0), kTolerance);
+            if (c.alignment == 3 && !e.endsParagraph) {
+                EXPECT_NEAR(e.right, kColumn - c.right, kTolerance) << "to the right indent";
+            } else {
+                EXPECT_LE(e.right, kColumn - c.right + kTolerance);
+            }
+            paragraphStart = e.endsParagraph;
         }
     }
 }
