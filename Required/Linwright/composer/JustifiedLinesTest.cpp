@@ -58,7 +58,7 @@ struct Setting {
 constexpr uint32_t kBodyAlignment = 0x1b05, kLastLineAlignment = 0x1b04, kSingleWordAlignment = 0x1b6b;
 constexpr uint32_t kHyphenation = 0x1b1f;
 constexpr uint32_t kLeftIndent = 0x1b16, kRightIndent = 0x1b17, kFirstLineIndent = 0x1b18;
-constexpr uint32_t kDesiredWordSpace = 0x1b2d, kMaxWordSpace = 0x1b2e, kMinWordSpace = 0x1b2f;
+constexpr uint32_t kMaxWordSpace = 0x1b2e, kMinWordSpace = 0x1b2f;
 constexpr uint32_t kDesiredLetterSpace = 0x1b30, kMaxLetterSpace = 0x1b31, kMinLetterSpace = 0x1b32;
 
 bool IsAlignment(uint32_t cls) { return cls == kBodyAlignment || cls == kLastLineAlignment || cls == kSingleWordAlignment; }
