@@ -6,6 +6,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/TabStop.h"
 #include "Platform/Public/ZelString.h"
 
 #include <cstdint>
@@ -61,6 +62,10 @@ public:
     // alignment values above; 3 spreads its letters).
     virtual int32_t GetSingleWordAlignment() = 0;        // 15
     virtual void SetSingleWordAlignment(int32_t value) = 0; // 16
+    // 17-18: the paragraph's tab stops (the tab-settings value 0x1b05;
+    // empty until set: default stops only).
+    virtual const TabStopTable& GetTabStops() = 0;       // 17
+    virtual void SetTabStops(const TabStopTable& value) = 0; // 18
 
 protected:
     ~ICompositionStyle() = default;

@@ -11,6 +11,7 @@
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Required/Linwright/output/LineOutput.h"
 #include "Required/Linwright/strategies/LineFitting.h"
+#include "Required/Linwright/tabs/TabStops.h"
 #include "Required/Linwright/text/ParagraphTextAccess.h"
 #include "Required/Linwright/text/TextSource.h"
 
@@ -68,6 +69,32 @@ private:
     BreakRecordStore& m_store;
 };
 
+// The tab advance the line's price reads while the driver runs, taken
+// back on every path.
+class TabSourceScope {
+public:
+    TabSourceScope(ComposerContext& context, TabAdvanceSource* tabs) : m_context(context)
+    {
+        m_context.SetTabAdvanceSource(tabs);
+    }
+    ~TabSourceScope() { m_context.SetTabAdvanceSource(nullptr); }
+    TabSourceScope(const TabSourceScope&) = delete;
+    TabSourceScope& operator=(const TabSourceScope&) = delete;
+
+private:
+    ComposerContext& m_context;
+};
+
+// The paragraph's characters by position from the composition's origin.
+class AccessCharacters final : public TabCharacters {
+public:
+    explicit AccessCharacters(ParagraphTextAccess& access) : m_access(access) {}
+    char16_t CharAt(int32_t position) override { return m_access.CharAt(position); }
+
+private:
+    ParagraphTextAccess& m_access;
+};
+
 // Inside a paragraph the first element of a line is never a drop cap.
 class NoDropCap final : public DropCapQuery {
 public:
@@ -116,6 +143,8 @@ struct FittedLine {
     bool hyphenated = false;
     double measure = 0;
     double start = 0;          // where its room starts from the host's slot (the indents)
+    double origin = 0;         // where its room starts from the frame's edge (tab stops count from it)
+    const TabStops* stops = nullptr; // the paragraph's
     int32_t mode = kPlaceLeft; // how the line is fitted to its measure (PlaceMode)
 };
 
@@ -239,6 +268,20 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     glyphs.push_back(end);
     // The line fitted to its measure, less the hyphen that ends it. A line
     // holding a ruby group keeps the places its ruby fitting gave.
+    // Tabs advance to the paragraph's stops (from the frame's edge, the
+    // left indent a stop of its own), then the line is fitted.
+    if (fitted.stops && text.find_first_of(u"\t\b") != std::u16string::npos) {
+        const int32_t origin = ToFixed(fitted.origin);
+        TabLine tabs;
+        tabs.chars = text;
+        tabs.positions.reserve(glyphs.size());
+        for (const OutputGlyph& g : glyphs)
+            tabs.positions.push_back(g.x + origin);
+        tabs.rightEdge = fitted.origin + fitted.measure;
+        ApplyTabs(tabs, *fitted.stops);
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            glyphs[i].x = tabs.positions[i] - origin;
+    }
     double scale = 1;
     if (!anyRuby) {
         IZelUnknown* first = StyleOfCharacter(*parts.front().builder, 0);
@@ -359,6 +402,12 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     LinePlacer placer(frame, paragraph);
     context.SetLinePlacer(frame ? &placer : nullptr);
 
+    // Tabs in the line's price advance to the paragraph's stops.
+    const TabStops stops(&context.ParagraphTabStops(), context.LeftIndent());
+    AccessCharacters tabCharacters(access);
+    ParagraphTabAdvance tabAdvance(context.Store(), stops, context.FirstLineIndent(), &tabCharacters);
+    TabSourceScope tabScope(context, &tabAdvance);
+
     SingleLineStrategy strategy;
     strategy.Init(paragraphStart, paragraphEnd - paragraphStart, nullptr, 0, startIndex, atStart);
     DriverRun run;
@@ -388,8 +437,11 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
         fitted.hyphenated =
             records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
         fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
-        if (state && frame && !state->tiles.empty())
+        if (state && frame && !state->tiles.empty()) {
             fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
+            fitted.origin = state->tiles.front().x;
+        }
+        fitted.stops = &stops;
         fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
         *composed = OutputLine(context, measure, fitted);
     }

@@ -17,6 +17,7 @@
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/TabStop.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -99,7 +101,8 @@ protected:
 
     // The text in a frame one column wide, never hyphenated, its paragraphs
     // set with the settings, composed; its lines.
-    std::vector<Line> Compose(const std::u16string& text, double column, const std::vector<Setting>& settings)
+    std::vector<Line> Compose(const std::u16string& text, double column, const std::vector<Setting>& settings,
+                              const TabStopTable* tabs = nullptr)
     {
         const UID story = host::NewStory(m_db);
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
@@ -117,6 +120,11 @@ protected:
                 InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(int32_t(s.value));
             else
                 InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(s.value);
+            list->ApplyAttribute(a);
+        }
+        if (tabs) {
+            InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b29), IID_IZELUNKNOWN)));
+            InterfacePtr<ITextAttrTabs>(a, ITextAttrTabs::kDefaultIID)->Set(*tabs);
             list->ApplyAttribute(a);
         }
         Utils<ICmdUtils> cmds;
@@ -397,6 +405,43 @@ TEST_F(JustifiedLines, IndentsPlaceTheLinesInsideTheColumn)
             }
             paragraphStart = e.endsParagraph;
         }
+    }
+}
+
+// Tabs advance to the paragraph's stops: a left stop puts the text after
+// it at the stop, a right stop ends it there, a stop on a character puts
+// that character there; past the paragraph's stops a tab goes to the next
+// default stop (every 36 points), and with a left indent the stops still
+// count from the frame's edge.
+TEST_F(JustifiedLines, TabsAdvanceToTheParagraphsStops)
+{
+    TabStopTable table;
+    for (const auto& [position, alignment] : {std::pair{100.0, 0}, {250.0, 2}, {180.0, 3}}) {
+        TabStop stop;
+        stop.position = position;
+        stop.alignment = alignment;
+        stop.alignChar = u'.';
+        table.Insert(stop);
+    }
+    const std::u16string text = u"Item\tPrice\t12.5\tTotal 125\r"
+                                u"x\ty\r"
+                                u"1\t2\t3\t4\t5\r";
+    for (const double left : {0.0, 20.0}) {
+        SCOPED_TRACE(testing::Message() << "left indent " << left);
+        const std::vector<Line> lines = Compose(text, 400, {{kBodyAlignment, 0}, {kLeftIndent, left}}, &table);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[0].start + lines[0].span, int32_t(text.find(u'x'))) << "one line a paragraph";
+        const auto at = [&](size_t line, size_t i) { return lines[line].chars.at(int32_t(i)).x; };
+        const auto end = [&](size_t line, size_t i) { return at(line, i) + lines[line].chars.at(int32_t(i)).advance; };
+        EXPECT_NEAR(at(0, 0), left, kTolerance);
+        EXPECT_NEAR(at(0, text.find(u'P')), 100, kTolerance) << "a left stop";
+        EXPECT_NEAR(at(0, text.find(u'.')), 180, kTolerance) << "on the decimal point";
+        EXPECT_NEAR(end(0, text.find(u'5', text.find(u"125"))), 250, kTolerance) << "a right stop";
+        EXPECT_NEAR(at(1, text.find(u'y')), 100, kTolerance) << "every paragraph's stops";
+        const size_t digits = text.find(u'1', text.find(u'y'));
+        EXPECT_NEAR(end(2, digits + 4), 180, kTolerance) << "no decimal point: the last digit at the stop";
+        EXPECT_NEAR(end(2, digits + 6), 250, kTolerance);
+        EXPECT_NEAR(at(2, digits + 8), 252, kTolerance) << "past the paragraph's stops, the next default stop";
     }
 }
 
