@@ -266,8 +266,6 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     OutputGlyph end;
     end.x = pen;
     glyphs.push_back(end);
-    // The line fitted to its measure, less the hyphen that ends it. A line
-    // holding a ruby group keeps the places its ruby fitting gave.
     // Tabs advance to the paragraph's stops (from the frame's edge, the
     // left indent a stop of its own), then the line is fitted.
     if (fitted.stops && text.find_first_of(u"\t\b") != std::u16string::npos) {
@@ -282,6 +280,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         for (size_t i = 0; i < glyphs.size(); ++i)
             glyphs[i].x = tabs.positions[i] - origin;
     }
+    // The line fitted to its measure, less the hyphen that ends it. A line
+    // holding a ruby group keeps the places its ruby fitting gave.
     double scale = 1;
     if (!anyRuby) {
         IZelUnknown* first = StyleOfCharacter(*parts.front().builder, 0);
