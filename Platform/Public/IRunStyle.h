@@ -6,6 +6,7 @@
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IZelUnknown.h"
+#include "Platform/Public/TabStop.h"
 #include "Platform/Public/ZelString.h"
 
 #include <cstdint>
@@ -57,6 +58,14 @@ public:
     // never hyphenated).
     virtual bool16 GetNoBreak() = 0;                     // 13
     virtual void SetNoBreak(bool16 value) = 0;           // 14
+    // 15-16: how a justified line without a word space is set (the
+    // alignment values above; 3 spreads its letters).
+    virtual int32_t GetSingleWordAlignment() = 0;        // 15
+    virtual void SetSingleWordAlignment(int32_t value) = 0; // 16
+    // 17-18: the paragraph's tab stops (the tab-settings value 0x1b05;
+    // empty until set: default stops only).
+    virtual const TabStopTable& GetTabStops() = 0;       // 17
+    virtual void SetTabStops(const TabStopTable& value) = 0; // 18
 
 protected:
     ~ICompositionStyle() = default;

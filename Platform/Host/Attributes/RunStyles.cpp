@@ -78,10 +78,16 @@ public:
     void SetRightIndent(double value) override { m_right = value; }
     bool16 GetNoBreak() override { return m_noBreak; }
     void SetNoBreak(bool16 value) override { m_noBreak = value ? kTrue : kFalse; }
+    int32_t GetSingleWordAlignment() override { return m_singleWord; }
+    void SetSingleWordAlignment(int32_t value) override { m_singleWord = value; }
+    const TabStopTable& GetTabStops() override { return m_tabs; }
+    void SetTabStops(const TabStopTable& value) override { m_tabs = value; }
 
 private:
+    TabStopTable m_tabs;
     int32_t m_alignment = 0;
     int32_t m_lastLine = 0;
+    int32_t m_singleWord = 0;
     double m_left = 0, m_firstLine = 0, m_right = 0;
     bool16 m_noBreak = kFalse;
 };
@@ -190,6 +196,14 @@ void WriteIntoRunStyle(ClassID cls, IZelUnknown* a, IZelUnknown* runStyle)
     case 0x1b05: // pBodyAlignment
         return With<ICompositionStyle>(
             runStyle, [&](ICompositionStyle* c) { c->SetAlignment(ValueOf<ITextAttrInt32>(a, kTextAttrAlignmentIID)); });
+    case 0x1b6b: // pSingleWordAlignment
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) {
+            c->SetSingleWordAlignment(ValueOf<ITextAttrInt32>(a, kTextAttrAlignmentIID));
+        });
+    case 0x1b29: // pTabRuler
+        if (InterfacePtr<ITextAttrTabs> tabs{a, ITextAttrTabs::kDefaultIID})
+            With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetTabStops(tabs->Get()); });
+        return;
     case 0x1b16: // pLeftIndent
         return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetLeftIndent(Real(a)); });
     case 0x1b17: // pRightIndent

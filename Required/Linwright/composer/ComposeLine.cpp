@@ -11,11 +11,13 @@
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Required/Linwright/output/LineOutput.h"
 #include "Required/Linwright/strategies/LineFitting.h"
+#include "Required/Linwright/tabs/TabStops.h"
 #include "Required/Linwright/text/ParagraphTextAccess.h"
 #include "Required/Linwright/text/TextSource.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Public/IComposedLine.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextComposer.h"
@@ -25,6 +27,7 @@
 #include "Platform/Public/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -64,6 +67,32 @@ public:
 
 private:
     BreakRecordStore& m_store;
+};
+
+// The tab advance the line's price reads while the driver runs, taken
+// back on every path.
+class TabSourceScope {
+public:
+    TabSourceScope(ComposerContext& context, TabAdvanceSource* tabs) : m_context(context)
+    {
+        m_context.SetTabAdvanceSource(tabs);
+    }
+    ~TabSourceScope() { m_context.SetTabAdvanceSource(nullptr); }
+    TabSourceScope(const TabSourceScope&) = delete;
+    TabSourceScope& operator=(const TabSourceScope&) = delete;
+
+private:
+    ComposerContext& m_context;
+};
+
+// The paragraph's characters by position from the composition's origin.
+class AccessCharacters final : public TabCharacters {
+public:
+    explicit AccessCharacters(ParagraphTextAccess& access) : m_access(access) {}
+    char16_t CharAt(int32_t position) override { return m_access.CharAt(position); }
+
+private:
+    ParagraphTextAccess& m_access;
 };
 
 // Inside a paragraph the first element of a line is never a drop cap.
@@ -113,7 +142,64 @@ struct FittedLine {
     int32_t span = 0;
     bool hyphenated = false;
     double measure = 0;
+    double start = 0;          // where its room starts from the host's slot (the indents)
+    double origin = 0;         // where its room starts from the frame's edge (tab stops count from it)
+    const TabStops* stops = nullptr; // the paragraph's
+    int32_t mode = kPlaceLeft; // how the line is fitted to its measure (PlaceMode)
 };
+
+// How a line is fitted to its measure: a justified paragraph's last line
+// takes the paragraph's last-line alignment, every other line (and every
+// line of a paragraph that is not justified) the paragraph's alignment.
+int32_t PlaceModeOf(const ComposerContext& context, bool lastLine)
+{
+    const int32_t alignment = context.Alignment();
+    return alignment == kPlaceJustify && lastLine ? context.LastLineAlignment() : alignment;
+}
+
+// The paragraph's justification for one line: its six ranges, its letter
+// spacing limits, how a line without a word space is set, and the letter
+// unit (the em of the line's first character).
+JustifySettings JustifySettingsOf(const ComposerContext& context, double letterUnit)
+{
+    JustifySettings s;
+    s.ranges = context.Justification();
+    if (IJustificationStyle* j = context.JustificationObject())
+        j->GetLetterSpacing(&s.letterSpacing.minimum, &s.letterSpacing.desired, &s.letterSpacing.maximum);
+    s.noWordSpaceAlignment = context.SingleWordAlignment();
+    s.letterUnit = letterUnit;
+    return s;
+}
+
+// Fits the line's glyph records (count + 1, from x 0) to width in mode:
+// the line's characters as one run, justified as the line builder fits a
+// run (LineJustification). A line whose letter spacing would leave its
+// limits is fitted again without the check, as a second attempt is. The
+// records move in place; the answer is the glyph scale.
+double FitToMeasure(std::vector<OutputGlyph>* glyphs, std::u16string text, double width, int32_t mode,
+                    JustifySettings settings)
+{
+    ShapedRun run;
+    run.text = std::move(text);
+    run.records = std::move(*glyphs);
+    for (const char16_t c : run.text) {
+        if (c == 7 || c == 8 || c == 9)
+            run.flags |= kShapedTab;
+        else if (c == 0x2001)
+            run.flags |= kShapedFlushSpace;
+    }
+    PlaceOutcome placed = JustifyRun(run, width, mode, settings);
+    if (placed.result == kPlaceLetterLimits) {
+        settings.retrying = true;
+        placed = JustifyRun(run, width, mode, settings);
+    }
+    const int32_t offset = ToFixed(placed.offset);
+    if (offset != 0)
+        for (OutputGlyph& g : run.records)
+            g.x += offset;
+    *glyphs = std::move(run.records);
+    return placed.scale;
+}
 
 // The style the builder's character i is in (null: none).
 IZelUnknown* StyleOfCharacter(const LineBuilder& builder, int32_t i)
@@ -143,6 +229,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     };
     std::vector<Part> parts;
     std::vector<OutputGlyph> glyphs;
+    std::u16string text; // the line's characters
+    bool anyRuby = false;
     int32_t taken = 0, pen = 0;
     for (const auto& child : fitted.root->Children()) {
         if (taken >= fitted.span)
@@ -168,6 +256,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         }
         pen += records[size_t(n)].x - records[0].x;
         parts.push_back(Part{builder, n, ruby, partX});
+        text.append(builder->Run().text, 0, size_t(n));
+        anyRuby = anyRuby || ruby;
         taken += n;
     }
     if (taken != fitted.span || parts.empty())
@@ -176,17 +266,49 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     OutputGlyph end;
     end.x = pen;
     glyphs.push_back(end);
+    // Tabs advance to the paragraph's stops (from the frame's edge, the
+    // left indent a stop of its own), then the line is fitted.
+    if (fitted.stops && text.find_first_of(u"\t\b") != std::u16string::npos) {
+        const int32_t origin = ToFixed(fitted.origin);
+        TabLine tabs;
+        tabs.chars = text;
+        tabs.positions.reserve(glyphs.size());
+        for (const OutputGlyph& g : glyphs)
+            tabs.positions.push_back(g.x + origin);
+        tabs.rightEdge = fitted.origin + fitted.measure;
+        ApplyTabs(tabs, *fitted.stops);
+        for (size_t i = 0; i < glyphs.size(); ++i)
+            glyphs[i].x = tabs.positions[i] - origin;
+    }
+    // The line fitted to its measure, less the hyphen that ends it. A line
+    // holding a ruby group keeps the places its ruby fitting gave.
+    double scale = 1;
+    if (!anyRuby) {
+        IZelUnknown* first = StyleOfCharacter(*parts.front().builder, 0);
+        const OutputFont* font = fonts.FontOf(first);
+        IZelUnknown* last = StyleOfCharacter(*parts.back().builder, parts.back().n - 1);
+        const double hyphen = fitted.hyphenated ? measure.HyphenWidth(last) : 0.0;
+        scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode,
+                             JustifySettingsOf(context, font ? font->EmSize(false) : 0.0));
+    }
+    // The line starts where its room does: the host sets a composed line
+    // from its slot's left edge, the composer's room from the indents.
+    if (const int32_t start = ToFixed(fitted.start); start != 0)
+        for (OutputGlyph& g : glyphs)
+            g.x += start;
 
     InterfacePtr<IComposedRunContainer> line(CreateObjectTyped<IComposedRunContainer>(kComposedLineBoss));
     if (!line)
         return line;
-    line->SetMeasure(fitted.measure);
+    line->SetMeasure(fitted.start + fitted.measure); // the room's right edge from the slot's left
     LineOutputBuilder out(context);
     // The pen starts at the first glyph: after the leading space of a ruby
     // group that starts the line (a run is placed at the pen, its glyphs
     // from its first record).
     out.BeginLine(nullptr, FromFixed(glyphs.front().x), glyphs.data(), nullptr);
     out.AttachLine(line.get());
+    if (std::fabs(scale - 1) > 1e-8)
+        out.SetScale(-1, scale, 0);
     for (const Part& part : parts) {
         if (part.ruby) {
             // The ruby run stands before its base's run: the host counts
@@ -232,6 +354,7 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     int32_t paragraphStart = 0, paragraphEnd = 0;
     if (!model || !ParagraphAt(model, startIndex, &paragraphStart, &paragraphEnd))
         return 0;
+    const int32_t lastLineEnd = paragraphEnd; // a line reaching it is the paragraph's last
     paragraphEnd = std::min(paragraphEnd, place.textEnd);
     if (paragraphEnd <= startIndex)
         return 0;
@@ -279,6 +402,12 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     LinePlacer placer(frame, paragraph);
     context.SetLinePlacer(frame ? &placer : nullptr);
 
+    // Tabs in the line's price advance to the paragraph's stops.
+    const TabStops stops(&context.ParagraphTabStops(), context.LeftIndent());
+    AccessCharacters tabCharacters(access);
+    ParagraphTabAdvance tabAdvance(context.Store(), stops, context.FirstLineIndent(), &tabCharacters);
+    TabSourceScope tabScope(context, &tabAdvance);
+
     SingleLineStrategy strategy;
     strategy.Init(paragraphStart, paragraphEnd - paragraphStart, nullptr, 0, startIndex, atStart);
     DriverRun run;
@@ -308,6 +437,12 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
         fitted.hyphenated =
             records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
         fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+        if (state && frame && !state->tiles.empty()) {
+            fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
+            fitted.origin = state->tiles.front().x;
+        }
+        fitted.stops = &stops;
+        fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
         *composed = OutputLine(context, measure, fitted);
     }
     return span;

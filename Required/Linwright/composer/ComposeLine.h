@@ -3,8 +3,11 @@
 // measured by the module's run measure, placed in the story's frames and
 // fitted by the single-line strategy. The line goes to the host as a
 // composed line (its glyph records through line output), which the host
-// draws as it was set, a line ending at a hyphenation point with its
-// hyphen as the last run; a line it cannot be made for (an element without
+// draws as it was set: its tabs at the paragraph's stops, fitted to its
+// measure in the paragraph's alignment (justified, centred, right; the
+// last line and a line of one word by their own settings), started at the
+// indents, a line ending at a hyphenation point with its hyphen as the
+// last run; a line it cannot be made for (an element without
 // output yet) goes as a span, which the host sets in the looks of its text.
 #pragma once
 

@@ -78,6 +78,8 @@ void ComposerContext::BeginParagraph(IZelUnknown* attributes, IZelUnknown* layou
     InterfacePtr<ICompositionStyle> composition(attributes, ICompositionStyle::kDefaultIID);
     m_alignment = composition ? composition->GetAlignment() : 0;
     m_lastLineAlignment = composition ? composition->GetLastLineAlignment() : 0;
+    m_singleWordAlignment = composition ? composition->GetSingleWordAlignment() : 0;
+    m_tabStops = composition ? composition->GetTabStops() : TabStopTable();
     m_leftIndent = composition ? composition->GetLeftIndent() : 0;
     m_firstLineIndent = composition ? composition->GetFirstLineIndent() : 0;
     m_rightIndent = composition ? composition->GetRightIndent() : 0;

@@ -151,6 +151,10 @@ public:
     IZelUnknown* Layout() const { return m_layout; }
     int32_t Alignment() const { return m_alignment; }
     int32_t LastLineAlignment() const { return m_lastLineAlignment; }
+    // How a justified line without a word space is set (0x210 slot 15).
+    int32_t SingleWordAlignment() const { return m_singleWordAlignment; }
+    // The paragraph's tab stops (0x210 slot 17; empty: default stops only).
+    const TabStopTable& ParagraphTabStops() const { return m_tabStops; }
     // The paragraph's indents, in points (0x210).
     double LeftIndent() const { return m_leftIndent; }
     double FirstLineIndent() const { return m_firstLineIndent; }
@@ -318,7 +322,8 @@ private:
     double* m_lineMeasure = nullptr;
     IZelUnknown* m_layout = nullptr;
     InterfacePtr<IZelUnknown> m_attributes;
-    int32_t m_alignment = 0, m_lastLineAlignment = 0;
+    int32_t m_alignment = 0, m_lastLineAlignment = 0, m_singleWordAlignment = 0;
+    TabStopTable m_tabStops;
     double m_leftIndent = 0, m_firstLineIndent = 0, m_rightIndent = 0;
     JustificationValues m_justification;
     InterfacePtr<IJustificationStyle> m_justificationObject;

@@ -183,7 +183,8 @@ protected:
 // or ragged, each with its hyphen drawn after its characters; with no
 // language named nothing is hyphenated (only a word wider than its column
 // is split, anywhere). The ragged lines are set at their natural widths,
-// so there the hyphen stays inside the column.
+// so there the hyphen stays inside the column; a justified line ends with
+// its hyphen at the column's right edge.
 TEST_F(HyphenatedLines, NarrowColumnsEndLinesAtHyphensInTheParagraphsLanguage)
 {
     const std::u16string text(kText);
@@ -232,6 +233,11 @@ TEST_F(HyphenatedLines, NarrowColumnsEndLinesAtHyphensInTheParagraphsLanguage)
             if (c.alignment == 0) {
                 EXPECT_LE(double(hyphen->GetGlyphX(0)) + double(hyphen->GetGlyphWidth(0)), c.column + 1e-3)
                     << "inside the column";
+            } else if (text.substr(size_t(line->GetTextStart()), size_t(line->GetTextSpan())).find(u' ') !=
+                       std::u16string::npos) {
+                // (A line of one word piece keeps the single-word alignment: left.)
+                EXPECT_NEAR(double(hyphen->GetGlyphX(0)) + double(hyphen->GetGlyphWidth(0)), c.column, 1e-3)
+                    << "a justified line ends with its hyphen at the column's right edge";
             }
         }
         // The lines that do not end inside a word carry no hyphen run.

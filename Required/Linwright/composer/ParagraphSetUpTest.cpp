@@ -42,6 +42,7 @@ protected:
         InterfacePtr<ICompositionStyle> paragraph(style, ICompositionStyle::kDefaultIID);
         paragraph->SetAlignment(3);
         paragraph->SetLastLineAlignment(1);
+        paragraph->SetSingleWordAlignment(2);
         InterfacePtr<IDocument> doc(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
         InterfacePtr<IMojikumiTableList> mojikumi(m_db, doc->GetDocWorkSpace(), IMojikumiTableList::kDefaultIID);
         InterfacePtr<IKinsokuTableList> kinsoku(m_db, doc->GetDocWorkSpace(), IKinsokuTableList::kDefaultIID);
@@ -74,6 +75,7 @@ TEST_F(ParagraphSetUp, TheRomanComposerReadsAlignmentsAndTheJapaneseTheCJKValues
         EXPECT_EQ(context.LineMeasure(), &measure);
         EXPECT_EQ(context.Alignment(), 3);
         EXPECT_EQ(context.LastLineAlignment(), 1);
+        EXPECT_EQ(context.SingleWordAlignment(), 2);
         EXPECT_EQ(context.CJKActive(), japanese);
         EXPECT_EQ(context.LeadingModel(), japanese ? 3 : 0);
         EXPECT_EQ(context.HangType(), japanese ? 1 : 0);

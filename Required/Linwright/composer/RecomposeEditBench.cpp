@@ -11,7 +11,8 @@
 // of the story. The third row hyphenates: the linguistic plug-in loaded
 // with its English: USA patterns, the story's text naming that language
 // with hyphenation mode 3, so lines end at hyphenation points and carry
-// their hyphens.
+// their hyphens. The fourth row justifies the story (alignment 3): every
+// line but a paragraph's last spread to its column's right edge.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"
@@ -52,11 +53,12 @@ struct Result {
 
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 // Per composer (0: the host alone, 1: Linwright, 2: Linwright hyphenating
-// English), per size.
-constexpr int kComposers = 3;
+// English, 3: Linwright justifying), per size.
+constexpr int kComposers = 4;
 std::vector<std::pair<int64_t, Result>> g_results[kComposers];
 const char* const kNames[kComposers] = {"the host's greedy breaks", "Linwright's composers",
-                                        "Linwright's composers, hyphenating English"};
+                                        "Linwright's composers, hyphenating English",
+                                        "Linwright's composers, justified"};
 
 // The whole text in English: USA, hyphenated (mode 3), as one undo step.
 bool Hyphenate(IDataBase* db, ITextModel* model)
@@ -79,6 +81,18 @@ bool Hyphenate(IDataBase* db, ITextModel* model)
     InterfacePtr<IZelUnknown> named(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b1d), ITextAttrUID::kDefaultIID)));
     InterfacePtr<ITextAttrUID>(named, ITextAttrUID::kDefaultIID)->Set(language);
     list->ApplyAttribute(named);
+    return CmdUtils::ProcessCommand(cmd) == 0;
+}
+
+// The whole text justified, as one undo step.
+bool Justify(ITextModel* model)
+{
+    Utils<ITextAttrUtils> attrs;
+    InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model, 0, model->TotalLength(), 0, 0));
+    AttributeBossList* list = InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList();
+    InterfacePtr<IZelUnknown> justify(static_cast<IZelUnknown*>(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN)));
+    InterfacePtr<ITextAttrInt32>(justify, kTextAttrAlignmentIID)->Set(3);
+    list->ApplyAttribute(justify);
     return CmdUtils::ProcessCommand(cmd) == 0;
 }
 
@@ -132,6 +146,8 @@ Result Measure(int64_t length, int who)
         const std::u16string text = StoryText(length);
         model->Insert(0, WideString(text));
         if (hyphenating && !Hyphenate(db, model.get()))
+            return r;
+        if (who == 3 && !Justify(model.get()))
             return r;
         // Half-inch margins on A4, two columns; pages enough for the greedy
         // breaks and the strategy's alike.
@@ -233,7 +249,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     static const char* const kBenchNames[kComposers] = {"BM_Edit/host", "BM_Edit/linwright",
-                                                        "BM_Edit/linwright_hyphenated"};
+                                                        "BM_Edit/linwright_hyphenated", "BM_Edit/linwright_justified"};
     for (int who = 0; who < kComposers; ++who)
         for (const int64_t n : benchsupport::Sizes())
             benchmark::RegisterBenchmark(kBenchNames[who], &BM_Edit)

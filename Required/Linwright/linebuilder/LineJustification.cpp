@@ -101,11 +101,17 @@ PlaceOutcome JustifyRun(ShapedRun& run, double width, int32_t mode, const Justif
     if (afterTab) {
         from = lastTab + 1;
     } else {
+        // An overfull line shrinks whatever its alignment: centred or
+        // pushed right it would stand out past the left edge as well.
         switch (mode) {
         case kPlaceCentre:
+            if (slack < 0)
+                break;
             out.offset += slack / 2;
             return out;
         case kPlaceRight:
+            if (slack < 0)
+                break;
             out.offset += slack;
             return out;
         case kPlaceJustify:
@@ -115,7 +121,7 @@ PlaceOutcome JustifyRun(ShapedRun& run, double width, int32_t mode, const Justif
         default:
             if (slack >= 0)
                 return out;
-            break; // an overfull line shrinks whatever its alignment
+            break;
         }
     }
 
@@ -141,7 +147,10 @@ PlaceOutcome JustifyRun(ShapedRun& run, double width, int32_t mode, const Justif
     const double letter = stretch ? share[kLetterStretch] : -share[kLetterShrink];
     const double glyph = stretch ? share[kGlyphStretch] : -share[kGlyphShrink];
 
-    if (o == 0 && stretch) {
+    // A line without word spaces takes the alignment of such lines. One
+    // whose word spacing has no room (a share of 0 over its spaces) still
+    // spreads its letters: the alignment is named for lines of one word.
+    if (spaces == 0 && stretch) {
         switch (settings.noWordSpaceAlignment) {
         case kPlaceCentre:
             out.offset += slack / 2;

@@ -48,6 +48,39 @@ TEST(LineJustification, CentringMovesTheRunByHalfTheSlack)
     EXPECT_DOUBLE_EQ(JustifyRun(right, 40, kPlaceRight, WordOnly(0.2, 0.1)).offset, 10);
 }
 
+// An overfull line shrinks into its measure whatever its alignment: centred
+// or pushed right by a negative slack it would stand out past both edges.
+TEST(LineJustification, AnOverfullCentredOrRightLineShrinksIntoTheMeasure)
+{
+    for (const int32_t mode : {kPlaceLeft, kPlaceCentre, kPlaceRight}) {
+        SCOPED_TRACE(mode);
+        ShapedRun run = MakeRun(u"aa aa aa"); // 70, four points over 66
+        const PlaceOutcome o = JustifyRun(run, 66, mode, WordOnly(0.2, 0.5));
+        EXPECT_DOUBLE_EQ(o.offset, 0);
+        EXPECT_EQ(o.result, kPlacedWithinRanges);
+        EXPECT_EQ(run.records.back().x, ToFixed(66)); // each space gave 2 points
+    }
+}
+
+// Word spacing held at its desired value leaves a justified line to its
+// letters: the line meets its measure, and the alignment of lines without
+// word spaces is for lines that have none.
+TEST(LineJustification, ALineWhoseWordSpacingHasNoRoomSpreadsItsLetters)
+{
+    JustifySettings s;
+    s.ranges.SetValues(0, 0, 0.1, 0.05, 0, 0);
+    s.letterSpacing = {-0.05, 0, 0.1};
+    s.letterUnit = 10;
+    s.noWordSpaceAlignment = kPlaceLeft;
+    ShapedRun run = MakeRun(u"ab cd"); // 45 over 4 gaps of 10
+    const PlaceOutcome o = JustifyRun(run, 49, kPlaceJustify, s);
+    EXPECT_EQ(o.result, kPlacedWithinRanges);
+    EXPECT_DOUBLE_EQ(o.offset, 0);
+    EXPECT_EQ(run.records[1].x, ToFixed(11));
+    EXPECT_EQ(run.records[3].x, ToFixed(28)); // the space: its 5 and one gap
+    EXPECT_EQ(run.records.back().x, ToFixed(49));
+}
+
 TEST(LineJustification, FlushSpacesTakeTheWholeSlackInEqualShares)
 {
     ShapedRun run = MakeRun(u"a\u2001b c\u2001d");

@@ -27,6 +27,7 @@ void LineState::CopyFrom(const LineState& o)
     y = o.y;
     frameStart = o.frameStart;
     frameEnd = o.frameEnd;
+    roomLeft = o.roomLeft;
     startOffset = o.startOffset;
     keptStartOffset = o.keptStartOffset;
     alignmentOffset = o.alignmentOffset;

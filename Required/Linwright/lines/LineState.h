@@ -78,6 +78,9 @@ public:
     std::unique_ptr<std::vector<Intrusion>> intrusions;
     double y = 0;
     double frameStart = 0, frameEnd = 0;
+    // The left of the first free interval the frame answered, from the
+    // frame start (the tiles start from the frame start, indents counted).
+    double roomLeft = 0;
     double startOffset = 0, keptStartOffset = 0;
     double alignmentOffset = 0, leadingOffset = 0;
     UID frame = kInvalidUID;

@@ -193,6 +193,11 @@ public:
     void SetRightIndent(double v) override { right = v; }
     bool16 GetNoBreak() override { return kFalse; }
     void SetNoBreak(bool16) override {}
+    int32_t GetSingleWordAlignment() override { return 0; }
+    void SetSingleWordAlignment(int32_t) override {}
+    const TabStopTable& GetTabStops() override { return tabs; }
+    void SetTabStops(const TabStopTable& v) override { tabs = v; }
+    TabStopTable tabs;
 };
 
 // The container's lines, by their first character.
