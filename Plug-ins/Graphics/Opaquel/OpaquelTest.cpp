@@ -706,6 +706,21 @@ TEST_F(DropShadowDialog, PreviewReplacesOneStepUncheckingOrCancelPutsItBack)
     EXPECT_DOUBLE_EQ(Real(m_a, T::kDropShadowXOffset, 0), -20);
 }
 
+TEST_F(DropShadowDialog, AShadowSwitchedOnWithTheDefaultsDrawsTheTransparencyGolden)
+{
+    const UID spread = m_host.NewSpread(m_db, {0, 0, 240, 160});
+    const UID frame = m_host.NewFrame(m_db, spread, {40, 30, 160, 110}, m_red);
+    Select(UIDList(m_db, {frame}));
+    vistrel::DialogAnswer ok;
+    ok.check = {{kDSCheckBoxWidget, ITriStateControlData::kSelected}};
+    InterfacePtr<IDialog> d(RunShadow(ok));
+    EXPECT_EQ(Enum(frame, T::kDropShadowMode, 0), 1);
+    EXPECT_EQ(ShadowColor(frame), InterfacePtr<ISwatchList>(Utils<ISwatchListUtils>()->QuerySwatchList(m_db))->GetBlackSwatchUID());
+    Select(UIDList(m_db));
+    const xptest::RGBImage image = xptest::RenderSpread(m_db, spread, 1.0, 240, 160, 2);
+    EXPECT_TRUE(xptest::MatchesGolden(image, std::string(TRANSPARENCY_TESTDATA) + "/shadow-q2.png", 12, 38.0));
+}
+
 // ---- the tick-mark slider -------------------------------------------------------------------
 
 using TickMarkSlider = OpaquelHost;
