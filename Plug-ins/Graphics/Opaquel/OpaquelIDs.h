@@ -14,6 +14,10 @@ constexpr ClassID kDropShadowDialogBoss{0x10911};
 constexpr ClassID kFeatherDialogBoss{0x10912};
 constexpr ClassID kTickMarkSliderWidgetBoss{0x10915};
 
+// The actions opening the dialogs (component class 0x1090f).
+constexpr ActionID kDropShadowAction{0x10902};
+constexpr ActionID kFeatherAction{0x10903};
+
 // Interfaces of the panel.
 constexpr ZelIID IID_ITRANSPARENCYSELECTIONOBSERVER{0x10901};
 constexpr ZelIID IID_ITRANSPARENCYPANELOBSERVER{0x10902};
@@ -30,6 +34,7 @@ constexpr ImplementationID kFeatherDialogControllerImpl{0x10919};
 constexpr ImplementationID kFeatherDialogObserverImpl{0x1091a};
 constexpr ImplementationID kTickMarkSliderViewImpl{0x1091d};
 constexpr ImplementationID kTickMarkSliderTrackerImpl{0x10921};
+constexpr ImplementationID kDialogActionsImpl{0x10913};
 // What a palette calls when it shows and hides the panel.
 constexpr ImplementationID kTransparencyPanelAttachImpl{0x1092e};
 

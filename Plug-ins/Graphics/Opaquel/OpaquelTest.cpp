@@ -9,6 +9,7 @@
 
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ICommand.h"
@@ -719,6 +720,32 @@ TEST_F(DropShadowDialog, AShadowSwitchedOnWithTheDefaultsDrawsTheTransparencyGol
     Select(UIDList(m_db));
     const xptest::RGBImage image = xptest::RenderSpread(m_db, spread, 1.0, 240, 160, 2);
     EXPECT_TRUE(xptest::MatchesGolden(image, std::string(TRANSPARENCY_TESTDATA) + "/shadow-q2.png", 12, 38.0));
+}
+
+// ---- the Object menu's dialogs --------------------------------------------------------------
+
+using DialogActions = OpaquelHost;
+
+TEST_F(DialogActions, DropShadowAndFeatherNeedSelectedPageItems)
+{
+    InterfacePtr<IActionManager> actions(m_host.Host().ApplicationObject(), IActionManager::kDefaultIID);
+    ASSERT_TRUE(actions);
+    ZelString name;
+    Select(UIDList(m_db));
+    EXPECT_EQ(actions->UpdateActionState(kDropShadowAction, &name), kDisabled_Unselected);
+    EXPECT_EQ(name.GetPlatformString(), "&Drop Shadow...");
+    EXPECT_FALSE(actions->PerformAction(kFeatherAction));
+
+    Select(Both());
+    EXPECT_EQ(actions->UpdateActionState(kDropShadowAction, nullptr), kEnabledAction);
+    EXPECT_EQ(actions->UpdateActionState(kFeatherAction, &name), kEnabledAction);
+    EXPECT_EQ(name.GetPlatformString(), "Feat&her...");
+    vistrel::DialogAnswer cancel;
+    cancel.press = kCancelButtonWidgetID;
+    Script().Expect(cancel);
+    EXPECT_TRUE(actions->PerformAction(kFeatherAction));
+    ASSERT_FALSE(Script().Transcripts().empty());
+    EXPECT_EQ(Script().Transcripts().back().title, "Feather");
 }
 
 // ---- the tick-mark slider -------------------------------------------------------------------
