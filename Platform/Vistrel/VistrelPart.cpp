@@ -15,7 +15,6 @@
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/PreviewManager.h"
-#include "Platform/Vistrel/Sliders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -743,15 +742,6 @@ private:
         case DialogStep::kCheck:
             if (InterfacePtr<ITriStateControlData> box{w, ITriStateControlData::kDefaultIID})
                 box->SetState(ITriStateControlData::State(step.value), kTrue);
-            break;
-        case DialogStep::kSlide:
-            // A drag of a pop-up slider through the values, released at the last.
-            if (InterfacePtr<IPopupSlider> slider{w, IPopupSlider::kDefaultIID}) {
-                slider->BeginDrag();
-                for (int32_t v : step.rows)
-                    slider->DragTo(double(v));
-                slider->EndDrag();
-            }
             break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new

@@ -36,11 +36,10 @@ bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 // One scripted action inside an open dialog, run in order after the
 // answer's other fields: press a button that does not close the dialog,
 // select list rows, double-click a row, choose a drop-down item, type, set
-// a check box, drag a pop-up slider.
+// a check box.
 struct DialogStep {
-    // kCheck sets a check box to value (an ITriStateControlData state);
-    // kSlide drags a pop-up slider through rows (values), released at the last.
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kSlide };
+    // kCheck sets a check box to value (an ITriStateControlData state).
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};
