@@ -24,13 +24,13 @@ protected:
     ~IPanelMenuData() = default;
 };
 
-// A palette showing and hiding its panel (host-own 0xfe6d, on a palette
+// A palette showing and hiding its panel (host-own 0x7fc94, on a palette
 // panel's class): the panel attaches its observers when shown and detaches
 // them when hidden. Headless there is no palette: ShowPalettePanel is what a
 // palette does when it opens or closes.
 class IPalettePanelAttach : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe6d};
+    static constexpr ZelIID kDefaultIID{0x7fc94};
     virtual void DoAutoAttach() = 0; // 3
     virtual void DoAutoDetach() = 0; // 4
 

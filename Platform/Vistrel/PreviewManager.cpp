@@ -1,5 +1,5 @@
 // The preview manager (0x4035) and the sliders' host side: the slider data
-// (0xfe6a), the pop-up slider of a combo box (0xfe6b) and the classes of the
+// (0x7fc91), the pop-up slider of a combo box (0x7fc92) and the classes of the
 // combo box with a pop-up slider, the slider widget and its tracker.
 #include "Platform/Vistrel/PreviewManager.h"
 
@@ -18,10 +18,10 @@ namespace vistrel {
 
 namespace {
 
-constexpr ImplementationID kSliderDataImpl{0xfe6a};
-constexpr ImplementationID kPopupSliderImpl{0xfe6b};
-constexpr ImplementationID kSliderViewImpl{0xfe6c};
-constexpr ImplementationID kSliderTrackerImpl{0xfe6e};
+constexpr ImplementationID kSliderDataImpl{0x7fc91};
+constexpr ImplementationID kPopupSliderImpl{0x7fc92};
+constexpr ImplementationID kSliderViewImpl{0x7fc93};
+constexpr ImplementationID kSliderTrackerImpl{0x7fc95};
 
 class CPreviewManager : public CZelImplementation<IPreviewManager> {
 public:

@@ -13,7 +13,7 @@
 
 class IPreviewManager : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe69};
+    static constexpr ZelIID kDefaultIID{0x7fc90};
     // 3: switching it off undoes the standing preview step.
     virtual void SetPreviewOn(bool16 on) = 0;
     virtual bool16 IsPreviewOn() = 0;                 // 4

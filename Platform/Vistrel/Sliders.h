@@ -3,8 +3,8 @@
 // each announced on the widget's subject under IPopupSlider's IID), and the
 // slider view and tracker bases that plug-ins subclass for their own
 // drawing and value mapping. Header-only for plug-ins; the host implements
-// the data (0xfe6a), the pop-up slider (0xfe6b) and the widget classes;
-// the tracker (0xfe6e) sits on the slider's boss.
+// the data (0x7fc91), the pop-up slider (0x7fc92) and the widget classes;
+// the tracker (0x7fc95) sits on the slider's boss.
 #pragma once
 
 #include "Platform/Vistrel/CDialogController.h"
@@ -16,7 +16,7 @@
 // The slider data of a widget: its range and current value.
 class ISliderControlData : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe6a};
+    static constexpr ZelIID kDefaultIID{0x7fc91};
     virtual void SetRange(double minimum, double maximum) = 0; // 3
     virtual double GetMinimum() = 0;                          // 4
     virtual double GetMaximum() = 0;                          // 5
@@ -35,7 +35,7 @@ protected:
 // once, so its observers read it there as they read a typed value.
 class IPopupSlider : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe6b};
+    static constexpr ZelIID kDefaultIID{0x7fc92};
     enum Message : uint32_t { kBeginDrag = 0x6fb, kEndDrag = 0x6fc, kValueChanged = 0x6fd };
     virtual void BeginDrag() = 0;           // 3
     virtual void DragTo(double value) = 0;  // 4: clamped to the slider data's range
@@ -49,7 +49,7 @@ protected:
 // The tracking of a slider's thumb: a point of a drag sets the value.
 class ISliderTracker : public IZelUnknown {
 public:
-    static constexpr ZelIID kDefaultIID{0xfe6e};
+    static constexpr ZelIID kDefaultIID{0x7fc95};
     virtual void TrackTo(const WidgetPoint& point) = 0; // 3
 
 protected:
@@ -57,8 +57,8 @@ protected:
 };
 
 // The combo box with a pop-up slider: an edit box (text 0x603 with a
-// subject) whose slider data holds the range (class 0xfe6c).
-constexpr ClassID kPopupSliderComboBoxWidgetBoss{0xfe6c};
+// subject) whose slider data holds the range (class 0x7fc93).
+constexpr ClassID kPopupSliderComboBoxWidgetBoss{0x7fc93};
 // The host's slider widget: a view over slider data, with a subject.
 constexpr ClassID kSliderWidgetBoss{0x65f};
 

@@ -707,6 +707,31 @@ TEST_F(DropShadowDialog, PreviewReplacesOneStepUncheckingOrCancelPutsItBack)
     EXPECT_DOUBLE_EQ(Real(m_a, T::kDropShadowXOffset, 0), -20);
 }
 
+TEST_F(DropShadowDialog, AValueOutOfItsRangeKeepsTheDialogFromApplying)
+{
+    Shadow(Both(), 3, m_red);
+    const std::vector<std::pair<WidgetID, const char*>> cases = {
+        {kDSXOffsetWidget, "1001"}, {kDSYOffsetWidget, "-1000.5"}, {kDSBlurWidget, "145"},
+        {kDSOpacityWidget, "-1"},   {kDSOpacityWidget, "abc"},     {kDSBlurWidget, "nan"},
+    };
+    for (const auto& [widget, text] : cases) {
+        Select(Both());
+        const int32_t undos = Undos();
+        vistrel::DialogAnswer ok;
+        ok.type = {{widget, text}};
+        InterfacePtr<IDialog> d(RunShadow(ok));
+        EXPECT_EQ(Script().Transcripts().back().pressed, kCancelButtonWidgetID) << text;
+        EXPECT_EQ(Undos(), undos) << text;
+    }
+    Select(Both());
+    vistrel::DialogAnswer edge;
+    edge.type = {{kDSXOffsetWidget, "-1000"}, {kDSBlurWidget, "144"}, {kDSOpacityWidget, ""}};
+    InterfacePtr<IDialog> d(RunShadow(edge));
+    EXPECT_DOUBLE_EQ(Real(m_a, T::kDropShadowXOffset, 0), -1000) << "the ends are in range";
+    EXPECT_DOUBLE_EQ(Real(m_b, T::kDropShadowBlurRadius, 0), 144);
+    EXPECT_DOUBLE_EQ(Real(m_b, T::kDropShadowOpacity, 0), 50) << "a blank opacity leaves each item's";
+}
+
 TEST_F(DropShadowDialog, AShadowSwitchedOnWithTheDefaultsDrawsTheTransparencyGolden)
 {
     const UID spread = m_host.NewSpread(m_db, {0, 0, 240, 160});
