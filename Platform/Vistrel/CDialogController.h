@@ -2,8 +2,10 @@
 // widget ID, through the dialog boss's panel.
 #pragma once
 
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/PreviewManager.h"
 #include "Platform/Vistrel/GraphicsPort.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
@@ -19,6 +21,13 @@ public:
     void ResetFields() override {}
     void UserCancelled(WidgetID) override {}
     void ClosingDialog() override {}
+
+    // Whether the dialog's Preview check box (0x604) has the preview on.
+    bool16 GetPreviewModeOn()
+    {
+        InterfacePtr<IPreviewManager> preview(this, IPreviewManager::kDefaultIID);
+        return preview && preview->IsPreviewOn() ? kTrue : kFalse;
+    }
 
 protected:
     void SetTextControlData(WidgetID widget, const ZelString& text)
@@ -67,11 +76,75 @@ protected:
         return data ? data->GetSelected() : -1;
     }
 
-private:
     IControlView* Widget(WidgetID widget)
     {
         InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
         return panel ? panel->FindWidget(widget) : nullptr;
+    }
+};
+
+// The observer of a dialog (under kWidgetObserverIID on the dialog boss,
+// attached when it opens): the base follows the Preview check box (0x604),
+// switching the dialog's preview on and off (off undoes the preview).
+// Subclasses attach to their own widgets after the base and call the base's
+// Update first; PreviewFields applies the controller's fields as the one
+// preview step that replaces the last.
+class CDialogObserver : public CObserver {
+public:
+    CDialogObserver(IZelUnknown* boss, ZelIID attachedAs) : CObserver(boss, attachedAs) {}
+
+    void AutoAttach() override { AttachToWidget(kPreviewCheckBoxWidgetID, ITriStateControlData::kDefaultIID); }
+    void AutoDetach() override { DetachFromWidget(kPreviewCheckBoxWidgetID, ITriStateControlData::kDefaultIID); }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void*) override
+    {
+        if (protocol != ITriStateControlData::kDefaultIID || WidgetIDOf(subject) != kPreviewCheckBoxWidgetID)
+            return;
+        // A box the dialog disabled (no preview possible) switches nothing on.
+        InterfacePtr<IControlView> box(subject, IControlView::kDefaultIID);
+        if (box && !box->IsEnabled() && change.Get() == uint32_t(ITriStateControlData::kSelected))
+            return;
+        if (InterfacePtr<IPreviewManager> preview{this, IPreviewManager::kDefaultIID})
+            preview->SetPreviewOn(change.Get() == uint32_t(ITriStateControlData::kSelected) ? kTrue : kFalse);
+    }
+
+protected:
+    void AttachToWidget(WidgetID id, ZelIID protocol)
+    {
+        InterfacePtr<ISubject> subject(FindWidget(id), ISubject::kDefaultIID);
+        if (subject && !subject->IsAttached(this, protocol, AttachedAs()))
+            subject->AttachObserver(this, protocol, AttachedAs());
+    }
+    void DetachFromWidget(WidgetID id, ZelIID protocol)
+    {
+        InterfacePtr<ISubject> subject(FindWidget(id), ISubject::kDefaultIID);
+        if (subject)
+            subject->DetachObserver(this, protocol, AttachedAs());
+    }
+    IControlView* FindWidget(WidgetID id)
+    {
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        return panel ? panel->FindWidget(id) : nullptr;
+    }
+    static WidgetID WidgetIDOf(ISubject* subject)
+    {
+        InterfacePtr<IControlView> view(subject, IControlView::kDefaultIID);
+        return view ? view->GetWidgetID() : WidgetID(0);
+    }
+    bool16 GetPreviewModeOn()
+    {
+        InterfacePtr<IPreviewManager> preview(this, IPreviewManager::kDefaultIID);
+        return preview && preview->IsPreviewOn() ? kTrue : kFalse;
+    }
+    // The controller's fields applied as the one preview step (replacing the
+    // last one); nothing while the preview is off.
+    void PreviewFields()
+    {
+        InterfacePtr<IPreviewManager> preview(this, IPreviewManager::kDefaultIID);
+        InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
+        if (!preview || !controller || !preview->BeginStep())
+            return;
+        controller->ApplyFields(WidgetID(0));
+        preview->EndStep();
     }
 };
 

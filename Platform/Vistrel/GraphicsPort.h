@@ -23,7 +23,7 @@ struct WidgetColor {
 
 // Records what is drawn, in window coordinates, one line per operation:
 // "fill l t r b #rrggbb", "icon <id> l t r b", "icon <id> hilited l t r b",
-// "text <font> l t \"text\"". GSave and GRestore keep and put back the
+// "text <font> l t \"text\"", "line x1 y1 x2 y2 #rrggbb". GSave and GRestore keep and put back the
 // colour and the translation.
 class GraphicsPort {
 public:
@@ -57,6 +57,15 @@ public:
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", m_colour.red, m_colour.green, m_colour.blue);
         m_operations.push_back("fill " + Text(Device(r)) + " " + colour);
+    }
+    // A line stroked in the current colour between two points.
+    void StrokeLine(const WidgetPoint& from, const WidgetPoint& to)
+    {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", m_colour.red, m_colour.green, m_colour.blue);
+        m_operations.push_back("line " + std::to_string(from.x + m_origin.x) + " " + std::to_string(from.y + m_origin.y) +
+                               " " + std::to_string(to.x + m_origin.x) + " " + std::to_string(to.y + m_origin.y) + " " +
+                               colour);
     }
     void DrawIcon(int32_t icon, bool hilited, const WidgetRect& r)
     {

@@ -24,7 +24,35 @@ protected:
     ~IPanelMenuData() = default;
 };
 
+// A palette showing and hiding its panel (host-own 0x7fc94, on a palette
+// panel's class): the panel attaches its observers when shown and detaches
+// them when hidden. Headless there is no palette: ShowPalettePanel is what a
+// palette does when it opens or closes.
+class IPalettePanelAttach : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7fc94};
+    virtual void DoAutoAttach() = 0; // 3
+    virtual void DoAutoDetach() = 0; // 4
+
+protected:
+    ~IPalettePanelAttach() = default;
+};
+
 namespace vistrel {
+
+// Shows (attaches) or hides (detaches) a palette panel; false when the
+// panel has no IPalettePanelAttach.
+inline bool ShowPalettePanel(IZelUnknown* panel, bool shown)
+{
+    InterfacePtr<IPalettePanelAttach> attach(panel, IPalettePanelAttach::kDefaultIID);
+    if (!attach)
+        return false;
+    if (shown)
+        attach->DoAutoAttach();
+    else
+        attach->DoAutoDetach();
+    return true;
+}
 
 // The view of a panel shown in a palette: a size asked for is first
 // constrained by ConstrainDimensions (a subclass's rule), then rounded to

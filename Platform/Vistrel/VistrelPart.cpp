@@ -14,6 +14,7 @@
 #include "Platform/Vistrel/DragDrop.h"
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/PreviewManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -675,6 +676,12 @@ public:
             if (wrong != WidgetID(0))
                 pressed = kCancelButtonWidgetID; // a wrong field: the script gets no second chance
         }
+        // A preview standing at OK is put back and the fields applied once,
+        // as the dialog's one step; Cancel only puts it back.
+        if (InterfacePtr<IPreviewManager> preview{this, IPreviewManager::kDefaultIID}) {
+            preview->UndoPreview();
+            preview->SetPreviewOn(kFalse);
+        }
         for (auto& c : controllers) {
             if (pressed == kOKButtonWidgetID)
                 host::GuardedVoid(nullptr, "ApplyFields", [&] { c->ApplyFields(pressed); });
@@ -731,6 +738,10 @@ private:
         case DialogStep::kPick:
             if (InterfacePtr<IDropDownListController> list{w, IDropDownListController::kDefaultIID})
                 list->Select(step.value, kTrue);
+            break;
+        case DialogStep::kCheck:
+            if (InterfacePtr<ITriStateControlData> box{w, ITriStateControlData::kDefaultIID})
+                box->SetState(ITriStateControlData::State(step.value), kTrue);
             break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new
@@ -1022,7 +1033,8 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     std::string e;
     e += r.Class(kDialogBoss, kInvalidClass,
                  {{IDialog::kDefaultIID.Get(), kDialogImpl.Get()}, {IPanelControlData::kDefaultIID.Get(), kPanelImpl.Get()},
-                  {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()}});
+                  {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()},
+                  {IPreviewManager::kDefaultIID.Get(), kPreviewManagerImpl.Get()}});
     // Static texts have a subject: observers of the widgets made from them
     // (multi-line texts and their plug-in kinds) attach there.
     e += r.Class(kStaticTextWidgetBoss, kInvalidClass,
@@ -1048,6 +1060,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
+    e += RegisterPreviewAndSliders(r, kControlViewImpl, kTextDataImpl, kEditboxScrapSuiteImpl, kSubjectImpl);
     e += RegisterActionsPart(r);
     e += RegisterApplicationStatePart(r);
     e += RegisterClipboardPart(r);

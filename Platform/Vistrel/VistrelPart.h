@@ -35,9 +35,11 @@ bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 
 // One scripted action inside an open dialog, run in order after the
 // answer's other fields: press a button that does not close the dialog,
-// select list rows, double-click a row, choose a drop-down item, type.
+// select list rows, double-click a row, choose a drop-down item, type, set
+// a check box.
 struct DialogStep {
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType };
+    // kCheck sets a check box to value (an ITriStateControlData state).
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};
@@ -182,6 +184,10 @@ struct BaseWidgetImplementations {
     ImplementationID view, panel, text, scrapSuite;
 };
 void RegisterListWidgetImplementations(host::HostRegistrar& registrar);
+// The preview manager, the slider data and pop-up slider, and the classes of
+// the combo box with a pop-up slider and of the slider (PreviewManager.cpp).
+std::string RegisterPreviewAndSliders(host::HostRegistrar& registrar, ImplementationID view, ImplementationID text,
+                                      ImplementationID scrap, ImplementationID subject);
 std::string RegisterListWidgetClasses(host::HostRegistrar& registrar, const BaseWidgetImplementations& base);
 
 } // namespace vistrel

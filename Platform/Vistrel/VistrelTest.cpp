@@ -1,6 +1,14 @@
 // The view-resource reader and the dialog script on their own, then the
 // actions, questions, modal state and main window in a started host.
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IHostCommands.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Vistrel/PreviewManager.h"
+#include "Platform/Vistrel/Sliders.h"
+#include "Platform/Win32/TempFolder.h"
+#include <cmath>
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Public/IPageNumbering.h"
@@ -240,3 +248,101 @@ TEST_F(PageRangeBox, TheBoxTextNamesTheDocumentsPages)
 }
 
 } // namespace
+
+// ---- previews ---------------------------------------------------------------------
+
+class PreviewManagerTest : public host::fixtures::HostDocumentTest {
+protected:
+    // One undoable change: a new object, whose UID comes back.
+    UID Make()
+    {
+        InterfacePtr<ICommand> make(Utils<ICmdUtils>()->CreateCommand(kNewUIDCmdBoss));
+        InterfacePtr<INewUIDCmdData>(make, INewUIDCmdData::kDefaultIID)->Set(m_db, kSplineItemBoss);
+        EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(make), 0);
+        return (*make->GetItemList())[0];
+    }
+    UID Step(IPreviewManager* preview)
+    {
+        if (!preview->BeginStep())
+            return kInvalidUID;
+        const UID made = Make();
+        preview->EndStep();
+        return made;
+    }
+};
+
+TEST_F(PreviewManagerTest, EachStepReplacesTheLastOffPutsItBackCommitKeepsIt)
+{
+    InterfacePtr<IPreviewManager> preview(CreateObjectTyped<IPreviewManager>(kDialogBoss));
+    ASSERT_TRUE(preview);
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    EXPECT_EQ(Step(preview), kInvalidUID) << "off: no step";
+
+    preview->SetStepName(ZelString("Drop Shadow"));
+    preview->SetPreviewOn(kTrue);
+    const UID first = Step(preview);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_TRUE(preview->HasPreview());
+    const UID second = Step(preview);
+    ASSERT_NE(second, kInvalidUID);
+    // The first preview was put back (its UID free, or made again by the second).
+    EXPECT_TRUE(first == second || !m_db->IsValidUID(first));
+    EXPECT_TRUE(m_db->IsValidUID(second));
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Drop Shadow");
+    EXPECT_TRUE(preview->HasPreview());
+
+    preview->SetPreviewOn(kFalse);
+    EXPECT_FALSE(m_db->IsValidUID(second));
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    // A step of someone else's after the preview is never undone for it.
+    preview->SetPreviewOn(kTrue);
+    const UID third = Step(preview);
+    const UID other = Make();
+    EXPECT_FALSE(preview->HasPreview());
+    const UID fourth = Step(preview);
+    EXPECT_TRUE(m_db->IsValidUID(other));
+    EXPECT_TRUE(m_db->IsValidUID(third));
+    preview->Commit();
+    EXPECT_FALSE(preview->IsPreviewOn());
+    preview->SetPreviewOn(kFalse);
+    EXPECT_TRUE(m_db->IsValidUID(fourth)) << "committed: it stays";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 3);
+}
+
+TEST(SliderData, ClampsToItsRangeAndRefusesWhatIsNoNumber)
+{
+    win32::TempFolder folder;
+    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    host::PlugInHost h;
+    ASSERT_EQ(host::RegisterHostParts(h), "");
+    ASSERT_EQ(h.StartUp(), "");
+    {
+        InterfacePtr<IControlView> box(CreateObjectTyped<IControlView>(kPopupSliderComboBoxWidgetBoss));
+        InterfacePtr<ISliderControlData> data(box, ISliderControlData::kDefaultIID);
+        InterfacePtr<IPopupSlider> slider(box, IPopupSlider::kDefaultIID);
+        InterfacePtr<ITextControlData> text(box, ITextControlData::kDefaultIID);
+        ASSERT_TRUE(data && slider && text);
+        data->SetRange(0, 100);
+        data->SetValue(140, kFalse);
+        EXPECT_EQ(data->GetValue(), 100);
+        data->SetValue(std::nan(""), kFalse);
+        EXPECT_EQ(data->GetValue(), 100);
+        slider->DragTo(30); // no drag under way
+        EXPECT_EQ(text->GetString().GetPlatformString(), "");
+        slider->BeginDrag();
+        slider->DragTo(-5);
+        EXPECT_EQ(text->GetString().GetPlatformString(), "0");
+        slider->DragTo(42.5);
+        EXPECT_EQ(text->GetString().GetPlatformString(), "42.5");
+        EXPECT_TRUE(slider->IsDragging());
+        slider->EndDrag();
+        EXPECT_FALSE(slider->IsDragging());
+    }
+    h.ShutDown();
+    unsetenv("VELTRANE_WORKSPACE");
+}

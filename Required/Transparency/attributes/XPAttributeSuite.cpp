@@ -328,8 +328,10 @@ private:
             return false;
         InterfacePtr<ILayoutTarget> layout(this, ILayoutTarget::kDefaultIID);
         if (m_dirty && layout && layout->HasSelection()) {
-            Rebuild(target, layout);
+            // Cleared first: the rebuild ends by posting its message, whose
+            // observers read the suite again.
             m_dirty = false;
+            Rebuild(target, layout);
         }
         return true;
     }

@@ -70,6 +70,13 @@ XPHost::XPHost(HostOptions options)
             return;
         }
     }
+    for (const std::string& module : options.modules) {
+        const host::LoadResult m = m_host.LoadPlugIn(module.c_str());
+        if (!m.ok) {
+            m_loadError = m.error;
+            return;
+        }
+    }
     m_loadError = m_host.StartUp();
     m_loaded = m_loadError.empty();
 }

@@ -34,6 +34,7 @@ struct HostOptions {
     bool broker = true;     // hand the host the broker's cookie
     bool dialog = true;     // load the style dialog's stand-in
     uint16_t featureSet = 0; // the host's feature set (0: the host's default)
+    std::vector<std::string> modules = {}; // further plug-ins, loaded after these
 };
 
 class XPHost {

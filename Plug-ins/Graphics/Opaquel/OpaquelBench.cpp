@@ -1,0 +1,73 @@
+// The transparency panel's slider drag over two selected frames, made one
+// step and undone, in a document of n items (100 on each spread): the edit
+// costs what it touches (the two frames and their spread), not the
+// document's size.
+#include "Plug-ins/Graphics/Opaquel/OpaquelIDs.h"
+#include "Required/Transparency/testing/TransparencyHost.h"
+
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/Sliders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void BM_PanelSliderDrag(benchmark::State& state)
+{
+    const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
+    const int64_t n = smoke ? 1000 : state.range(0);
+    xptest::HostOptions options;
+    options.dialog = false;
+    options.modules = {OPAQUEL_MODULE};
+    xptest::XPHost host(options);
+    if (!host.Loaded()) {
+        state.SkipWithError(host.LoadError().c_str());
+        return;
+    }
+    {
+        const UIDRef doc = host.NewDocument();
+        IDataBase* db = doc.GetDataBase();
+        constexpr int64_t kItemsPerSpread = 100;
+        UID spread = kInvalidUID;
+        for (int64_t i = 0; i < n; ++i) {
+            if (i % kItemsPerSpread == 0)
+                spread = host.NewSpread(db);
+            InterfacePtr<IHierarchy>(db, spread, IHierarchy::kDefaultIID)->AddChild(db->NewUID(kSplineItemBoss));
+        }
+        const UID a = host.NewFrame(db, spread, {0, 0, 50, 50});
+        const UID b = host.NewFrame(db, spread, {60, 0, 110, 50});
+        InterfacePtr<ISelectionManager> selection(host.Host().ApplicationObject(), ISelectionManager::kDefaultIID);
+        selection->SelectItems(UIDList(db, {a, b}));
+        InterfacePtr<IDialogMgr> dialogs(host.Host().ApplicationObject(), IDialogMgr::kDefaultIID);
+        InterfacePtr<IControlView> panel(
+            dialogs->CreateWidgetFromView(RsrcSpec{0, opaquel::kOpaquelPluginID, 501, opaquel::kTransparencyPanelView}));
+        vistrel::ShowPalettePanel(panel, true);
+        InterfacePtr<IPanelControlData> widgets(panel, IPanelControlData::kDefaultIID);
+        InterfacePtr<IPopupSlider> slider(widgets->FindWidget(opaquel::kOpacityWidget), IPopupSlider::kDefaultIID);
+        Utils<ICmdUtils> cmds;
+        auto drag = [&] {
+            slider->BeginDrag();
+            slider->DragTo(70);
+            slider->DragTo(40);
+            slider->EndDrag();
+            cmds->Undo();
+        };
+        drag(); // the first step writes back what the set-up left unsaved
+        for (auto _ : state)
+            drag();
+        state.counters["items"] = static_cast<double>(n);
+        vistrel::ShowPalettePanel(panel, false);
+        selection->DeselectAll();
+    }
+}
+BENCHMARK(BM_PanelSliderDrag)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

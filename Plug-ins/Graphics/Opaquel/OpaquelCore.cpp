@@ -1,0 +1,122 @@
+#include "Plug-ins/Graphics/Opaquel/OpaquelCore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace opaquel {
+
+namespace {
+
+// (value, row): the one table the panel and the drop shadow dialog share.
+constexpr std::pair<int32_t, int32_t> kBlendModeRows[16] = {
+    {0, 0},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 8},   {7, 9},
+    {8, 11},  {9, 12},  {10, 13}, {11, 14}, {12, 16}, {13, 17}, {14, 18}, {15, 19},
+};
+
+constexpr double kEpsilon = 0.00000001;
+
+} // namespace
+
+const std::vector<const char*>& BlendModeRows()
+{
+    static const std::vector<const char*> rows = {
+        "Normal",      "-",          "Multiply",   "Screen",     "Overlay",  "Soft Light", "Hard Light",
+        "-",           "Color Dodge", "Color Burn", "-",          "Darken",   "Lighten",    "Difference",
+        "Exclusion",   "-",          "Hue",        "Saturation", "Color",    "Luminosity",
+    };
+    return rows;
+}
+
+int32_t BlendModeToListIndex(int32_t blendMode)
+{
+    for (const auto& [value, row] : kBlendModeRows)
+        if (value == blendMode)
+            return row;
+    return -1;
+}
+
+int32_t ListIndexToBlendMode(int32_t row)
+{
+    for (const auto& [value, r] : kBlendModeRows)
+        if (r == row)
+            return value;
+    return 0;
+}
+
+SliderRange Ordered(SliderRange range)
+{
+    if (range.minimum - range.maximum > kEpsilon)
+        std::swap(range.minimum, range.maximum);
+    return range;
+}
+
+int32_t ValueToPosition(double value, SliderRange range, int32_t left, int32_t right)
+{
+    range = Ordered(range);
+    const double span = range.maximum - range.minimum;
+    if (!(span > kEpsilon) || !std::isfinite(value))
+        return left;
+    const double x = std::floor(double(right - left) * (value - range.minimum) / span + 0.5) + double(left);
+    return int32_t(std::clamp(x, double(INT32_MIN), double(INT32_MAX)));
+}
+
+std::vector<int32_t> TickPositions(SliderRange range, int32_t left, int32_t right)
+{
+    range = Ordered(range);
+    std::vector<int32_t> ticks;
+    if (!std::isfinite(range.minimum) || !std::isfinite(range.maximum) || range.maximum - range.minimum > 100000)
+        return ticks;
+    for (double v = std::trunc(range.minimum) + 1; v < range.maximum - kEpsilon; v += 1)
+        ticks.push_back(ValueToPosition(v, range, left, right));
+    return ticks;
+}
+
+double PositionToValue(int32_t x, SliderRange range, int32_t trackLeft, int32_t trackRight)
+{
+    range = Ordered(range);
+    if (trackRight <= trackLeft)
+        return range.minimum;
+    const double value = std::floor(double(int64_t(x) - trackLeft) * (range.maximum - range.minimum) /
+                                        double(int64_t(trackRight) - trackLeft) +
+                                    range.minimum + 0.5);
+    return std::clamp(value, range.minimum, range.maximum);
+}
+
+std::optional<double> ParseFieldNumber(const std::string& text)
+{
+    const char* begin = text.c_str();
+    while (*begin == ' ' || *begin == '\t')
+        ++begin;
+    if (!*begin)
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    if (end == begin || errno == ERANGE || !std::isfinite(v))
+        return std::nullopt;
+    std::string rest(end);
+    rest.erase(0, rest.find_first_not_of(" \t"));
+    rest.erase(rest.find_last_not_of(" \t") + 1);
+    if (!rest.empty() && rest != "%" && rest != "pt")
+        return std::nullopt;
+    return v;
+}
+
+std::string FormatFieldNumber(double value)
+{
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    std::string s(buffer);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+} // namespace opaquel

@@ -1,0 +1,42 @@
+// The rules of Opaquel that need no host: the blend mode list shared by the
+// panel and the drop shadow dialog, the tick-mark slider's geometry, and
+// reading a number out of a field.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace opaquel {
+
+// The rows of the blend mode list, top to bottom ("-" rows separate).
+const std::vector<const char*>& BlendModeRows();
+// The row of a blend mode value; -1 for a value not in the list.
+int32_t BlendModeToListIndex(int32_t blendMode);
+// The blend mode of a row; Normal (0) for a separator or a row not there.
+int32_t ListIndexToBlendMode(int32_t row);
+
+// The tick-mark slider over a frame (left to right) and a range.
+struct SliderRange {
+    double minimum = 0, maximum = 0;
+};
+// The range with its ends in order (swapped when the minimum is above the
+// maximum by more than 1e-8).
+SliderRange Ordered(SliderRange range);
+// The x of a value: floor((right - left) * (v - min) / (max - min) + 0.5) + left.
+int32_t ValueToPosition(double value, SliderRange range, int32_t left, int32_t right);
+// The x of every whole value strictly between the ends.
+std::vector<int32_t> TickPositions(SliderRange range, int32_t left, int32_t right);
+// The whole value at an x of the track (its ends given): the x measured
+// from the track's left end, the value rounded (half-way up) and clamped to
+// the range.
+double PositionToValue(int32_t x, SliderRange range, int32_t trackLeft, int32_t trackRight);
+
+// A field's text as a finite number (surrounding blanks allowed, a "%" or
+// "pt" after it); none for a blank field or one that is no number.
+std::optional<double> ParseFieldNumber(const std::string& text);
+// A value as a field shows it (no trailing zeros; at most 3 decimals).
+std::string FormatFieldNumber(double value);
+
+} // namespace opaquel
