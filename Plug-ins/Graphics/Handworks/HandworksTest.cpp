@@ -678,7 +678,8 @@ TEST_F(HandworksTest, StoredPolygonSettingsReadBackOnlyInRange)
 
 TEST_F(HandworksTest, TheZoomCursorSaysWhetherTheNextClickCanStillZoom)
 {
-    InterfacePtr<ICursorProvider> cursor(m_tools->QueryTool(kZoomToolBoss), ICursorProvider::kDefaultIID);
+    InterfacePtr<ITool> zoom(m_tools->QueryTool(kZoomToolBoss));
+    InterfacePtr<ICursorProvider> cursor(zoom, ICursorProvider::kDefaultIID);
     ASSERT_TRUE(cursor);
     struct Case {
         double scale;
