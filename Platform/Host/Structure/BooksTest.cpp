@@ -457,7 +457,8 @@ TEST_F(BooksTest, ADamagedBookFileFailsTheOpenAndChangesNothing)
 {
     const std::string path = Path("Damaged.mrbb");
     std::vector<uint8_t> bytes = host::WriteBookFile(SampleContent());
-    bytes.resize(bytes.size() - 3);
+    ASSERT_GT(bytes.size(), 3u);
+    bytes.erase(bytes.end() - 3, bytes.end());
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     EXPECT_NE(Open(path), 0);
     EXPECT_NE(ErrorUtils::ZelGetGlobalErrorCode(), 0);
