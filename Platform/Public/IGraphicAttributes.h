@@ -23,6 +23,16 @@ constexpr ClassID kApplyGraphicAttrCmdBoss{0x6e4d};
 // The host's own graphic attributes: the fill (a swatch) and its overprint.
 constexpr ClassID kFillColorAttrBoss{0xffc8};
 constexpr ClassID kOverprintFillAttrBoss{0xffc9};
+// The fill's tint and the stroke: tints in percent (real), the stroke's
+// swatch, weight in points (real), overprint (boolean), miter limit (real)
+// and its stroke type, the class of the type as a 32-bit value (int32).
+constexpr ClassID kFillTintAttrBoss{0x7f540};
+constexpr ClassID kStrokeColorAttrBoss{0x7f541};
+constexpr ClassID kStrokeTintAttrBoss{0x7f542};
+constexpr ClassID kStrokeWeightAttrBoss{0x7f543};
+constexpr ClassID kOverprintStrokeAttrBoss{0x7f544};
+constexpr ClassID kMiterLimitAttrBoss{0x7f545};
+constexpr ClassID kStrokeTypeAttrBoss{0x7f546};
 constexpr ZelIID IID_IPAGEITEMATTRPROTOCOL{0x803};
 constexpr ZelIID IID_IGRAPHICATTRLIST2{0x6e03};
 

@@ -40,6 +40,10 @@ constexpr ClassID kDeleteSpreadCmdBoss{0x506};
 constexpr ZelIID IID_ISPREADPROTOCOL{0x501};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
 constexpr ClassID kPlaceFileCmdBoss{0x7313};
+// "Group": the items of the item list, children of one parent, go into a
+// new group (kGroupItemBoss) at the place of the topmost of them; the item
+// list then holds the group. Items of different parents fail it.
+constexpr ClassID kGroupItemsCmdBoss{0x405};
 constexpr ZelIID IID_IPAGEITEMPROTOCOL{0x2c1e};
 constexpr ZelIID IID_IHIERARCHYPROTOCOL{0x2c04};
 constexpr ZelIID IID_IDUPLICATETARGETDATA{0xf01};
