@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -71,7 +72,10 @@ void MapBatch(IDataBase* db, UIDRef document, test::TestSpreadDriver& spread, ui
 
 void BM_PageItemsMapped(benchmark::State& state)
 {
-    const auto existing = static_cast<uint32_t>(state.range(0));
+    auto existing = static_cast<uint32_t>(state.range(0));
+    // A smoke run only shows that it works.
+    if (std::getenv("VELTRANE_BENCH_SMOKE"))
+        existing = std::min<uint32_t>(existing, 1000);
     win32::TempFolder folder;
     setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
     host::PlugInHost host;
