@@ -33,6 +33,12 @@ constexpr ClassID kStrokeWeightAttrBoss{0x7f543};
 constexpr ClassID kOverprintStrokeAttrBoss{0x7f544};
 constexpr ClassID kMiterLimitAttrBoss{0x7f545};
 constexpr ClassID kStrokeTypeAttrBoss{0x7f546};
+// A gradient fill's placement on its item (reals, points and degrees): the
+// start point, the angle and the length of the gradient's vector.
+constexpr ClassID kGradientFillStartXAttrBoss{0x7f547};
+constexpr ClassID kGradientFillStartYAttrBoss{0x7f548};
+constexpr ClassID kGradientFillAngleAttrBoss{0x7f549};
+constexpr ClassID kGradientFillLengthAttrBoss{0x7f54a};
 constexpr ZelIID IID_IPAGEITEMATTRPROTOCOL{0x803};
 constexpr ZelIID IID_IGRAPHICATTRLIST2{0x6e03};
 

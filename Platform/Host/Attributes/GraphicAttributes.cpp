@@ -335,7 +335,9 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     e += r.Class(kOverprintFillAttrBoss, kGraphicAttributeBaseBoss,
                  {{IGraphicAttrBoolean::kDefaultIID.Get(), kBooleanValueImpl.Get()}});
     e += r.Class(kStrokeColorAttrBoss, kGraphicAttributeBaseBoss, {{ISwatchReference::kDefaultIID.Get(), kSwatchValueImpl.Get()}});
-    for (ClassID real : {kFillTintAttrBoss, kStrokeTintAttrBoss, kStrokeWeightAttrBoss, kMiterLimitAttrBoss})
+    for (ClassID real : {kFillTintAttrBoss, kStrokeTintAttrBoss, kStrokeWeightAttrBoss, kMiterLimitAttrBoss,
+                         kGradientFillStartXAttrBoss, kGradientFillStartYAttrBoss, kGradientFillAngleAttrBoss,
+                         kGradientFillLengthAttrBoss})
         e += r.Class(real, kGraphicAttributeBaseBoss, {{IGraphicAttrRealNumber::kDefaultIID.Get(), kRealValueImpl.Get()}});
     e += r.Class(kOverprintStrokeAttrBoss, kGraphicAttributeBaseBoss,
                  {{IGraphicAttrBoolean::kDefaultIID.Get(), kBooleanValueImpl.Get()}});

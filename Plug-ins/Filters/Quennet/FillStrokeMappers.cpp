@@ -10,12 +10,15 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace quennet {
 
@@ -121,7 +124,7 @@ bool FillStrokeMapperBase::TintPercent(double& tint) const
     return true;
 }
 
-void FillMapper::AddAttributes(IDataBase*, ObjAttributeBossList& list)
+void FillMapper::AddAttributes(IDataBase* db, ObjAttributeBossList& list)
 {
     Step_([&] {
         if (ReadEnum<orvelle::ValueFillPatternEnum>(GetElement(), "GetPattern", 0) != 0)
@@ -138,6 +141,78 @@ void FillMapper::AddAttributes(IDataBase*, ObjAttributeBossList& list)
         if (ReadBool(GetElement(), "GetOverprint"))
             AddValue<IGraphicAttrBoolean>(list, kOverprintFillAttrBoss, bool16(kTrue));
     });
+    Step_([&] { AddGradient(db, list); });
+}
+
+void FillMapper::GradientPlacement(const ZelRect& box, bool radial, double a, ZelPoint& start, double& length)
+{
+    const double l = box.left, t = box.top, r = box.right, b = box.bottom;
+    if (radial) {
+        start = {(l + r) / 2, (t + b) / 2};
+        length = (b - t) + kEpsilon >= (r - l) ? (b - t) / 2 : (r - l) / 2;
+        return;
+    }
+    auto in = [a](double from, double to, bool closedLow) {
+        return (closedLow ? a >= from : a > from) && a <= to;
+    };
+    if (in(-kEpsilon, 90 + kEpsilon, true) || in(-360 - kEpsilon, -270 + kEpsilon, true))
+        start = {l, b};
+    else if (in(90 + kEpsilon, 180 + kEpsilon, false) || in(-270 + kEpsilon, -180 + kEpsilon, false))
+        start = {r, b};
+    else if (in(180 + kEpsilon, 270 + kEpsilon, false) || in(-180 + kEpsilon, -90 + kEpsilon, false))
+        start = {r, t};
+    else if (in(270 + kEpsilon, 360 + kEpsilon, false) || (a > -90 + kEpsilon && a < -kEpsilon))
+        start = {l, t};
+    else
+        start = {0, 0};
+    const double rad = a * 0.0174533;
+    length = (b - t) * std::fabs(std::sin(rad)) + (r - l) * std::fabs(std::cos(rad));
+}
+
+void FillMapper::AddGradient(IDataBase* db, ObjAttributeBossList& list)
+{
+    const orvelle::Element* gradient = GetElement()->GetChild(39);
+    if (!gradient)
+        return; // a flat fill
+    const int32_t type = ReadEnum<orvelle::ValueGradientTypeEnum>(gradient, "GetType", 0);
+    const bool radial = type == 1 || (type >= 5 && type <= 7);
+    std::string name = "Orvelle Gradient";
+    if (const auto* text = dynamic_cast<const orvelle::ValueString*>(PeekValue(gradient, "GetName")))
+        if (!text->GetString().IsEmpty())
+            name = text->GetString().Text();
+    Utils<ISwatchListUtils> lists;
+    ThrowIfNil(static_cast<ISwatchListUtils*>(lists), "no swatch list utilities");
+    std::vector<UID> stops;
+    std::vector<double> positions, midpoints;
+    if (const auto* list = dynamic_cast<const orvelle::ValueGradientStopList*>(PeekValue(gradient, "GetGradientStopList")))
+        for (const orvelle::OVGradientStop& stop : list->Items()) {
+            UID colour = kInvalidUID;
+            GetUIDForElement(stop.colorId, colour);
+            stops.push_back(lists->PrepareGradientStop(db, colour));
+            positions.push_back(stop.position);
+            midpoints.push_back(stop.midpoint);
+        }
+    const UID swatch = lists->CreateGradientSwatch(db, ZelString(name.c_str()), radial ? kGradientRadial : kGradientLinear,
+                                                   stops, positions, midpoints);
+    if (swatch == kInvalidUID) {
+        GetWarningLogger()->LogWarning(ZelString("A gradient fill could not be converted; the fill is flat."));
+        return;
+    }
+    AddSwatch(list, kFillColorAttrBoss, swatch);
+    double angle = 0;
+    if (!ReadRealValue(PeekValue(gradient, "GetAngle"), angle))
+        return;
+    UID item = kInvalidUID;
+    GetUIDForElement(static_cast<ElementID>(GetOwnerID()), item);
+    InterfacePtr<IGeometry> geometry(db, item, IGeometry::kDefaultIID);
+    ThrowIfNil(geometry.get(), "no item geometry");
+    ZelPoint start{0, 0};
+    double length = 0;
+    GradientPlacement(geometry->GetBounds(), radial, radial ? 0 : angle, start, length);
+    AddValue<IGraphicAttrRealNumber>(list, kGradientFillStartXAttrBoss, double(start.x));
+    AddValue<IGraphicAttrRealNumber>(list, kGradientFillStartYAttrBoss, double(start.y));
+    AddValue<IGraphicAttrRealNumber>(list, kGradientFillAngleAttrBoss, radial ? 0.0 : angle);
+    AddValue<IGraphicAttrRealNumber>(list, kGradientFillLengthAttrBoss, length);
 }
 
 int32_t StrokeMapper::StrokeClassOfStyle(int32_t style)

@@ -2,7 +2,7 @@
 // fills and strokes) pass 1 enters the element into the element map by its
 // ID. Made by a drawing object's mapper on its item's behalf (owner: the
 // drawing object's element), pass 2 gives the item its fill (colour, tint,
-// overprint) or stroke (colour, tint, weight, overprint, miter limit,
+// overprint, a gradient) or stroke (colour, tint, weight, overprint, miter limit,
 // stroke type) as graphic attributes through one apply command. Such a
 // mapper borrows its element from the map and leaves the map's entry as it
 // is, so every item naming the same fill or stroke gets it.
@@ -42,8 +42,20 @@ class FillMapper final : public FillStrokeMapperBase {
 public:
     using FillStrokeMapperBase::FillStrokeMapperBase;
 
+    // Where a gradient starts on an item's box and how long its vector is:
+    // a linear one by its angle's quadrant (from the box's bottom-left at
+    // 0 to 90 degrees, bottom-right, top-right, top-left; the origin for an
+    // angle outside -360 to 360), a radial one from the centre over half
+    // the box's larger side.
+    static void GradientPlacement(const ZelRect& box, bool radial, double angle, ZelPoint& start, double& length);
+
 protected:
     void AddAttributes(IDataBase* db, ObjAttributeBossList& list) override;
+
+private:
+    // The fill's gradient child as a new gradient swatch and its placement
+    // on the item.
+    void AddGradient(IDataBase* db, ObjAttributeBossList& list);
 };
 
 class StrokeMapper final : public FillStrokeMapperBase {

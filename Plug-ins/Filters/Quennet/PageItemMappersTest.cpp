@@ -36,6 +36,11 @@ std::string Chunk(const std::string& cls, int id, const std::string& values)
     return R"({"depth": 1, "element": {"class": ")" + cls + R"(", "id": )" + std::to_string(id) + R"(, "values": {)" +
            values + "}}}";
 }
+std::string ChunkWith(const std::string& cls, int id, const std::string& values, const std::string& children)
+{
+    return R"({"depth": 1, "element": {"class": ")" + cls + R"(", "id": )" + std::to_string(id) + R"(, "values": {)" +
+           values + R"(}, "children": [)" + children + "]}}";
+}
 std::string V(const std::string& getter, const std::string& kind, const std::string& value)
 {
     return "\"" + getter + R"(": {"kind": ")" + kind + R"(", "value": )" + value + "}";
@@ -404,6 +409,79 @@ TEST_F(PageItemMappersTest, OutsideASpreadDriverNothingIsMade)
         mapper->Map(m_db, &m_doc, pass);
     EXPECT_EQ(ItemOf(1), kInvalidUID);
     EXPECT_TRUE(SpreadChildren().empty());
+}
+
+TEST(GradientPlacementTest, LinearByTheAngleRadialFromTheCentre)
+{
+    static const struct {
+        const char* what;
+        ZelRect box;
+        bool radial;
+        double angle;
+        double x, y, length;
+    } cases[] = {
+        {"45: bottom-left", {0, 0, 100, 50}, false, 45, 0, 50, 50 * std::sin(45 * 0.0174533) + 100 * std::cos(45 * 0.0174533)},
+        {"135: bottom-right", {0, 0, 100, 50}, false, 135, 100, 50, 50 * std::sin(135 * 0.0174533) + 100 * std::fabs(std::cos(135 * 0.0174533))},
+        {"-45: top-left", {0, 0, 100, 50}, false, -45, 0, 0, 50 * std::sin(45 * 0.0174533) + 100 * std::cos(45 * 0.0174533)},
+        {"225: top-right", {0, 0, 100, 50}, false, 225, 100, 0, 50 * std::fabs(std::sin(225 * 0.0174533)) + 100 * std::fabs(std::cos(225 * 0.0174533))},
+        {"90 still bottom-left (the turn's degree is 0.0174533)", {0, 0, 100, 50}, false, 90, 0, 50,
+         50 * std::fabs(std::sin(90 * 0.0174533)) + 100 * std::fabs(std::cos(90 * 0.0174533))},
+        {"400: the origin", {10, 10, 110, 60}, false, 400, 0, 0, 50 * std::fabs(std::sin(400 * 0.0174533)) + 100 * std::fabs(std::cos(400 * 0.0174533))},
+        {"radial, wider than high", {0, 0, 100, 50}, true, 0, 50, 25, 50},
+        {"radial, square", {0, 0, 50, 50}, true, 0, 25, 25, 25},
+    };
+    for (const auto& c : cases) {
+        ZelPoint start{-1, -1};
+        double length = -1;
+        FillMapper::GradientPlacement(c.box, c.radial, c.angle, start, length);
+        EXPECT_NEAR(start.x, c.x, 1e-9) << c.what;
+        EXPECT_NEAR(start.y, c.y, 1e-9) << c.what;
+        EXPECT_NEAR(length, c.length, 1e-6) << c.what;
+    }
+}
+
+TEST_F(PageItemMappersTest, AGradientFillBecomesAGradientSwatchPlacedOnTheItem)
+{
+    const std::string stops = V("GetGradientStopList", "ValueGradientStopList", "[[0, 50, 50], [100, 50, 40]]");
+    Run({ChunkWith("ORVFill", 20, V("GetColorRef", "ValueOVID", "50"),
+                   R"({"class": "ORVGradient", "id": 0, "values": {)" + stops + ", " + V("GetAngle", "ValueAngle", "135") +
+                       ", " + V("GetName", "ValueString", "\"Dusk\"") + "}}"),
+         ChunkWith("ORVFill", 21, "",
+                   R"({"class": "ORVGradient", "id": 0, "values": {)" + stops + ", " +
+                       V("GetType", "ValueGradientTypeEnum", "1") + ", " + V("GetAngle", "ValueAngle", "30") + "}}"),
+         ChunkWith("ORVFill", 22, V("GetColorRef", "ValueOVID", "50"),
+                   R"({"class": "ORVGradient", "id": 0, "values": {)" +
+                       V("GetGradientStopList", "ValueGradientStopList", "[[0, 50, 50], [100, 999, 50]]") + "}}"),
+         Chunk("ORVRectangle", 1, Box(0, 0, 100, 50) + ", " + V("GetFillId", "ValueOVID", "20")),
+         Chunk("ORVRectangle", 2, Box(0, 0, 100, 50) + ", " + V("GetFillId", "ValueOVID", "21")),
+         Chunk("ORVRectangle", 3, Box(0, 0, 100, 50) + ", " + V("GetFillId", "ValueOVID", "22"))});
+    const UID linear = SwatchOf(ItemOf(1), kFillColorAttrBoss);
+    ASSERT_EQ(m_db->GetClass(linear), kGradientSwatchBoss);
+    InterfacePtr<IGradientData> data(m_db, linear, IGradientData::kDefaultIID);
+    EXPECT_EQ(data->GetFillType(), kGradientLinear);
+    ASSERT_EQ(data->CountStops(), 2);
+    EXPECT_EQ(data->GetStopColor(1), m_black);
+    EXPECT_DOUBLE_EQ(data->GetStopPosition(1), 100);
+    EXPECT_DOUBLE_EQ(data->GetMidpoint(1), 40);
+    EXPECT_EQ(InterfacePtr<ISwatchColor>(m_db, linear, ISwatchColor::kDefaultIID)->GetSwatchName().GetPlatformString(),
+              std::string("Dusk"));
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(1), kGradientFillStartXAttrBoss), 100); // 135: bottom-right
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(1), kGradientFillStartYAttrBoss), 50);
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(1), kGradientFillAngleAttrBoss), 135);
+
+    const UID radial = SwatchOf(ItemOf(2), kFillColorAttrBoss);
+    InterfacePtr<IGradientData> round(m_db, radial, IGradientData::kDefaultIID);
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->GetFillType(), kGradientRadial);
+    EXPECT_EQ(InterfacePtr<ISwatchColor>(m_db, radial, ISwatchColor::kDefaultIID)->GetSwatchName().GetPlatformString(),
+              std::string("Orvelle Gradient"));
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(2), kGradientFillStartXAttrBoss), 50);
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(2), kGradientFillAngleAttrBoss), 0);
+    EXPECT_DOUBLE_EQ(RealOf(ItemOf(2), kGradientFillLengthAttrBoss), 50);
+
+    // A stop of a colour no mapper made: the fill stays flat, with a warning.
+    EXPECT_EQ(SwatchOf(ItemOf(3), kFillColorAttrBoss), m_black);
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"A gradient fill could not be converted; the fill is flat."});
 }
 
 } // namespace
