@@ -1,4 +1,6 @@
-// "Group Items": the items of the list, all children of one parent, become
+// "Group" and "Lock" of page items, and the item's lock state.
+//
+// "Group": the items of the list, all children of one parent, become
 // the children of a new group in their parent's order; the group takes the
 // place of the topmost of them (the one drawn last). Its bounds are the
 // union of theirs. Afterwards the item list holds the group alone.
@@ -8,11 +10,15 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
 #include <utility>
@@ -72,12 +78,62 @@ protected:
     ZelString* CreateName() override { return new ZelString("Group"); }
 };
 
+// An item's lock state, stored with it.
+class CItemLock final : public CZelImplementation<IItemLock> {
+public:
+    explicit CItemLock(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsLocked() override { return m_locked; }
+    void SetLocked(bool16 locked) override
+    {
+        locked = locked ? kTrue : kFalse;
+        if (locked == m_locked)
+            return;
+        m_locked = locked;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferBool16(m_locked);
+        m_locked = m_locked ? kTrue : kFalse;
+    }
+
+private:
+    bool16 m_locked = kFalse;
+};
+
+// "Lock": the listed items take the state of the command's IIntData.
+class CLockItemsCmd final : public Command {
+public:
+    explicit CLockItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IIntData> state(this, IIntData::kDefaultIID);
+        const UIDList& items = *GetItemList();
+        if (!state || !items.GetDataBase())
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (InterfacePtr<IItemLock> lock{items.GetRef(i), IItemLock::kDefaultIID})
+                lock->SetLocked(state->Get() != 0 ? kTrue : kFalse);
+    }
+    ZelString* CreateName() override { return new ZelString("Lock"); }
+};
+
 } // namespace
 
 std::string RegisterGroupCommand(HostRegistrar& r)
 {
     r.Implementation<CGroupItemsCmd>(kGroupItemsCmdImpl);
-    return r.Class(kGroupItemsCmdBoss, kInvalidClass, {{ICommand::kDefaultIID.Get(), kGroupItemsCmdImpl.Get()}});
+    r.Implementation<CItemLock>(kItemLockImpl);
+    r.Implementation<CLockItemsCmd>(kLockItemsCmdImpl);
+    for (ClassID item : {kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss})
+        r.AddIn(item, {{IItemLock::kDefaultIID.Get(), kItemLockImpl.Get()}});
+    std::string e = r.Class(kGroupItemsCmdBoss, kInvalidClass, {{ICommand::kDefaultIID.Get(), kGroupItemsCmdImpl.Get()}});
+    e += r.Class(kLockItemsCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kLockItemsCmdImpl.Get()},
+                  {IIntData::kDefaultIID.Get(), kIntDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

@@ -1,9 +1,10 @@
-// "Group": members of one parent go into a new group at the topmost
+// "Group" and "Lock": members of one parent go into a new group at the topmost
 // member's place, in their parent's order, the group's bounds their union;
 // undo puts them back; members of different parents fail and change
 // nothing.
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
@@ -77,6 +78,23 @@ TEST_F(GroupCommandTest, MembersOfDifferentParentsFailAndChangeNothing)
     EXPECT_EQ(Children(m_other), std::vector<UID>{m_elsewhere});
     EXPECT_NE(Group({}, &group), 0);
     ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+// "Lock": the listed items take the state; undo gives the old one back.
+TEST_F(GroupCommandTest, LockSetsTheItemsStateAndUndoTakesItBack)
+{
+    auto lockState = [&](UID item) { return InterfacePtr<IItemLock>(m_db, item, IItemLock::kDefaultIID)->IsLocked(); };
+    EXPECT_FALSE(lockState(m_items[0]));
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kLockItemsCmdBoss));
+    InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(1);
+    cmd->SetItemList(UIDList(m_db, {m_items[0], m_items[2]}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    EXPECT_TRUE(lockState(m_items[0]));
+    EXPECT_FALSE(lockState(m_items[1]));
+    EXPECT_TRUE(lockState(m_items[2]));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(lockState(m_items[0]));
+    EXPECT_FALSE(lockState(m_items[2]));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Plug-ins/Filters/Quennet/ElementValues.h"
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
@@ -327,6 +328,24 @@ void DrawingObjectMapper::ApplyNonPrinting()
     try {
         if (IsNonPrinting())
             m_spread->AddNonPrintingItem(GetElementID());
+    } catch (const Exception&) {
+    }
+}
+
+void DrawingObjectMapper::SetItemLocked(UID item, bool locked)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kLockItemsCmdBoss));
+    InterfacePtr<IIntData> state(cmd, IIntData::kDefaultIID);
+    ThrowIfNil(state.get(), "Unable to create the lock command");
+    state->Set(locked ? 1 : 0);
+    RunOn(cmd, UIDList(m_db, {item}));
+}
+
+void DrawingObjectMapper::ApplyLock()
+{
+    try {
+        if (ReadBool("GetLockPosition"))
+            SetItemLocked(m_item, true);
     } catch (const Exception&) {
     }
 }

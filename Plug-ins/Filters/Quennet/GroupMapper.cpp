@@ -76,6 +76,7 @@ UID GroupMapper::CreatePageItem(UID)
         for (int32_t i = 0; i + 1 < ordered.Length(); ++i)
             RemoveGroupMember(ordered[i]);
         AddElementUID(group, static_cast<ElementID>(GetElementID()));
+        SetItemLocked(group, false);
     } catch (const Exception&) {
         if (group == kInvalidUID)
             GetWarningLogger()->LogWarning(ZelString("A group without items that could be grouped was left out."));
@@ -98,7 +99,11 @@ void GroupMapper::ApplyGraphicAttributes()
     ApplyScale();
     ApplyFlip();
     ApplyNonPrinting();
-    IsLocked();
+    try {
+        if (IsLocked())
+            SetItemLocked(GetItemUID(), true);
+    } catch (const Exception&) {
+    }
 }
 
 } // namespace quennet

@@ -71,6 +71,10 @@ protected:
     void ApplyFlip();
     void ApplyTransformationMatrix(); // [GetTransformationMatrix], its translation as page offset
     void ApplyNonPrinting();          // to the spread driver
+    // Locks the item when the element is locked ([GetLockPosition]), or
+    // sets the state given.
+    void ApplyLock();
+    void SetItemLocked(UID item, bool locked);
     void ReportMaskedElements();      // to the spread driver
 
     // The value behind a getter of the element's class; null when unset or

@@ -16,6 +16,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISwatches.h"
 
@@ -360,13 +361,19 @@ TEST_F(PageItemMappersTest, AGroupGathersItsMembersAtTheTopmostMembersPlace)
     EXPECT_EQ(Warnings(), (std::vector<std::string>{"A group without items that could be grouped was left out.",
                                                     "Lock/Unlock property of objects are set based on group's property."}));
     EXPECT_EQ(m_spread.nonPrinting, std::vector<int32_t>{10});
+    EXPECT_TRUE(InterfacePtr<IItemLock>(m_db, group, IItemLock::kDefaultIID)->IsLocked());
 }
 
-TEST_F(PageItemMappersTest, NonPrintingAndMaskedElementsGoToTheSpreadDriver)
+TEST_F(PageItemMappersTest, LockedItemsAreLockedNonPrintingAndMaskedElementsGoToTheSpreadDriver)
 {
     Run({Chunk("ORVRectangle", 1, Box(0, 0, 10, 10) + ", " + V("GetNonPrinting", "ValueBool16", "1")),
          Chunk("ORVEllipse", 2, Box(0, 0, 10, 10) + ", " + V("GetMaskedObjectsIdRefList", "ValueIdRefList", "[1, 3]")),
-         Chunk("ORVLine", 3, Box(0, 0, 10, 10) + ", " + V("GetNonPrinting", "ValueBool16", "0"))});
+         Chunk("ORVLine", 3, Box(0, 0, 10, 10) + ", " + V("GetNonPrinting", "ValueBool16", "0") + ", " +
+                                 V("GetLockPosition", "ValueBool16", "1"))});
+    auto locked = [&](ElementID id) { return InterfacePtr<IItemLock>(m_db, ItemOf(id), IItemLock::kDefaultIID)->IsLocked(); };
+    EXPECT_FALSE(locked(1));
+    EXPECT_FALSE(locked(2));
+    EXPECT_TRUE(locked(3));
     EXPECT_EQ(m_spread.nonPrinting, std::vector<int32_t>{1});
     ASSERT_EQ(m_spread.masks.size(), 1u);
     EXPECT_EQ(m_spread.masks[0].first, ItemOf(2));

@@ -124,6 +124,7 @@ void BezierMapper::ApplyGraphicAttributes()
         ApplyNonPrinting();
         ApplyFlip();
         ReportMaskedElements();
+        ApplyLock();
     } catch (const Exception&) {
     }
 }
@@ -147,6 +148,7 @@ void EllipseMapper::ApplyGraphicAttributes()
     ApplyFlip();
     ReportMaskedElements();
     ApplyNonPrinting();
+    ApplyLock();
 }
 
 // ---- irregular polygon -----------------------------------------------------------
@@ -179,6 +181,7 @@ void IrregularPolyMapper::ApplyGraphicAttributes()
     ApplyFlip();
     ApplyNonPrinting();
     ReportMaskedElements();
+    ApplyLock();
 }
 
 // ---- line ------------------------------------------------------------------------
@@ -207,6 +210,7 @@ void LineMapper::ApplyGraphicAttributes()
         ApplyScale();
         ApplyFlip();
         ApplyNonPrinting();
+        ApplyLock();
     } catch (const Exception&) {
     }
 }
@@ -232,6 +236,7 @@ void RectangleMapper::ApplyGraphicAttributes()
         ApplyFlip();
         ReportMaskedElements();
         ApplyNonPrinting();
+        ApplyLock();
     } catch (const Exception&) {
     }
 }
@@ -264,6 +269,7 @@ void RegularPolyMapper::ApplyGraphicAttributes()
     ApplyFlip();
     ReportMaskedElements();
     ApplyNonPrinting();
+    ApplyLock();
 }
 
 } // namespace quennet
