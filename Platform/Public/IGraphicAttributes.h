@@ -23,11 +23,22 @@ constexpr ClassID kApplyGraphicAttrCmdBoss{0x6e4d};
 // The host's own graphic attributes: the fill (a swatch) and its overprint.
 constexpr ClassID kFillColorAttrBoss{0xffc8};
 constexpr ClassID kOverprintFillAttrBoss{0xffc9};
-// The fill gradient's vector (real values): its angle in degrees,
-// counter-clockwise on the page from the +x axis, in (-180, 180], and its
-// length in points.
-constexpr ClassID kFillGradientAngleAttrBoss{0x7f507};
-constexpr ClassID kFillGradientLengthAttrBoss{0x7f508};
+// The fill's tint and the stroke: tints in percent (real), the stroke's
+// swatch, weight in points (real), overprint (boolean), miter limit (real)
+// and its stroke type, the class of the type as a 32-bit value (int32).
+constexpr ClassID kFillTintAttrBoss{0x7f540};
+constexpr ClassID kStrokeColorAttrBoss{0x7f541};
+constexpr ClassID kStrokeTintAttrBoss{0x7f542};
+constexpr ClassID kStrokeWeightAttrBoss{0x7f543};
+constexpr ClassID kOverprintStrokeAttrBoss{0x7f544};
+constexpr ClassID kMiterLimitAttrBoss{0x7f545};
+constexpr ClassID kStrokeTypeAttrBoss{0x7f546};
+// A gradient fill's placement on its item (reals, points and degrees): the
+// start point, the angle and the length of the gradient's vector.
+constexpr ClassID kGradientFillStartXAttrBoss{0x7f547};
+constexpr ClassID kGradientFillStartYAttrBoss{0x7f548};
+constexpr ClassID kGradientFillAngleAttrBoss{0x7f549};
+constexpr ClassID kGradientFillLengthAttrBoss{0x7f54a};
 constexpr ZelIID IID_IPAGEITEMATTRPROTOCOL{0x803};
 constexpr ZelIID IID_IGRAPHICATTRLIST2{0x6e03};
 

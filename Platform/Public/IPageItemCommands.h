@@ -40,6 +40,25 @@ constexpr ClassID kDeleteSpreadCmdBoss{0x506};
 constexpr ZelIID IID_ISPREADPROTOCOL{0x501};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
 constexpr ClassID kPlaceFileCmdBoss{0x7313};
+// "Group": the items of the item list, children of one parent, go into a
+// new group (kGroupItemBoss) at the place of the topmost of them; the item
+// list then holds the group. Items of different parents fail it.
+constexpr ClassID kGroupItemsCmdBoss{0x405};
+// "Lock" (0x2c21): every item of the item list takes the lock state of the
+// command's IIntData (0x1002: 1 locked, 0 not); the state is the item's
+// IItemLock (0x2c19), stored with it. Nothing refuses edits of a locked
+// item yet.
+constexpr ClassID kLockItemsCmdBoss{0x2c21};
+
+class IItemLock : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x2c19};
+    virtual bool16 IsLocked() = 0;             // 3
+    virtual void SetLocked(bool16 locked) = 0; // 4: for the lock command
+
+protected:
+    ~IItemLock() = default;
+};
 constexpr ZelIID IID_IPAGEITEMPROTOCOL{0x2c1e};
 constexpr ZelIID IID_IHIERARCHYPROTOCOL{0x2c04};
 constexpr ZelIID IID_IDUPLICATETARGETDATA{0xf01};

@@ -111,12 +111,16 @@ protected:
 // "Set Path Points" (host-private class 0x7fa10): path n of every item of
 // its item list takes the points and open flag of its data
 // (IPathPointsCmdData 0x7fa11); a path that is not there, or data without
-// points, changes nothing (no step of its own). Each changed item's subject
+// points, changes nothing (no step of its own). Path kWholeItemPath (-1)
+// makes the points each item's only path, its paths before dropped, and
+// the item's bounds (0x16ca) the box of the points, direction points
+// included. Each changed item's subject
 // (0x119) is told under IPathGeometry's IID, the command's class as the
 // change and the command as the changer: while the command does (inside its
 // step, so what observers do in answer joins it; its state kDoing), and
 // after its undo and redo. Undo is the host's (the paths are stored).
 constexpr ClassID kSetPathPointsCmdBoss{0x7fa10};
+constexpr int32_t kWholeItemPath = -1;
 
 class IPathPointsCmdData : public IZelUnknown {
 public:

@@ -9,6 +9,7 @@
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/IZelStream.h"
@@ -321,7 +322,7 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     r.AddIn(kUtilsBoss, {{IGraphicAttributeUtils::kDefaultIID.Get(), kGraphicAttributeUtilsImpl.Get()},
                          {IGraphicStyleUtils::kDefaultIID.Get(), kGraphicStyleUtilsImpl.Get()},
                          {IItemNotificationUtils::kDefaultIID.Get(), kItemNotificationUtilsImpl.Get()}});
-    for (ClassID item : {kGraphicFrameBoss, kGroupItemBoss})
+    for (ClassID item : {kGraphicFrameBoss, kGroupItemBoss, kSplineItemBoss})
         r.AddIn(item, {{IGraphicAttributeList::kDefaultIID.Get(), kGraphicAttributeListImpl.Get()},
                        {IID_IGRAPHICATTRLIST2.Get(), kGraphicAttributeListImpl.Get()},
                        {IGraphicAttrClassList::kDefaultIID.Get(), kGraphicAttrClassListImpl.Get()}});
@@ -333,8 +334,14 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     e += r.Class(kFillColorAttrBoss, kGraphicAttributeBaseBoss, {{ISwatchReference::kDefaultIID.Get(), kSwatchValueImpl.Get()}});
     e += r.Class(kOverprintFillAttrBoss, kGraphicAttributeBaseBoss,
                  {{IGraphicAttrBoolean::kDefaultIID.Get(), kBooleanValueImpl.Get()}});
-    for (ClassID real : {kFillGradientAngleAttrBoss, kFillGradientLengthAttrBoss})
+    e += r.Class(kStrokeColorAttrBoss, kGraphicAttributeBaseBoss, {{ISwatchReference::kDefaultIID.Get(), kSwatchValueImpl.Get()}});
+    for (ClassID real : {kFillTintAttrBoss, kStrokeTintAttrBoss, kStrokeWeightAttrBoss, kMiterLimitAttrBoss,
+                         kGradientFillStartXAttrBoss, kGradientFillStartYAttrBoss, kGradientFillAngleAttrBoss,
+                         kGradientFillLengthAttrBoss})
         e += r.Class(real, kGraphicAttributeBaseBoss, {{IGraphicAttrRealNumber::kDefaultIID.Get(), kRealValueImpl.Get()}});
+    e += r.Class(kOverprintStrokeAttrBoss, kGraphicAttributeBaseBoss,
+                 {{IGraphicAttrBoolean::kDefaultIID.Get(), kBooleanValueImpl.Get()}});
+    e += r.Class(kStrokeTypeAttrBoss, kGraphicAttributeBaseBoss, {{IGraphicAttrInt32::kDefaultIID.Get(), kInt32ValueImpl.Get()}});
     e += r.Class(kApplyGraphicAttrCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kApplyGraphicAttrCmdImpl.Get()},
                   {IApplyGraphicAttrCmdData::kDefaultIID.Get(), kApplyGraphicAttrCmdDataImpl.Get()}});

@@ -10,6 +10,7 @@ std::string DefineWindowClasses(HostRegistrar& r);
 std::string RegisterImageCache(HostRegistrar& r);
 std::string RegisterAdornmentCommands(HostRegistrar& r);
 std::string RegisterPathCommands(HostRegistrar& r);
+std::string RegisterGroupCommand(HostRegistrar& r);
 std::string RegisterResizeCommands(HostRegistrar& r);
 std::string RegisterDeleteCommands(HostRegistrar& r);
 
@@ -21,6 +22,7 @@ std::string RegisterLayoutPart(HostRegistrar& r)
     e += RegisterImageCache(r);
     e += RegisterAdornmentCommands(r);
     e += RegisterPathCommands(r);
+    e += RegisterGroupCommand(r);
     e += RegisterResizeCommands(r);
     e += RegisterDeleteCommands(r);
     e += r.Class(kItemWalkerBoss, kInvalidClass, {{IItemWalker::kDefaultIID.Get(), kItemWalkerImpl.Get()}});

@@ -33,6 +33,9 @@ constexpr ImplementationID kAddHandleAdornmentCmdImpl{0x7fa03};
 constexpr ImplementationID kRemoveHandleAdornmentCmdImpl{0x7fa04};
 constexpr ImplementationID kSetPathPointsCmdImpl{0x7fa12};
 constexpr ImplementationID kPathPointsCmdDataImpl{0x7fa13};
+constexpr ImplementationID kGroupItemsCmdImpl{0x7fa14}; // class kGroupItemsCmdBoss 0x405
+constexpr ImplementationID kItemLockImpl{0x7fa15};      // IItemLock 0x2c19 on page items
+constexpr ImplementationID kLockItemsCmdImpl{0x7fa16};  // class kLockItemsCmdBoss 0x2c21
 constexpr ImplementationID kResizeItemsCmdImpl{0x7fa20}; // class kResizeItemsCmdBoss 0x2c26
 constexpr ImplementationID kBoundsDataImpl{0x7fa21};     // IBoundsData 0x2c1d
 constexpr ImplementationID kDeleteLayerCmdImpl{0x7fa22}; // class kDeleteLayerCmdBoss 0x30b

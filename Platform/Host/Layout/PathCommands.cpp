@@ -9,9 +9,12 @@
 #include "Platform/Host/Layout/LayoutPart.h"
 
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
 
 namespace host {
 
@@ -53,6 +56,11 @@ protected:
         const int32_t n = data->GetPath();
         for (int32_t i = 0; i < items.Length(); ++i) {
             InterfacePtr<IPathGeometry> geometry(items.GetRef(i), IPathGeometry::kDefaultIID);
+            if (geometry && n == kWholeItemPath) {
+                ReplaceWholePath(items.GetRef(i), geometry, data->GetPoints(), data->IsOpen());
+                m_changed.Append(items[i]);
+                continue;
+            }
             if (!geometry || n < 0 || n >= geometry->GetNumPaths())
                 continue;
             // The geometry appends paths only: the others are kept as they
@@ -81,6 +89,23 @@ protected:
     ZelString* CreateName() override { return new ZelString("Set Path Points"); }
 
 private:
+    // The item's one path from now on; its bounds become the box of the
+    // points (anchors and direction points).
+    static void ReplaceWholePath(const UIDRef& item, IPathGeometry* geometry, const std::vector<ZelPathPoint>& points,
+                                 bool16 open)
+    {
+        geometry->ClearPaths();
+        geometry->AppendPath(points, open);
+        InterfacePtr<IGeometry> bounds(item, IGeometry::kDefaultIID);
+        if (!bounds)
+            return;
+        const ZelPoint& first = points.front().GetAnchorPoint();
+        ZelRect box{first.x, first.y, first.x, first.y};
+        for (const ZelPathPoint& p : points)
+            for (const ZelPoint& q : {p.GetAnchorPoint(), p.GetLeftDirPoint(), p.GetRightDirPoint()})
+                box = {std::min(box.left, q.x), std::min(box.top, q.y), std::max(box.right, q.x), std::max(box.bottom, q.y)};
+        bounds->SetBounds(box);
+    }
     void Tell()
     {
         for (int32_t i = 0; i < m_changed.Length(); ++i)

@@ -112,7 +112,7 @@ TEST_F(PathCommandsTest, NothingToChangeMakesNoStep)
         std::vector<ZelPathPoint> points;
     } cases[] = {
         {"no such path", 2, {Plain(0, 0)}},
-        {"a negative path", -1, {Plain(0, 0)}},
+        {"a negative path other than the whole item", -2, {Plain(0, 0)}},
         {"no points", 0, {}},
     };
     for (const auto& c : cases) {
@@ -124,6 +124,29 @@ TEST_F(PathCommandsTest, NothingToChangeMakesNoStep)
         EXPECT_EQ(cmd->GetUndoability(), ICommand::kAutoUndo);
         EXPECT_EQ(Points(0), before);
     }
+}
+
+// Path -1: the points become the item's only path, its bounds their box
+// (direction points too); undo gives both paths and the bounds back.
+TEST_F(PathCommandsTest, TheWholeItemPathReplacesEveryPathAndTheBounds)
+{
+    InterfacePtr<IGeometry> bounds(m_db, m_item, IGeometry::kDefaultIID);
+    const ZelRect before = bounds->GetBounds();
+    const ZelPathPoint curve(ZelPoint{20, 20}, ZelPoint{15, 30}, ZelPoint{25, 5}, kSmoothPoint);
+    int32_t result = 1;
+    InterfacePtr<ICommand> cmd = Run(kWholeItemPath, {Plain(10, 10), curve}, kFalse, &result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(Geometry()->GetNumPaths(), 1);
+    EXPECT_EQ(Points(0), (std::vector<ZelPathPoint>{Plain(10, 10), curve}));
+    EXPECT_EQ(Geometry()->IsPathOpen(0), kFalse);
+    const ZelRect box = bounds->GetBounds();
+    EXPECT_EQ(std::vector<double>({box.left, box.top, box.right, box.bottom}), (std::vector<double>{10, 5, 25, 30}));
+
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Geometry()->GetNumPaths(), 2);
+    const ZelRect back = bounds->GetBounds();
+    EXPECT_EQ(std::vector<double>({back.left, back.top, back.right, back.bottom}),
+              std::vector<double>({before.left, before.top, before.right, before.bottom}));
 }
 
 } // namespace

@@ -647,9 +647,9 @@ public:
         if (!std::isfinite(angle) || !std::isfinite(length))
             return 1;
         InterfacePtr<IGraphicAttrRealNumber> angleAttr(
-            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kGradientFillAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
         InterfacePtr<IGraphicAttrRealNumber> lengthAttr(
-            static_cast<IGraphicAttrRealNumber*>(CreateObject(kFillGradientLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
+            static_cast<IGraphicAttrRealNumber*>(CreateObject(kGradientFillLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID)));
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
         InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
         if (!angleAttr || !lengthAttr || !data)

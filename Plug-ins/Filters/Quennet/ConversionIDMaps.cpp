@@ -272,6 +272,31 @@ const UIDList* GetGroupMembers(int32_t key)
     return it == m.groupByKey.end() ? nullptr : &m.groups[it->second].members;
 }
 
+bool ReplaceGroupMember(int32_t key, UID oldUID, UID newUID)
+{
+    Maps& m = M();
+    const auto it = m.groupByKey.find(key);
+    if (it == m.groupByKey.end())
+        return false;
+    UIDList& members = m.groups[it->second].members;
+    const int32_t at = members.Location(oldUID);
+    if (at < 0)
+        return false;
+    std::vector<UID> uids = members.UIDs();
+    uids[size_t(at)] = newUID;
+    members = UIDList(members.GetDataBase(), std::move(uids));
+    auto held = m.groupsOfUID.find(oldUID.Get());
+    if (held != m.groupsOfUID.end()) {
+        auto inList = held->second.find(it->second);
+        if (inList != held->second.end() && --inList->second == 0)
+            held->second.erase(inList);
+        if (held->second.empty())
+            m.groupsOfUID.erase(held);
+    }
+    ++m.groupsOfUID[newUID.Get()][it->second];
+    return true;
+}
+
 void RemoveGroupMember(UID uid)
 {
     Maps& m = M();

@@ -91,6 +91,9 @@ void AddGroupMember(IDataBase* db, int32_t key, UID uid);
 const UIDList* GetGroupMembers(int32_t key);
 // Out of the first list that holds the UID.
 void RemoveGroupMember(UID uid);
+// In the key's list, the first entry holding the old UID takes the new one;
+// false (nothing changed) when the list has no such entry.
+bool ReplaceGroupMember(int32_t key, UID oldUID, UID newUID);
 
 // Empties every map, the source-text translators and scripts by font name
 // too.

@@ -1,6 +1,10 @@
 // The factory's rows and the seam that swaps them.
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 
+#include "Plug-ins/Filters/Quennet/ColorMapper.h"
+#include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
+#include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+
 #include <array>
 #include <new>
 #include <stdexcept>
@@ -91,6 +95,14 @@ struct Row {
     MapperMaker maker;                 // empty: the unsupported mapper
 };
 
+template <class M>
+void Build(std::array<Row, kLastRowCode + 1>& rows, int32_t code)
+{
+    rows[static_cast<size_t>(code)].maker = [](orvelle::Element* element, int32_t owner, DriverSet& driver) {
+        return std::unique_ptr<ElementMapper>(std::make_unique<M>(element, owner, driver));
+    };
+}
+
 // A row gets its maker here once its class is built; until then it answers
 // the unsupported mapper.
 std::array<Row, kLastRowCode + 1> BuildRows()
@@ -100,6 +112,16 @@ std::array<Row, kLastRowCode + 1> BuildRows()
         rows[static_cast<size_t>(row.code)].mapper = row.mapper;
     for (int32_t code : kNoMapperCodes)
         rows[static_cast<size_t>(code)].mapper = nullptr;
+    Build<BezierMapper>(rows, 6);
+    Build<ColorMapper>(rows, 18);
+    Build<EllipseMapper>(rows, 26);
+    Build<FillMapper>(rows, 27);
+    Build<GroupMapper>(rows, 43);
+    Build<IrregularPolyMapper>(rows, 67);
+    Build<LineMapper>(rows, 74);
+    Build<RectangleMapper>(rows, 92);
+    Build<RegularPolyMapper>(rows, 95);
+    Build<StrokeMapper>(rows, 108);
     return rows;
 }
 

@@ -1,6 +1,7 @@
 // The mapper factory's rows, who frees an element, the unsupported mapper's
 // entry in the element map and the seam that swaps rows.
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
+#include "Plug-ins/Filters/Quennet/PageItemMappers.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
@@ -217,7 +218,8 @@ TEST(MapperFactoryTest, ScopedRowsSwapInAndNestAndPutTheRowBack)
         "outer 5 owner -1 pass 3", "outer 5 destroyed",
     };
     EXPECT_EQ(trace, golden);
-    EXPECT_NE(dynamic_cast<UnsupportedMapper*>(CreateMapper(&bezier, -1, driver).get()), nullptr);
+    // The row's own mapper is back.
+    EXPECT_NE(dynamic_cast<BezierMapper*>(CreateMapper(&bezier, -1, driver).get()), nullptr);
 
     // Past the rows every code gets the unsupported mapper; no seam there.
     EXPECT_THROW(ScopedMapperRow(180, RecordingRow("x", trace)), std::out_of_range);

@@ -45,6 +45,9 @@ UIDRef OpenAsNewDocument(OrvelleServicer& servicer, orvelle::COVStreamRead& stre
     try {
         UIDRef result = document;
         ErrorUtils::ZelSetGlobalErrorCode(0);
+        // The new document is built, not edited: its commands leave no
+        // undo steps.
+        NonRecordingScope quiet(document.GetDataBase());
         servicer.MainLoop(document.GetDataBase(), stream, &result, uiFlags, nullptr);
         if (const int32_t code = ErrorUtils::ZelGetGlobalErrorCode(); code != 0)
             throw ZelGlobalError("", code);

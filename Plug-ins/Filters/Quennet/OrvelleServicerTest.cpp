@@ -18,6 +18,7 @@
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/TempFolder.h"
@@ -168,20 +169,25 @@ TEST_F(OrvelleServicerTest, ACancelReachesTheCallerAndDestroysWhatWasMade)
 // A mapper that notes the database it maps into.
 class DataBaseMapper final : public ElementMapper {
 public:
-    DataBaseMapper(orvelle::Element* element, int32_t owner, DriverSet& driver, std::vector<IDataBase*>& seen)
-        : ElementMapper(element, owner, driver), m_seen(seen)
+    DataBaseMapper(orvelle::Element* element, int32_t owner, DriverSet& driver, std::vector<IDataBase*>& seen,
+                   std::vector<int32_t>& recording)
+        : ElementMapper(element, owner, driver), m_seen(seen), m_recording(recording)
     {}
     void Map(IDataBase* db, UIDRef*, int32_t pass) override
     {
-        if (pass == 1)
+        if (pass == 1) {
             m_seen.push_back(db);
+            m_recording.push_back(Utils<ICmdUtils>()->GetRecordingState(db));
+        }
     }
 
 private:
     std::vector<IDataBase*>& m_seen;
+    std::vector<int32_t>& m_recording;
 };
 
-// Opening makes a new host document and converts into it; the warnings
+// Opening makes a new host document and converts into it without undo
+// steps; the warnings
 // come back as one text at UI level 2; a failed conversion closes the
 // document it made.
 TEST_F(OrvelleServicerTest, OpeningConvertsIntoANewDocumentAndAFailureClosesIt)
@@ -190,8 +196,9 @@ TEST_F(OrvelleServicerTest, OpeningConvertsIntoANewDocumentAndAFailureClosesIt)
     ASSERT_TRUE(store);
     const int32_t before = store->Count();
     std::vector<IDataBase*> seen;
-    ScopedMapperRow row(91, [&seen](orvelle::Element* e, int32_t owner, DriverSet& driver) {
-        return std::unique_ptr<ElementMapper>(std::make_unique<DataBaseMapper>(e, owner, driver, seen));
+    std::vector<int32_t> recording;
+    ScopedMapperRow row(91, [&seen, &recording](orvelle::Element* e, int32_t owner, DriverSet& driver) {
+        return std::unique_ptr<ElementMapper>(std::make_unique<DataBaseMapper>(e, owner, driver, seen, recording));
     });
     OrvelleServicer servicer(0);
     {
@@ -206,6 +213,9 @@ TEST_F(OrvelleServicerTest, OpeningConvertsIntoANewDocumentAndAFailureClosesIt)
         EXPECT_TRUE(doc);
         EXPECT_EQ(store->Count(), before + 1);
         EXPECT_EQ(seen, std::vector<IDataBase*>{document.GetDataBase()});
+        // The document is built without undo steps; recording is back after.
+        EXPECT_EQ(recording, std::vector<int32_t>{0});
+        EXPECT_EQ(Utils<ICmdUtils>()->GetRecordingState(document.GetDataBase()), 1);
         EXPECT_EQ(std::string(warnings.GetPlatformString()),
                   "One or more compound path objects may not have been fully converted.\n"
                   "Components which require QuarkXPress Xtensions were found in this document. These components "

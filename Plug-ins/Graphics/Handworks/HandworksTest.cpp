@@ -751,10 +751,10 @@ std::pair<double, double> FillGradient(IDataBase* db, UID item)
 {
     InterfacePtr<IGraphicAttributeList> list(db, item, IGraphicAttributeList::kDefaultIID);
     InterfacePtr<IGraphicAttrRealNumber> angle(
-        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kFillGradientAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
+        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kGradientFillAngleAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
              : nullptr);
     InterfacePtr<IGraphicAttrRealNumber> length(
-        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kFillGradientLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
+        list ? static_cast<IGraphicAttrRealNumber*>(list->QueryAttribute(kGradientFillLengthAttrBoss, IGraphicAttrRealNumber::kDefaultIID))
              : nullptr);
     return {angle ? angle->Get() : std::nan(""), length ? length->Get() : std::nan("")};
 }
