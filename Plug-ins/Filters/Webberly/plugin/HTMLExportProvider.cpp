@@ -1,0 +1,622 @@
+// The HTML export provider (class 0x13901) and its export driver: a document
+// becomes one HTML file of all exported pages, or one file a page with
+// navigation links, each HTML 4.0 Strict with its CSS. Each page's text
+// frames become absolutely positioned DIVs ("#layerN" rules) holding their
+// paragraphs as DIV and SPAN elements. Every file is written whole through
+// the host's file replacement (a temporary renamed over the target).
+#include "Plug-ins/Filters/Webberly/HTMLElements.h"
+#include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
+#include "Plug-ins/Filters/Webberly/HTMLStyles.h"
+#include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
+#include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+
+#include "Platform/Host/Database/FileReplacement.h"
+#include "Platform/Public/FileUtils.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/IRunStyle.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Public/IExportProvider.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Vistrel/CAlert.h"
+#include "PluginFrame/ImplementationRecord.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace webberly {
+
+constexpr ImplementationID kHTMLExportProviderImpl{0x13901};
+
+namespace {
+
+const char* const kFormatName = "HTML";
+
+std::u16string ToUTF16(const ZelString& text) { return WideString(text).Get(); }
+
+// One page of the document, in spread then page order.
+struct ExportPage {
+    int32_t index = 0; // from 0 over the whole document
+    UID uid = kInvalidUID;
+    UID spread = kInvalidUID;
+    ZelRect bounds;
+};
+
+// The state of one export run (one a run, reset for each file).
+struct ExportRun {
+    IHTMLExportOptions* options = nullptr;
+    IDataBase* db = nullptr;
+    HTMLTextEncoder encoder{kHTMLEncodingUTF8};
+    int32_t mode = kHTMLSingleDocument;
+    int32_t positioning = kHTMLCSSPositioning;
+    int32_t navigation = kHTMLNavigationNone;
+    int32_t runningTop = 0;
+    double pageTop = 0;
+    double pageLeft = 0;
+    double nextPageOffset = 0;
+    int32_t layer = 1;
+    int32_t zIndex = 1;
+    int32_t styleCounter = 1;
+    std::string pendingMessage;
+};
+
+// One file being made: its root, STYLE and BODY (the BODY joins the root
+// only once the file is complete).
+struct ExportFile {
+    std::string path;
+    HTMLStringSink sink;
+    std::unique_ptr<HTMLDocumentNode> root;
+    HTMLStyle* style = nullptr;
+    std::unique_ptr<HTMLContainer> body;
+    HTMLParagraphStyleTable paragraphStyles;
+    HTMLTextStyleTable textStyles;
+    std::set<std::string> usedNames;
+    // The paragraph styles used in the file, with the text record of the
+    // first paragraph of each: their two rules go into the STYLE at the end.
+    std::map<std::string, HTMLTextStyle> textOfParagraph;
+    std::vector<std::string> paragraphOrder;
+};
+
+std::string FileNamePart(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The file of a page in a multiple-documents export: the options' page
+// file, else one beside the output file numbered from 1.
+std::string PageFilePath(ExportRun& run, const std::string& output, int32_t index)
+{
+    if (const SysFile* file = run.options->GetPageFile(index); file && !file->GetPath().empty())
+        return file->GetPath();
+    const std::filesystem::path out(output);
+    std::string stem = out.stem().string();
+    const std::string ext = out.has_extension() ? out.extension().string() : std::string(".html");
+    return (out.parent_path() / (stem + std::to_string(index + 1) + ext)).string();
+}
+
+std::string EncodeText(ExportRun& run, const std::u16string& text)
+{
+    std::string out;
+    run.encoder.EncodeHTMLText(text.data(), text.size(), out);
+    return out;
+}
+
+void StartFile(ExportRun& run, ExportFile& file, const std::u16string& title)
+{
+    file.root = std::make_unique<HTMLDocumentNode>(file.sink);
+    auto head = std::make_unique<HTMLHead>(run.encoder.Encoding());
+    head->AppendChild(MakeHTMLTitle(EncodeText(run, title)));
+    file.style = static_cast<HTMLStyle*>(head->AppendChild(std::make_unique<HTMLStyle>()));
+    file.root->AppendChild(std::move(head));
+    file.body = MakeHTMLBody();
+    const int32_t background = run.options->GetBackgroundKind(0);
+    if (background == kHTMLBackgroundColor) {
+        if (const RGBColor16* color = run.options->GetBackgroundColor(0)) {
+            CSSRule rule;
+            rule.AddColor("background-color", *color);
+            file.body->SetStyleAttribute("style", rule);
+        }
+    }
+    run.zIndex = 1;
+    run.runningTop = 0;
+    run.layer = 1;
+    run.styleCounter = 1;
+}
+
+// The paragraph class of text without a named paragraph style.
+const char* const kParagraphClass = "NormalParagraphStyle";
+
+// The two rules of every paragraph style the file used.
+void FinishParagraphRules(ExportFile& file)
+{
+    HTMLTextColorSource colors;
+    colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    for (const std::string& name : file.paragraphOrder) {
+        for (size_t i = 0; i < file.paragraphStyles.Count(); ++i)
+            if (file.paragraphStyles.At(i).className == name) {
+                AppendParagraphStyleRules(*file.style, colors, file.paragraphStyles.At(i), file.textOfParagraph.at(name));
+                break;
+            }
+    }
+    file.paragraphOrder.clear();
+}
+
+// Writes the file through a temporary renamed over the target; on failure
+// the pending message names the reason and the target is left as it was.
+bool WriteFile(ExportRun& run, ExportFile& file)
+{
+    file.root->AppendChild(std::move(file.body));
+    file.root->Write();
+    host::FileReplacement out(file.path);
+    const std::string& bytes = file.sink.Text();
+    if (out.Descriptor() < 0 || !out.Write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) ||
+        !out.Commit()) {
+        run.pendingMessage = "HTML_UnknownFileError";
+        return false;
+    }
+    return true;
+}
+
+void ShowPendingMessage(ExportRun& run)
+{
+    if (run.pendingMessage.empty())
+        return;
+    const ZelString message(run.pendingMessage); // translated by the alert
+    vistrel::CAlert::ErrorAlert(message);
+    run.pendingMessage.clear();
+}
+
+// The block DIV a page separator or navigation bar sits in.
+std::unique_ptr<HTMLContainer> PositionedDiv(ExportRun& run, int32_t topAdvance)
+{
+    auto div = MakeHTMLDiv();
+    CSSRule rule;
+    if (run.positioning == kHTMLCSSPositioning) {
+        run.runningTop += topAdvance;
+        rule.AddDeclaration("position", "absolute");
+        rule.AddNumber("top", run.runningTop, "px");
+        rule.AddNumber("left", static_cast<int32_t>(run.pageLeft), "px");
+        rule.AddNumber("margin", 0, "px");
+        rule.AddNumber("padding", 0, "px");
+    }
+    rule.AddNumber("z-index", run.zIndex++, "");
+    div->SetStyleAttribute("style", rule);
+    return div;
+}
+
+void AddNavigationBar(ExportRun& run, ExportFile& file, const std::vector<ExportPage>& pages, size_t at,
+                      const std::string& output)
+{
+    const ExportPage* previous = nullptr;
+    const ExportPage* next = nullptr;
+    for (size_t i = at; i-- > 0;)
+        if (run.options->GetPageExport(pages[i].index) != kHTMLSkipPage) {
+            previous = &pages[i];
+            break;
+        }
+    for (size_t i = at + 1; i < pages.size(); ++i)
+        if (run.options->GetPageExport(pages[i].index) != kHTMLSkipPage) {
+            next = &pages[i];
+            break;
+        }
+    if (!previous && !next)
+        return;
+    auto div = PositionedDiv(run, 4);
+    auto link = [&](const ExportPage& page, const char* key) {
+        ZelString text(key);
+        text.Translate();
+        auto a = MakeHTMLLink(EncodeText(run, ToUTF16(text)));
+        a->SetAttribute("href", FileUtils::ZelStringToURL(ZelString(FileNamePart(PageFilePath(run, output, page.index))))
+                                    .GetPlatformString());
+        div->AppendChild(std::move(a));
+    };
+    if (previous)
+        link(*previous, "HTML_Previous");
+    if (next)
+        link(*next, "HTML_Next");
+    file.body->AppendChild(std::move(div));
+}
+
+
+// ---- text frames ------------------------------------------------------------
+
+// The frame's range of its story: the whole story for a frame alone in
+// its chain, else the range the frame list gives it.
+bool FrameTextRange(IDataBase* db, UID frameUID, ITextModel** model, int32_t* start, int32_t* length)
+{
+    InterfacePtr<ITextFrame> frame(db, frameUID, ITextFrame::kDefaultIID);
+    if (!frame || frame->GetStoryUID() == kInvalidUID)
+        return false;
+    InterfacePtr<IFrameList> frames(db, frame->GetStoryUID(), IFrameList::kDefaultIID);
+    if (!frames)
+        return false;
+    *model = frames->QueryTextModel();
+    if (!*model)
+        return false;
+    const int32_t n = frames->FindFrameIndex(frameUID);
+    if (frames->GetFrameCount() <= 1 || n < 0) {
+        *start = 0;
+        *length = (*model)->TotalLength();
+        return true;
+    }
+    frames->RecomposeThruIndex(frames->GetFrameTextStart(n));
+    *start = frames->GetFrameTextStart(n);
+    *length = *start < 0 ? 0 : frames->GetFrameTextSpan(n);
+    return true;
+}
+
+// The records of the text at index: the paragraph's formatting and the
+// character formatting in force there.
+void ReadRecords(ExportRun& run, ITextAttributeAccess* access, int32_t index, HTMLParagraphStyle* paragraph,
+                 HTMLTextStyle* text)
+{
+    InterfacePtr<IZelUnknown> runStyle(access ? access->QueryRunStyleAt(index, IRunStyle::kDefaultIID) : nullptr);
+    if (paragraph) {
+        paragraph->spaceBefore = 0;
+        paragraph->spaceAfter = 0;
+        InterfacePtr<ICompositionStyle> composition(runStyle, ICompositionStyle::kDefaultIID);
+        if (composition) {
+            paragraph->leftIndent = composition->GetLeftIndent();
+            paragraph->rightIndent = composition->GetRightIndent();
+            paragraph->firstLineIndent = composition->GetFirstLineIndent();
+            paragraph->SetHostAlignment(composition->GetAlignment(), false);
+        } else {
+            paragraph->leftIndent = paragraph->rightIndent = paragraph->firstLineIndent = 0;
+            paragraph->alignment = 1;
+        }
+    }
+    if (text) {
+        InterfacePtr<IRunFontStyle> font(runStyle, IRunFontStyle::kDefaultIID);
+        text->size = font ? font->GetPointSize() : 12;
+        text->leading = text->size * 1.2;
+        if (font) {
+            text->font = font->GetFontFamily();
+            InterfacePtr<IFontFamily> family(run.db, text->font, IFontFamily::kDefaultIID);
+            if (family)
+                text->family = ToUTF16(family->GetFamilyName());
+            text->SetFontStyleName(ToUTF16(font->GetStyleName()));
+        }
+        InterfacePtr<ITextAttrRealNumber> leading(
+            static_cast<ITextAttrRealNumber*>(access ? access->QueryAttributeAt(index, index + 1, kTextAttrLeadingBoss,
+                                                                                ITextAttrRealNumber::kDefaultIID)
+                                                     : nullptr));
+        if (leading && leading->Get() > 0)
+            text->leading = leading->Get();
+        text->position = 1;
+        text->capitalisation = 1;
+    }
+}
+
+// The class of a record: an equal record named before, else a new
+// "dynamic-style-N" rule in the STYLE (or the wanted name, when free).
+template <typename Record, typename WriteCSS>
+std::string ClassOf(ExportRun& run, ExportFile& file, HTMLStyleTable<Record>& table, Record record,
+                    const std::string& wanted, WriteCSS writeCSS)
+{
+    if (const std::string* name = table.Find(record))
+        return *name;
+    if (!wanted.empty() && !file.usedNames.count(wanted)) {
+        record.className = wanted;
+    } else {
+        record.className = "dynamic-style-" + std::to_string(run.styleCounter++);
+        auto rule = std::make_unique<CSSRule>("." + record.className);
+        writeCSS(record, rule.get());
+        file.style->AppendRule(std::move(rule));
+    }
+    file.usedNames.insert(record.className);
+    table.Add(record);
+    return record.className;
+}
+
+// The frame's text as paragraphs: a DIV each, of the paragraph's class
+// ("DIV" + the class of its style, or a dynamic-style class for formatting
+// of its own), holding a SPAN for each run of equal character formatting;
+// a run formatted otherwise than its paragraph gets a dynamic-style class.
+void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t start, int32_t length,
+                    HTMLContainer& into)
+{
+    WideString text;
+    model->GetText(start, length, &text);
+    const std::u16string& chars = text.Get();
+    InterfacePtr<ITextAttributeAccess> access(model, ITextAttributeAccess::kDefaultIID);
+    InterfacePtr<IAttributeStrand> runs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    HTMLTextColorSource colors;
+    colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    size_t from = 0;
+    while (from < chars.size()) {
+        size_t end = chars.find(u'\r', from);
+        const size_t next = end == std::u16string::npos ? chars.size() : end + 1;
+        if (end == std::u16string::npos)
+            end = chars.size();
+        const int32_t at = start + static_cast<int32_t>(from);
+        // The paragraph's style gives the class name; its formatting, when
+        // another paragraph of that name was formatted otherwise, a
+        // dynamic-style class.
+        std::string styleClass = kParagraphClass;
+        if (paragraphs) {
+            int32_t s = 0, l = 0;
+            const UID style = paragraphs->GetStyleUID(at, &s, &l);
+            InterfacePtr<IStyleInfo> info(run.db, style, IStyleInfo::kDefaultIID);
+            if (info && !info->GetName().IsEmpty())
+                styleClass = HTMLParagraphClassName(ToUTF16(info->GetName()), u"[No paragraph style]", kParagraphClass);
+        }
+        HTMLParagraphStyle paragraphRecord;
+        HTMLTextStyle paragraphText;
+        ReadRecords(run, access.get(), at, &paragraphRecord, &paragraphText);
+        const std::string paragraphClass =
+            ClassOf(run, file, file.paragraphStyles, paragraphRecord, styleClass,
+                    [&](const HTMLParagraphStyle& r, CSSRule* rule) { WriteParagraphCSS(r, rule, nullptr); });
+        const bool ownStyle = paragraphClass.rfind("dynamic-style-", 0) != 0;
+        auto div = std::make_unique<HTMLContainer>("DIV", true, true);
+        div->SetAttribute("class", ownStyle ? "DIV" + paragraphClass : paragraphClass);
+        if (ownStyle && !file.textOfParagraph.count(paragraphClass)) {
+            paragraphText.className = paragraphClass;
+            file.textOfParagraph.emplace(paragraphClass, paragraphText);
+            file.paragraphOrder.push_back(paragraphClass);
+        }
+        const HTMLTextStyle& base = ownStyle ? file.textOfParagraph.at(paragraphClass) : paragraphText;
+        size_t pos = from;
+        while (pos < end) {
+            size_t runEnd = end;
+            if (runs) {
+                int32_t s = 0, l = 0;
+                runs->GetStyleUID(start + static_cast<int32_t>(pos), &s, &l);
+                if (l > 0)
+                    runEnd = std::min<size_t>(end, static_cast<size_t>(s + l - start));
+            }
+            if (runEnd <= pos)
+                runEnd = end;
+            HTMLTextStyle record;
+            ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record);
+            std::string spanClass = ownStyle ? paragraphClass : "";
+            if (!record.Equals(base) && WriteTextCSS(colors, record, nullptr, &base))
+                spanClass = ClassOf(run, file, file.textStyles, record, "",
+                                    [&](const HTMLTextStyle& r, CSSRule* rule) { WriteTextCSS(colors, r, rule, nullptr); });
+            std::string encoded;
+            run.encoder.EncodeHTMLText(chars.data() + pos, runEnd - pos, encoded);
+            if (!encoded.empty()) {
+                auto span = std::make_unique<HTMLContainer>("SPAN", false, false);
+                if (!spanClass.empty())
+                    span->SetAttribute("class", spanClass);
+                span->AppendChild(std::make_unique<HTMLTextNode>(std::move(encoded)));
+                div->AppendChild(std::move(span));
+            }
+            pos = runEnd;
+        }
+        if (div->ChildCount() > 0)
+            into.AppendChild(std::move(div));
+        from = next;
+    }
+}
+
+// The "#layerN" rule and id of an item's DIV; the rule goes in front of
+// the STYLE's later rules.
+void PositionItemDiv(ExportRun& run, ExportFile& file, HTMLContainer& div, const ZelRect& item, const ZelRect& reference)
+{
+    const std::string id = "layer" + std::to_string(run.layer);
+    auto rule = std::make_unique<CSSRule>("#" + id);
+    const int32_t top = static_cast<int32_t>(std::floor(run.pageTop + (item.top - reference.top) + run.nextPageOffset + 0.5));
+    const int32_t left = static_cast<int32_t>(std::floor(item.left - reference.left + 0.5));
+    const int32_t width = std::max<int32_t>(1, static_cast<int32_t>(std::floor(item.right - item.left + 0.5)));
+    const int32_t height = std::max<int32_t>(1, static_cast<int32_t>(std::floor(item.bottom - item.top + 0.5)));
+    if (run.positioning == kHTMLCSSPositioning) {
+        rule->AddDeclaration("position", "absolute");
+        rule->AddNumber("top", top, "px");
+        rule->AddNumber("left", left, "px");
+    }
+    rule->AddNumber("height", height, "px");
+    rule->AddNumber("width", width, "px");
+    run.runningTop = std::max(run.runningTop, top + height);
+    rule->AddNumber("padding", 0, "px");
+    rule->AddNumber("margin", 0, "px");
+    rule->AddNumber("z-index", run.zIndex++, "");
+    div.SetAttribute("id", id);
+    file.style->InsertChild(std::move(rule), static_cast<size_t>(run.layer));
+    ++run.layer;
+}
+
+// The page's text frames, in drawing order, each as its DIV.
+void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
+{
+    InterfacePtr<IHierarchy> spread(run.db, page.spread, IHierarchy::kDefaultIID);
+    if (!spread)
+        return;
+    std::vector<UID> stack;
+    for (int32_t i = spread->GetChildCount(); i-- > 0;)
+        stack.push_back(spread->GetChildUID(i));
+    while (!stack.empty()) {
+        const UID uid = stack.back();
+        stack.pop_back();
+        InterfacePtr<ITextFrame> frame(run.db, uid, ITextFrame::kDefaultIID);
+        if (!frame) {
+            InterfacePtr<IHierarchy> node(run.db, uid, IHierarchy::kDefaultIID);
+            if (node)
+                for (int32_t i = node->GetChildCount(); i-- > 0;)
+                    stack.push_back(node->GetChildUID(i));
+            continue;
+        }
+        const ZelRect bounds = frame->GetBounds();
+        const ZelRect& ref = page.bounds;
+        if (bounds.right <= ref.left || bounds.left >= ref.right || bounds.bottom <= ref.top || bounds.top >= ref.bottom)
+            continue; // wholly outside the page
+        ITextModel* rawModel = nullptr;
+        int32_t start = 0, length = 0;
+        if (!FrameTextRange(run.db, uid, &rawModel, &start, &length))
+            continue;
+        InterfacePtr<ITextModel> model(rawModel);
+        auto div = MakeHTMLDiv();
+        WriteFrameText(run, file, model.get(), start, length, *div);
+        PositionItemDiv(run, file, *div, bounds, ref);
+        file.body->AppendChild(std::move(div));
+    }
+}
+
+// ---- the driver ---------------------------------------------------------------
+
+std::vector<ExportPage> DocumentPages(IDataBase* db, IDocument* document)
+{
+    std::vector<ExportPage> pages;
+    InterfacePtr<IPageList> list(document, IPageList::kDefaultIID);
+    if (!list)
+        return pages;
+    for (int32_t i = 0; i < list->GetPageCount(); ++i) {
+        ExportPage page;
+        page.index = i;
+        page.uid = list->GetNthPageUID(i);
+        InterfacePtr<IHierarchy> node(db, page.uid, IHierarchy::kDefaultIID);
+        InterfacePtr<IGeometry> geometry(db, page.uid, IGeometry::kDefaultIID);
+        if (!node || !geometry)
+            continue;
+        page.spread = node->GetParentUID();
+        page.bounds = geometry->GetBounds();
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+bool OpenTarget(ExportRun& run, const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path target(path);
+    if (path.empty() || std::filesystem::is_directory(target, error) ||
+        !std::filesystem::is_directory(target.has_parent_path() ? target.parent_path() : ".", error)) {
+        run.pendingMessage = "HTML_UnknownFileError";
+        return false;
+    }
+    return true;
+}
+
+void ExportDocument(const SysFile& output, IDocument* document)
+{
+    InterfacePtr<IHTMLExportOptions> options(static_cast<IHTMLExportOptions*>(
+        QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document)));
+    if (!options)
+        return;
+    ExportRun run;
+    run.options = options.get();
+    run.db = ::GetDataBase(document);
+    run.encoder = HTMLTextEncoder(options->GetEncoding());
+    run.mode = options->GetExportMode();
+    run.positioning = options->GetPositioningMode();
+    run.navigation = options->GetNavigationBar();
+    const std::vector<ExportPage> pages = DocumentPages(run.db, document);
+    int32_t exported = 0;
+    for (const ExportPage& page : pages)
+        if (options->GetPageExport(page.index) != kHTMLSkipPage)
+            ++exported;
+    const std::string outputPath = output.GetPath();
+    const bool navigationTop = run.navigation == kHTMLNavigationTop || run.navigation == kHTMLNavigationBoth;
+    const bool navigationBottom = run.navigation == kHTMLNavigationBottom || run.navigation == kHTMLNavigationBoth;
+
+    ExportFile single;
+    if (run.mode != kHTMLMultipleDocuments) {
+        if (!OpenTarget(run, outputPath)) {
+            ShowPendingMessage(run);
+            return;
+        }
+        single.path = outputPath;
+        const ZelString* title = options->GetTitle();
+        StartFile(run, single, title && !title->IsEmpty() ? ToUTF16(*title)
+                                                       : ToUTF16(ZelString(std::filesystem::path(outputPath).stem().string())));
+    } else if (navigationTop && exported > 1) {
+        run.pageTop = 24;
+    }
+    for (size_t at = 0; at < pages.size(); ++at) {
+        const ExportPage& page = pages[at];
+        if (options->GetPageExport(page.index) == kHTMLSkipPage)
+            continue;
+        if (run.mode == kHTMLMultipleDocuments) {
+            ExportFile file;
+            file.path = PageFilePath(run, outputPath, page.index);
+            if (!OpenTarget(run, file.path)) {
+                ShowPendingMessage(run);
+                continue;
+            }
+            const ZelString* title = options->GetPageTitle(page.index);
+            StartFile(run, file, title && !title->IsEmpty()
+                                     ? ToUTF16(*title)
+                                     : ToUTF16(ZelString(std::filesystem::path(file.path).stem().string())));
+            if (navigationTop)
+                AddNavigationBar(run, file, pages, at, outputPath);
+            ExportPageItems(run, file, page);
+            FinishParagraphRules(file);
+            if (navigationBottom)
+                AddNavigationBar(run, file, pages, at, outputPath);
+            WriteFile(run, file);
+            ShowPendingMessage(run);
+            continue;
+        }
+        if (page.index == 0 && pages.size() > 1) {
+            // An A holds inline content only: the anchor sits in a DIV.
+            auto div = MakeHTMLDiv();
+            auto anchor = MakeHTMLAnchor();
+            anchor->SetAttribute("name", "Page: 1");
+            div->AppendChild(std::move(anchor));
+            single.body->AppendChild(std::move(div));
+        }
+        ExportPageItems(run, single, page);
+        if (exported > 1) {
+            // The page separator: the anchor of the next page's number
+            // around a rule. An A holds inline content only, so the HR
+            // stands beside the anchor inside the DIV.
+            auto div = PositionedDiv(run, 72);
+            auto anchor = MakeHTMLAnchor();
+            anchor->SetAttribute("name", "Page: " + std::to_string(page.index + 2));
+            div->AppendChild(std::move(anchor));
+            div->AppendChild(MakeHTMLRule());
+            single.body->AppendChild(std::move(div));
+            if (run.positioning == kHTMLCSSPositioning) {
+                run.runningTop += 24;
+                run.nextPageOffset = run.runningTop;
+            }
+        }
+    }
+    if (run.mode != kHTMLMultipleDocuments) {
+        FinishParagraphRules(single);
+        WriteFile(run, single);
+        ShowPendingMessage(run);
+    }
+}
+
+class CHTMLExportProvider final : public CExportProvider {
+public:
+    explicit CHTMLExportProvider(IZelUnknown* boss) : CExportProvider(boss) {}
+
+    void DoExportToFile(const SysFile& file, IDocument* document, IZelUnknown*, const ZelString& formatName,
+                        int32_t) override
+    {
+        if (!document || formatName != ZelString(kFormatName))
+            return;
+        m_db = ::GetDataBase(document);
+        ExportDocument(file, document);
+    }
+    bool16 CanExportThisFormat(IDocument* document, IZelUnknown* selection, const ZelString& formatName) override
+    {
+        return document && selection && !formatName.IsEmpty() && formatName == ZelString(kFormatName);
+    }
+    int32_t CountFormats() override { return 1; }
+    ZelString GetNthFormatName(int32_t) override { return ZelString(kFormatName); }
+    ZelString GetFormatExtension(const ZelString&) override { return ZelString("html"); }
+
+private:
+    IDataBase* m_db = nullptr; // the database of the last exported document
+};
+
+} // namespace
+} // namespace webberly
+
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLExportProvider, webberly::kHTMLExportProviderImpl)

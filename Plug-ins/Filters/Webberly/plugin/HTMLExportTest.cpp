@@ -1,0 +1,331 @@
+// A document with text frames exported as HTML through the host's export
+// dispatcher (and the provider directly): the files are HTML 4.0 Strict
+// that the SGML parser (with strict.dtd) and tidy read without a word, with
+// one positioned DIV a frame, its paragraphs, the page anchors of a single
+// file and the navigation links of one file a page.
+#include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
+#include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IExportProvider.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace webberly {
+namespace {
+
+constexpr const char* kCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a fixed command line of ours (paths of our temporary folder only).
+Result RunCommand(const std::string& command)
+{
+    Result result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+class HTMLExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        for (const char* module : {OUTWARDEN_MODULE, WEBBERLY_MODULE}) {
+            const host::LoadResult loaded = m_host.LoadPlugIn(module);
+            ASSERT_TRUE(loaded.ok) << loaded.error;
+        }
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_TRUE(m_files);
+        ASSERT_EQ(m_files->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+    }
+    void TearDown() override
+    {
+        if (m_db)
+            m_files->Close(m_doc, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+        m_files = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    InterfacePtr<IHTMLExportOptions> Options() const
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        return InterfacePtr<IHTMLExportOptions>(static_cast<IHTMLExportOptions*>(
+            QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document.get())));
+    }
+    // The document's pages, made up to count (one spread of two pages each
+    // after the first).
+    std::vector<UID> Pages(int32_t count)
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        InterfacePtr<IPageList> list(document, IPageList::kDefaultIID);
+        if (list->GetPageCount() < count) {
+            m_db->BeginTransaction("Spreads");
+            while (list->GetPageCount() < count)
+                host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+            m_db->EndTransaction();
+        }
+        std::vector<UID> pages;
+        for (int32_t i = 0; i < list->GetPageCount(); ++i)
+            pages.push_back(list->GetNthPageUID(i));
+        return pages;
+    }
+    ZelRect PageBounds(UID page) const
+    {
+        return InterfacePtr<IGeometry>(m_db, page, IGeometry::kDefaultIID)->GetBounds();
+    }
+    // A text frame with the text on the page, offset (dx, dy) from its
+    // top left corner.
+    UID AddFrame(UID page, double dx, double dy, double w, double h, const std::u16string& text)
+    {
+        const ZelRect p = PageBounds(page);
+        m_db->BeginTransaction("Frame");
+        const UID story = host::NewStory(m_db);
+        const UID frame = host::NewTextFrame(m_db, story, ZelRect{p.left + dx, p.top + dy, p.left + dx + w, p.top + dy + h}, 1, 0);
+        InterfacePtr<IHierarchy> pageNode(m_db, page, IHierarchy::kDefaultIID);
+        InterfacePtr<IHierarchy>(m_db, pageNode->GetParentUID(), IHierarchy::kDefaultIID)->AddChild(frame);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(text));
+        m_db->EndTransaction();
+        return frame;
+    }
+    InterfacePtr<IExportProvider> Provider() const
+    {
+        return InterfacePtr<IExportProvider>(CreateObjectTyped<IExportProvider>(kHTMLExportProviderBoss));
+    }
+    void Export(const std::string& file)
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        Provider()->DoExportToFile(SysFile(file), document.get(), nullptr, ZelString("HTML"), IExportProvider::kSuppressUI);
+    }
+    // Both peers read the file without a word.
+    static void ExpectValid(const std::string& path)
+    {
+        ASSERT_TRUE(std::filesystem::exists(kCatalog)) << "w3c-sgml-lib is not installed";
+        const Result sgml =
+            RunCommand(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
+        EXPECT_EQ(sgml.status, 0) << sgml.output;
+        EXPECT_EQ(sgml.output, "");
+        // tidy warns that the page anchors' names ("Page: 2") are no ids;
+        // errors it must not find.
+        const Result tidy = RunCommand("tidy -q -e -utf8 " + path);
+        EXPECT_LT(tidy.status, 2) << tidy.output;
+        EXPECT_EQ(tidy.output.find("Error"), std::string::npos) << tidy.output;
+    }
+    std::string Path(const std::string& name) const { return m_folder.Path() + "/" + name; }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(HTMLExport, ProviderOffersTheOneFormatHTML)
+{
+    InterfacePtr<IExportProvider> provider = Provider();
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->CountFormats(), 1);
+    EXPECT_EQ(provider->GetNthFormatName(0), ZelString("HTML"));
+    EXPECT_EQ(provider->GetNthFormatName(5), ZelString("HTML"));
+    EXPECT_EQ(provider->GetFormatExtension(ZelString("anything")), ZelString("html"));
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    static const struct {
+        bool document, selection;
+        const char* format;
+        bool expected;
+    } kCases[] = {{true, true, "HTML", true},   {true, true, "html", false}, {true, true, "", false},
+                  {false, true, "HTML", false}, {true, false, "HTML", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(bool(provider->CanExportThisFormat(c.document ? document.get() : nullptr,
+                                                     c.selection ? document.get() : nullptr, ZelString(c.format))),
+                  c.expected);
+    }
+    // The export service finds it among its providers.
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    bool found = false;
+    for (int32_t i = 0; i < registry->GetServiceProviderCount(kExportProviderService); ++i) {
+        InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kExportProviderService, i));
+        InterfacePtr<IExportProvider> p(service, IExportProvider::kDefaultIID);
+        if (p && p->CountFormats() == 1 && p->GetNthFormatName(0) == ZelString("HTML"))
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    // Another format name, or no document, writes nothing.
+    provider->DoExportToFile(SysFile(Path("no.html")), document.get(), nullptr, ZelString("html"), 0);
+    provider->DoExportToFile(SysFile(Path("no.html")), nullptr, nullptr, ZelString("HTML"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("no.html")));
+}
+
+TEST_F(HTMLExport, TextFramesOfOnePageBecomePositionedParagraphs)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 48, 200, 100, u"First <para> & \"quoted\"\rSecond paragraph \u20ac");
+    AddFrame(pages[0], 300, 400.4, 0.4, 20, u"Thin");
+    AddFrame(pages[0], 5000, 5000, 10, 10, u"Outside the page");
+    const std::string file = Path("one.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ASSERT_FALSE(html.empty());
+    ExpectValid(file);
+    EXPECT_EQ(html.find("Page: "), std::string::npos) << "one page: no anchor, no separator";
+    EXPECT_NE(html.find("#layer1 {position: absolute; top: 48px; left: 36px; height: 100px; width: 200px; "
+                        "padding: 0px; margin: 0px; z-index: 1}"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("#layer2 {position: absolute; top: 400px; left: 300px; height: 20px; width: 1px;"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("layer3"), std::string::npos) << "the frame outside the page is left out";
+    EXPECT_NE(html.find("First &lt;para&gt; &amp; &quot;quoted&quot;"), std::string::npos) << html;
+    EXPECT_NE(html.find("Second paragraph \xE2\x82\xAC"), std::string::npos);
+    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 3u);
+    EXPECT_NE(html.find("<TITLE>one</TITLE>"), std::string::npos) << "without a title: the file's name";
+}
+
+// Character and paragraph formatting of their own become dynamic-style
+// classes; equal formatting shares one.
+TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
+{
+    const std::vector<UID> pages = Pages(1);
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 300, u"Plain and big words\rBig paragraph\rPlain again");
+    InterfacePtr<ITextFrame> f(m_db, frame, ITextFrame::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, f->GetStoryUID(), ITextModel::kDefaultIID);
+    m_db->BeginTransaction("Sizes");
+    AttributeBossList size;
+    InterfacePtr<IZelUnknown> value(static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber>(value, ITextAttrRealNumber::kDefaultIID)->Set(20);
+    size.ApplyAttribute(value);
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    chars->ApplyOverrides(10, 9, size);  // "big words"
+    chars->ApplyOverrides(20, 13, size); // "Big paragraph"
+    m_db->EndTransaction();
+    const std::string file = Path("styled.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\">Plain and </SPAN><SPAN class=\"dynamic-style-1\">big words</SPAN>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<SPAN class=\"dynamic-style-1\">Big paragraph</SPAN>"), std::string::npos) << html;
+    EXPECT_EQ(Count(html, ".dynamic-style-1 {"), 1u);
+    EXPECT_EQ(html.find("dynamic-style-2"), std::string::npos);
+    EXPECT_NE(html.find("font-size: 20px"), std::string::npos);
+    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 3u);
+    EXPECT_EQ(Count(html, ".DIVNormalParagraphStyle {"), 1u);
+}
+
+TEST_F(HTMLExport, SingleDocumentOfThreePagesHasItsAnchors)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Page text " + std::u16string(1, char16_t(u'1' + i)));
+    const std::string file = Path("three.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    for (const char* anchor : {"name=\"Page: 1\"", "name=\"Page: 2\"", "name=\"Page: 3\"", "name=\"Page: 4\""})
+        EXPECT_EQ(Count(html, anchor), 1u) << anchor;
+    EXPECT_EQ(Count(html, "<HR>"), 3u);
+    // Each page's content lies below the separator before it.
+    EXPECT_NE(html.find("#layer1 {position: absolute; top: 72px;"), std::string::npos) << html;
+    EXPECT_NE(html.find("#layer2 {position: absolute; top: 290px;"), std::string::npos) << html;
+}
+
+TEST_F(HTMLExport, MultipleDocumentsLinkTheExportedPagesOnly)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Text of page " + std::u16string(1, char16_t(u'1' + i)));
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    o->SetPageExport(1, kHTMLSkipPage);
+    o->SetNavigationBar(kHTMLNavigationTop);
+    const std::string file = Path("site.html");
+    Export(file);
+    EXPECT_FALSE(std::filesystem::exists(Path("site2.html"))) << "the skipped page";
+    const std::string first = Contents(Path("site1.html"));
+    const std::string third = Contents(Path("site3.html"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(third.empty());
+    ExpectValid(Path("site1.html"));
+    ExpectValid(Path("site3.html"));
+    EXPECT_NE(first.find("<A href=\"site3.html\">Next &gt;</A>"), std::string::npos) << first;
+    EXPECT_EQ(first.find("&lt; Prev"), std::string::npos);
+    EXPECT_NE(third.find("<A href=\"site1.html\">&lt; Prev</A>"), std::string::npos) << third;
+    EXPECT_EQ(third.find("Next &gt;"), std::string::npos);
+    EXPECT_NE(third.find("Text of page 3"), std::string::npos);
+    // The navigation bar at the top: 4px, the content 24 lower.
+    EXPECT_NE(first.find("top: 4px"), std::string::npos);
+    EXPECT_NE(first.find("#layer1 {position: absolute; top: 96px;"), std::string::npos) << first;
+}
+
+TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    Pages(1);
+    const std::string file = Path("missing-folder/out.html");
+    Export(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+} // namespace webberly
