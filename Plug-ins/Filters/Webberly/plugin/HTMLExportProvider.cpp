@@ -20,7 +20,7 @@
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
-#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -87,7 +87,7 @@ struct ExportFile {
     std::set<std::string> usedNames;
     // The paragraph styles used in the file, with the text record of the
     // first paragraph of each: their two rules go into the STYLE at the end.
-    std::map<std::string, HTMLTextStyle> textOfParagraph;
+    std::map<std::string, std::pair<HTMLParagraphStyle, HTMLTextStyle>> textOfParagraph;
     std::vector<std::string> paragraphOrder;
 };
 
@@ -143,11 +143,8 @@ void FinishParagraphRules(ExportFile& file)
     HTMLTextColorSource colors;
     colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
     for (const std::string& name : file.paragraphOrder) {
-        for (size_t i = 0; i < file.paragraphStyles.Count(); ++i)
-            if (file.paragraphStyles.At(i).className == name) {
-                AppendParagraphStyleRules(*file.style, colors, file.paragraphStyles.At(i), file.textOfParagraph.at(name));
-                break;
-            }
+        const auto& [paragraph, text] = file.textOfParagraph.at(name);
+        AppendParagraphStyleRules(*file.style, colors, paragraph, text);
     }
     file.paragraphOrder.clear();
 }
@@ -365,10 +362,11 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
         div->SetAttribute("class", ownStyle ? "DIV" + paragraphClass : paragraphClass);
         if (ownStyle && !file.textOfParagraph.count(paragraphClass)) {
             paragraphText.className = paragraphClass;
-            file.textOfParagraph.emplace(paragraphClass, paragraphText);
+            paragraphRecord.className = paragraphClass;
+            file.textOfParagraph.emplace(paragraphClass, std::make_pair(paragraphRecord, paragraphText));
             file.paragraphOrder.push_back(paragraphClass);
         }
-        const HTMLTextStyle& base = ownStyle ? file.textOfParagraph.at(paragraphClass) : paragraphText;
+        const HTMLTextStyle& base = ownStyle ? file.textOfParagraph.at(paragraphClass).second : paragraphText;
         size_t pos = from;
         while (pos < end) {
             size_t runEnd = end;
@@ -467,23 +465,30 @@ void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
 
 // ---- the driver ---------------------------------------------------------------
 
-std::vector<ExportPage> DocumentPages(IDataBase* db, IDocument* document)
+// The pages in spread order, then page order on each spread (a spread's
+// pages are its first children), in one walk over the spreads.
+std::vector<ExportPage> DocumentPages(IDataBase* db)
 {
     std::vector<ExportPage> pages;
-    InterfacePtr<IPageList> list(document, IPageList::kDefaultIID);
-    if (!list)
+    InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
+    if (!root)
         return pages;
-    for (int32_t i = 0; i < list->GetPageCount(); ++i) {
-        ExportPage page;
-        page.index = i;
-        page.uid = list->GetNthPageUID(i);
-        InterfacePtr<IHierarchy> node(db, page.uid, IHierarchy::kDefaultIID);
-        InterfacePtr<IGeometry> geometry(db, page.uid, IGeometry::kDefaultIID);
-        if (!node || !geometry)
+    for (int32_t s = 0; s < root->GetChildCount(); ++s) {
+        const UID spreadUID = root->GetChildUID(s);
+        InterfacePtr<ISpread> spread(db, spreadUID, ISpread::kDefaultIID);
+        InterfacePtr<IHierarchy> node(db, spreadUID, IHierarchy::kDefaultIID);
+        if (!spread || !node)
             continue;
-        page.spread = node->GetParentUID();
-        page.bounds = geometry->GetBounds();
-        pages.push_back(page);
+        for (int32_t p = 0; p < spread->GetNumPages() && p < node->GetChildCount(); ++p) {
+            ExportPage page;
+            page.index = static_cast<int32_t>(pages.size());
+            page.uid = node->GetChildUID(p);
+            page.spread = spreadUID;
+            InterfacePtr<IGeometry> geometry(db, page.uid, IGeometry::kDefaultIID);
+            if (geometry)
+                page.bounds = geometry->GetBounds();
+            pages.push_back(page);
+        }
     }
     return pages;
 }
@@ -513,7 +518,7 @@ void ExportDocument(const SysFile& output, IDocument* document)
     run.mode = options->GetExportMode();
     run.positioning = options->GetPositioningMode();
     run.navigation = options->GetNavigationBar();
-    const std::vector<ExportPage> pages = DocumentPages(run.db, document);
+    const std::vector<ExportPage> pages = DocumentPages(run.db);
     int32_t exported = 0;
     for (const ExportPage& page : pages)
         if (options->GetPageExport(page.index) != kHTMLSkipPage)
