@@ -15,6 +15,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -29,7 +30,10 @@
 #include "PluginFrame/ImplementationRecord.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <cstdio>
@@ -72,6 +76,13 @@ struct ExportRun {
     int32_t zIndex = 1;
     int32_t styleCounter = 1;
     std::string pendingMessage;
+    // The hyperlinks of the document's text, by story, in text order; read
+    // once an export.
+    struct TextLink {
+        int32_t start = 0, end = 0;
+        std::string href; // escaped when set as the attribute
+    };
+    std::map<UID, std::vector<TextLink>> links;
 };
 
 // One file being made: its root, STYLE and BODY (the BODY joins the root
@@ -226,6 +237,77 @@ void AddNavigationBar(ExportRun& run, ExportFile& file, const std::vector<Export
 }
 
 
+// Link targets the files may carry: http, https, ftp and mailto, without
+// control characters; any other scheme (a script, a local program) gives
+// no A element.
+bool IsExportableLinkURL(std::string_view url)
+{
+    for (char c : url)
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f)
+            return false;
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<uint8_t>(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("ftp://", 0) == 0 ||
+           lower.rfind("mailto:", 0) == 0;
+}
+
+// Bytes a URL may not hold as they are (outside printable ASCII, space,
+// quotes, angle brackets) percent-encoded; everything else, "%" included,
+// stays as the document gave it.
+std::string PercentEncodeURL(std::string_view url)
+{
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (char c : url) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b <= 0x20 || b >= 0x7f || c == '"' || c == '<' || c == '>' || c == '\\' || c == '`') {
+            out += '%';
+            out += kHex[b >> 4];
+            out += kHex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The text hyperlinks of the document: a URL destination with an allowed
+// scheme, or a text anchor ("#" and its name, percent-encoded as UTF-8).
+void ReadTextLinks(ExportRun& run, IDocument* document)
+{
+    InterfacePtr<IDocHyperlinks> hyperlinks(run.db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    if (!hyperlinks)
+        return;
+    for (int32_t i = 0; i < hyperlinks->CountHyperlinks(); ++i) {
+        InterfacePtr<IHyperlink> link(run.db, hyperlinks->GetHyperlink(i), IHyperlink::kDefaultIID);
+        if (!link)
+            continue;
+        InterfacePtr<IHyperlinkSource> source(run.db, link->GetSource(), IHyperlinkSource::kDefaultIID);
+        InterfacePtr<IHyperlinkDestination> destination(run.db, link->GetDestination(),
+                                                        IHyperlinkDestination::kDefaultIID);
+        RangeData range;
+        if (!source || !destination || !source->GetRange(&range) || range.End() <= range.Start())
+            continue;
+        ExportRun::TextLink text;
+        text.start = range.Start();
+        text.end = range.End();
+        if (destination->GetKind() == IHyperlinkDestination::kURL) {
+            const std::string url = destination->GetURL().GetPlatformString();
+            if (!IsExportableLinkURL(url))
+                continue;
+            text.href = PercentEncodeURL(url);
+        } else if (destination->GetKind() == IHyperlinkDestination::kTextAnchor) {
+            text.href = "#" + PercentEncodeURL(destination->GetName().ToZelString().GetPlatformString());
+        } else {
+            continue;
+        }
+        run.links[source->GetStory()].push_back(std::move(text));
+    }
+    for (auto& [story, list] : run.links)
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+}
+
 // ---- text frames ------------------------------------------------------------
 
 // The frame's range of its story: the whole story for a frame alone in
@@ -333,6 +415,23 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
         static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
     HTMLTextColorSource colors;
     colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    static const std::vector<ExportRun::TextLink> kNoLinks;
+    const auto found = run.links.find(model->GetStoryUID());
+    const std::vector<ExportRun::TextLink>& links = found == run.links.end() ? kNoLinks : found->second;
+    // The link holding story index i, or null; the index of the next link
+    // boundary after i (or INT32_MAX).
+    auto linkAt = [&](int32_t i, int32_t* boundary) -> const ExportRun::TextLink* {
+        auto it = std::upper_bound(links.begin(), links.end(), i, [](int32_t v, const auto& l) { return v < l.start; });
+        *boundary = it == links.end() ? INT32_MAX : it->start;
+        if (it != links.begin()) {
+            const ExportRun::TextLink& before = *std::prev(it);
+            if (i < before.end) {
+                *boundary = std::min(*boundary, before.end);
+                return &before;
+            }
+        }
+        return nullptr;
+    };
     size_t from = 0;
     while (from < chars.size()) {
         size_t end = chars.find(u'\r', from);
@@ -368,6 +467,8 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
         }
         const HTMLTextStyle& base = ownStyle ? file.textOfParagraph.at(paragraphClass).second : paragraphText;
         size_t pos = from;
+        HTMLContainer* span = nullptr;
+        std::string currentClass;
         while (pos < end) {
             size_t runEnd = end;
             if (runs) {
@@ -378,6 +479,10 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
             }
             if (runEnd <= pos)
                 runEnd = end;
+            int32_t boundary = INT32_MAX;
+            const ExportRun::TextLink* link = linkAt(start + static_cast<int32_t>(pos), &boundary);
+            if (boundary != INT32_MAX && boundary - start > static_cast<int32_t>(pos))
+                runEnd = std::min<size_t>(runEnd, static_cast<size_t>(boundary - start));
             HTMLTextStyle record;
             ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record);
             std::string spanClass = ownStyle ? paragraphClass : "";
@@ -387,11 +492,24 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
             std::string encoded;
             run.encoder.EncodeHTMLText(chars.data() + pos, runEnd - pos, encoded);
             if (!encoded.empty()) {
-                auto span = std::make_unique<HTMLContainer>("SPAN", false, false);
-                if (!spanClass.empty())
-                    span->SetAttribute("class", spanClass);
-                span->AppendChild(std::make_unique<HTMLTextNode>(std::move(encoded)));
-                div->AppendChild(std::move(span));
+                // A new SPAN only where the character formatting changes; a
+                // link goes into the SPAN that is open.
+                if (!span || spanClass != currentClass) {
+                    auto fresh = std::make_unique<HTMLContainer>("SPAN", false, false);
+                    if (!spanClass.empty())
+                        fresh->SetAttribute("class", spanClass);
+                    span = static_cast<HTMLContainer*>(div->AppendChild(std::move(fresh)));
+                    currentClass = spanClass;
+                }
+                auto node = std::make_unique<HTMLTextNode>(std::move(encoded));
+                if (link) {
+                    auto a = std::make_unique<HTMLContainer>("A", false, false);
+                    a->SetAttribute("href", link->href);
+                    a->AppendChild(std::move(node));
+                    span->AppendChild(std::move(a));
+                } else {
+                    span->AppendChild(std::move(node));
+                }
             }
             pos = runEnd;
         }
@@ -519,6 +637,7 @@ void ExportDocument(const SysFile& output, IDocument* document)
     run.positioning = options->GetPositioningMode();
     run.navigation = options->GetNavigationBar();
     const std::vector<ExportPage> pages = DocumentPages(run.db);
+    ReadTextLinks(run, document);
     int32_t exported = 0;
     for (const ExportPage& page : pages)
         if (options->GetPageExport(page.index) != kHTMLSkipPage)

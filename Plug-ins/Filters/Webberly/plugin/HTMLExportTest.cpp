@@ -18,6 +18,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextFrames.h"
@@ -271,6 +272,52 @@ TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
     EXPECT_NE(html.find("font-size: 20px"), std::string::npos);
     EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 3u);
     EXPECT_EQ(Count(html, ".DIVNormalParagraphStyle {"), 1u);
+}
+
+// Text hyperlinks become A elements inside their runs: the URL escaped and
+// percent-encoded, a scheme other than http, https, ftp or mailto left
+// without a link.
+TEST_F(HTMLExport, TextHyperlinksBecomeLinksWithAllowedSchemesOnly)
+{
+    const std::vector<UID> pages = Pages(1);
+    const std::u16string text = u"Visit site, run script, mail us, see intro.";
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 100, text);
+    const UID story = InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID();
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    ASSERT_TRUE(links);
+    static const struct {
+        const char16_t* word;
+        const char* url; // null: a text anchor named "Intro part"
+    } kLinks[] = {{u"site", "http://example.test/a b?x=1&y=\"2\""},
+                  {u"script", "javascript:alert(1)"},
+                  {u"mail", "MAILTO:someone@example.test"},
+                  {u"intro", nullptr}};
+    m_db->BeginTransaction("Links");
+    int n = 0;
+    for (const auto& l : kLinks) {
+        const int32_t at = static_cast<int32_t>(text.find(l.word));
+        const int32_t end = at + static_cast<int32_t>(std::u16string(l.word).size());
+        const WideString name(u"link" + std::u16string(1, char16_t(u'0' + n++)));
+        const UID destination = l.url ? links->NewURLDestination(name, ZelString(l.url))
+                                      : links->NewTextDestination(WideString(u"Intro part"), story, 0);
+        const UID source = links->NewTextSource(WideString(name.Get() + u"s"), story, at, end);
+        ASSERT_NE(destination, kInvalidUID);
+        ASSERT_NE(source, kInvalidUID);
+        links->NewHyperlink(name, source, destination, HyperlinkAppearance{});
+    }
+    m_db->EndTransaction();
+    const std::string file = Path("links.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\">Visit <A href=\"http://example.test/a%20b?x=1&amp;y=%222%22\">site</A>, run "),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("javascript"), std::string::npos);
+    EXPECT_NE(html.find("run script, "), std::string::npos);
+    EXPECT_NE(html.find("<A href=\"MAILTO:someone@example.test\">mail</A>"), std::string::npos);
+    EXPECT_NE(html.find("<A href=\"#Intro%20part\">intro</A>"), std::string::npos);
 }
 
 TEST_F(HTMLExport, SingleDocumentOfThreePagesHasItsAnchors)
