@@ -16,6 +16,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -164,6 +165,10 @@ void FinishParagraphRules(ExportFile& file)
 // the pending message names the reason and the target is left as it was.
 bool WriteFile(ExportRun& run, ExportFile& file)
 {
+    // Strict's BODY holds at least one block: a page with nothing to
+    // show gets an empty DIV.
+    if (file.body->ChildCount() == 0)
+        file.body->AppendChild(MakeHTMLDiv());
     file.root->AppendChild(std::move(file.body));
     file.root->Write();
     host::FileReplacement out(file.path);
@@ -551,9 +556,21 @@ void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
     InterfacePtr<IHierarchy> spread(run.db, page.spread, IHierarchy::kDefaultIID);
     if (!spread)
         return;
+    // The document's own layer holds the items placed on the spread
+    // itself; another layer's items lie in its part on the spread. Items of
+    // a hidden layer are left out.
+    auto visible = [&](UID layer) {
+        InterfacePtr<IDocumentLayer> l(run.db, layer, IDocumentLayer::kDefaultIID);
+        return !l || l->IsVisible();
+    };
+    const bool firstLayerShown = visible(run.db->GetRootUID());
     std::vector<UID> stack;
-    for (int32_t i = spread->GetChildCount(); i-- > 0;)
-        stack.push_back(spread->GetChildUID(i));
+    for (int32_t i = spread->GetChildCount(); i-- > 0;) {
+        const UID child = spread->GetChildUID(i);
+        InterfacePtr<ISpreadLayer> part(run.db, child, ISpreadLayer::kDefaultIID);
+        if (part ? visible(part->GetDocLayerUID()) : firstLayerShown)
+            stack.push_back(child);
+    }
     while (!stack.empty()) {
         const UID uid = stack.back();
         stack.pop_back();

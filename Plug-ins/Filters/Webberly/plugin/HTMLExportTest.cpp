@@ -19,6 +19,7 @@
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextFrames.h"
@@ -364,6 +365,21 @@ TEST_F(HTMLExport, MultipleDocumentsLinkTheExportedPagesOnly)
     // The navigation bar at the top: 4px, the content 24 lower.
     EXPECT_NE(first.find("top: 4px"), std::string::npos);
     EXPECT_NE(first.find("#layer1 {position: absolute; top: 96px;"), std::string::npos) << first;
+}
+
+TEST_F(HTMLExport, ItemsOfAHiddenLayerAreLeftOut)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"On the hidden layer");
+    m_db->BeginTransaction("Hide");
+    InterfacePtr<IDocumentLayer>(m_db, m_db->GetRootUID(), IDocumentLayer::kDefaultIID)->SetVisible(kFalse);
+    m_db->EndTransaction();
+    const std::string file = Path("hidden.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(html.find("On the hidden layer"), std::string::npos);
+    EXPECT_EQ(html.find("layer1"), std::string::npos);
 }
 
 TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
