@@ -156,6 +156,17 @@ protected:
         InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
         Provider()->DoExportToFile(SysFile(file), document.get(), nullptr, ZelString("HTML"), IExportProvider::kSuppressUI);
     }
+    // Both peers read the file without a word (another charset than UTF-8
+    // converted by iconv first).
+    void ExpectValidIn(const std::string& path, const std::string& charset) const
+    {
+        if (charset == "UTF-8")
+            return ExpectValid(path);
+        const std::string converted = path + ".utf8.html";
+        const Result iconv = RunCommand("iconv -f " + charset + " -t UTF-8 " + path + " > " + converted);
+        ASSERT_EQ(iconv.status, 0) << iconv.output;
+        ExpectValid(converted);
+    }
     // Both peers read the file without a word.
     static void ExpectValid(const std::string& path)
     {
@@ -380,6 +391,36 @@ TEST_F(HTMLExport, ItemsOfAHiddenLayerAreLeftOut)
     ExpectValid(file);
     EXPECT_EQ(html.find("On the hidden layer"), std::string::npos);
     EXPECT_EQ(html.find("layer1"), std::string::npos);
+}
+
+// The export's encoding: the META names it, the bytes are its own, and a
+// character it lacks is a reference.
+TEST_F(HTMLExport, EveryEncodingGivesAValidFileOfItsCharset)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 300, 100, u"Caf\u00e9 \u65e5\u672c\u8a9e \u20ac & <b>");
+    static const struct {
+        int32_t encoding;
+        const char* charset;
+        const char* text; // the frame's text after iconv to UTF-8
+    } kCases[] = {
+        {kHTMLEncodingUTF8, "UTF-8", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC &amp; &lt;b&gt;"},
+        {kHTMLEncodingISO8859_1, "ISO-8859-1", "Caf\xC3\xA9 &#26085;&#26412;&#35486; &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingShiftJIS, "Shift_JIS", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingISO2022JP, "ISO-2022-JP", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingEUCJP, "EUC-JP", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.charset);
+        Options()->SetEncoding(c.encoding);
+        const std::string file = Path(std::string("enc-") + c.charset + ".html");
+        Export(file);
+        ExpectValidIn(file, c.charset);
+        const std::string html = Contents(c.encoding == kHTMLEncodingUTF8 ? file : file + ".utf8.html");
+        EXPECT_NE(html.find(std::string("charset=") + (c.encoding == kHTMLEncodingISO8859_1 ? "iso-8859-1" : c.charset)),
+                  std::string::npos);
+        EXPECT_NE(html.find(c.text), std::string::npos) << html;
+    }
 }
 
 TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
