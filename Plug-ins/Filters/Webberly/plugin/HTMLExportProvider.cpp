@@ -29,6 +29,10 @@
 #include "Platform/Public/WideString.h"
 #include "Platform/Vistrel/CAlert.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,6 +48,11 @@
 #include <vector>
 
 namespace webberly {
+
+using gridmere::IGridmere;
+using gridmere::ITableFrameList;
+using gridmere::ITableLayout;
+using gridmere::ITableStoryLink;
 
 constexpr ImplementationID kHTMLExportProviderImpl{0x13901};
 
@@ -330,8 +339,10 @@ bool FrameTextRange(IDataBase* db, UID frameUID, ITextModel** model, int32_t* st
         return false;
     const int32_t n = frames->FindFrameIndex(frameUID);
     if (frames->GetFrameCount() <= 1 || n < 0) {
+        // The story's own text; the threads after it (table cells) are
+        // written where their tables stand.
         *start = 0;
-        *length = (*model)->TotalLength();
+        *length = (*model)->GetPrimaryStoryThreadSpan();
         return true;
     }
     frames->RecomposeThruIndex(frames->GetFrameTextStart(n));
@@ -407,8 +418,8 @@ std::string ClassOf(ExportRun& run, ExportFile& file, HTMLStyleTable<Record>& ta
 // ("DIV" + the class of its style, or a dynamic-style class for formatting
 // of its own), holding a SPAN for each run of equal character formatting;
 // a run formatted otherwise than its paragraph gets a dynamic-style class.
-void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t start, int32_t length,
-                    HTMLContainer& into)
+void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_t start, int32_t length,
+                     HTMLContainer& into)
 {
     WideString text;
     model->GetText(start, length, &text);
@@ -522,6 +533,105 @@ void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t
             into.AppendChild(std::move(div));
         from = next;
     }
+}
+
+// A table anchored in the text: a TABLE of its rows, a TD for each anchor
+// cell (spans as colspan and rowspan) holding the cell's text as
+// paragraphs. What Strict's TD lacks (width, height, valign) goes into
+// `style`.
+void WriteTable(ExportRun& run, ExportFile& file, ITextModel* model, const UIDRef& table, HTMLContainer& into)
+{
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    if (!grid)
+        return;
+    InterfacePtr<ITableLayout> layout;
+    InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+    if (frames && grid->GetRowCount() > 0)
+        layout = InterfacePtr<ITableLayout>(table.GetDataBase(), frames->GetFrameForRow(0), ITableLayout::kDefaultIID);
+    auto element = std::make_unique<HTMLContainer>("TABLE", true, false);
+    element->SetIntAttribute("border", 1);
+    element->SetIntAttribute("cellspacing", 0);
+    for (int32_t row = 0; row < grid->GetRowCount(); ++row) {
+        auto tr = std::make_unique<HTMLContainer>("TR", true, false);
+        for (int32_t col = 0; col < grid->GetColumnCount(); ++col) {
+            const GridAddress at(row, col);
+            if (!grid->IsAnchor(at))
+                continue;
+            const GridSpan span = grid->GetCellSpan(at);
+            auto td = std::make_unique<HTMLContainer>("TD", false, true);
+            if (layout) {
+                const ZelRect cell = layout->GetCellGridRect(at);
+                CSSRule style;
+                style.AddNumber("width", static_cast<int32_t>(cell.right - cell.left), "px");
+                style.AddNumber("height", static_cast<int32_t>(cell.bottom - cell.top), "px");
+                style.AddDeclaration("vertical-align", "top");
+                td->SetStyleAttribute("style", style);
+            }
+            if (span.cols > 1)
+                td->SetIntAttribute("colspan", span.cols);
+            if (span.rows > 1)
+                td->SetIntAttribute("rowspan", span.rows);
+            RangeData range{};
+            if (model->GetThreadRange(table.GetUID(), static_cast<int32_t>(grid->GetGridID(at)), &range) &&
+                range.start >= 0 && range.end > range.start) {
+                // The cell's thread ends in its paragraph end; what is
+                // before it is the cell's text.
+                WriteParagraphs(run, file, model, range.start, range.end - range.start, *td);
+            }
+            tr->AppendChild(std::move(td));
+        }
+        element->AppendChild(std::move(tr));
+    }
+    into.AppendChild(std::move(element));
+}
+
+constexpr char16_t kTableRowCharacter = 0x17;
+
+// The frame's text: paragraphs, and at each table's anchor the table (its
+// own text, the cells' threads, is written inside it).
+void WriteFrameText(ExportRun& run, ExportFile& file, ITextModel* model, int32_t start, int32_t length,
+                    HTMLContainer& into)
+{
+    struct Anchor {
+        int32_t index;
+        UIDRef table;
+        int32_t textEnd; // the story index after the anchor and row characters
+    };
+    std::vector<Anchor> anchors;
+    InterfacePtr<IStrand> owned(static_cast<IStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IStrand::kDefaultIID)));
+    IDataBase* db = ::GetDataBase(model);
+    if (owned) {
+        UIDList items(db);
+        owned->CollectItems(start, length, &items);
+        for (int32_t i = 0; i < items.Length(); ++i) {
+            InterfacePtr<ITableLayout> layout(db, items[i], ITableLayout::kDefaultIID);
+            if (!layout)
+                continue;
+            const UIDRef table = layout->GetTableRef();
+            InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+            if (!link || link->GetTextIndex() < start || link->GetTextIndex() >= start + length)
+                continue;
+            // The anchor character and the table's row characters after it
+            // stand for the table in the story's own text.
+            int32_t after = link->GetTextIndex() + 1;
+            while (after < start + length && model->GetChar(after) == kTableRowCharacter)
+                ++after;
+            anchors.push_back({link->GetTextIndex(), table, after});
+        }
+    }
+    std::sort(anchors.begin(), anchors.end(), [](const Anchor& a, const Anchor& b) { return a.index < b.index; });
+    int32_t at = start;
+    const int32_t end = start + length;
+    for (const Anchor& anchor : anchors) {
+        if (anchor.index < at)
+            continue;
+        if (anchor.index > at)
+            WriteParagraphs(run, file, model, at, anchor.index - at, into);
+        WriteTable(run, file, model, anchor.table, into);
+        at = std::min(end, anchor.textEnd);
+    }
+    if (at < end)
+        WriteParagraphs(run, file, model, at, end - at, into);
 }
 
 // The "#layerN" rule and id of an item's DIV; the rule goes in front of

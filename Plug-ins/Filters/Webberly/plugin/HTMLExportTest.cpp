@@ -7,6 +7,10 @@
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/grid/IGridmere.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
@@ -86,7 +90,7 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        for (const char* module : {OUTWARDEN_MODULE, WEBBERLY_MODULE}) {
+        for (const char* module : {OUTWARDEN_MODULE, GRIDMERE_MODULE, WEBBERLY_MODULE}) {
             const host::LoadResult loaded = m_host.LoadPlugIn(module);
             ASSERT_TRUE(loaded.ok) << loaded.error;
         }
@@ -330,6 +334,41 @@ TEST_F(HTMLExport, TextHyperlinksBecomeLinksWithAllowedSchemesOnly)
     EXPECT_NE(html.find("run script, "), std::string::npos);
     EXPECT_NE(html.find("<A href=\"MAILTO:someone@example.test\">mail</A>"), std::string::npos);
     EXPECT_NE(html.find("<A href=\"#Intro%20part\">intro</A>"), std::string::npos);
+}
+
+// A table anchored in the text is a TABLE at its place, a TD a cell with
+// the cell's text; the text after it goes on below.
+TEST_F(HTMLExport, TablesInTheTextBecomeTables)
+{
+    const std::vector<UID> pages = Pages(1);
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 600, u"Before\rAfter <end>");
+    const UID story = InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID();
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds->CreateCommand(gridmere::kNewTableCmdBoss));
+    ASSERT_TRUE(cmd);
+    InterfacePtr<gridmere::INewTableCmdData>(cmd, gridmere::INewTableCmdData::kDefaultIID)
+        ->Set(m_db, story, 7, 2, 3, 20.0, 60.0, gridmere::kTextCellStoryThreadBoss);
+    ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+    const UIDRef table = cmd->GetItemList()->GetRef(0);
+    InterfacePtr<gridmere::IGridmere> grid(table, gridmere::IGridmere::kDefaultIID);
+    InterfacePtr<gridmere::ITableCellText> cells(InterfacePtr<IZelUnknown>(grid->QueryTextCellStore()),
+                                                 gridmere::ITableCellText::kDefaultIID);
+    ASSERT_EQ(cells->SetCellText({0, 0}, WideString(u"A & B"), 1), 0);
+    ASSERT_EQ(cells->SetCellText({1, 2}, WideString(u"<last>"), 1), 0);
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    const std::string file = Path("table.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(Count(html, "<TABLE"), 1u) << html;
+    EXPECT_EQ(Count(html, "<TR>"), 2u);
+    EXPECT_EQ(Count(html, "<TD "), 6u);
+    EXPECT_NE(html.find("A &amp; B"), std::string::npos);
+    EXPECT_NE(html.find("&lt;last&gt;"), std::string::npos);
+    const size_t before = html.find("Before"), tableAt = html.find("<TABLE"), after = html.find("After &lt;end&gt;");
+    EXPECT_LT(before, tableAt);
+    EXPECT_LT(tableAt, after);
+    EXPECT_NE(after, std::string::npos) << html;
 }
 
 TEST_F(HTMLExport, SingleDocumentOfThreePagesHasItsAnchors)
