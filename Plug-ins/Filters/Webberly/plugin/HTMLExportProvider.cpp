@@ -31,10 +31,14 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Gridmere/frame/ITableFrameList.h"
 #include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -51,7 +55,11 @@ namespace webberly {
 
 using gridmere::IGridmere;
 using gridmere::ITableFrameList;
+using gridmere::ITableAttrInt32;
+using gridmere::ITableAttrReal;
+using gridmere::ITableCellStore;
 using gridmere::ITableLayout;
+using namespace gridmere; // attribute classes
 using gridmere::ITableStoryLink;
 
 constexpr ImplementationID kHTMLExportProviderImpl{0x13901};
@@ -535,6 +543,54 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
     }
 }
 
+// A real as CSS writes it: C locale, no exponent, at most four decimals.
+std::string CSSReal(double value)
+{
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
+    if (error != std::errc())
+        return "0";
+    std::string text(buffer, end);
+    while (!text.empty() && text.back() == '0')
+        text.pop_back();
+    if (!text.empty() && text.back() == '.')
+        text.pop_back();
+    return text == "-0" || text.empty() ? "0" : text;
+}
+
+// A cell's vertical justification (top, middle, bottom; justified has no
+// CSS form) and, side by side (left, right, top, bottom), its padding (the
+// inset beyond the 4 points a browser's cell keeps anyway) and its stroke,
+// in points.
+void WriteCellLook(ITableCellStore* store, const GridAddress& at, CSSRule& style)
+{
+    int32_t justification = 1;
+    if (store) {
+        InterfacePtr<ITableAttrInt32> value(static_cast<ITableAttrInt32*>(
+            store->QueryCellAttribute(at, kTextCellVerticalJustificationAttrBoss, ITableAttrInt32::kDefaultIID, nullptr)));
+        if (value)
+            justification = value->GetValue();
+    }
+    static const char* const kAlign[] = {"top", "middle", "bottom"};
+    if (justification >= 0 && justification <= 2)
+        style.AddDeclaration("vertical-align", kAlign[justification]);
+    if (!store)
+        return;
+    static const ClassID kInsets[] = {kCellLeftInsetAttrBoss, kCellRightInsetAttrBoss, kCellTopInsetAttrBoss,
+                                      kCellBottomInsetAttrBoss};
+    static const char* const kPadding[] = {"padding-left", "padding-right", "padding-top", "padding-bottom"};
+    static const char* const kBorder[] = {"border-left", "border-right", "border-top", "border-bottom"};
+    for (int side = 0; side < 4; ++side) {
+        InterfacePtr<ITableAttrReal> inset(
+            static_cast<ITableAttrReal*>(store->QueryCellAttribute(at, kInsets[side], ITableAttrReal::kDefaultIID, nullptr)));
+        const double value = inset ? static_cast<double>(inset->GetValue()) : 0;
+        style.AddDeclaration(kPadding[side], CSSReal(value > 4.00000001 ? value - 4 : 0) + "pt");
+        double weight = 0;
+        store->GetStrokeWeight(weight, at, side, nullptr, nullptr);
+        style.AddDeclaration(kBorder[side], CSSReal(weight) + "pt solid");
+    }
+}
+
 // A table anchored in the text: a TABLE of its rows, a TD for each anchor
 // cell (spans as colspan and rowspan) holding the cell's text as
 // paragraphs. What Strict's TD lacks (width, height, valign) goes into
@@ -548,8 +604,27 @@ void WriteTable(ExportRun& run, ExportFile& file, ITextModel* model, const UIDRe
     InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
     if (frames && grid->GetRowCount() > 0)
         layout = InterfacePtr<ITableLayout>(table.GetDataBase(), frames->GetFrameForRow(0), ITableLayout::kDefaultIID);
+    InterfacePtr<ITableCellStore> store(table, ITableCellStore::kDefaultIID);
+    auto real = [](IZelUnknown* attribute, double fallback) {
+        InterfacePtr<ITableAttrReal> value(static_cast<ITableAttrReal*>(attribute));
+        return value ? static_cast<double>(value->GetValue()) : fallback;
+    };
     auto element = std::make_unique<HTMLContainer>("TABLE", true, false);
-    element->SetIntAttribute("border", 1);
+    // One border width when the four outer strokes agree, else 1.
+    int32_t border = 1;
+    if (store) {
+        double weights[4];
+        const ClassID outer[4] = {kOuterLeftStrokeWeightAttrBoss, kOuterRightStrokeWeightAttrBoss,
+                                  kOuterTopStrokeWeightAttrBoss, kOuterBottomStrokeWeightAttrBoss};
+        for (int i = 0; i < 4; ++i)
+            weights[i] = real(store->QueryTableAttribute(outer[i], ITableAttrReal::kDefaultIID), 1.0);
+        bool same = true;
+        for (int i = 1; i < 4; ++i)
+            same = same && std::fabs(weights[i] - weights[0]) < 1e-8;
+        if (same)
+            border = static_cast<int32_t>(std::floor(weights[0] + 0.5));
+    }
+    element->SetIntAttribute("border", border);
     element->SetIntAttribute("cellspacing", 0);
     for (int32_t row = 0; row < grid->GetRowCount(); ++row) {
         auto tr = std::make_unique<HTMLContainer>("TR", true, false);
@@ -564,7 +639,7 @@ void WriteTable(ExportRun& run, ExportFile& file, ITextModel* model, const UIDRe
                 CSSRule style;
                 style.AddNumber("width", static_cast<int32_t>(cell.right - cell.left), "px");
                 style.AddNumber("height", static_cast<int32_t>(cell.bottom - cell.top), "px");
-                style.AddDeclaration("vertical-align", "top");
+                WriteCellLook(store.get(), at, style);
                 td->SetStyleAttribute("style", style);
             }
             if (span.cols > 1)

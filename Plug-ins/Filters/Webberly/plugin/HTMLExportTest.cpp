@@ -8,6 +8,9 @@
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/celltext/ITableCellText.h"
 #include "Required/Gridmere/commands/ITableCommandData.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -355,6 +358,14 @@ TEST_F(HTMLExport, TablesInTheTextBecomeTables)
                                                  gridmere::ITableCellText::kDefaultIID);
     ASSERT_EQ(cells->SetCellText({0, 0}, WideString(u"A & B"), 1), 0);
     ASSERT_EQ(cells->SetCellText({1, 2}, WideString(u"<last>"), 1), 0);
+    // Cell (0, 1) bottom-justified with a left inset of 6 points.
+    m_db->BeginTransaction("Cell look");
+    AttributeBossList look;
+    gridmere::ApplyNewTableAttr<gridmere::ITableAttrInt32>(look, gridmere::kTextCellVerticalJustificationAttrBoss, 2);
+    gridmere::ApplyNewTableAttr<gridmere::ITableAttrReal>(look, gridmere::kCellLeftInsetAttrBoss, ZelReal(6.0));
+    InterfacePtr<gridmere::ITableAttributes>(table, gridmere::ITableAttributes::kDefaultIID)
+        ->ApplyCellAttributes(GridArea(0, 1, 1, 2), &look, nullptr);
+    m_db->EndTransaction();
     InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
     const std::string file = Path("table.html");
     Export(file);
@@ -364,6 +375,9 @@ TEST_F(HTMLExport, TablesInTheTextBecomeTables)
     EXPECT_EQ(Count(html, "<TR>"), 2u);
     EXPECT_EQ(Count(html, "<TD "), 6u);
     EXPECT_NE(html.find("A &amp; B"), std::string::npos);
+    EXPECT_EQ(Count(html, "vertical-align: top"), 5u) << "the table defaults: top";
+    EXPECT_EQ(Count(html, "vertical-align: bottom; padding-left: 2pt;"), 1u) << html;
+    EXPECT_EQ(Count(html, "padding-left: 0pt;"), 5u) << "the 4 points a cell keeps anyway";
     EXPECT_NE(html.find("&lt;last&gt;"), std::string::npos);
     const size_t before = html.find("Before"), tableAt = html.find("<TABLE"), after = html.find("After &lt;end&gt;");
     EXPECT_LT(before, tableAt);
