@@ -101,6 +101,9 @@ struct ExportRun {
         std::string href; // escaped when set as the attribute
     };
     std::map<UID, std::vector<TextLink>> links;
+    // The text colour: the options' override of record 0, when on (run
+    // swatches give no colour of their own yet).
+    HTMLTextColorSource colors;
 };
 
 // One file being made: its root, STYLE and BODY (the BODY joins the root
@@ -167,10 +170,9 @@ void StartFile(ExportRun& run, ExportFile& file, const std::u16string& title)
 const char* const kParagraphClass = "NormalParagraphStyle";
 
 // The two rules of every paragraph style the file used.
-void FinishParagraphRules(ExportFile& file)
+void FinishParagraphRules(ExportRun& run, ExportFile& file)
 {
-    HTMLTextColorSource colors;
-    colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    const HTMLTextColorSource& colors = run.colors;
     for (const std::string& name : file.paragraphOrder) {
         const auto& [paragraph, text] = file.textOfParagraph.at(name);
         AppendParagraphStyleRules(*file.style, colors, paragraph, text);
@@ -437,8 +439,7 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
         static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
     InterfacePtr<IAttributeStrand> paragraphs(
         static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
-    HTMLTextColorSource colors;
-    colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    const HTMLTextColorSource& colors = run.colors;
     static const std::vector<ExportRun::TextLink> kNoLinks;
     const auto found = run.links.find(model->GetStoryUID());
     const std::vector<ExportRun::TextLink>& links = found == run.links.end() ? kNoLinks : found->second;
@@ -838,6 +839,11 @@ void ExportDocument(const SysFile& output, IDocument* document)
     run.mode = options->GetExportMode();
     run.positioning = options->GetPositioningMode();
     run.navigation = options->GetNavigationBar();
+    run.colors.swatchToRGB = [](UID, RGBColor16&) { return false; };
+    if (options->GetTextColorKind(0) == kHTMLTextColorOverride && options->GetTextColor(0)) {
+        run.colors.overrideOn = true;
+        run.colors.overrideColor = *options->GetTextColor(0);
+    }
     const std::vector<ExportPage> pages = DocumentPages(run.db);
     ReadTextLinks(run, document);
     int32_t exported = 0;
@@ -879,7 +885,7 @@ void ExportDocument(const SysFile& output, IDocument* document)
             if (navigationTop)
                 AddNavigationBar(run, file, pages, at, outputPath);
             ExportPageItems(run, file, page);
-            FinishParagraphRules(file);
+            FinishParagraphRules(run, file);
             if (navigationBottom)
                 AddNavigationBar(run, file, pages, at, outputPath);
             WriteFile(run, file);
@@ -912,7 +918,7 @@ void ExportDocument(const SysFile& output, IDocument* document)
         }
     }
     if (run.mode != kHTMLMultipleDocuments) {
-        FinishParagraphRules(single);
+        FinishParagraphRules(run, single);
         WriteFile(run, single);
         ShowPendingMessage(run);
     }

@@ -431,6 +431,26 @@ TEST_F(HTMLExport, MultipleDocumentsLinkTheExportedPagesOnly)
     EXPECT_NE(first.find("#layer1 {position: absolute; top: 96px;"), std::string::npos) << first;
 }
 
+// The options' text colour override colours the paragraph styles' text,
+// and the BODY's background colour goes into its style.
+TEST_F(HTMLExport, TextColourOverrideAndBackgroundColour)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"Coloured");
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    const RGBColor16 red{255, 0, 0}, paper{0x10, 0x20, 0x30};
+    o->SetTextColor(0, &red);
+    o->SetTextColorKind(0, kHTMLTextColorOverride);
+    o->SetBackgroundColor(0, &paper);
+    o->SetBackgroundKind(0, kHTMLBackgroundColor);
+    const std::string file = Path("colour.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("color: #FF0000"), std::string::npos) << html;
+    EXPECT_NE(html.find("<BODY style=\"background-color: #102030\">"), std::string::npos) << html;
+}
+
 TEST_F(HTMLExport, ItemsOfAHiddenLayerAreLeftOut)
 {
     const std::vector<UID> pages = Pages(1);
