@@ -234,6 +234,34 @@ TEST_F(HTMLExport, ProviderOffersTheOneFormatHTML)
     EXPECT_FALSE(std::filesystem::exists(Path("no.html")));
 }
 
+// The File menu's export: the dispatcher offers "HTML" in its save dialog
+// and the chosen file is written.
+TEST_F(HTMLExport, TheExportDialogOffersAndWritesHTML)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"Through the dialog");
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> service(registry->QueryDefaultServiceProvider(kExportDispatchService));
+    InterfacePtr<IExportDispatch> dispatch(service, IExportDispatch::kDefaultIID);
+    ASSERT_TRUE(dispatch);
+    const std::string file = Path("dialog.html");
+    vistrel::DialogAnswer answer;
+    answer.title = "Export";
+    answer.type = {{WidgetID(0), file}};
+    answer.pick = {{WidgetID(1), 0}};
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect(answer);
+    dispatch->ExportDocument(nullptr);
+    ASSERT_FALSE(script->Transcripts().empty());
+    std::string shown;
+    for (const auto& [id, text] : script->Transcripts().back().shown)
+        if (id == WidgetID(1))
+            shown = text;
+    EXPECT_EQ(shown, "HTML (html)\n");
+    EXPECT_NE(Contents(file).find("Through the dialog"), std::string::npos);
+    ExpectValid(file);
+}
+
 TEST_F(HTMLExport, TextFramesOfOnePageBecomePositionedParagraphs)
 {
     const std::vector<UID> pages = Pages(1);
