@@ -386,6 +386,12 @@ TEST_F(HTMLExport, TablesInTheTextBecomeTables)
                                                  gridmere::ITableCellText::kDefaultIID);
     ASSERT_EQ(cells->SetCellText({0, 0}, WideString(u"A & B"), 1), 0);
     ASSERT_EQ(cells->SetCellText({1, 2}, WideString(u"<last>"), 1), 0);
+    // Cells (1, 0) and (1, 1) merged.
+    InterfacePtr<ICommand> merge(cmds->CreateCommand(gridmere::kMergeCellsCmdBoss));
+    ASSERT_TRUE(merge);
+    InterfacePtr<gridmere::ICellAreaCmdData>(merge, gridmere::ICellAreaCmdData::kDefaultIID)->SetArea(GridArea(1, 0, 2, 2));
+    merge->SetItemList(UIDList(table.GetDataBase(), {table.GetUID()}));
+    ASSERT_EQ(cmds->ProcessCommand(merge), 0);
     // Cell (0, 1) bottom-justified with a left inset of 6 points.
     m_db->BeginTransaction("Cell look");
     AttributeBossList look;
@@ -401,11 +407,12 @@ TEST_F(HTMLExport, TablesInTheTextBecomeTables)
     ExpectValid(file);
     EXPECT_EQ(Count(html, "<TABLE"), 1u) << html;
     EXPECT_EQ(Count(html, "<TR>"), 2u);
-    EXPECT_EQ(Count(html, "<TD "), 6u);
+    EXPECT_EQ(Count(html, "<TD "), 5u) << "the merged cell once";
+    EXPECT_EQ(Count(html, "colspan=\"2\""), 1u);
     EXPECT_NE(html.find("A &amp; B"), std::string::npos);
-    EXPECT_EQ(Count(html, "vertical-align: top"), 5u) << "the table defaults: top";
+    EXPECT_EQ(Count(html, "vertical-align: top"), 4u) << "the table defaults: top";
     EXPECT_EQ(Count(html, "vertical-align: bottom; padding-left: 2pt;"), 1u) << html;
-    EXPECT_EQ(Count(html, "padding-left: 0pt;"), 5u) << "the 4 points a cell keeps anyway";
+    EXPECT_EQ(Count(html, "padding-left: 0pt;"), 4u) << "the 4 points a cell keeps anyway";
     EXPECT_NE(html.find("&lt;last&gt;"), std::string::npos);
     const size_t before = html.find("Before"), tableAt = html.find("<TABLE"), after = html.find("After &lt;end&gt;");
     EXPECT_LT(before, tableAt);
