@@ -17,6 +17,7 @@
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
@@ -101,6 +102,9 @@ struct ExportRun {
         std::string href; // escaped when set as the attribute
     };
     std::map<UID, std::vector<TextLink>> links;
+    // The text anchors (link destinations in the text), by story: index
+    // and name as their links' href names them after the "#".
+    std::map<UID, std::vector<std::pair<int32_t, std::string>>> anchors;
     // The text colour: the options' override of record 0, when on (run
     // swatches give no colour of their own yet).
     HTMLTextColorSource colors;
@@ -330,6 +334,21 @@ void ReadTextLinks(ExportRun& run, IDocument* document)
     }
     for (auto& [story, list] : run.links)
         std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    for (int32_t i = 0; i < hyperlinks->CountDestinations(); ++i) {
+        const UID uid = hyperlinks->GetDestination(i);
+        InterfacePtr<IHyperlinkDestination> destination(run.db, uid, IHyperlinkDestination::kDefaultIID);
+        InterfacePtr<IOwnedItem> owned(run.db, uid, IOwnedItem::kDefaultIID);
+        if (!destination || !owned || destination->GetKind() != IHyperlinkDestination::kTextAnchor ||
+            owned->GetTextIndex() < 0)
+            continue;
+        InterfacePtr<ITextModel> model(owned->QueryTextModel());
+        if (!model)
+            continue;
+        run.anchors[model->GetStoryUID()].emplace_back(
+            owned->GetTextIndex(), PercentEncodeURL(destination->GetName().ToZelString().GetPlatformString()));
+    }
+    for (auto& [story, list] : run.anchors)
+        std::sort(list.begin(), list.end());
 }
 
 // ---- text frames ------------------------------------------------------------
@@ -457,6 +476,11 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
         }
         return nullptr;
     };
+    static const std::vector<std::pair<int32_t, std::string>> kNoAnchors;
+    const auto foundAnchors = run.anchors.find(model->GetStoryUID());
+    const auto& anchors = foundAnchors == run.anchors.end() ? kNoAnchors : foundAnchors->second;
+    auto nextAnchor = std::lower_bound(anchors.begin(), anchors.end(), std::make_pair(start, std::string()));
+    const std::string* pendingAnchor = nullptr;
     size_t from = 0;
     while (from < chars.size()) {
         size_t end = chars.find(u'\r', from);
@@ -508,6 +532,14 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
             const ExportRun::TextLink* link = linkAt(start + static_cast<int32_t>(pos), &boundary);
             if (boundary != INT32_MAX && boundary - start > static_cast<int32_t>(pos))
                 runEnd = std::min<size_t>(runEnd, static_cast<size_t>(boundary - start));
+            // A text anchor at or before this run waits for the next text
+            // outside a link; the run ends before the next anchor.
+            while (nextAnchor != anchors.end() && nextAnchor->first <= start + static_cast<int32_t>(pos)) {
+                pendingAnchor = &nextAnchor->second;
+                ++nextAnchor;
+            }
+            if (nextAnchor != anchors.end() && nextAnchor->first - start > static_cast<int32_t>(pos))
+                runEnd = std::min<size_t>(runEnd, static_cast<size_t>(nextAnchor->first - start));
             HTMLTextStyle record;
             ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record);
             std::string spanClass = ownStyle ? paragraphClass : "";
@@ -532,6 +564,12 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
                     a->SetAttribute("href", link->href);
                     a->AppendChild(std::move(node));
                     span->AppendChild(std::move(a));
+                } else if (pendingAnchor) {
+                    auto a = std::make_unique<HTMLContainer>("A", false, false);
+                    a->SetAttribute("name", *pendingAnchor);
+                    a->AppendChild(std::move(node));
+                    span->AppendChild(std::move(a));
+                    pendingAnchor = nullptr;
                 } else {
                     span->AppendChild(std::move(node));
                 }

@@ -323,7 +323,7 @@ TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
 
 // Text hyperlinks become A elements inside their runs: the URL escaped and
 // percent-encoded, a scheme other than http, https, ftp or mailto left
-// without a link.
+// without a link; a text anchor names the text at its place.
 TEST_F(HTMLExport, TextHyperlinksBecomeLinksWithAllowedSchemesOnly)
 {
     const std::vector<UID> pages = Pages(1);
@@ -358,7 +358,7 @@ TEST_F(HTMLExport, TextHyperlinksBecomeLinksWithAllowedSchemesOnly)
     Export(file);
     const std::string html = Contents(file);
     ExpectValid(file);
-    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\">Visit <A href=\"http://example.test/a%20b?x=1&amp;y=%222%22\">site</A>, run "),
+    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\"><A name=\"Intro%20part\">Visit </A><A href=\"http://example.test/a%20b?x=1&amp;y=%222%22\">site</A>, run "),
               std::string::npos)
         << html;
     EXPECT_EQ(html.find("javascript"), std::string::npos);
