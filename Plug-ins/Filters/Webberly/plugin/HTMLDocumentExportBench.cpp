@@ -1,7 +1,8 @@
 // A document exported as one HTML file: the time a character (one text
 // frame holding n characters in paragraphs of 64, every other paragraph
-// with a run of its own size) and the time an item (n text frames, 100 on
-// each page) stay flat from 10^4 to 10^6: the export costs what it writes.
+// with a run of its own size; 10^4 to 10^6) and the time an item (n text
+// frames, 100 on
+// each page, 10^4 to 10^5) stay flat: the export costs what it writes.
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -136,7 +137,9 @@ void BM_ExportItems(benchmark::State& state)
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                                              benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ExportItems)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+// Up to 10^5 items: the document of 10^6 text frames (each its own story)
+// needs some 7 GB to make, more than a shared machine should give a run.
+BENCHMARK(BM_ExportItems)->RangeMultiplier(10)->Range(10000, 100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
