@@ -1,8 +1,8 @@
 // A document exported as one HTML file: the time a character (one text
 // frame holding n characters in paragraphs of 64, every other paragraph
 // with a run of its own size; 10^4 to 10^6) and the time an item (n text
-// frames, 100 on
-// each page, 10^4 to 10^5) stay flat: the export costs what it writes.
+// frames, 100 on each page, 10^4 to 10^5) stay flat: the export costs what
+// it writes.
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
