@@ -302,8 +302,65 @@ std::string PercentEncodeURL(std::string_view url)
 
 // The text hyperlinks of the document: a URL destination with an allowed
 // scheme, or a text anchor ("#" and its name, percent-encoded as UTF-8).
-void ReadTextLinks(ExportRun& run, IDocument* document)
+// The page (its index among pages) that shows the story's character: the
+// frame of the chain holding it, then the page of the frame's spread that
+// holds the frame's centre; -1 when none does.
+int32_t PageOfText(ExportRun& run, const std::vector<ExportPage>& pages,
+                   const std::map<UID, std::vector<size_t>>& pagesOfSpread, const std::map<UID, UID>& spreadOfItem,
+                   UID story, int32_t index)
 {
+    InterfacePtr<IFrameList> frames(run.db, story, IFrameList::kDefaultIID);
+    if (!frames || frames->GetFrameCount() == 0)
+        return -1;
+    UID frameUID = frames->GetNthFrameUID(0);
+    if (frames->GetFrameCount() > 1) {
+        frames->RecomposeThruIndex(index);
+        for (int32_t i = 0; i < frames->GetFrameCount(); ++i) {
+            const int32_t first = frames->GetFrameTextStart(i);
+            if (first >= 0 && index >= first && index < first + frames->GetFrameTextSpan(i)) {
+                frameUID = frames->GetNthFrameUID(i);
+                break;
+            }
+        }
+    }
+    InterfacePtr<ITextFrame> frame(run.db, frameUID, ITextFrame::kDefaultIID);
+    const auto spread = spreadOfItem.find(frameUID);
+    if (!frame || spread == spreadOfItem.end())
+        return -1;
+    const auto found = pagesOfSpread.find(spread->second);
+    if (found == pagesOfSpread.end())
+        return -1;
+    const ZelRect b = frame->GetBounds();
+    const double x = (b.left + b.right) / 2, y = (b.top + b.bottom) / 2;
+    for (size_t at : found->second) {
+        const ZelRect& p = pages[at].bounds;
+        if (x >= p.left && x < p.right && y >= p.top && y < p.bottom)
+            return pages[at].index;
+    }
+    return pages[found->second.front()].index;
+}
+
+void ReadTextLinks(ExportRun& run, IDocument* document, const std::vector<ExportPage>& pages, const std::string& output)
+{
+    std::map<UID, std::vector<size_t>> pagesOfSpread;
+    for (size_t i = 0; i < pages.size(); ++i)
+        pagesOfSpread[pages[i].spread].push_back(i);
+    // The spread of every item, for links across page files (one walk).
+    std::map<UID, UID> spreadOfItem;
+    if (run.mode == kHTMLMultipleDocuments)
+        for (const auto& [spreadUID, list] : pagesOfSpread) {
+            std::vector<UID> stack{spreadUID};
+            while (!stack.empty()) {
+                const UID uid = stack.back();
+                stack.pop_back();
+                if (uid != spreadUID)
+                    spreadOfItem.emplace(uid, spreadUID);
+                InterfacePtr<IHierarchy> node(run.db, uid, IHierarchy::kDefaultIID);
+                for (int32_t i = 0; node && i < node->GetChildCount(); ++i)
+                    if (!spreadOfItem.count(node->GetChildUID(i)))
+                        stack.push_back(node->GetChildUID(i));
+            }
+        }
     InterfacePtr<IDocHyperlinks> hyperlinks(run.db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
     if (!hyperlinks)
         return;
@@ -327,6 +384,18 @@ void ReadTextLinks(ExportRun& run, IDocument* document)
             text.href = PercentEncodeURL(url);
         } else if (destination->GetKind() == IHyperlinkDestination::kTextAnchor) {
             text.href = "#" + PercentEncodeURL(destination->GetName().ToZelString().GetPlatformString());
+            // One file a page: the file of the page that shows the anchor
+            // goes in front, when that page is exported.
+            InterfacePtr<IOwnedItem> owned(run.db, link->GetDestination(), IOwnedItem::kDefaultIID);
+            InterfacePtr<ITextModel> model(owned ? owned->QueryTextModel() : nullptr);
+            if (run.mode == kHTMLMultipleDocuments && owned && model) {
+                const int32_t page = PageOfText(run, pages, pagesOfSpread, spreadOfItem, model->GetStoryUID(),
+                                                owned->GetTextIndex());
+                if (page >= 0 && run.options->GetPageExport(page) != kHTMLSkipPage)
+                    text.href = FileUtils::ZelStringToURL(ZelString(FileNamePart(PageFilePath(run, output, page))))
+                                    .GetPlatformString() +
+                                text.href;
+            }
         } else {
             continue;
         }
@@ -883,12 +952,12 @@ void ExportDocument(const SysFile& output, IDocument* document)
         run.colors.overrideColor = *options->GetTextColor(0);
     }
     const std::vector<ExportPage> pages = DocumentPages(run.db);
-    ReadTextLinks(run, document);
     int32_t exported = 0;
     for (const ExportPage& page : pages)
         if (options->GetPageExport(page.index) != kHTMLSkipPage)
             ++exported;
     const std::string outputPath = output.GetPath();
+    ReadTextLinks(run, document, pages, outputPath);
     const bool navigationTop = run.navigation == kHTMLNavigationTop || run.navigation == kHTMLNavigationBoth;
     const bool navigationBottom = run.navigation == kHTMLNavigationBottom || run.navigation == kHTMLNavigationBoth;
 

@@ -437,6 +437,35 @@ TEST_F(HTMLExport, SingleDocumentOfThreePagesHasItsAnchors)
     EXPECT_NE(html.find("#layer2 {position: absolute; top: 290px;"), std::string::npos) << html;
 }
 
+// One file a page: a link to a text anchor on another page names that
+// page's file; to an anchor on a skipped page it keeps "#" and the name.
+TEST_F(HTMLExport, LinksToTextAnchorsNameThePageFile)
+{
+    const std::vector<UID> pages = Pages(3);
+    const UID from = AddFrame(pages[0], 72, 72, 300, 50, u"Go there, or here");
+    const UID there = AddFrame(pages[1], 72, 72, 300, 50, u"There");
+    const UID here = AddFrame(pages[2], 72, 72, 300, 50, u"Here");
+    auto story = [&](UID frame) { return InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID(); };
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    m_db->BeginTransaction("Links");
+    links->NewHyperlink(WideString(u"l1"), links->NewTextSource(WideString(u"s1"), story(from), 0, 8),
+                        links->NewTextDestination(WideString(u"T"), story(there), 0), HyperlinkAppearance{});
+    links->NewHyperlink(WideString(u"l2"), links->NewTextSource(WideString(u"s2"), story(from), 13, 17),
+                        links->NewTextDestination(WideString(u"H"), story(here), 0), HyperlinkAppearance{});
+    m_db->EndTransaction();
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    o->SetPageExport(2, kHTMLSkipPage);
+    Export(Path("p.html"));
+    const std::string first = Contents(Path("p1.html"));
+    ExpectValid(Path("p1.html"));
+    EXPECT_NE(first.find("<A href=\"p2.html#T\">Go there</A>"), std::string::npos) << first;
+    EXPECT_NE(first.find("<A href=\"#H\">here</A>"), std::string::npos) << first;
+    EXPECT_NE(Contents(Path("p2.html")).find("<A name=\"T\">There</A>"), std::string::npos);
+}
+
 TEST_F(HTMLExport, MultipleDocumentsLinkTheExportedPagesOnly)
 {
     const std::vector<UID> pages = Pages(3);
