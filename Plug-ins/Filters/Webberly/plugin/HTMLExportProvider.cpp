@@ -583,7 +583,11 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
             file.textOfParagraph.emplace(paragraphClass, std::make_pair(paragraphRecord, paragraphText));
             file.paragraphOrder.push_back(paragraphClass);
         }
-        const HTMLTextStyle& base = ownStyle ? file.textOfParagraph.at(paragraphClass).second : paragraphText;
+        // The text rule the paragraph's runs fall back on: its style's (a
+        // paragraph of a dynamic class keeps its style's text rule).
+        const auto styleText = file.textOfParagraph.find(ownStyle ? paragraphClass : styleClass);
+        const std::string textClass = styleText == file.textOfParagraph.end() ? std::string() : styleText->first;
+        const HTMLTextStyle& base = styleText == file.textOfParagraph.end() ? paragraphText : styleText->second.second;
         size_t pos = from;
         HTMLContainer* span = nullptr;
         std::string currentClass;
@@ -611,7 +615,7 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
                 runEnd = std::min<size_t>(runEnd, static_cast<size_t>(nextAnchor->first - start));
             HTMLTextStyle record;
             ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record);
-            std::string spanClass = ownStyle ? paragraphClass : "";
+            std::string spanClass = textClass;
             if (!record.Equals(base) && WriteTextCSS(colors, record, nullptr, &base))
                 spanClass = ClassOf(run, file, file.textStyles, record, "",
                                     [&](const HTMLTextStyle& r, CSSRule* rule) { WriteTextCSS(colors, r, rule, nullptr); });

@@ -305,6 +305,15 @@ TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
         static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
     chars->ApplyOverrides(10, 9, size);  // "big words"
     chars->ApplyOverrides(20, 13, size); // "Big paragraph"
+    // The last paragraph centred: its own paragraph rule, its text the
+    // style's.
+    AttributeBossList centred;
+    InterfacePtr<IZelUnknown> alignment(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrInt32>(alignment, kTextAttrAlignmentIID)->Set(1);
+    centred.ApplyAttribute(alignment);
+    InterfacePtr<IAttributeStrand>(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)))
+        ->ApplyOverrides(34, 11, centred);
     m_db->EndTransaction();
     const std::string file = Path("styled.html");
     Export(file);
@@ -315,10 +324,14 @@ TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
         << html;
     EXPECT_NE(html.find("<SPAN class=\"dynamic-style-1\">Big paragraph</SPAN>"), std::string::npos) << html;
     EXPECT_EQ(Count(html, ".dynamic-style-1 {"), 1u);
-    EXPECT_EQ(html.find("dynamic-style-2"), std::string::npos);
     EXPECT_NE(html.find("font-size: 20px"), std::string::npos);
-    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 3u);
+    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 2u);
     EXPECT_EQ(Count(html, ".DIVNormalParagraphStyle {"), 1u);
+    EXPECT_NE(html.find("<DIV class=\"dynamic-style-2\">\r\n<SPAN class=\"NormalParagraphStyle\">Plain again</SPAN>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find(".dynamic-style-2 {"), std::string::npos);
+    EXPECT_NE(html.find("text-align: center"), std::string::npos);
 }
 
 // Text hyperlinks become A elements inside their runs: the URL escaped and
