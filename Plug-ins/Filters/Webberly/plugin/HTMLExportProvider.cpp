@@ -26,6 +26,7 @@
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Vistrel/CAlert.h"
@@ -94,6 +95,8 @@ struct ExportRun {
     int32_t layer = 1;
     int32_t zIndex = 1;
     int32_t styleCounter = 1;
+    TaskProgressBar* progress = nullptr; // with the full interface only
+    int32_t exportedItems = 0;
     std::string pendingMessage;
     // The hyperlinks of the document's text, by story, in text order; read
     // once an export.
@@ -847,12 +850,14 @@ void PositionItemDiv(ExportRun& run, ExportFile& file, HTMLContainer& div, const
     ++run.layer;
 }
 
-// The page's text frames, in drawing order, each as its DIV.
-void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
+// The page's text frames, in drawing order, each as its DIV; without a
+// file only counted (for the progress bar: frames of shown layers,
+// wherever they lie). False when the user cancelled.
+bool ExportPageItems(ExportRun& run, ExportFile* file, const ExportPage& page, int32_t* count = nullptr)
 {
     InterfacePtr<IHierarchy> spread(run.db, page.spread, IHierarchy::kDefaultIID);
     if (!spread)
-        return;
+        return true;
     // The document's own layer holds the items placed on the spread
     // itself; another layer's items lie in its part on the spread. Items of
     // a hidden layer are left out.
@@ -879,6 +884,20 @@ void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
                     stack.push_back(node->GetChildUID(i));
             continue;
         }
+        if (!file) {
+            ++*count;
+            continue;
+        }
+        if (run.progress) {
+            if (run.progress->WasCancelled())
+                return false;
+            ZelString text("[HTML]Exporting item ^1");
+            text.Translate();
+            std::string shown = text.GetPlatformString();
+            if (const size_t at = shown.find("^1"); at != std::string::npos)
+                shown.replace(at, 2, std::to_string(++run.exportedItems));
+            run.progress->DoTask(ZelString(shown));
+        }
         const ZelRect bounds = frame->GetBounds();
         const ZelRect& ref = page.bounds;
         if (bounds.right <= ref.left || bounds.left >= ref.right || bounds.bottom <= ref.top || bounds.top >= ref.bottom)
@@ -889,10 +908,11 @@ void ExportPageItems(ExportRun& run, ExportFile& file, const ExportPage& page)
             continue;
         InterfacePtr<ITextModel> model(rawModel);
         auto div = MakeHTMLDiv();
-        WriteFrameText(run, file, model.get(), start, length, *div);
-        PositionItemDiv(run, file, *div, bounds, ref);
-        file.body->AppendChild(std::move(div));
+        WriteFrameText(run, *file, model.get(), start, length, *div);
+        PositionItemDiv(run, *file, *div, bounds, ref);
+        file->body->AppendChild(std::move(div));
     }
+    return !run.progress || !run.progress->WasCancelled();
 }
 
 // ---- the driver ---------------------------------------------------------------
@@ -937,7 +957,7 @@ bool OpenTarget(ExportRun& run, const std::string& path)
     return true;
 }
 
-void ExportDocument(const SysFile& output, IDocument* document)
+void ExportDocument(const SysFile& output, IDocument* document, int32_t uiFlags)
 {
     InterfacePtr<IHTMLExportOptions> options(static_cast<IHTMLExportOptions*>(
         QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document)));
@@ -962,6 +982,17 @@ void ExportDocument(const SysFile& output, IDocument* document)
             ++exported;
     const std::string outputPath = output.GetPath();
     ReadTextLinks(run, document, pages, outputPath);
+    // With the full interface: a progress bar of the items to export, which
+    // the user may cancel.
+    std::unique_ptr<TaskProgressBar> progress;
+    if (uiFlags == IExportProvider::kFullUI) {
+        int32_t items = 0;
+        for (const ExportPage& page : pages)
+            if (options->GetPageExport(page.index) != kHTMLSkipPage)
+                ExportPageItems(run, nullptr, page, &items);
+        progress = std::make_unique<TaskProgressBar>(ZelString("HTML_Export"), items + 1);
+        run.progress = progress.get();
+    }
     const bool navigationTop = run.navigation == kHTMLNavigationTop || run.navigation == kHTMLNavigationBoth;
     const bool navigationBottom = run.navigation == kHTMLNavigationBottom || run.navigation == kHTMLNavigationBoth;
 
@@ -995,7 +1026,8 @@ void ExportDocument(const SysFile& output, IDocument* document)
                                      : ToUTF16(ZelString(std::filesystem::path(file.path).stem().string())));
             if (navigationTop)
                 AddNavigationBar(run, file, pages, at, outputPath);
-            ExportPageItems(run, file, page);
+            if (!ExportPageItems(run, &file, page))
+                return; // cancelled: this page's file is not written, earlier ones stay
             FinishParagraphRules(run, file);
             if (navigationBottom)
                 AddNavigationBar(run, file, pages, at, outputPath);
@@ -1011,7 +1043,8 @@ void ExportDocument(const SysFile& output, IDocument* document)
             div->AppendChild(std::move(anchor));
             single.body->AppendChild(std::move(div));
         }
-        ExportPageItems(run, single, page);
+        if (!ExportPageItems(run, &single, page))
+            return; // cancelled: nothing is written, an existing file stays as it was
         if (exported > 1) {
             // The page separator: the anchor of the next page's number
             // around a rule. An A holds inline content only, so the HR
@@ -1040,12 +1073,12 @@ public:
     explicit CHTMLExportProvider(IZelUnknown* boss) : CExportProvider(boss) {}
 
     void DoExportToFile(const SysFile& file, IDocument* document, IZelUnknown*, const ZelString& formatName,
-                        int32_t) override
+                        int32_t uiFlags) override
     {
         if (!document || formatName != ZelString(kFormatName))
             return;
         m_db = ::GetDataBase(document);
-        ExportDocument(file, document);
+        ExportDocument(file, document, uiFlags);
     }
     bool16 CanExportThisFormat(IDocument* document, IZelUnknown* selection, const ZelString& formatName) override
     {

@@ -7,6 +7,7 @@
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/ITableAttributes.h"
@@ -526,6 +527,36 @@ TEST_F(HTMLExport, TextColourOverrideAndBackgroundColour)
     ExpectValid(file);
     EXPECT_NE(html.find("color: #FF0000"), std::string::npos) << html;
     EXPECT_NE(html.find("<BODY style=\"background-color: #102030\">"), std::string::npos) << html;
+}
+
+// With the full interface a progress bar counts the items; cancelling it
+// stops the export: the page being made is not written, earlier pages'
+// files stay, and an existing file of the cancelled page keeps its bytes.
+TEST_F(HTMLExport, CancellingTheProgressBarStopsTheExport)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Page " + std::u16string(1, char16_t(u'1' + i)));
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    std::ofstream(Path("c2.html"), std::ios::binary) << "kept";
+    Utils<host::IProgressScript> progress;
+    ASSERT_TRUE(progress);
+    progress->Script()->CancelAt("", 2);
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    Provider()->DoExportToFile(SysFile(Path("c.html")), document.get(), nullptr, ZelString("HTML"),
+                               IExportProvider::kFullUI);
+    ASSERT_FALSE(progress->Script()->Bars().empty());
+    const host::ProgressRecord& bar = progress->Script()->Bars().back();
+    EXPECT_EQ(bar.title, "HTML Export");
+    EXPECT_EQ(bar.maximum, 4) << "three items and one";
+    EXPECT_TRUE(bar.closed);
+    ASSERT_FALSE(bar.tasks.empty());
+    EXPECT_EQ(bar.tasks.front().first, "Exporting item 1");
+    EXPECT_NE(Contents(Path("c1.html")).find("Page 1"), std::string::npos);
+    EXPECT_EQ(Contents(Path("c2.html")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(Path("c3.html")));
 }
 
 TEST_F(HTMLExport, ItemsOfAHiddenLayerAreLeftOut)
