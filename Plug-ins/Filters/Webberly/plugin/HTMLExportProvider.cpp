@@ -12,6 +12,7 @@
 
 #include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Public/FileUtils.h"
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
@@ -455,7 +456,7 @@ bool FrameTextRange(IDataBase* db, UID frameUID, ITextModel** model, int32_t* st
 // The records of the text at index: the paragraph's formatting and the
 // character formatting in force there.
 void ReadRecords(ExportRun& run, ITextAttributeAccess* access, int32_t index, HTMLParagraphStyle* paragraph,
-                 HTMLTextStyle* text)
+                 HTMLTextStyle* text, IAttributeStrand* runs = nullptr)
 {
     InterfacePtr<IZelUnknown> runStyle(access ? access->QueryRunStyleAt(index, IRunStyle::kDefaultIID) : nullptr);
     if (paragraph) {
@@ -483,12 +484,15 @@ void ReadRecords(ExportRun& run, ITextAttributeAccess* access, int32_t index, HT
                 text->family = ToUTF16(family->GetFamilyName());
             text->SetFontStyleName(ToUTF16(font->GetStyleName()));
         }
-        InterfacePtr<ITextAttrRealNumber> leading(
-            static_cast<ITextAttrRealNumber*>(access ? access->QueryAttributeAt(index, index + 1, kTextAttrLeadingBoss,
-                                                                                ITextAttrRealNumber::kDefaultIID)
-                                                     : nullptr));
-        if (leading && leading->Get() > 0)
-            text->leading = leading->Get();
+        // The leading of the text defaults counts as automatic (1.2 times
+        // the size); a run's own leading is its override.
+        const AttributeBossList* overrides = runs ? runs->GetOverrides(index) : nullptr;
+        if (overrides && overrides->ContainsClass(kTextAttrLeadingBoss)) {
+            InterfacePtr<ITextAttrRealNumber> leading(static_cast<ITextAttrRealNumber*>(
+                overrides->QueryByClassID(kTextAttrLeadingBoss, ITextAttrRealNumber::kDefaultIID)));
+            if (leading && leading->Get() > 0)
+                text->leading = leading->Get();
+        }
         text->position = 1;
         text->capitalisation = 1;
     }
@@ -573,7 +577,7 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
         }
         HTMLParagraphStyle paragraphRecord;
         HTMLTextStyle paragraphText;
-        ReadRecords(run, access.get(), at, &paragraphRecord, &paragraphText);
+        ReadRecords(run, access.get(), at, &paragraphRecord, &paragraphText, runs.get());
         const std::string paragraphClass =
             ClassOf(run, file, file.paragraphStyles, paragraphRecord, styleClass,
                     [&](const HTMLParagraphStyle& r, CSSRule* rule) { WriteParagraphCSS(r, rule, nullptr); });
@@ -617,7 +621,7 @@ void WriteParagraphs(ExportRun& run, ExportFile& file, ITextModel* model, int32_
             if (nextAnchor != anchors.end() && nextAnchor->first - start > static_cast<int32_t>(pos))
                 runEnd = std::min<size_t>(runEnd, static_cast<size_t>(nextAnchor->first - start));
             HTMLTextStyle record;
-            ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record);
+            ReadRecords(run, access.get(), start + static_cast<int32_t>(pos), nullptr, &record, runs.get());
             std::string spanClass = textClass;
             if (!record.Equals(base) && WriteTextCSS(colors, record, nullptr, &base))
                 spanClass = ClassOf(run, file, file.textStyles, record, "",

@@ -325,7 +325,7 @@ TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
         << html;
     EXPECT_NE(html.find("<SPAN class=\"dynamic-style-1\">Big paragraph</SPAN>"), std::string::npos) << html;
     EXPECT_EQ(Count(html, ".dynamic-style-1 {"), 1u);
-    EXPECT_NE(html.find("font-size: 20px"), std::string::npos);
+    EXPECT_NE(html.find("font-size: 20px; line-height: 24px"), std::string::npos) << "automatic leading";
     EXPECT_EQ(html.find("font-family: ''"), std::string::npos) << "text in the default family names none";
     EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 2u);
     EXPECT_EQ(Count(html, ".DIVNormalParagraphStyle {"), 1u);
