@@ -239,10 +239,14 @@ bool WriteTextCSS(const HTMLTextColorSource& colors, const HTMLTextStyle& record
     }
     if (!rule)
         return true;
-    std::string family = CSSQuotedFontName(record.family);
-    if (!record.secondFontName.empty() && record.secondFontName != record.family)
-        family += "," + CSSQuotedFontName(record.secondFontName);
-    rule->AddDeclaration("font-family", std::move(family));
+    // Text without a family of its own (the composer's default) names none:
+    // an empty name would ask the browser for a font called ''.
+    if (!record.family.empty()) {
+        std::string family = CSSQuotedFontName(record.family);
+        if (!record.secondFontName.empty() && record.secondFontName != record.family)
+            family += "," + CSSQuotedFontName(record.secondFontName);
+        rule->AddDeclaration("font-family", std::move(family));
+    }
     rule->AddNumber("font-size", CutTo16(record.size), "px");
     rule->AddNumber("line-height", CutTo16(record.leading), "px");
     RGBColor16 rgb;

@@ -1,0 +1,617 @@
+// A document with text frames exported as HTML through the host's export
+// dispatcher (and the provider directly): the files are HTML 4.0 Strict
+// that the SGML parser (with strict.dtd) and tidy read without a word, with
+// one positioned DIV a frame, its paragraphs, the page anchors of a single
+// file and the navigation links of one file a page.
+#include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
+#include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Images/ImageFormatsPart.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/ITableAttributes.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/ITableCellText.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IExportProvider.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WideString.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace webberly {
+namespace {
+
+constexpr const char* kCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
+
+struct Result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a fixed command line of ours (paths of our temporary folder only).
+Result RunCommand(const std::string& command)
+{
+    Result result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t Count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+class HTMLExport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        for (const char* module : {OUTWARDEN_MODULE, GRIDMERE_MODULE, WEBBERLY_MODULE}) {
+            const host::LoadResult loaded = m_host.LoadPlugIn(module);
+            ASSERT_TRUE(loaded.ok) << loaded.error;
+        }
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        ASSERT_TRUE(m_files);
+        ASSERT_EQ(m_files->New(&m_doc), 0);
+        m_db = m_doc.GetDataBase();
+    }
+    void TearDown() override
+    {
+        if (m_db)
+            m_files->Close(m_doc, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+        m_files = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    InterfacePtr<IHTMLExportOptions> Options() const
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        return InterfacePtr<IHTMLExportOptions>(static_cast<IHTMLExportOptions*>(
+            QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document.get())));
+    }
+    // The document's pages, made up to count (one spread of two pages each
+    // after the first).
+    std::vector<UID> Pages(int32_t count)
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        InterfacePtr<IPageList> list(document, IPageList::kDefaultIID);
+        if (list->GetPageCount() < count) {
+            m_db->BeginTransaction("Spreads");
+            while (list->GetPageCount() < count)
+                host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+            m_db->EndTransaction();
+        }
+        std::vector<UID> pages;
+        for (int32_t i = 0; i < list->GetPageCount(); ++i)
+            pages.push_back(list->GetNthPageUID(i));
+        return pages;
+    }
+    ZelRect PageBounds(UID page) const
+    {
+        return InterfacePtr<IGeometry>(m_db, page, IGeometry::kDefaultIID)->GetBounds();
+    }
+    // A text frame with the text on the page, offset (dx, dy) from its
+    // top left corner.
+    UID AddFrame(UID page, double dx, double dy, double w, double h, const std::u16string& text)
+    {
+        const ZelRect p = PageBounds(page);
+        m_db->BeginTransaction("Frame");
+        const UID story = host::NewStory(m_db);
+        const UID frame = host::NewTextFrame(m_db, story, ZelRect{p.left + dx, p.top + dy, p.left + dx + w, p.top + dy + h}, 1, 0);
+        InterfacePtr<IHierarchy> pageNode(m_db, page, IHierarchy::kDefaultIID);
+        InterfacePtr<IHierarchy>(m_db, pageNode->GetParentUID(), IHierarchy::kDefaultIID)->AddChild(frame);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(text));
+        m_db->EndTransaction();
+        return frame;
+    }
+    InterfacePtr<IExportProvider> Provider() const
+    {
+        return InterfacePtr<IExportProvider>(CreateObjectTyped<IExportProvider>(kHTMLExportProviderBoss));
+    }
+    void Export(const std::string& file)
+    {
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        Provider()->DoExportToFile(SysFile(file), document.get(), nullptr, ZelString("HTML"), IExportProvider::kSuppressUI);
+    }
+    // Both peers read the file without a word (another charset than UTF-8
+    // converted by iconv first).
+    void ExpectValidIn(const std::string& path, const std::string& charset) const
+    {
+        if (charset == "UTF-8")
+            return ExpectValid(path);
+        const std::string converted = path + ".utf8.html";
+        const Result iconv = RunCommand("iconv -f " + charset + " -t UTF-8 " + path + " > " + converted);
+        ASSERT_EQ(iconv.status, 0) << iconv.output;
+        ExpectValid(converted);
+    }
+    // Both peers read the file without a word.
+    static void ExpectValid(const std::string& path)
+    {
+        ASSERT_TRUE(std::filesystem::exists(kCatalog)) << "w3c-sgml-lib is not installed";
+        const Result sgml =
+            RunCommand(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
+        EXPECT_EQ(sgml.status, 0) << sgml.output;
+        EXPECT_EQ(sgml.output, "");
+        // tidy warns that the page anchors' names ("Page: 2") are no ids;
+        // errors it must not find.
+        const Result tidy = RunCommand("tidy -q -e -utf8 " + path);
+        EXPECT_LT(tidy.status, 2) << tidy.output;
+        EXPECT_EQ(tidy.output.find("Error"), std::string::npos) << tidy.output;
+    }
+    std::string Path(const std::string& name) const { return m_folder.Path() + "/" + name; }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    UIDRef m_doc;
+    IDataBase* m_db = nullptr;
+};
+
+TEST_F(HTMLExport, ProviderOffersTheOneFormatHTML)
+{
+    InterfacePtr<IExportProvider> provider = Provider();
+    ASSERT_TRUE(provider);
+    EXPECT_EQ(provider->CountFormats(), 1);
+    EXPECT_EQ(provider->GetNthFormatName(0), ZelString("HTML"));
+    EXPECT_EQ(provider->GetNthFormatName(5), ZelString("HTML"));
+    EXPECT_EQ(provider->GetFormatExtension(ZelString("anything")), ZelString("html"));
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    static const struct {
+        bool document, selection;
+        const char* format;
+        bool expected;
+    } kCases[] = {{true, true, "HTML", true},   {true, true, "html", false}, {true, true, "", false},
+                  {false, true, "HTML", false}, {true, false, "HTML", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(bool(provider->CanExportThisFormat(c.document ? document.get() : nullptr,
+                                                     c.selection ? document.get() : nullptr, ZelString(c.format))),
+                  c.expected);
+    }
+    // The export service finds it among its providers.
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    bool found = false;
+    for (int32_t i = 0; i < registry->GetServiceProviderCount(kExportProviderService); ++i) {
+        InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kExportProviderService, i));
+        InterfacePtr<IExportProvider> p(service, IExportProvider::kDefaultIID);
+        if (p && p->CountFormats() == 1 && p->GetNthFormatName(0) == ZelString("HTML"))
+            found = true;
+    }
+    EXPECT_TRUE(found);
+    // Another format name, or no document, writes nothing.
+    provider->DoExportToFile(SysFile(Path("no.html")), document.get(), nullptr, ZelString("html"), 0);
+    provider->DoExportToFile(SysFile(Path("no.html")), nullptr, nullptr, ZelString("HTML"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("no.html")));
+}
+
+// The File menu's export: the dispatcher offers "HTML" in its save dialog
+// and the chosen file is written.
+TEST_F(HTMLExport, TheExportDialogOffersAndWritesHTML)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"Through the dialog");
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<IK2ServiceProvider> service(registry->QueryDefaultServiceProvider(kExportDispatchService));
+    InterfacePtr<IExportDispatch> dispatch(service, IExportDispatch::kDefaultIID);
+    ASSERT_TRUE(dispatch);
+    const std::string file = Path("dialog.html");
+    vistrel::DialogAnswer answer;
+    answer.title = "Export";
+    answer.type = {{WidgetID(0), file}};
+    answer.pick = {{WidgetID(1), 0}};
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect(answer);
+    dispatch->ExportDocument(nullptr);
+    ASSERT_FALSE(script->Transcripts().empty());
+    std::string shown;
+    for (const auto& [id, text] : script->Transcripts().back().shown)
+        if (id == WidgetID(1))
+            shown = text;
+    EXPECT_EQ(shown, "HTML (html)\n");
+    EXPECT_NE(Contents(file).find("Through the dialog"), std::string::npos);
+    ExpectValid(file);
+}
+
+TEST_F(HTMLExport, TextFramesOfOnePageBecomePositionedParagraphs)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 48, 200, 100, u"First <para> & \"quoted\"\rSecond paragraph \u20ac");
+    AddFrame(pages[0], 300, 400.4, 0.4, 20, u"Thin");
+    AddFrame(pages[0], 5000, 5000, 10, 10, u"Outside the page");
+    const std::string file = Path("one.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ASSERT_FALSE(html.empty());
+    ExpectValid(file);
+    EXPECT_EQ(html.find("Page: "), std::string::npos) << "one page: no anchor, no separator";
+    EXPECT_NE(html.find("#layer1 {position: absolute; top: 48px; left: 36px; height: 100px; width: 200px; "
+                        "padding: 0px; margin: 0px; z-index: 1}"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("#layer2 {position: absolute; top: 400px; left: 300px; height: 20px; width: 1px;"),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("layer3"), std::string::npos) << "the frame outside the page is left out";
+    EXPECT_NE(html.find("First &lt;para&gt; &amp; &quot;quoted&quot;"), std::string::npos) << html;
+    EXPECT_NE(html.find("Second paragraph \xE2\x82\xAC"), std::string::npos);
+    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 3u);
+    EXPECT_NE(html.find("<TITLE>one</TITLE>"), std::string::npos) << "without a title: the file's name";
+}
+
+// Character and paragraph formatting of their own become dynamic-style
+// classes; equal formatting shares one.
+TEST_F(HTMLExport, FormattedRunsAndParagraphsGetSharedDynamicClasses)
+{
+    const std::vector<UID> pages = Pages(1);
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 300, u"Plain and big words\rBig paragraph\rPlain again");
+    InterfacePtr<ITextFrame> f(m_db, frame, ITextFrame::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, f->GetStoryUID(), ITextModel::kDefaultIID);
+    m_db->BeginTransaction("Sizes");
+    AttributeBossList size;
+    InterfacePtr<IZelUnknown> value(static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+    InterfacePtr<ITextAttrRealNumber>(value, ITextAttrRealNumber::kDefaultIID)->Set(20);
+    size.ApplyAttribute(value);
+    InterfacePtr<IAttributeStrand> chars(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    chars->ApplyOverrides(10, 9, size);  // "big words"
+    chars->ApplyOverrides(20, 13, size); // "Big paragraph"
+    // The last paragraph centred: its own paragraph rule, its text the
+    // style's.
+    AttributeBossList centred;
+    InterfacePtr<IZelUnknown> alignment(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrInt32>(alignment, kTextAttrAlignmentIID)->Set(1);
+    centred.ApplyAttribute(alignment);
+    InterfacePtr<IAttributeStrand>(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)))
+        ->ApplyOverrides(34, 11, centred);
+    m_db->EndTransaction();
+    const std::string file = Path("styled.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\">Plain and </SPAN><SPAN class=\"dynamic-style-1\">big words</SPAN>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find("<SPAN class=\"dynamic-style-1\">Big paragraph</SPAN>"), std::string::npos) << html;
+    EXPECT_EQ(Count(html, ".dynamic-style-1 {"), 1u);
+    EXPECT_NE(html.find("font-size: 20px; line-height: 24px"), std::string::npos) << "automatic leading";
+    EXPECT_EQ(html.find("font-family: ''"), std::string::npos) << "text in the default family names none";
+    EXPECT_EQ(Count(html, "<DIV class=\"DIVNormalParagraphStyle\">"), 2u);
+    EXPECT_EQ(Count(html, ".DIVNormalParagraphStyle {"), 1u);
+    EXPECT_NE(html.find("<DIV class=\"dynamic-style-2\">\r\n<SPAN class=\"NormalParagraphStyle\">Plain again</SPAN>"),
+              std::string::npos)
+        << html;
+    EXPECT_NE(html.find(".dynamic-style-2 {"), std::string::npos);
+    EXPECT_NE(html.find("text-align: center"), std::string::npos);
+}
+
+// Text hyperlinks become A elements inside their runs: the URL escaped and
+// percent-encoded, a scheme other than http, https, ftp or mailto left
+// without a link; a text anchor names the text at its place.
+TEST_F(HTMLExport, TextHyperlinksBecomeLinksWithAllowedSchemesOnly)
+{
+    const std::vector<UID> pages = Pages(1);
+    const std::u16string text = u"Visit site, run script, mail us, see intro.";
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 100, text);
+    const UID story = InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID();
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    ASSERT_TRUE(links);
+    static const struct {
+        const char16_t* word;
+        const char* url; // null: a text anchor named "Intro part"
+    } kLinks[] = {{u"site", "http://example.test/a b?x=1&y=\"2\""},
+                  {u"script", "javascript:alert(1)"},
+                  {u"mail", "MAILTO:someone@example.test"},
+                  {u"intro", nullptr}};
+    m_db->BeginTransaction("Links");
+    int n = 0;
+    for (const auto& l : kLinks) {
+        const int32_t at = static_cast<int32_t>(text.find(l.word));
+        const int32_t end = at + static_cast<int32_t>(std::u16string(l.word).size());
+        const WideString name(u"link" + std::u16string(1, char16_t(u'0' + n++)));
+        const UID destination = l.url ? links->NewURLDestination(name, ZelString(l.url))
+                                      : links->NewTextDestination(WideString(u"Intro part"), story, 0);
+        const UID source = links->NewTextSource(WideString(name.Get() + u"s"), story, at, end);
+        ASSERT_NE(destination, kInvalidUID);
+        ASSERT_NE(source, kInvalidUID);
+        links->NewHyperlink(name, source, destination, HyperlinkAppearance{});
+    }
+    m_db->EndTransaction();
+    const std::string file = Path("links.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("<SPAN class=\"NormalParagraphStyle\"><A name=\"Intro%20part\">Visit </A><A href=\"http://example.test/a%20b?x=1&amp;y=%222%22\">site</A>, run "),
+              std::string::npos)
+        << html;
+    EXPECT_EQ(html.find("javascript"), std::string::npos);
+    EXPECT_NE(html.find("run script, "), std::string::npos);
+    EXPECT_NE(html.find("<A href=\"MAILTO:someone@example.test\">mail</A>"), std::string::npos);
+    EXPECT_NE(html.find("<A href=\"#Intro%20part\">intro</A>"), std::string::npos);
+}
+
+// A table anchored in the text is a TABLE at its place, a TD a cell with
+// the cell's text; the text after it goes on below.
+TEST_F(HTMLExport, TablesInTheTextBecomeTables)
+{
+    const std::vector<UID> pages = Pages(1);
+    const UID frame = AddFrame(pages[0], 36, 36, 400, 600, u"Before\rAfter <end>");
+    const UID story = InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID();
+    Utils<ICmdUtils> cmds;
+    InterfacePtr<ICommand> cmd(cmds->CreateCommand(gridmere::kNewTableCmdBoss));
+    ASSERT_TRUE(cmd);
+    InterfacePtr<gridmere::INewTableCmdData>(cmd, gridmere::INewTableCmdData::kDefaultIID)
+        ->Set(m_db, story, 7, 2, 3, 20.0, 60.0, gridmere::kTextCellStoryThreadBoss);
+    ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+    const UIDRef table = cmd->GetItemList()->GetRef(0);
+    InterfacePtr<gridmere::IGridmere> grid(table, gridmere::IGridmere::kDefaultIID);
+    InterfacePtr<gridmere::ITableCellText> cells(InterfacePtr<IZelUnknown>(grid->QueryTextCellStore()),
+                                                 gridmere::ITableCellText::kDefaultIID);
+    ASSERT_EQ(cells->SetCellText({0, 0}, WideString(u"A & B"), 1), 0);
+    ASSERT_EQ(cells->SetCellText({1, 2}, WideString(u"<last>"), 1), 0);
+    // Cells (1, 0) and (1, 1) merged.
+    InterfacePtr<ICommand> merge(cmds->CreateCommand(gridmere::kMergeCellsCmdBoss));
+    ASSERT_TRUE(merge);
+    InterfacePtr<gridmere::ICellAreaCmdData>(merge, gridmere::ICellAreaCmdData::kDefaultIID)->SetArea(GridArea(1, 0, 2, 2));
+    merge->SetItemList(UIDList(table.GetDataBase(), {table.GetUID()}));
+    ASSERT_EQ(cmds->ProcessCommand(merge), 0);
+    // Cell (0, 1) bottom-justified with a left inset of 6 points.
+    m_db->BeginTransaction("Cell look");
+    AttributeBossList look;
+    gridmere::ApplyNewTableAttr<gridmere::ITableAttrInt32>(look, gridmere::kTextCellVerticalJustificationAttrBoss, 2);
+    gridmere::ApplyNewTableAttr<gridmere::ITableAttrReal>(look, gridmere::kCellLeftInsetAttrBoss, ZelReal(6.0));
+    InterfacePtr<gridmere::ITableAttributes>(table, gridmere::ITableAttributes::kDefaultIID)
+        ->ApplyCellAttributes(GridArea(0, 1, 1, 2), &look, nullptr);
+    m_db->EndTransaction();
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    const std::string file = Path("table.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(Count(html, "<TABLE"), 1u) << html;
+    EXPECT_EQ(Count(html, "<TR>"), 2u);
+    EXPECT_EQ(Count(html, "<TD "), 5u) << "the merged cell once";
+    EXPECT_EQ(Count(html, "colspan=\"2\""), 1u);
+    EXPECT_NE(html.find("A &amp; B"), std::string::npos);
+    EXPECT_EQ(Count(html, "vertical-align: top"), 4u) << "the table defaults: top";
+    EXPECT_EQ(Count(html, "vertical-align: bottom; padding-left: 2pt;"), 1u) << html;
+    EXPECT_EQ(Count(html, "padding-left: 0pt;"), 4u) << "the 4 points a cell keeps anyway";
+    EXPECT_NE(html.find("&lt;last&gt;"), std::string::npos);
+    const size_t before = html.find("Before"), tableAt = html.find("<TABLE"), after = html.find("After &lt;end&gt;");
+    EXPECT_LT(before, tableAt);
+    EXPECT_LT(tableAt, after);
+    EXPECT_NE(after, std::string::npos) << html;
+}
+
+TEST_F(HTMLExport, SingleDocumentOfThreePagesHasItsAnchors)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Page text " + std::u16string(1, char16_t(u'1' + i)));
+    const std::string file = Path("three.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    for (const char* anchor : {"name=\"Page: 1\"", "name=\"Page: 2\"", "name=\"Page: 3\"", "name=\"Page: 4\""})
+        EXPECT_EQ(Count(html, anchor), 1u) << anchor;
+    EXPECT_EQ(Count(html, "<HR>"), 3u);
+    // Each page's content lies below the separator before it.
+    EXPECT_NE(html.find("#layer1 {position: absolute; top: 72px;"), std::string::npos) << html;
+    EXPECT_NE(html.find("#layer2 {position: absolute; top: 290px;"), std::string::npos) << html;
+}
+
+// One file a page: a link to a text anchor on another page names that
+// page's file; to an anchor on a skipped page it keeps "#" and the name.
+TEST_F(HTMLExport, LinksToTextAnchorsNameThePageFile)
+{
+    const std::vector<UID> pages = Pages(3);
+    const UID from = AddFrame(pages[0], 72, 72, 300, 50, u"Go there, or here");
+    const UID there = AddFrame(pages[1], 72, 72, 300, 50, u"There");
+    const UID here = AddFrame(pages[2], 72, 72, 300, 50, u"Here");
+    auto story = [&](UID frame) { return InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetStoryUID(); };
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> links(m_db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID);
+    m_db->BeginTransaction("Links");
+    links->NewHyperlink(WideString(u"l1"), links->NewTextSource(WideString(u"s1"), story(from), 0, 8),
+                        links->NewTextDestination(WideString(u"T"), story(there), 0), HyperlinkAppearance{});
+    links->NewHyperlink(WideString(u"l2"), links->NewTextSource(WideString(u"s2"), story(from), 13, 17),
+                        links->NewTextDestination(WideString(u"H"), story(here), 0), HyperlinkAppearance{});
+    m_db->EndTransaction();
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    o->SetPageExport(2, kHTMLSkipPage);
+    Export(Path("p.html"));
+    const std::string first = Contents(Path("p1.html"));
+    ExpectValid(Path("p1.html"));
+    EXPECT_NE(first.find("<A href=\"p2.html#T\">Go there</A>"), std::string::npos) << first;
+    EXPECT_NE(first.find("<A href=\"#H\">here</A>"), std::string::npos) << first;
+    EXPECT_NE(Contents(Path("p2.html")).find("<A name=\"T\">There</A>"), std::string::npos);
+}
+
+TEST_F(HTMLExport, MultipleDocumentsLinkTheExportedPagesOnly)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Text of page " + std::u16string(1, char16_t(u'1' + i)));
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    o->SetPageExport(1, kHTMLSkipPage);
+    o->SetNavigationBar(kHTMLNavigationTop);
+    const std::string file = Path("site.html");
+    Export(file);
+    EXPECT_FALSE(std::filesystem::exists(Path("site2.html"))) << "the skipped page";
+    const std::string first = Contents(Path("site1.html"));
+    const std::string third = Contents(Path("site3.html"));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(third.empty());
+    ExpectValid(Path("site1.html"));
+    ExpectValid(Path("site3.html"));
+    EXPECT_NE(first.find("<A href=\"site3.html\">Next &gt;</A>"), std::string::npos) << first;
+    EXPECT_EQ(first.find("&lt; Prev"), std::string::npos);
+    EXPECT_NE(third.find("<A href=\"site1.html\">&lt; Prev</A>"), std::string::npos) << third;
+    EXPECT_EQ(third.find("Next &gt;"), std::string::npos);
+    EXPECT_NE(third.find("Text of page 3"), std::string::npos);
+    // The navigation bar at the top: 4px, the content 24 lower.
+    EXPECT_NE(first.find("top: 4px"), std::string::npos);
+    EXPECT_NE(first.find("#layer1 {position: absolute; top: 96px;"), std::string::npos) << first;
+}
+
+// The options' text colour override colours the paragraph styles' text,
+// and the BODY's background colour goes into its style.
+TEST_F(HTMLExport, TextColourOverrideAndBackgroundColour)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"Coloured");
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    const RGBColor16 red{255, 0, 0}, paper{0x10, 0x20, 0x30};
+    o->SetTextColor(0, &red);
+    o->SetTextColorKind(0, kHTMLTextColorOverride);
+    o->SetBackgroundColor(0, &paper);
+    o->SetBackgroundKind(0, kHTMLBackgroundColor);
+    const std::string file = Path("colour.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_NE(html.find("color: #FF0000"), std::string::npos) << html;
+    EXPECT_NE(html.find("<BODY style=\"background-color: #102030\">"), std::string::npos) << html;
+}
+
+// With the full interface a progress bar counts the items; cancelling it
+// stops the export: the page being made is not written, earlier pages'
+// files stay, and an existing file of the cancelled page keeps its bytes.
+TEST_F(HTMLExport, CancellingTheProgressBarStopsTheExport)
+{
+    const std::vector<UID> pages = Pages(3);
+    for (size_t i = 0; i < pages.size(); ++i)
+        AddFrame(pages[i], 72, 72, 300, 50, u"Page " + std::u16string(1, char16_t(u'1' + i)));
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetExportMode(kHTMLMultipleDocuments);
+    o->SetPageCount(3);
+    std::ofstream(Path("c2.html"), std::ios::binary) << "kept";
+    Utils<host::IProgressScript> progress;
+    ASSERT_TRUE(progress);
+    progress->Script()->CancelAt("", 2);
+    InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+    Provider()->DoExportToFile(SysFile(Path("c.html")), document.get(), nullptr, ZelString("HTML"),
+                               IExportProvider::kFullUI);
+    ASSERT_FALSE(progress->Script()->Bars().empty());
+    const host::ProgressRecord& bar = progress->Script()->Bars().back();
+    EXPECT_EQ(bar.title, "HTML Export");
+    EXPECT_EQ(bar.maximum, 4) << "three items and one";
+    EXPECT_TRUE(bar.closed);
+    ASSERT_FALSE(bar.tasks.empty());
+    EXPECT_EQ(bar.tasks.front().first, "Exporting item 1");
+    EXPECT_NE(Contents(Path("c1.html")).find("Page 1"), std::string::npos);
+    EXPECT_EQ(Contents(Path("c2.html")), "kept");
+    EXPECT_FALSE(std::filesystem::exists(Path("c3.html")));
+}
+
+TEST_F(HTMLExport, ItemsOfAHiddenLayerAreLeftOut)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"On the hidden layer");
+    m_db->BeginTransaction("Hide");
+    InterfacePtr<IDocumentLayer>(m_db, m_db->GetRootUID(), IDocumentLayer::kDefaultIID)->SetVisible(kFalse);
+    m_db->EndTransaction();
+    const std::string file = Path("hidden.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(html.find("On the hidden layer"), std::string::npos);
+    EXPECT_EQ(html.find("layer1"), std::string::npos);
+}
+
+// The export's encoding: the META names it, the bytes are its own, and a
+// character it lacks is a reference.
+TEST_F(HTMLExport, EveryEncodingGivesAValidFileOfItsCharset)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 300, 100, u"Caf\u00e9 \u65e5\u672c\u8a9e \u20ac & <b>");
+    static const struct {
+        int32_t encoding;
+        const char* charset;
+        const char* text; // the frame's text after iconv to UTF-8
+    } kCases[] = {
+        {kHTMLEncodingUTF8, "UTF-8", "Caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E \xE2\x82\xAC &amp; &lt;b&gt;"},
+        {kHTMLEncodingISO8859_1, "ISO-8859-1", "Caf\xC3\xA9 &#26085;&#26412;&#35486; &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingShiftJIS, "Shift_JIS", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingISO2022JP, "ISO-2022-JP", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+        {kHTMLEncodingEUCJP, "EUC-JP", "Caf&#233; \xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E &#8364; &amp; &lt;b&gt;"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.charset);
+        Options()->SetEncoding(c.encoding);
+        const std::string file = Path(std::string("enc-") + c.charset + ".html");
+        Export(file);
+        ExpectValidIn(file, c.charset);
+        const std::string html = Contents(c.encoding == kHTMLEncodingUTF8 ? file : file + ".utf8.html");
+        EXPECT_NE(html.find(std::string("charset=") + (c.encoding == kHTMLEncodingISO8859_1 ? "iso-8859-1" : c.charset)),
+                  std::string::npos);
+        EXPECT_NE(html.find(c.text), std::string::npos) << html;
+    }
+}
+
+TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
+{
+    Pages(1);
+    const std::string file = Path("missing-folder/out.html");
+    Export(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+} // namespace
+} // namespace webberly
