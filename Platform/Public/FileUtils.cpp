@@ -5,7 +5,9 @@
 #include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/Utils.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -189,4 +191,16 @@ ZelString FileUtils::ZelStringToURL(const ZelString& reference)
         }
     }
     return ZelString(url);
+}
+
+bool FileUtils::IsAllowedLinkURL(std::string_view url)
+{
+    for (char c : url)
+        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f)
+            return false;
+    std::string lower;
+    for (char c : url.substr(0, 8))
+        lower += static_cast<char>(std::tolower(static_cast<uint8_t>(c)));
+    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("ftp://", 0) == 0 ||
+           lower.rfind("mailto:", 0) == 0;
 }

@@ -11,6 +11,7 @@
 #include "Platform/Public/ZelString.h"
 
 #include <cstdio>
+#include <string_view>
 
 class FileUtils {
 public:
@@ -43,6 +44,10 @@ public:
     // characters percent-encoded (upper-case hexadecimal), so no name can
     // end the reference, start a scheme (":") or a query ("?", "#").
     static ZelString ZelStringToURL(const ZelString& reference);
+    // A link target a document may carry out of the host: http, https, ftp
+    // and mailto, without control characters; any other scheme (a script,
+    // a local program) is refused.
+    static bool IsAllowedLinkURL(std::string_view url);
 };
 
 class WFileUtility {

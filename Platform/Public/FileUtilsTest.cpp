@@ -26,4 +26,21 @@ TEST(FileUtils, ReferencesBecomePercentEncodedURLPaths)
     }
 }
 
+TEST(FileUtilsTest, LinkTargetsAreTheWebAndMailSchemesWithoutControlCharacters)
+{
+    static const struct {
+        const char* url;
+        bool allowed;
+    } kCases[] = {
+        {"http://example.org/a", true}, {"HTTPS://example.org", true}, {"ftp://host/file", true},
+        {"MailTo:someone@example.org", true}, {"javascript:alert(1)", false}, {"file:///etc/passwd", false},
+        {"http:/one-slash", false}, {"", false}, {"https://a\nb", false}, {"http://a\x7f", false},
+        {" http://leading-space", false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(FileUtils::IsAllowedLinkURL(c.url), c.allowed);
+    }
+}
+
 } // namespace

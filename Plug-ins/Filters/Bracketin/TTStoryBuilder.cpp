@@ -2,6 +2,7 @@
 
 #include "Plug-ins/Filters/TaggedText/TTLimits.h"
 
+#include "Platform/Public/FileUtils.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/ZelString.h"
 
@@ -879,18 +880,6 @@ TTIndexTopic SplitTopicLevels(std::u16string text)
     return topic;
 }
 
-bool IsAllowedURL(std::string_view url)
-{
-    for (char c : url)
-        if (uint8_t(c) < 0x20 || c == 0x7f)
-            return false;
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += char(std::tolower(uint8_t(c)));
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("ftp://", 0) == 0 ||
-           lower.rfind("mailto:", 0) == 0;
-}
-
 int TTStoryBuilder::IndexEntry(const TTDelivery& d)
 {
     TTDocumentLinks* links = m_story.Links();
@@ -1007,7 +996,7 @@ int TTStoryBuilder::HyperlinkDestination(const TTDelivery& d)
         destination = links->NewPageDestination(name, NumberOf(value(1)), zoomType, zoomFactor);
     } else if (named(1, u"HyperlinkDestUrl", u"HplDestUrl")) {
         std::string url = UTF8(value(1));
-        if (IsAllowedURL(url))
+        if (FileUtils::IsAllowedLinkURL(url))
             destination = links->NewURLDestination(name, url);
     } else if (named(1, u"HyperlinkDestIndex", u"HplDestIdx")) {
         int32_t index = NumberOf(value(1));

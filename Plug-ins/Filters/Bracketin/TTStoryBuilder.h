@@ -228,8 +228,4 @@ TTIndexTopic SplitTopicLevels(std::u16string text);
 // comma, and the last.
 std::u16string KinsokuCharacters(std::u16string_view value);
 
-// URL destinations a file may name: http, https, ftp and mailto, without
-// control characters.
-bool IsAllowedURL(std::string_view url);
-
 } // namespace bracketin

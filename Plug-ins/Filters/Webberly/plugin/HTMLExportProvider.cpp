@@ -269,21 +269,6 @@ void AddNavigationBar(ExportRun& run, ExportFile& file, const std::vector<Export
 }
 
 
-// Link targets the files may carry: http, https, ftp and mailto, without
-// control characters; any other scheme (a script, a local program) gives
-// no A element.
-bool IsExportableLinkURL(std::string_view url)
-{
-    for (char c : url)
-        if (static_cast<uint8_t>(c) < 0x20 || c == 0x7f)
-            return false;
-    std::string lower;
-    for (char c : url.substr(0, 8))
-        lower += static_cast<char>(std::tolower(static_cast<uint8_t>(c)));
-    return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0 || lower.rfind("ftp://", 0) == 0 ||
-           lower.rfind("mailto:", 0) == 0;
-}
-
 // Bytes a URL may not hold as they are (outside printable ASCII, space,
 // quotes, angle brackets) percent-encoded; everything else, "%" included,
 // stays as the document gave it.
@@ -383,7 +368,7 @@ void ReadTextLinks(ExportRun& run, IDocument* document, const std::vector<Export
         text.end = range.End();
         if (destination->GetKind() == IHyperlinkDestination::kURL) {
             const std::string url = destination->GetURL().GetPlatformString();
-            if (!IsExportableLinkURL(url))
+            if (!FileUtils::IsAllowedLinkURL(url))
                 continue;
             text.href = PercentEncodeURL(url);
         } else if (destination->GetKind() == IHyperlinkDestination::kTextAnchor) {
