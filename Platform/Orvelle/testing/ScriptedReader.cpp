@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
+#include <limits>
+#include <type_traits>
 
 namespace orvelle::scripted {
 
@@ -54,6 +56,20 @@ double Number(const json& j, const char* what)
     return j.get<double>();
 }
 
+// A number as T: an integer type takes only what it can hold (a value past
+// its range is a problem of the script, not a conversion with no meaning).
+template <class T>
+T NumberAs(const json& j, const char* what)
+{
+    const double d = Number(j, what);
+    if constexpr (std::is_integral_v<T>) {
+        if (!(d >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+              d <= static_cast<double>(std::numeric_limits<T>::max())))
+            throw Problem{std::string("out of range: ") + what};
+    }
+    return static_cast<T>(d);
+}
+
 std::vector<double> Numbers(const json& j, size_t count, const char* what)
 {
     if (!j.is_array() || j.size() != count)
@@ -75,7 +91,7 @@ std::unique_ptr<Value> ValueFromJson(const std::string& kind, const json& v)
 {
 #define ORV_SCALAR_KIND(Name, Type)                                                                                   \
     if (kind == #Name)                                                                                                \
-        return std::make_unique<Name>(static_cast<Type>(Number(v, #Name)));
+        return std::make_unique<Name>(NumberAs<Type>(v, #Name));
 #include "Platform/Orvelle/ValueKinds.def"
 #undef ORV_SCALAR_KIND
     if (kind == "ValueAngle")
@@ -112,7 +128,7 @@ std::unique_ptr<Value> ValueFromJson(const std::string& kind, const json& v)
     if (kind == "ValueIdRefList") {
         auto list = std::make_unique<ValueIdRefList>(std::vector<uint32_t>{});
         for (const json& item : v)
-            list->Add(static_cast<uint32_t>(Number(item, "id")));
+            list->Add(NumberAs<uint32_t>(item, "id"));
         return list;
     }
     if (kind == "ValueStringList") {
@@ -185,7 +201,7 @@ std::unique_ptr<Element> BuildElement(const json& j)
         throw Problem{"unknown class " + name};
     std::unique_ptr<Element> element = info->create();
     if (j.contains("id"))
-        element->SetId(static_cast<uint32_t>(Number(j["id"], "id")));
+        element->SetId(NumberAs<uint32_t>(j["id"], "id"));
     if (j.contains("values")) {
         if (!j["values"].is_object())
             throw Problem{"values need an object"};
@@ -268,7 +284,7 @@ struct ScriptedReader::State {
                 errorCode = e.value("code", 5);
             }
             for (const json& w : script.value("warnings", json::array()))
-                warnings.push_back(static_cast<int32_t>(Number(w, "warning")));
+                warnings.push_back(NumberAs<int32_t>(w, "warning"));
             for (const json& c : script.value("chunks", json::array()))
                 chunks.emplace_back(c.value("depth", 1), c.at("element"));
         } catch (const Problem& p) {
