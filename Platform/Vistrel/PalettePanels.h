@@ -7,7 +7,9 @@
 // menu data (0x609).
 #pragma once
 
+#include "Platform/Public/ISubject.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Public/Utils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,7 +26,42 @@ protected:
     ~IPanelMenuData() = default;
 };
 
+// The palettes shown (0x682, on the utilities boss). Headless a palette is
+// shown when its panel is handed in: the widget observers (kWidgetObserverIID)
+// of its whole tree are attached then, and detached when it is hidden, as
+// a dialog's are while it is open.
+class IPaletteUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x682};
+    virtual void ShowPalette(IControlView* panel) = 0;            // 3: one reference kept
+    virtual void HidePalette(IControlView* panel) = 0;            // 4: lets it go
+    virtual IControlView* QueryPalette(WidgetID id) = 0;          // 5: one reference, or null
+    virtual int32_t CountPalettes() = 0;                          // 6
+
+protected:
+    ~IPaletteUtils() = default;
+};
+
 namespace vistrel {
+
+// AutoAttach (or AutoDetach) of the widget observer of a widget and of
+// every widget below it, depth first, the widget's own first: what a
+// palette or dialog does as it shows (or hides) widgets, and what a panel
+// that adds widgets to a shown palette does for them.
+inline void AttachWidgetObservers(IControlView* widget, bool attach)
+{
+    if (!widget)
+        return;
+    if (InterfacePtr<IObserver> observer{widget, kWidgetObserverIID}) {
+        if (attach)
+            observer->AutoAttach();
+        else
+            observer->AutoDetach();
+    }
+    InterfacePtr<IPanelControlData> panel(widget, IPanelControlData::kDefaultIID);
+    for (int32_t i = 0; panel && i < panel->Length(); ++i)
+        AttachWidgetObservers(panel->GetWidget(i), attach);
+}
 
 // The view of a panel shown in a palette: a size asked for is first
 // constrained by ConstrainDimensions (a subclass's rule), then rounded to
