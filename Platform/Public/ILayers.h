@@ -189,15 +189,15 @@ protected:
 
 // What a layout view shows (on the view boss, 0x80c): its document and
 // spread, and its active layer, where new page items go. A view starts
-// with the document's top layer active; the active layer is the view's,
-// not stored.
+// with the document's top layer active, and goes back to it when the layer
+// set has gone; the active layer is the view's, not stored.
 class ILayoutControlData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x80c};
     virtual UIDRef GetDocument() = 0; // 3: the document's root
     virtual UIDRef GetSpread() = 0;   // 4: the spread shown
-    // 5: the active layer, one reference; null when it is none of the
-    // document's (a view of no document, or a layer set that is not there).
+    // 5: the active layer, one reference; null for a view of no document
+    // or after SetActiveLayer(kInvalidUID).
     virtual IDocumentLayer* QueryActiveLayer() = 0;
     virtual void SetActiveLayer(UID layer) = 0; // 6: kInvalidUID for none
     // 7: the active layer's part on the shown spread, where a new item

@@ -16,6 +16,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
@@ -128,19 +129,23 @@ protected:
             old->Set(UIDRef(db, m_old));
         m_view->SetActiveLayer(m_new);
     }
-    void Undo() override
-    {
-        if (m_view)
-            m_view->SetActiveLayer(m_old);
-    }
-    void Redo() override
-    {
-        if (m_view)
-            m_view->SetActiveLayer(m_new);
-    }
+    // The view's layer is put back after the databases; its observers
+    // (a palette's pen) hear it then, on the layer list's protocol.
+    void Undo() override { Set(m_old); }
+    void Redo() override { Set(m_new); }
     ZelString* CreateName() override { return new ZelString("Set Active Layer"); }
 
 private:
+    void Set(UID layer)
+    {
+        if (!m_view)
+            return;
+        m_view->SetActiveLayer(layer);
+        IDataBase* db = m_view->GetDocument().GetDataBase();
+        if (InterfacePtr<ISubject> subject{db, db ? db->GetRootUID() : kInvalidUID, ISubject::kDefaultIID})
+            subject->Change(kSetActiveLayerCmdBoss, ZelIID(0x301), this);
+    }
+
     InterfacePtr<ILayoutControlData> m_view;
     UID m_old = kInvalidUID, m_new = kInvalidUID;
 };

@@ -401,9 +401,11 @@ private:
         InterfacePtr<ILayerList> layers(GetDocument(), ILayerList::kDefaultIID);
         if (!layers)
             return kInvalidUID;
-        if (!m_chosen)
+        // A chosen layer that has gone (deleted, or its making undone)
+        // leaves the top layer active again; none only when none was chosen.
+        if (!m_chosen || (m_active != kInvalidUID && layers->GetLayerIndex(m_active) < 0))
             return layers->GetNthLayer(layers->CountLayers() - 1);
-        return layers->GetLayerIndex(m_active) >= 0 ? m_active : kInvalidUID;
+        return m_active;
     }
 
     ILayoutView* m_view = nullptr;
