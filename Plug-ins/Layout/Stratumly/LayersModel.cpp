@@ -5,6 +5,7 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/IApplicationState.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"
@@ -118,7 +119,11 @@ bool IsCommandKeyPressed()
 IControlView* QueryPalettePanel(WidgetID id)
 {
     Utils<IPaletteUtils> palettes;
-    return palettes ? palettes->QueryPalette(id) : nullptr;
+    IControlView* palette = palettes ? palettes->QueryPalette(id) : nullptr;
+    // Its rows are the front document's before anyone reads them.
+    if (InterfacePtr<IObserver> list{ListBoxOf(palette), kWidgetObserverIID})
+        list->Update(kInvalidClass, nullptr, ZelIID(0x122), nullptr);
+    return palette;
 }
 
 IControlView* ListBoxOf(IControlView* palette) { return vistrel::FindWidgetBelow(palette, kLayerListWidgetID); }

@@ -16,6 +16,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,9 @@ namespace {
 constexpr ZelIID kLayerProtocol{0x302};
 constexpr ZelIID kLayerListProtocol{0x301};
 constexpr ZelIID kModelChangeProtocol{0x110};
+// Asked of the list observer before the palette is used: follow the front
+// document (which may have changed or closed).
+constexpr ZelIID kActiveContextProtocol{0x122};
 
 // The modifiers of a mouse event: Alt (option), then M2 (Control: cancels
 // the Alt gestures) and M3 (Shift: extends a selection).
@@ -167,6 +171,10 @@ public:
     }
     void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
     {
+        if (protocol == kActiveContextProtocol) {
+            FollowFront();
+            return;
+        }
         if (protocol == vistrel::kListBoxProtocol) {
             if (change == vistrel::kListSelectionChange && !m_selecting)
                 MakeSelectedRowActive();
@@ -264,6 +272,38 @@ public:
     }
 
 private:
+    // The front document now, which may be another (or none), or the one
+    // followed may have been closed: its database, and the rows' layers in
+    // it, are gone, so they are let go without being touched.
+    void FollowFront()
+    {
+        if (!m_attached)
+            return;
+        IDataBase* front = FrontDocument().GetDataBase();
+        const bool open = !m_db || IsOpen(m_db);
+        if (front == m_db && open)
+            return;
+        if (!open) {
+            m_db = nullptr;
+            m_rowOf.clear();
+            m_active = kInvalidUID;
+            if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
+                rows->RemoveAllWidgets();
+        }
+        Follow(front);
+        RefreshPalette(true);
+    }
+    static bool IsOpen(IDataBase* db)
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
+            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+            if (::GetDataBase(doc.get()) == db)
+                return true;
+        }
+        return false;
+    }
     static bool IsLayerCommand(ClassID change)
     {
         const uint32_t c = change.Get();
@@ -471,6 +511,7 @@ public:
     explicit CLayerListEventHandler(IZelUnknown* boss) : WWidgetListBoxEH(boss) {}
     bool16 LButtonDn(const ZelEvent& event) override
     {
+        InterfacePtr<IControlView> palette(QueryPalettePanel(kLayersPaletteWidgetID)); // rows of the front document
         if (InterfacePtr<IEventHandler> cell{CellAt(event), IEventHandler::kDefaultIID})
             if (cell->LButtonDn(event))
                 return kTrue;
@@ -537,9 +578,11 @@ public:
         InterfacePtr<IControlView> cell(this, IControlView::kDefaultIID);
         IControlView* row = RowOf(cell);
         const UIDRef layer = RowLayer(row);
+        if (!layer.GetDataBase() || layer.GetDataBase() != FrontDocument().GetDataBase())
+            return kFalse;
         InterfacePtr<IDocumentLayer> data(LayerData(layer));
         InterfacePtr<IPanelControlData> rows(ListOf(cell), IPanelControlData::kDefaultIID);
-        if (!data || !rows || layer.GetDataBase() != FrontDocument().GetDataBase())
+        if (!data || !rows)
             return kFalse;
         if (Alt(event) && rows->Length() > 1) {
             LayerFilters f;

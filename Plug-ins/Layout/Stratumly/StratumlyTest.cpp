@@ -428,3 +428,33 @@ TEST_F(StratumlyTest, LayerOptionsOnMixedLayersAndTheNameCheck)
 }
 
 } // namespace
+
+namespace {
+
+// The palette follows the front document when it is next used: another
+// document brought in, or the one shown closed (its rows let go untouched).
+TEST_F(StratumlyTest, ThePaletteFollowsTheFrontDocumentAndOutlivesItsClosing)
+{
+    NewLayer("A");
+    ShowPalette();
+    ASSERT_EQ(Shown().size(), 2u);
+    UIDRef second;
+    ASSERT_EQ(m_handler->New(&second), 0);
+    std::string name;
+    (void)State(kNewLayerAction, &name);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Layer 1 263 1515 1515"})) << "the new front document's one layer";
+    EXPECT_EQ(Status(), "1 Layer");
+    ASSERT_EQ(m_handler->Close(second, 0, kFalse, kTrue), 0);
+    (void)State(kNewLayerAction, &name);
+    EXPECT_EQ(Shown().size(), 2u) << "back to the first document";
+
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    EXPECT_EQ(State(kNewLayerAction), kDisabled_Unselected);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Status(), "");
+}
+
+} // namespace
