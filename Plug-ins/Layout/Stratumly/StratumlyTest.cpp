@@ -458,3 +458,144 @@ TEST_F(StratumlyTest, ThePaletteFollowsTheFrontDocumentAndOutlivesItsClosing)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Names(IDataBase* db)
+{
+    std::vector<std::string> names;
+    InterfacePtr<ILayerList> layers(db, db->GetRootUID(), ILayerList::kDefaultIID);
+    for (int32_t i = layers->CountLayers() - 1; i >= 0; --i) {
+        ZelString name;
+        InterfacePtr<IDocumentLayer>(db, layers->GetNthLayer(i), IDocumentLayer::kDefaultIID)->GetName(&name);
+        names.push_back(name.GetPlatformString());
+    }
+    return names;
+}
+
+// New Layer from the button: plain at the top, with Command directly above
+// the active layer, with Command and Alt directly below it; the new layer
+// becomes active. Duplicate puts each copy directly above its source.
+TEST_F(StratumlyTest, NewLayersAndCopiesLandNextToTheirLayer)
+{
+    NewLayer("A");
+    NewLayer("B");
+    ShowPalette();
+    ASSERT_TRUE(vistrel::PressAt(List(), At(1, 100))); // A active
+    struct Case {
+        const char* what;
+        bool command, alt;
+        std::vector<std::string> top_down;
+    };
+    const Case cases[] = {
+        {"plain: at the top", false, false, {"Layer 2", "B", "A", "Layer 1"}},
+        {"Command: above the active one", true, false, {"B", "Layer 2", "A", "Layer 1"}},
+        {"Command and Alt: below it", true, true, {"B", "A", "Layer 2", "Layer 1"}},
+    };
+    IControlView* button = vistrel::FindWidgetBelow(m_palette, kNewLayerButtonWidgetID);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script().HoldCommand(c.command);
+        Script().HoldAlt(c.alt);
+        ASSERT_TRUE(vistrel::ClickWidget(button));
+        Script().HoldCommand(false);
+        Script().HoldAlt(false);
+        EXPECT_EQ(Names(m_db), c.top_down);
+        std::vector<std::string> rows;
+        for (std::string row : Shown()) {
+            for (int icons = 0; icons < 3; ++icons)
+                row = row.substr(0, row.rfind(' ')); // the name without the three icons
+            rows.push_back(row);
+        }
+        EXPECT_EQ(rows, c.top_down) << "the rows in the same order";
+        InterfacePtr<ILayerList> layers(m_document, ILayerList::kDefaultIID);
+        ZelString active;
+        Layer(Active())->GetName(&active);
+        EXPECT_EQ(active.GetPlatformString(), "Layer 2");
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        Layer(Active())->GetName(&active);
+        EXPECT_EQ(active.GetPlatformString(), "A") << "undo gives the active layer back";
+    }
+
+    // Duplicate of B and Layer 1 (rows 0 and 2) through the dialog.
+    Select({0, 2});
+    Script().Expect(DialogAnswer{"Duplicate Layer", {}, kOKButtonWidgetID});
+    ASSERT_TRUE(m_actions->PerformAction(kDuplicateLayerAction));
+    EXPECT_EQ(Names(m_db), (std::vector<std::string>{"B copy", "B", "A", "Layer 1 copy", "Layer 1"}));
+    EXPECT_EQ(Shown().size(), 5u);
+    ZelString undo;
+    Utils<ICmdUtils>()->GetUndoName(&undo);
+    EXPECT_EQ(undo.GetPlatformString(), "Duplicate Layer");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Names(m_db), (std::vector<std::string>{"B", "A", "Layer 1"}));
+}
+
+// The menu's names and states by selection; without a document only the
+// row size is offered; small rows are 12 high and show the small pen.
+TEST_F(StratumlyTest, MenuNamesAndStatesFollowTheSelection)
+{
+    NewLayer("A");
+    const UID b = NewLayer("B");
+    ShowPalette();
+    struct Case {
+        ActionID action;
+        std::vector<int32_t> rows;
+        int16_t state;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kNewLayerAction, {0}, kEnabledAction, "New Layer..."},
+        {kDuplicateLayerAction, {1}, kEnabledAction, "Duplicate Layer \"A\"..."},
+        {kDuplicateLayerAction, {0, 1}, kEnabledAction, "Duplicate Layers..."},
+        {kLayerOptionsAction, {0}, kEnabledAction, "Layer Options for \"B\"..."},
+        {kDeleteLayerAction, {0, 1}, kEnabledAction, "Delete Layers"},
+        {kShowHideLayersAction, {0, 1, 2}, kEnabledAction, "Hide All Layers"},
+        {kShowHideLayersAction, {0}, kEnabledAction, "Hide Others"},
+        {kLockUnlockLayersAction, {0}, kEnabledAction, "Lock Others"},
+        {kMergeLayersAction, {0}, kDisabled_Unselected, nullptr},
+        {kMergeLayersAction, {0, 1}, kEnabledAction, nullptr},
+        {kDeleteUnusedLayersAction, {0}, kEnabledAction, nullptr},
+        {kSmallPaletteRowsAction, {0}, kEnabledAction, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.action.Get() << " with " << c.rows.size() << " rows");
+        Select(c.rows);
+        std::string name;
+        EXPECT_EQ(State(c.action, &name), c.state);
+        if (c.name) {
+            EXPECT_EQ(name, c.name);
+        }
+    }
+    Script().HoldCommand(true);
+    std::string name;
+    (void)State(kNewLayerAction, &name);
+    EXPECT_EQ(name, "New Layer Above \"B\"...");
+    Script().HoldCommand(false);
+
+    // Hide All with every row selected hides every listed layer, one step.
+    Select({0, 1, 2});
+    ASSERT_TRUE(m_actions->PerformAction(kShowHideLayersAction));
+    EXPECT_FALSE(Layer(b)->IsVisible());
+    EXPECT_FALSE(Layer(m_db->GetRootUID())->IsVisible());
+    EXPECT_EQ(State(kShowHideLayersAction, &name), kEnabledAction);
+    EXPECT_EQ(name, "Show All Layers");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(Layer(b)->IsVisible());
+
+    ASSERT_TRUE(m_actions->PerformAction(kSmallPaletteRowsAction));
+    EXPECT_EQ(State(kSmallPaletteRowsAction), kEnabledAction | kSelectedAction);
+    EXPECT_EQ(Rows()->GetWidget(0)->GetHeight(), 12);
+    EXPECT_EQ(Shown()[0], "B 263 1515 1517");
+    ASSERT_TRUE(m_actions->PerformAction(kSmallPaletteRowsAction));
+    EXPECT_EQ(Rows()->GetWidget(0)->GetHeight(), 19);
+
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    for (ActionID a : {kNewLayerAction, kDeleteLayerAction, kLayerOptionsAction, kMergeLayersAction, kDeleteUnusedLayersAction})
+        EXPECT_EQ(State(a), kDisabled_Unselected) << a.Get();
+    EXPECT_EQ(State(kSmallPaletteRowsAction), kEnabledAction);
+}
+
+} // namespace
