@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace host {
 
@@ -205,38 +206,40 @@ public:
         }
         return kTrue;
     }
+    // The names are read once, so a name costs one pass over the layers.
     ZelString GetUniqueLayerName(const ZelString& name, bool16 copy) override
     {
+        const std::unordered_set<std::string> taken = Names();
         const std::string base = name.GetPlatformString();
         if (copy) {
             for (int32_t n = 1;; ++n) {
                 const std::string candidate = base + " copy" + (n == 1 ? std::string() : " " + std::to_string(n));
-                if (!HasName(candidate))
+                if (!taken.count(candidate))
                     return ZelString(candidate);
             }
         }
-        if (!base.empty() && !HasName(base))
+        if (!base.empty() && !taken.count(base))
             return name;
         for (int32_t n = 1;; ++n)
-            if (const std::string candidate = (base.empty() ? "Layer" : base) + " " + std::to_string(n); !HasName(candidate))
+            if (const std::string candidate = (base.empty() ? "Layer" : base) + " " + std::to_string(n); !taken.count(candidate))
                 return ZelString(candidate);
     }
     int32_t GetNextLayerColor() override { return CountLayers() % kLayerColorCount; }
     void ReadWrite(IZelStream* s, ImplementationID) { m_layers.ReadWrite(s); }
 
 private:
-    bool HasName(const std::string& name)
+    std::unordered_set<std::string> Names()
     {
         IDataBase* db = ::GetDataBase(this);
+        std::unordered_set<std::string> names;
         for (int32_t i = 0; i < CountLayers(); ++i) {
             InterfacePtr<IDocumentLayer> layer(db, GetNthLayer(i), IDocumentLayer::kDefaultIID);
             ZelString its;
             if (layer)
                 layer->GetName(&its);
-            if (its.GetPlatformString() == name)
-                return true;
+            names.insert(its.GetPlatformString());
         }
-        return false;
+        return names;
     }
 
     PersistUIDList m_layers; // the layers above the first, bottom-most first
@@ -431,9 +434,8 @@ protected:
             return Fail();
         InterfacePtr<IStringData> named(this, IStringData::kDefaultIID);
         std::string name = named ? named->GetString().GetPlatformString() : std::string();
-        for (int32_t n = 1; name.empty(); ++n)
-            if (!HasName(layers, db, "Layer " + std::to_string(n)))
-                name = "Layer " + std::to_string(n);
+        if (name.empty())
+            name = layers->GetUniqueLayerName(ZelString(), kFalse).GetPlatformString();
         const int32_t color = layers->GetNextLayerColor();
         const UID layer = db->NewUID(kDocumentLayerBoss);
         InterfacePtr<IDocumentLayer> data(db, layer, IDocumentLayer::kDefaultIID);
@@ -446,19 +448,6 @@ protected:
     }
     ZelString* CreateName() override { return new ZelString("New Layer"); }
 
-private:
-    static bool HasName(ILayerList* layers, IDataBase* db, const std::string& name)
-    {
-        for (int32_t i = 0; i < layers->CountLayers(); ++i) {
-            InterfacePtr<IDocumentLayer> layer(db, layers->GetNthLayer(i), IDocumentLayer::kDefaultIID);
-            ZelString its;
-            if (layer)
-                layer->GetName(&its);
-            if (its.GetPlatformString() == name)
-                return true;
-        }
-        return false;
-    }
 };
 
 // Lock (0x307) or show (0x308) the layers of the item list as the boolean

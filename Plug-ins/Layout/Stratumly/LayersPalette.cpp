@@ -165,6 +165,8 @@ public:
     {
         if (!m_attached)
             return;
+        if (m_db && !IsOpen(m_db))
+            DropClosedDocument();
         Follow(nullptr);
         RefreshPalette(true);
         m_attached = false;
@@ -283,15 +285,18 @@ private:
         const bool open = !m_db || IsOpen(m_db);
         if (front == m_db && open)
             return;
-        if (!open) {
-            m_db = nullptr;
-            m_rowOf.clear();
-            m_active = kInvalidUID;
-            if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
-                rows->RemoveAllWidgets();
-        }
+        if (!open)
+            DropClosedDocument();
         Follow(front);
         RefreshPalette(true);
+    }
+    void DropClosedDocument()
+    {
+        m_db = nullptr;
+        m_rowOf.clear();
+        m_active = kInvalidUID;
+        if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
+            rows->RemoveAllWidgets();
     }
     static bool IsOpen(IDataBase* db)
     {

@@ -1,6 +1,7 @@
 // The "Layers" palette at document size: one layer renamed (its row alone
 // changes) and one layer added (one row inserted), beside rebuilding every
-// row (the palette hidden and shown again), for 10^2 to 10^4 layers.
+// row (the palette hidden and shown again), for 10^2 to 10^4 layers. One
+// document of each size is made once and kept while its cases run.
 #include "Plug-ins/Layout/Stratumly/StratumlyIDs.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -35,8 +37,11 @@ struct Fixture {
         db = document.GetDataBase();
         spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
         window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        for (int64_t i = 1; i < layers; ++i)
-            first = first == kInvalidUID ? NewLayer() : (NewLayer(), first);
+        for (int64_t i = 1; i < layers; ++i) {
+            const UID made = NewLayer(("L" + std::to_string(i)).c_str());
+            if (first == kInvalidUID)
+                first = made;
+        }
         InterfacePtr<ISession> session(host.HostObject(), ISession::kDefaultIID);
         InterfacePtr<IApplication> app(session->QueryApplication());
         InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
@@ -53,10 +58,12 @@ struct Fixture {
         handler = {};
         host.ShutDown();
     }
-    UID NewLayer()
+    // Named as given, or (empty) the host's next free "Layer N".
+    UID NewLayer(const char* name = "")
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
         InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(document);
+        InterfacePtr<IStringData>(cmd, IStringData::kDefaultIID)->Set(ZelString(name));
         (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
         return cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0] : kInvalidUID;
     }
@@ -78,9 +85,22 @@ struct Fixture {
     InterfacePtr<IControlView> palette;
 };
 
+// The document of the size asked, made once (one host at a time).
+Fixture& DocumentOf(int64_t layers)
+{
+    static std::unique_ptr<Fixture> kept;
+    static int64_t size = 0;
+    if (!kept || size != layers) {
+        kept.reset();
+        kept = std::make_unique<Fixture>(layers);
+        size = layers;
+    }
+    return *kept;
+}
+
 void BM_RenameOneLayer(benchmark::State& state)
 {
-    Fixture f(state.range(0));
+    Fixture& f = DocumentOf(state.range(0));
     int i = 0;
     for (auto _ : state)
         f.Rename(++i % 2 ? "Odd" : "Even");
@@ -89,7 +109,7 @@ void BM_RenameOneLayer(benchmark::State& state)
 
 void BM_NewLayer(benchmark::State& state)
 {
-    Fixture f(state.range(0));
+    Fixture& f = DocumentOf(state.range(0));
     for (auto _ : state) {
         f.NewLayer();
         state.PauseTiming();
@@ -101,7 +121,7 @@ void BM_NewLayer(benchmark::State& state)
 
 void BM_RebuildEveryRow(benchmark::State& state)
 {
-    Fixture f(state.range(0));
+    Fixture& f = DocumentOf(state.range(0));
     for (auto _ : state) {
         Utils<IPaletteUtils>()->HidePalette(f.palette);
         Utils<IPaletteUtils>()->ShowPalette(f.palette);

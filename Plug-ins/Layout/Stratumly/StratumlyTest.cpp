@@ -599,3 +599,22 @@ TEST_F(StratumlyTest, MenuNamesAndStatesFollowTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+// Hidden after its document closed, unasked in between: the rows of the
+// closed document go without being touched.
+TEST_F(StratumlyTest, HidingThePaletteAfterItsDocumentClosed)
+{
+    NewLayer("A");
+    ShowPalette();
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    Utils<IPaletteUtils>()->HidePalette(m_palette);
+    EXPECT_TRUE(Shown().empty());
+    m_palette = {};
+}
+
+} // namespace
