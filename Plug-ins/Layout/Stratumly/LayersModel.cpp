@@ -79,6 +79,14 @@ ICommand* SetActiveCommand(UID layer, IDataBase* db)
     return active;
 }
 
+// The listed layers: the palette's rows (one per listed layer of the front
+// document), else counted.
+int32_t ListedLayersOf(IControlView* palette)
+{
+    InterfacePtr<IPanelControlData> rows(ListBoxOf(palette), IPanelControlData::kDefaultIID);
+    return rows ? rows->Length() : CountListedLayers();
+}
+
 } // namespace
 
 UIDRef FrontDocument()
@@ -188,7 +196,7 @@ bool16 CanDeleteSelectedLayers(IControlView* palette)
     // Some listed layer must stay. (The document's own layer can never go,
     // so deleting every deletable layer still leaves one.)
     const int32_t n = layers.Length();
-    if (n == 0 || n >= CountListedLayers())
+    if (n == 0 || n >= ListedLayersOf(palette))
         return kFalse;
     for (UID layer : layers.UIDs())
         if (!IsDeletable(layers.GetDataBase(), layer))
@@ -305,7 +313,7 @@ ICommand* MakeDeleteLayersCommand(bool warn, IControlView* palette)
     UIDList selected;
     GetSelectedLayers(rows, selected, palette);
     const int32_t n = selected.Length();
-    if (n == 0 || n >= CountListedLayers())
+    if (n == 0 || n >= ListedLayersOf(palette))
         return nullptr;
     IDataBase* db = selected.GetDataBase();
     InterfacePtr<ICommand> group(NewCommandGroup("Layer Deletion"));

@@ -435,7 +435,9 @@ private:
             text->SetString(ZelString());
             return;
         }
-        const int32_t n = CountListedLayers();
+        // The rows are the listed layers: no need to count them again.
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        const int32_t n = rows ? rows->Length() : CountListedLayers();
         ZelString status(n == 1 ? "^1 Layer" : "^1 Layers");
         status.Translate();
         const ZelString count = ZelString::AsNumber(n);
