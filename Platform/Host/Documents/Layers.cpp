@@ -51,7 +51,6 @@ int32_t LeadingParts(IHierarchy* spread)
 // A layer's guide flags, colour and palette flags, beside its name and
 // flags (so layers stored before them read as they were): stored only while
 // they differ from a new layer's.
-constexpr ZelIID IID_ILAYEROPTIONS{0x7f60c};
 class ILayerOptions : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7f60c};
