@@ -345,6 +345,17 @@ TEST_F(StratumlyTest, MenuActionsAreOneStepEach)
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(Shown().size(), 5u);
 
+    // Rows 1, 2 and 4 with row 2 (B) active: C and the first layer go into
+    // B; C is deleted, the first layer (which cannot go) stays, emptied.
+    const UID onFirst = FrameOn(m_db->GetRootUID());
+    Select({1, 2, 4});
+    ASSERT_TRUE(m_actions->PerformAction(kMergeLayersAction));
+    EXPECT_LT(layers->GetLayerIndex(c), 0);
+    EXPECT_EQ(layers->GetLayerIndex(m_db->GetRootUID()), 0);
+    EXPECT_EQ(queries->GetSpreadLayerOf(UIDRef(m_db, onFirst)), layers->GetSpreadLayer(m_spread, b));
+    EXPECT_EQ(queries->GetLayerContents(UIDRef(m_db, m_db->GetRootUID())), 0);
+    EXPECT_EQ(Shown().size(), 4u);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     (void)d;
 }
 
