@@ -10,6 +10,7 @@
 #include "Plug-ins/Layout/Stratumly/LayersPalette.h"
 #include "Plug-ins/Layout/Stratumly/LayersModel.h"
 
+#include "Platform/Public/CSelectionObserver.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISubject.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace stratumly {
 
@@ -353,6 +355,9 @@ private:
             for (auto& [uid, row] : m_rowOf)
                 AttachRowObserver(row, true);
         UpdateStatusText();
+        // Rows may now stand for other layers: the proxies are found again.
+        if (InterfacePtr<IObserver> selection{Palette(), kWidgetObserverIID})
+            selection->Update(kInvalidClass, nullptr, IID_ISELECTIONCHANGEDPROTOCOL, nullptr);
         Announce();
     }
 
@@ -657,6 +662,50 @@ public:
     }
 };
 
+// The proxy cells: a row's proxy flag is set while a selected page item
+// lies on its layer. A selection change costs its items (to find their
+// layers) and one pass over the rows.
+class CLayersSelectionObserver final : public CSelectionObserver {
+public:
+    explicit CLayersSelectionObserver(IZelUnknown* boss) : CSelectionObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        CSelectionObserver::AutoAttach();
+        HandleSelectionChanged();
+    }
+
+protected:
+    void HandleNoSelection() override { Show(UIDList()); }
+    void HandleSingleSelection(const UIDList& items) override { Show(items); }
+    void HandleMultipleSelection(const UIDList& items) override { Show(items); }
+
+private:
+    void Show(const UIDList& items)
+    {
+        IDataBase* db = FrontDocument().GetDataBase();
+        if (items.GetDataBase() && items.GetDataBase() != db)
+            return; // another document's selection: the flags stay
+        std::unordered_set<uint32_t> holding;
+        Utils<ILayerQueries> queries;
+        for (int32_t i = 0; queries && i < items.Length(); ++i) {
+            const UID part = queries->GetSpreadLayerOf(items.GetRef(i));
+            InterfacePtr<ISpreadLayer> spreadLayer(db, part, ISpreadLayer::kDefaultIID);
+            if (part != kInvalidUID && spreadLayer)
+                holding.insert(spreadLayer->GetDocLayerUID().Get());
+        }
+        InterfacePtr<IControlView> palette(this, IControlView::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(ListBoxOf(palette), IPanelControlData::kDefaultIID);
+        for (int32_t r = 0; rows && r < rows->Length(); ++r) {
+            IControlView* row = rows->GetWidget(r);
+            const UIDRef layer = RowLayer(row);
+            const bool found = layer.GetDataBase() == db && holding.count(layer.GetUID().Get()) != 0;
+            InterfacePtr<IBoolData> flag(Cell(row, kLayerProxyWidgetID), IBoolData::kDefaultIID);
+            if (flag && (flag->Get() != kFalse) != found)
+                flag->Set(found ? kTrue : kFalse);
+        }
+    }
+};
+
 // ---- the buttons -----------------------------------------------------------------
 
 // The buttons are enabled only when they can act: New Layer with a front
@@ -838,3 +887,4 @@ ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerButtonObserver<false>, kDeleteLayer
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerButtonEventHandler<true>, kNewLayerButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerButtonEventHandler<false>, kDeleteLayerButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayersPaletteView, kLayersPaletteViewImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayersSelectionObserver, kLayersSelectionObserverImpl)

@@ -27,6 +27,7 @@ constexpr ImplementationID kLayerCellEventHandlerImpl{0x4804};
 constexpr ImplementationID kNewLayerButtonObserverImpl{0x4805};
 constexpr ImplementationID kDeleteLayerButtonObserverImpl{0x4806};
 constexpr ImplementationID kLayersActionComponentImpl{0x4807};
+constexpr ImplementationID kLayersSelectionObserverImpl{0x4816};
 constexpr ImplementationID kLayerRowObserverImpl{0x480b};
 constexpr ImplementationID kLayerSwatchViewImpl{0x4811};
 constexpr ImplementationID kLayerProxyViewImpl{0x4812};

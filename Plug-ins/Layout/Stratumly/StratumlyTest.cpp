@@ -13,6 +13,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/IWindow.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -626,6 +627,41 @@ TEST_F(StratumlyTest, HidingThePaletteAfterItsDocumentClosed)
     Utils<IPaletteUtils>()->HidePalette(m_palette);
     EXPECT_TRUE(Shown().empty());
     m_palette = {};
+}
+
+} // namespace
+
+namespace {
+
+// Selecting a page item on layer B: only B's row shows the proxy (and its
+// tip); deselecting clears it.
+TEST_F(StratumlyTest, ProxiesShowWhichLayersHoldSelectedItems)
+{
+    const UID a = NewLayer("A");
+    NewLayer("B");
+    const UID onA = FrameOn(a);
+    ShowPalette();
+    auto proxies = [&] {
+        std::vector<bool> shown;
+        for (int32_t r = 0; r < Rows()->Length(); ++r) {
+            InterfacePtr<IBoolData> flag(vistrel::FindWidgetBelow(Rows()->GetWidget(r), kLayerProxyWidgetID), IBoolData::kDefaultIID);
+            shown.push_back(flag && flag->Get());
+        }
+        return shown;
+    };
+    EXPECT_EQ(proxies(), (std::vector<bool>{false, false, false}));
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<ISelectionManager> selection(app, ISelectionManager::kDefaultIID);
+    ASSERT_TRUE(selection);
+    selection->SelectItems(UIDList(m_db, {onA}));
+    EXPECT_EQ(proxies(), (std::vector<bool>{false, true, false}));
+    InterfacePtr<vistrel::ITip> tip(vistrel::FindWidgetBelow(Rows()->GetWidget(1), kLayerProxyWidgetID), vistrel::ITip::kDefaultIID);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->GetTipText({0, 0}, 0).GetPlatformString(), "ProxyTip");
+    selection->DeselectAll();
+    EXPECT_EQ(proxies(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(tip->GetTipText({0, 0}, 0).GetPlatformString(), "");
 }
 
 } // namespace
