@@ -13,6 +13,7 @@
 #include "Platform/Public/CSelectionObserver.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
@@ -629,12 +630,56 @@ public:
     }
 };
 
+void SelectLayerItems(const UIDRef& layer, bool extend)
+{
+    InterfacePtr<IDocumentLayer> data(LayerData(layer));
+    InterfacePtr<ILayoutControlData> view(FrontLayoutData());
+    InterfacePtr<ILayerList> layers(FrontDocument(), ILayerList::kDefaultIID);
+    if (!data || !view || !layers || !data->IsVisible() || data->IsLocked())
+        return;
+    IDataBase* db = layer.GetDataBase();
+    const UID part = layers->GetSpreadLayer(view->GetSpread().GetUID(), layer.GetUID());
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<ISelectionManager> selection(app, ISelectionManager::kDefaultIID);
+    InterfacePtr<IHierarchy> tree(db, part, IHierarchy::kDefaultIID);
+    if (!selection || !tree)
+        return;
+    UIDList items(db);
+    if (extend) {
+        const UIDList current = selection->GetSelectedItems();
+        if (current.GetDataBase() == db)
+            items = current;
+    }
+    for (int32_t i = 0; i < tree->GetChildCount(); ++i) {
+        const UID child = tree->GetChildUID(i);
+        const ClassID cls = db->GetClass(child);
+        if (cls != kPageBoss && cls != kSpreadLayerBoss && items.Location(child) < 0)
+            items.Append(child);
+    }
+    selection->SelectItems(items);
+}
+
 // The name, swatch, pen and proxy cells: a press goes on to the list box
 // (which selects the row); a double click opens Layer Options for the
 // selected layers.
 class CLayerCellEventHandler final : public CEventHandler {
 public:
     explicit CLayerCellEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
+    // Alt (without M2) selects the layer's page items on the front view's
+    // spread instead of the row; with M3 (Shift) they are added to the
+    // selection. A hidden or locked layer's items are not selected.
+    bool16 LButtonDn(const ZelEvent& event) override
+    {
+        if (!Alt(event) || M2(event))
+            return kFalse;
+        InterfacePtr<IControlView> cell(this, IControlView::kDefaultIID);
+        const UIDRef layer = RowLayer(RowOf(cell));
+        if (!layer.GetDataBase() || layer.GetDataBase() != FrontDocument().GetDataBase())
+            return kFalse;
+        SelectLayerItems(layer, (event.modifiers & kShiftModifier) != 0);
+        return kTrue;
+    }
     bool16 ButtonDblClk(const ZelEvent&) override
     {
         InterfacePtr<IControlView> palette(QueryPalettePanel(kLayersPaletteWidgetID));

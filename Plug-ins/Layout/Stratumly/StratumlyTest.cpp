@@ -665,3 +665,32 @@ TEST_F(StratumlyTest, ProxiesShowWhichLayersHoldSelectedItems)
 }
 
 } // namespace
+
+namespace {
+
+// Alt-click on a layer's name selects its items (Shift adds them to the
+// selection) instead of selecting the row; Alt with M2 is a plain click.
+TEST_F(StratumlyTest, AltClickOnANameSelectsTheLayersItems)
+{
+    const UID a = NewLayer("A"), b = NewLayer("B");
+    const UID onA = FrameOn(a), onB = FrameOn(b);
+    ShowPalette(); // rows: B, A, Layer 1
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<ISelectionManager> selection(app, ISelectionManager::kDefaultIID);
+    Script().HoldAlt(true);
+    ASSERT_TRUE(vistrel::PressAt(List(), At(1, 100)));
+    EXPECT_EQ(selection->GetSelectedItems(), UIDList(m_db, {onA}));
+    EXPECT_EQ(Controller()->GetSelected(), 0) << "the row selection stays";
+    Script().HoldShift(true);
+    ASSERT_TRUE(vistrel::PressAt(List(), At(0, 100)));
+    EXPECT_EQ(selection->GetSelectedItems(), UIDList(m_db, {onA, onB}));
+    Script().HoldShift(false);
+    Script().HoldCommand(true);
+    ASSERT_TRUE(vistrel::PressAt(List(), At(1, 100)));
+    Script().HoldCommand(false);
+    Script().HoldAlt(false);
+    EXPECT_EQ(Controller()->GetSelected(), 1) << "with M2 the row is selected";
+}
+
+} // namespace
