@@ -522,10 +522,26 @@ private:
 class CLayerListEventHandler final : public vistrel::WWidgetListBoxEH {
 public:
     explicit CLayerListEventHandler(IZelUnknown* boss) : WWidgetListBoxEH(boss) {}
+    ~CLayerListEventHandler() override { EndRange(); }
     bool16 LButtonDn(const ZelEvent& event) override
     {
         InterfacePtr<IControlView> palette(QueryPalettePanel(kLayersPaletteWidgetID)); // rows of the front document
-        if (InterfacePtr<IEventHandler> cell{CellAt(event), IEventHandler::kDefaultIID})
+        EndRange();
+        IControlView* under = CellAt(event);
+        // A press on an eye or pencil starts a range: the press toggles its
+        // row, each row the pointer then passes takes the same new state,
+        // and the whole drag is one step (ended on release).
+        const WidgetID id = under ? under->GetWidgetID() : WidgetID(0);
+        if ((id == kLayerEyeWidgetID || id == kLayerPencilWidgetID) && !Alt(event)) {
+            InterfacePtr<IDocumentLayer> data(LayerData(RowLayer(RowOf(under))));
+            if (data && RowLayer(RowOf(under)).GetDataBase() == FrontDocument().GetDataBase()) {
+                m_range = id;
+                m_start = id == kLayerEyeWidgetID ? data->IsVisible() != kFalse : data->IsLocked() != kFalse;
+                m_from = m_last = RowNumber(under);
+                m_sequence = Utils<ICmdUtils>()->BeginCommandSequence();
+            }
+        }
+        if (InterfacePtr<IEventHandler> cell{under, IEventHandler::kDefaultIID})
             if (cell->LButtonDn(event))
                 return kTrue;
         const bool16 handled = WWidgetListBoxEH::LButtonDn(event);
@@ -533,9 +549,47 @@ public:
             subject->Change(vistrel::kListSelectionChange, vistrel::kListBoxProtocol, nullptr);
         return handled;
     }
+    bool16 MouseMove(const ZelEvent& event) override
+    {
+        if (!m_sequence)
+            return kFalse;
+        IControlView* under = CellAt(event);
+        if (!under || under->GetWidgetID() != m_range)
+            return kTrue;
+        const int32_t to = RowNumber(under);
+        if (to == m_last)
+            return kTrue;
+        m_last = to;
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        const int32_t step = to >= m_from ? 1 : -1;
+        for (int32_t r = m_from; rows && r != to + step; r += step) {
+            const UIDRef layer = RowLayer(rows->GetWidget(r));
+            InterfacePtr<IDocumentLayer> data(LayerData(layer));
+            if (!data)
+                continue;
+            const bool eye = m_range == kLayerEyeWidgetID;
+            if ((eye ? data->IsVisible() != kFalse : data->IsLocked() != kFalse) != m_start)
+                continue; // flipped already, or never in the start state
+            InterfacePtr<ICommand> cmd(MakeFlagCommand(eye ? kShowLayerCmdBoss : kLockLayerCmdBoss,
+                                                       UIDList(layer.GetDataBase(), {layer.GetUID()}), !m_start));
+            if (Process(cmd) != 0) {
+                Utils<ICmdUtils>()->AbortCommandSequence(m_sequence);
+                m_sequence = nullptr;
+                return kTrue;
+            }
+        }
+        return kTrue;
+    }
+    bool16 LButtonUp(const ZelEvent&) override
+    {
+        const bool ranging = m_sequence != nullptr;
+        EndRange();
+        return ranging ? kTrue : kFalse;
+    }
     bool16 ButtonDblClk(const ZelEvent& event) override
     {
         const bool16 handled = LButtonDn(event);
+        EndRange();
         if (InterfacePtr<IEventHandler> cell{CellAt(event), IEventHandler::kDefaultIID})
             if (cell->ButtonDblClk(event))
                 return kTrue;
@@ -543,6 +597,28 @@ public:
     }
 
 private:
+    void EndRange()
+    {
+        if (m_sequence)
+            (void)Utils<ICmdUtils>()->EndCommandSequence(m_sequence);
+        m_sequence = nullptr;
+        m_range = WidgetID(0);
+    }
+    int32_t RowNumber(IControlView* cell)
+    {
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        IControlView* row = RowOf(cell);
+        for (int32_t r = 0; rows && r < rows->Length(); ++r)
+            if (rows->GetWidget(r) == row)
+                return r;
+        return -1;
+    }
+
+    ICommandSequence* m_sequence = nullptr; // a range drag's step, open from press to release
+    WidgetID m_range;                       // the eye or the pencil cell
+    bool m_start = false;                   // the source's state at the press
+    int32_t m_from = -1, m_last = -1;
+
     IControlView* CellAt(const ZelEvent& event)
     {
         InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);

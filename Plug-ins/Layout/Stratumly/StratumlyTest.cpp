@@ -234,7 +234,7 @@ TEST_F(StratumlyTest, EyeAndPencilClicksWithTheirModifiers)
     const UID a = NewLayer("A"), b = NewLayer("B");
     ShowPalette();
     IControlView* list = List();
-    ASSERT_TRUE(vistrel::PressAt(list, At(1, 10))); // A's eye
+    ASSERT_TRUE(vistrel::DragAlong(list, {At(1, 10)})); // A's eye
     EXPECT_FALSE(Layer(a)->IsVisible());
     EXPECT_EQ(Shown()[1], "A 124 1515 1515");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
@@ -255,7 +255,7 @@ TEST_F(StratumlyTest, EyeAndPencilClicksWithTheirModifiers)
         SCOPED_TRACE(c.what);
         Script().HoldAlt(c.alt);
         Script().HoldCommand(c.m2);
-        (void)vistrel::PressAt(list, At(c.row, 10));
+        (void)vistrel::DragAlong(list, {At(c.row, 10)});
         Script().HoldAlt(false);
         Script().HoldCommand(false);
         EXPECT_EQ(bool(Layer(m_db->GetRootUID())->IsVisible()), c.visible[0]);
@@ -264,10 +264,10 @@ TEST_F(StratumlyTest, EyeAndPencilClicksWithTheirModifiers)
     }
 
     // The pencil: a click locks; the first layer's pencil does nothing.
-    ASSERT_TRUE(vistrel::PressAt(list, At(0, 30)));
+    ASSERT_TRUE(vistrel::DragAlong(list, {At(0, 30)}));
     EXPECT_TRUE(Layer(b)->IsLocked());
     EXPECT_EQ(Shown()[0], "B 263 1512 1516") << "the active layer locked: the crossed pen";
-    (void)vistrel::PressAt(list, At(2, 30));
+    (void)vistrel::DragAlong(list, {At(2, 30)});
     EXPECT_FALSE(Layer(m_db->GetRootUID())->IsLocked());
 
     // A click on A's name: the row is selected and A becomes the active layer.
@@ -691,6 +691,37 @@ TEST_F(StratumlyTest, AltClickOnANameSelectsTheLayersItems)
     Script().HoldCommand(false);
     Script().HoldAlt(false);
     EXPECT_EQ(Controller()->GetSelected(), 1) << "with M2 the row is selected";
+}
+
+} // namespace
+
+namespace {
+
+// A drag down the eye column from a shown layer across three rows, two
+// shown and one hidden: the source and the shown ones are hidden, the
+// hidden one stays hidden; the drag is one undo step.
+TEST_F(StratumlyTest, ADragAlongTheEyesHidesEveryShownRowPassedAsOneStep)
+{
+    const UID a = NewLayer("A"), b = NewLayer("B"), c = NewLayer("C");
+    m_db->BeginTransaction("setup");
+    Layer(b)->SetVisible(kFalse);
+    m_db->EndTransaction();
+    ShowPalette(); // rows: C, B (hidden), A, Layer 1
+    ASSERT_TRUE(vistrel::DragAlong(List(), {At(0, 10), At(1, 10), At(2, 10), At(3, 10)}));
+    for (UID layer : {a, b, c, m_db->GetRootUID()})
+        EXPECT_FALSE(Layer(layer)->IsVisible()) << layer.Get();
+    EXPECT_EQ(Shown()[0], "C 124 1515 1516");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(Layer(c)->IsVisible());
+    EXPECT_FALSE(Layer(b)->IsVisible()) << "it was hidden before";
+    EXPECT_TRUE(Layer(a)->IsVisible());
+    EXPECT_TRUE(Layer(m_db->GetRootUID())->IsVisible());
+
+    // Back up the pencils: a plain click is a range of one.
+    ASSERT_TRUE(vistrel::DragAlong(List(), {At(2, 30)}));
+    EXPECT_TRUE(Layer(a)->IsLocked());
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_FALSE(Layer(a)->IsLocked());
 }
 
 } // namespace
