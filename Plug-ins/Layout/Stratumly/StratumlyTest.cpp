@@ -725,3 +725,33 @@ TEST_F(StratumlyTest, ADragAlongTheEyesHidesEveryShownRowPassedAsOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// Duplicate without a selection copies the active layer, and the dialog
+// touches only the copy; a copy may keep its source's name (the source is
+// left out of the check); Cancel changes nothing.
+TEST_F(StratumlyTest, DuplicateWithoutSelectionCopiesTheActiveLayerOnly)
+{
+    NewLayer("A");
+    const UID b = NewLayer("B");
+    ShowPalette();
+    Select({});
+    DialogAnswer same{"Duplicate Layer", {{kLayerNameEditWidgetID, "B"}}, kOKButtonWidgetID};
+    same.check = {{kLayerLockCheckWidgetID, 2}};
+    Script().Expect(same);
+    ASSERT_TRUE(m_actions->PerformAction(kDuplicateLayerAction));
+    EXPECT_EQ(Names(m_db), (std::vector<std::string>{"B", "B", "A", "Layer 1"}));
+    EXPECT_FALSE(Layer(b)->IsLocked()) << "the source is not touched";
+    InterfacePtr<ILayerList> layers(m_document, ILayerList::kDefaultIID);
+    EXPECT_TRUE(Layer(layers->GetNthLayer(3))->IsLocked()) << "the copy took the dialog's settings";
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Names(m_db), (std::vector<std::string>{"B", "A", "Layer 1"}));
+
+    Script().Expect(DialogAnswer{"Duplicate Layer", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(m_actions->PerformAction(kDuplicateLayerAction));
+    EXPECT_EQ(Names(m_db), (std::vector<std::string>{"B", "A", "Layer 1"}));
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
+} // namespace
