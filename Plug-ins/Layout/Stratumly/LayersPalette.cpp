@@ -827,6 +827,18 @@ private:
     }
 };
 
+// The cells' and buttons' fixed tips (keys of the string table).
+template <int Which>
+class CLayerFixedTip final : public CZelImplementation<ITip> {
+public:
+    explicit CLayerFixedTip(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetTipText(const WidgetPoint&, int32_t) override
+    {
+        static constexpr const char* kKeys[] = {"EyeTip", "PencilTip", "SwatchTip", "NewLayerTip", "DeleteLayerTip"};
+        return ZelString(kKeys[Which]);
+    }
+};
+
 // ---- the buttons -----------------------------------------------------------------
 
 // The buttons are enabled only when they can act: New Layer with a front
@@ -1009,3 +1021,8 @@ ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerButtonEventHandler<true>, kNewLayer
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerButtonEventHandler<false>, kDeleteLayerButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayersPaletteView, kLayersPaletteViewImpl)
 ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayersSelectionObserver, kLayersSelectionObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerFixedTip<0>, kLayerEyeTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerFixedTip<1>, kLayerPencilTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerFixedTip<2>, kLayerSwatchTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerFixedTip<3>, kNewLayerTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(stratumly::CLayerFixedTip<4>, kDeleteLayerTipImpl)

@@ -47,6 +47,12 @@ constexpr ImplementationID kDeleteLayerButtonEventHandlerImpl{0x4831};
 constexpr ImplementationID kLayerListEventHandlerImpl{0x4832};
 // The Layer Options dialog's kind (the action that opened it).
 constexpr ImplementationID kLayerDialogKindImpl{0x4833};
+// The fixed tips of the eye, pencil and swatch cells and the two buttons.
+constexpr ImplementationID kLayerEyeTipImpl{0x4834};
+constexpr ImplementationID kLayerPencilTipImpl{0x4835};
+constexpr ImplementationID kLayerSwatchTipImpl{0x4836};
+constexpr ImplementationID kNewLayerTipImpl{0x4837};
+constexpr ImplementationID kDeleteLayerTipImpl{0x4838};
 
 // Widgets.
 constexpr WidgetID kLayersPaletteWidgetID{0x4820};

@@ -755,3 +755,30 @@ TEST_F(StratumlyTest, DuplicateWithoutSelectionCopiesTheActiveLayerOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StratumlyTest, TheCellsAndButtonsTips)
+{
+    ShowPalette();
+    IControlView* row = Rows()->GetWidget(0);
+    const struct {
+        IControlView* widget;
+        const char* tip;
+    } cases[] = {
+        {vistrel::FindWidgetBelow(row, kLayerEyeWidgetID), "EyeTip"},
+        {vistrel::FindWidgetBelow(row, kLayerPencilWidgetID), "PencilTip"},
+        {vistrel::FindWidgetBelow(row, kLayerSwatchWidgetID), "SwatchTip"},
+        {vistrel::FindWidgetBelow(row, kLayerActiveWidgetID), "ActiveTip"}, // the active layer's row
+        {vistrel::FindWidgetBelow(m_palette, kNewLayerButtonWidgetID), "NewLayerTip"},
+        {vistrel::FindWidgetBelow(m_palette, kDeleteLayerButtonWidgetID), "DeleteLayerTip"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        InterfacePtr<vistrel::ITip> tip(c.widget, vistrel::ITip::kDefaultIID);
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->GetTipText({0, 0}, 0).GetPlatformString(), c.tip);
+    }
+}
+
+} // namespace
