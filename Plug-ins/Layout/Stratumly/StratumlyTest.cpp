@@ -782,3 +782,33 @@ TEST_F(StratumlyTest, TheCellsAndButtonsTips)
 }
 
 } // namespace
+
+namespace {
+
+// Two layers of different colours: the drop-down shows its last entry and
+// OK leaves both colours; a colour picked is given to both, in one step.
+TEST_F(StratumlyTest, LayerOptionsColourOfSeveralLayers)
+{
+    const UID a = NewLayer("A"), b = NewLayer("B");
+    ASSERT_NE(Layer(a)->GetColor(), Layer(b)->GetColor());
+    const int32_t colourA = Layer(a)->GetColor(), colourB = Layer(b)->GetColor();
+    ShowPalette();
+    Select({0, 1});
+    Script().Expect(DialogAnswer{"Layer Options", {}, kOKButtonWidgetID});
+    ASSERT_TRUE(m_actions->PerformAction(kLayerOptionsAction));
+    EXPECT_EQ(Layer(a)->GetColor(), colourA);
+    EXPECT_EQ(Layer(b)->GetColor(), colourB);
+
+    Select({0, 1});
+    DialogAnswer pick{"Layer Options", {}, kOKButtonWidgetID};
+    pick.pick = {{kLayerColorDropDownWidgetID, 5}};
+    Script().Expect(pick);
+    ASSERT_TRUE(m_actions->PerformAction(kLayerOptionsAction));
+    EXPECT_EQ(Layer(a)->GetColor(), 5);
+    EXPECT_EQ(Layer(b)->GetColor(), 5);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Layer(a)->GetColor(), colourA);
+    EXPECT_EQ(Layer(b)->GetColor(), colourB);
+}
+
+} // namespace
