@@ -220,9 +220,10 @@ public:
         }
     }
 
-    // The rows made to match the document's listed layers, top-most first,
-    // reusing the rows there are: a row is touched only when its layer or
-    // its place changed.
+    // The rows made to match the document's listed layers, top-most first.
+    // A row stays with its layer: a layer gone takes its row with it, a new
+    // one gets a new row, a restacked one's row moves; the other rows are
+    // only compared, so undoing a new layer does not touch every row.
     void RebuildRows()
     {
         InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
@@ -238,35 +239,30 @@ public:
             InterfacePtr<IDocumentLayer> data(LayerData(layer));
             if (!data || !data->IsListed())
                 continue;
-            IControlView* row = rows->GetWidget(r);
-            if (row && row->GetHeight() == height) {
-                if (RowLayer(row) != layer) {
-                    AttachRowObserver(row, false);
-                    Forget(row);
-                    InterfacePtr<IUIDData>(row, IUIDData::kDefaultIID)->Set(layer);
-                    Remember(layer.GetUID(), row);
-                    AttachRowObserver(row, true);
-                    SetRowCells(row);
+            IControlView* want = RowFor(layer.GetUID());
+            if (want && want->GetHeight() != height) {
+                DropRow(IndexOf(rows, want));
+                want = nullptr;
+            }
+            // Rows of layers that have gone (or are no longer listed) go here.
+            while (r < rows->Length() && rows->GetWidget(r) != want && !StillListed(rows->GetWidget(r)))
+                DropRow(r);
+            if (!want || rows->GetWidget(r) != want) {
+                if (want) {
+                    InterfacePtr<IControlView> keep(want, IControlView::kDefaultIID); // held while it moves
+                    rows->RemoveWidget(IndexOf(rows, want));
+                    rows->InsertWidget(keep, r);
+                } else {
+                    InterfacePtr<IControlView> made(CreateRowWidget(layer, height));
+                    rows->InsertWidget(made, r);
+                    Remember(layer.GetUID(), made);
+                    AttachRowObserver(made, true);
                 }
-            } else {
-                if (row) {
-                    AttachRowObserver(row, false);
-                    Forget(row);
-                    rows->RemoveWidget(r);
-                }
-                InterfacePtr<IControlView> made(CreateRowWidget(layer, height));
-                rows->InsertWidget(made, r);
-                Remember(layer.GetUID(), made);
-                AttachRowObserver(made, true);
             }
             ++r;
         }
-        while (rows->Length() > r) {
-            IControlView* row = rows->GetWidget(rows->Length() - 1);
-            AttachRowObserver(row, false);
-            Forget(row);
-            rows->RemoveWidget(rows->Length() - 1);
-        }
+        while (rows->Length() > r)
+            DropRow(rows->Length() - 1);
         SyncActiveLayer(true);
     }
 
@@ -421,13 +417,36 @@ private:
     }
 
     void Remember(UID layer, IControlView* row) { m_rowOf[layer.Get()] = row; }
-    void Forget(IControlView* row)
+    // The row's layer is still there and listed (of the followed document).
+    bool StillListed(IControlView* row)
     {
-        for (auto at = m_rowOf.begin(); at != m_rowOf.end(); ++at)
-            if (at->second == row) {
-                m_rowOf.erase(at);
-                return;
-            }
+        const UIDRef layer = RowLayer(row);
+        if (!m_db || layer.GetDataBase() != m_db)
+            return false;
+        const ClassID cls = m_db->GetClass(layer.GetUID());
+        if (cls != kDocumentLayerBoss && layer.GetUID() != m_db->GetRootUID())
+            return false;
+        InterfacePtr<IDocumentLayer> data(LayerData(layer));
+        return data && data->IsListed() && RowFor(layer.GetUID()) == row;
+    }
+    void DropRow(int32_t r)
+    {
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        IControlView* row = rows ? rows->GetWidget(r) : nullptr;
+        if (!row)
+            return;
+        AttachRowObserver(row, false);
+        const UIDRef layer = RowLayer(row);
+        if (RowFor(layer.GetUID()) == row)
+            m_rowOf.erase(layer.GetUID().Get());
+        rows->RemoveWidget(r);
+    }
+    static int32_t IndexOf(IPanelControlData* rows, IControlView* row)
+    {
+        for (int32_t i = 0; i < rows->Length(); ++i)
+            if (rows->GetWidget(i) == row)
+                return i;
+        return -1;
     }
 
     void UpdateStatusText()

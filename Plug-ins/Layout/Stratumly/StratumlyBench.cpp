@@ -119,6 +119,20 @@ void BM_NewLayer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same with a name given: what the host's default name costs (it reads
+// every layer's name for the first free "Layer N") is left out.
+void BM_NewNamedLayer(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    for (auto _ : state) {
+        f.NewLayer("Named");
+        state.PauseTiming();
+        (void)Utils<ICmdUtils>()->Undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void BM_RebuildEveryRow(benchmark::State& state)
 {
     Fixture& f = DocumentOf(state.range(0));
@@ -131,6 +145,7 @@ void BM_RebuildEveryRow(benchmark::State& state)
 
 BENCHMARK(BM_RenameOneLayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewNamedLayer)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RebuildEveryRow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
