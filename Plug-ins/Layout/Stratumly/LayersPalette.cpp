@@ -67,6 +67,14 @@ void SetIcon(IControlView* cell, int32_t icon)
         data->SetIconID(icon);
 }
 
+// The palette's bottom bar, one of its own widgets: looked up there, not
+// through the list's rows.
+IControlView* BottomBar(IControlView* palette)
+{
+    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
+    return children ? children->FindWidget(kLayerBottomBarWidgetID) : nullptr;
+}
+
 bool IsSmallRow(IControlView* row) { return row && row->GetHeight() == kSmallRowHeight; }
 
 int32_t Process(ICommand* cmd) { return cmd ? CmdUtils::ProcessCommand(cmd) : 1; }
@@ -451,8 +459,7 @@ private:
 
     void UpdateStatusText()
     {
-        IControlView* palette = Palette();
-        InterfacePtr<ITextControlData> text(vistrel::FindWidgetBelow(palette, kLayerStatusTextWidgetID),
+        InterfacePtr<ITextControlData> text(vistrel::FindWidgetBelow(BottomBar(Palette()), kLayerStatusTextWidgetID),
                                             ITextControlData::kDefaultIID);
         if (!text)
             return;
@@ -953,7 +960,7 @@ public:
             return wanted;
         w = w > 10000 + kTolerance ? 10000 : w < 207 - kTolerance ? 207 : w;
         h = h > 10000 + kTolerance ? 10000 : h < 55 - kTolerance ? 55 : h;
-        IControlView* bar = vistrel::FindWidgetBelow(this, kLayerBottomBarWidgetID);
+        IControlView* bar = BottomBar(this);
         const double barHeight = bar ? bar->GetHeight() + 1 : 0;
         ZelPoint rest{w, h - barHeight};
         if (IControlView* list = ListBoxOf(this))
