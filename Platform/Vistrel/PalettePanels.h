@@ -7,7 +7,9 @@
 // menu data (0x609).
 #pragma once
 
+#include "Platform/Public/ISubject.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Public/Utils.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,10 +26,9 @@ protected:
     ~IPanelMenuData() = default;
 };
 
-// A palette showing and hiding its panel (host-own 0x7fc94, on a palette
-// panel's class): the panel attaches its observers when shown and detaches
-// them when hidden. Headless there is no palette: ShowPalettePanel is what a
-// palette does when it opens or closes.
+// A palette panel's own observers (host-own 0x7fc94, on a palette panel's
+// class, optional): IPaletteUtils attaches them after the widget observers
+// when it shows the panel and detaches them when it hides it.
 class IPalettePanelAttach : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7fc94};
@@ -38,20 +39,57 @@ protected:
     ~IPalettePanelAttach() = default;
 };
 
+// The palettes shown (0x682, on the utilities boss). Headless a palette is
+// shown when its panel is handed in: the widget observers (kWidgetObserverIID)
+// of its whole tree are attached then, and the panel's IPalettePanelAttach
+// after them; both are detached when it is hidden, as a dialog's are while
+// it is open.
+class IPaletteUtils : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x682};
+    virtual void ShowPalette(IControlView* panel) = 0;            // 3: one reference kept
+    virtual void HidePalette(IControlView* panel) = 0;            // 4: lets it go
+    virtual IControlView* QueryPalette(WidgetID id) = 0;          // 5: one reference, or null
+    virtual int32_t CountPalettes() = 0;                          // 6
+
+protected:
+    ~IPaletteUtils() = default;
+};
+
 namespace vistrel {
 
-// Shows (attaches) or hides (detaches) a palette panel; false when the
-// panel has no IPalettePanelAttach.
+// Shows or hides a palette panel through the palettes shown (IPaletteUtils);
+// false when the panel is no widget or the host has no palettes.
 inline bool ShowPalettePanel(IZelUnknown* panel, bool shown)
 {
-    InterfacePtr<IPalettePanelAttach> attach(panel, IPalettePanelAttach::kDefaultIID);
-    if (!attach)
+    InterfacePtr<IControlView> view(panel, IControlView::kDefaultIID);
+    Utils<IPaletteUtils> palettes;
+    if (!view || !palettes)
         return false;
     if (shown)
-        attach->DoAutoAttach();
+        palettes->ShowPalette(view);
     else
-        attach->DoAutoDetach();
+        palettes->HidePalette(view);
     return true;
+}
+
+// AutoAttach (or AutoDetach) of the widget observer of a widget and of
+// every widget below it, depth first, the widget's own first: what a
+// palette or dialog does as it shows (or hides) widgets, and what a panel
+// that adds widgets to a shown palette does for them.
+inline void AttachWidgetObservers(IControlView* widget, bool attach)
+{
+    if (!widget)
+        return;
+    if (InterfacePtr<IObserver> observer{widget, kWidgetObserverIID}) {
+        if (attach)
+            observer->AutoAttach();
+        else
+            observer->AutoDetach();
+    }
+    InterfacePtr<IPanelControlData> panel(widget, IPanelControlData::kDefaultIID);
+    for (int32_t i = 0; panel && i < panel->Length(); ++i)
+        AttachWidgetObservers(panel->GetWidget(i), attach);
 }
 
 // The view of a panel shown in a palette: a size asked for is first

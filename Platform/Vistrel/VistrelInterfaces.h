@@ -108,6 +108,10 @@ public:
     virtual IControlView* FindWidget(WidgetID id) = 0;      // 5: the first with the ID, no added reference
     virtual void AddWidget(IControlView* widget) = 0;       // 6: the panel holds one reference
     virtual void RemoveAllWidgets() = 0;                    // 7: releases them
+    // 8: puts a widget before the one at `at` (at the end when `at` is past
+    // it); the panel holds one reference.
+    virtual void InsertWidget(IControlView* widget, int32_t at) = 0;
+    virtual void RemoveWidget(int32_t at) = 0;              // 9: releases it; nothing outside
 
 protected:
     ~IPanelControlData() = default;

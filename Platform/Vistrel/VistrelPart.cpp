@@ -49,6 +49,7 @@ constexpr ImplementationID kDropDownListImpl{0xfeed};
 constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
 constexpr ImplementationID kSubjectImpl{0x12d};
 constexpr ImplementationID kPanelMenuDataImpl{0x609};
+constexpr ImplementationID kPaletteUtilsImpl{0x7fc83};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -122,6 +123,59 @@ private:
     ZelString m_text;
 };
 
+// The palettes shown, in the order they were shown.
+class CPaletteUtils : public CZelImplementation<IPaletteUtils> {
+public:
+    explicit CPaletteUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ~CPaletteUtils()
+    {
+        for (auto& p : m_palettes)
+            Attach(p, false);
+    }
+    void ShowPalette(IControlView* panel) override
+    {
+        if (!panel || std::find_if(m_palettes.begin(), m_palettes.end(), [&](auto& p) { return p.get() == panel; }) != m_palettes.end())
+            return;
+        panel->AddRef();
+        m_palettes.emplace_back(panel);
+        Attach(panel, true);
+    }
+    void HidePalette(IControlView* panel) override
+    {
+        auto at = std::find_if(m_palettes.begin(), m_palettes.end(), [&](auto& p) { return p.get() == panel; });
+        if (at == m_palettes.end())
+            return;
+        InterfacePtr<IControlView> keep(std::move(*at));
+        m_palettes.erase(at);
+        Attach(keep, false);
+    }
+    IControlView* QueryPalette(WidgetID id) override
+    {
+        for (auto& p : m_palettes)
+            if (p->GetWidgetID() == id) {
+                p->AddRef();
+                return p.get();
+            }
+        return nullptr;
+    }
+    int32_t CountPalettes() override { return int32_t(m_palettes.size()); }
+
+private:
+    // The widget observers of the panel's tree, then the panel's own; in
+    // the reverse order when it hides.
+    static void Attach(IControlView* panel, bool attach)
+    {
+        InterfacePtr<IPalettePanelAttach> own(panel, IPalettePanelAttach::kDefaultIID);
+        if (!attach && own)
+            own->DoAutoDetach();
+        AttachWidgetObservers(panel, attach);
+        if (attach && own)
+            own->DoAutoAttach();
+    }
+
+    std::vector<InterfacePtr<IControlView>> m_palettes;
+};
+
 class CPanel : public CZelImplementation<IPanelControlData> {
 public:
     explicit CPanel(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -138,14 +192,21 @@ public:
         return nullptr;
     }
     void RemoveAllWidgets() override { m_widgets.clear(); }
-    void AddWidget(IControlView* widget) override
+    void AddWidget(IControlView* widget) override { InsertWidget(widget, Length()); }
+    void InsertWidget(IControlView* widget, int32_t at) override
     {
         if (!widget)
             return;
         InterfacePtr<IControlView> own(this, IControlView::kDefaultIID);
         widget->SetParentWidget(own);
         widget->AddRef();
-        m_widgets.emplace_back(widget);
+        const size_t where = at < 0 ? 0 : std::min(size_t(at), m_widgets.size());
+        m_widgets.emplace(m_widgets.begin() + std::ptrdiff_t(where), widget);
+    }
+    void RemoveWidget(int32_t at) override
+    {
+        if (at >= 0 && size_t(at) < m_widgets.size())
+            m_widgets.erase(m_widgets.begin() + at);
     }
 
 private:
@@ -1020,6 +1081,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CDropDownList>(kDropDownListImpl);
     r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
     r.Implementation<CPanelMenuData>(kPanelMenuDataImpl);
+    r.Implementation<CPaletteUtils>(kPaletteUtilsImpl);
     r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
@@ -1028,7 +1090,8 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                                {IHostClipboard::kDefaultIID.Get(), kHostClipboardImpl.Get()},
                                {IRevealFile::kDefaultIID.Get(), kRevealFileImpl.Get()},
                                {IKeyboardState::kDefaultIID.Get(), kKeyboardStateImpl.Get()},
-                               {IWaitCursor::kDefaultIID.Get(), kWaitCursorImpl.Get()}});
+                               {IWaitCursor::kDefaultIID.Get(), kWaitCursorImpl.Get()},
+                               {IPaletteUtils::kDefaultIID.Get(), kPaletteUtilsImpl.Get()}});
     const uint32_t view = IControlView::kDefaultIID.Get(), text = ITextControlData::kDefaultIID.Get();
     std::string e;
     e += r.Class(kDialogBoss, kInvalidClass,

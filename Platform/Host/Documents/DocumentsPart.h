@@ -48,6 +48,16 @@ constexpr ImplementationID kNewLayerCmdImpl{0x7f608};
 constexpr ImplementationID kLayerFlagCmdImpl{0x7f609};
 constexpr ImplementationID kLayerListAnnouncerImpl{0x7f60a};
 constexpr ImplementationID kLayerAnnouncerImpl{0x7f60b};
+constexpr ImplementationID kLayerOptionsImpl{0x7f60d};
+// Layer commands and queries (LayerCommands.cpp).
+constexpr ImplementationID kMoveLayerCmdImpl{0x7f60e};
+constexpr ImplementationID kSetActiveLayerCmdImpl{0x7f60f};
+constexpr ImplementationID kSetLayerNameCmdImpl{0x7f612};
+constexpr ImplementationID kSetLayerColorCmdImpl{0x7f613};
+constexpr ImplementationID kMergeLayerCmdImpl{0x7f614};
+constexpr ImplementationID kDuplicateLayerCmdImpl{0x7f615};
+constexpr ImplementationID kCommandGroupImpl{0x7f616};
+constexpr ImplementationID kLayerQueriesImpl{0x7f617};
 constexpr ImplementationID kDocumentObserverRelayImpl{0x7f610}; // IID_IDOCUMENTOBSERVER 0x7f611, on the document
 
 // A regular file's modification time (ns since the epoch) and size; false
@@ -91,6 +101,7 @@ IDocumentStore* QueryDocumentStore(IZelUnknown* anyHostBoss);
 std::string RegisterDocumentsPart(HostRegistrar& registrar);
 // The layers; registered by RegisterDocumentsPart.
 std::string RegisterLayersPart(HostRegistrar& registrar);
+std::string RegisterLayerCommands(HostRegistrar& registrar);
 // The page list 0x52c, the section list 0x4c02 and the sections
 // (IPageNumbering.h).
 constexpr ImplementationID kPageListImpl{0x7f622};

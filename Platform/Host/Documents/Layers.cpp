@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 namespace host {
 
@@ -46,6 +47,54 @@ int32_t LeadingParts(IHierarchy* spread)
     }
     return n;
 }
+
+// A layer's guide flags, colour and palette flags, beside its name and
+// flags (so layers stored before them read as they were): stored only while
+// they differ from a new layer's.
+class ILayerOptions : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f60c};
+    struct Values {
+        bool16 guideLocked = kFalse, guideVisible = kTrue, listed = kTrue, deletable = kTrue;
+        int32_t color = 0;
+        bool operator==(const Values&) const = default;
+    };
+    virtual const Values& Get() = 0;
+    virtual void Set(const Values& values) = 0;
+
+protected:
+    ~ILayerOptions() = default;
+};
+
+class CLayerOptions : public CZelImplementation<ILayerOptions> {
+public:
+    explicit CLayerOptions(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const Values& Get() override { return m_values; }
+    void Set(const Values& values) override
+    {
+        if (values == m_values)
+            return;
+        m_values = values;
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (boss && m_values == Values{})
+            boss->DirtyUnstored(this, kLayerOptionsImpl);
+        else
+            ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        s->XferBool16(m_values.guideLocked);
+        s->XferBool16(m_values.guideVisible);
+        s->XferBool16(m_values.listed);
+        s->XferBool16(m_values.deletable);
+        s->XferInt32(m_values.color);
+    }
+
+private:
+    Values m_values;
+};
+
+constexpr int32_t kLayerColorCount = 16; // the interface colours a new layer takes in turn
 
 class CLayerList : public CZelImplementation<ILayerList> {
 public:
@@ -125,9 +174,73 @@ public:
         db->DeleteUID(layer);
         return kTrue;
     }
+    bool16 MoveLayer(UID layer, int32_t to) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        const int32_t from = m_layers.Location(layer);
+        if (!db || from < 0 || to < 1 || to > m_layers.Length())
+            return kFalse;
+        if (from == to - 1)
+            return kTrue;
+        std::vector<UID> order = m_layers.UIDs();
+        order.erase(order.begin() + from);
+        order.insert(order.begin() + (to - 1), layer);
+        m_layers = PersistUIDList(db, std::move(order));
+        ZelUnknownDirty();
+        // Each spread's parts follow the layers' order, after its pages.
+        InterfacePtr<IHierarchy> root(this, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+            const UID spread = root->GetChildUID(i);
+            if (db->GetClass(spread) != kSpreadBoss)
+                continue;
+            const UID part = GetSpreadLayer(spread, layer);
+            InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+            if (!tree || part == kInvalidUID)
+                continue;
+            tree->RemoveChild(part);
+            int32_t pages = 0;
+            while (pages < tree->GetChildCount() && db->GetClass(tree->GetChildUID(pages)) == kPageBoss)
+                ++pages;
+            tree->AddChild(part, pages + to - 1);
+        }
+        return kTrue;
+    }
+    // The names are read once, so a name costs one pass over the layers.
+    ZelString GetUniqueLayerName(const ZelString& name, bool16 copy) override
+    {
+        const std::unordered_set<std::string> taken = Names();
+        const std::string base = name.GetPlatformString();
+        if (copy) {
+            for (int32_t n = 1;; ++n) {
+                const std::string candidate = base + " copy" + (n == 1 ? std::string() : " " + std::to_string(n));
+                if (!taken.count(candidate))
+                    return ZelString(candidate);
+            }
+        }
+        if (!base.empty() && !taken.count(base))
+            return name;
+        for (int32_t n = 1;; ++n)
+            if (const std::string candidate = (base.empty() ? "Layer" : base) + " " + std::to_string(n); !taken.count(candidate))
+                return ZelString(candidate);
+    }
+    int32_t GetNextLayerColor() override { return CountLayers() % kLayerColorCount; }
     void ReadWrite(IZelStream* s, ImplementationID) { m_layers.ReadWrite(s); }
 
 private:
+    std::unordered_set<std::string> Names()
+    {
+        IDataBase* db = ::GetDataBase(this);
+        std::unordered_set<std::string> names;
+        for (int32_t i = 0; i < CountLayers(); ++i) {
+            InterfacePtr<IDocumentLayer> layer(db, GetNthLayer(i), IDocumentLayer::kDefaultIID);
+            ZelString its;
+            if (layer)
+                layer->GetName(&its);
+            names.insert(its.GetPlatformString());
+        }
+        return names;
+    }
+
     PersistUIDList m_layers; // the layers above the first, bottom-most first
 };
 
@@ -156,6 +269,19 @@ public:
         if ((visible != kFalse) != (m_visible != kFalse))
             Change([&] { m_visible = visible ? kTrue : kFalse; });
     }
+    bool16 IsGuideLocked() override { return Options().guideLocked; }
+    void SetGuideLocked(bool16 v) override { Edit([&](ILayerOptions::Values& o) { o.guideLocked = v ? kTrue : kFalse; }); }
+    bool16 IsGuideVisible() override { return Options().guideVisible; }
+    void SetGuideVisible(bool16 v) override { Edit([&](ILayerOptions::Values& o) { o.guideVisible = v ? kTrue : kFalse; }); }
+    int32_t GetColor() override { return Options().color; }
+    void SetColor(int32_t color) override { Edit([&](ILayerOptions::Values& o) { o.color = std::max(color, 0); }); }
+    bool16 IsListed() override { return Options().listed; }
+    void SetListed(bool16 v) override { Edit([&](ILayerOptions::Values& o) { o.listed = v ? kTrue : kFalse; }); }
+    bool16 IsDeletable() override
+    {
+        return Options().deletable && !IsDocument(::GetDataBase(this), ::GetUID(this)) ? kTrue : kFalse;
+    }
+    void SetDeletable(bool16 v) override { Edit([&](ILayerOptions::Values& o) { o.deletable = v ? kTrue : kFalse; }); }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         ZelString name(m_name);
@@ -166,6 +292,21 @@ public:
     }
 
 private:
+    ILayerOptions::Values Options()
+    {
+        InterfacePtr<ILayerOptions> options(this, ILayerOptions::kDefaultIID);
+        return options ? options->Get() : ILayerOptions::Values{};
+    }
+    template <class F>
+    void Edit(F&& f)
+    {
+        InterfacePtr<ILayerOptions> options(this, ILayerOptions::kDefaultIID);
+        if (!options)
+            return;
+        ILayerOptions::Values v = options->Get();
+        f(v);
+        options->Set(v);
+    }
     template <class F>
     void Change(F&& f)
     {
@@ -262,9 +403,11 @@ private:
         InterfacePtr<ILayerList> layers(GetDocument(), ILayerList::kDefaultIID);
         if (!layers)
             return kInvalidUID;
-        if (!m_chosen)
+        // A chosen layer that has gone (deleted, or its making undone)
+        // leaves the top layer active again; none only when none was chosen.
+        if (!m_chosen || (m_active != kInvalidUID && layers->GetLayerIndex(m_active) < 0))
             return layers->GetNthLayer(layers->CountLayers() - 1);
-        return layers->GetLayerIndex(m_active) >= 0 ? m_active : kInvalidUID;
+        return m_active;
     }
 
     ILayoutView* m_view = nullptr;
@@ -290,32 +433,20 @@ protected:
             return Fail();
         InterfacePtr<IStringData> named(this, IStringData::kDefaultIID);
         std::string name = named ? named->GetString().GetPlatformString() : std::string();
-        for (int32_t n = 1; name.empty(); ++n)
-            if (!HasName(layers, db, "Layer " + std::to_string(n)))
-                name = "Layer " + std::to_string(n);
+        if (name.empty())
+            name = layers->GetUniqueLayerName(ZelString(), kFalse).GetPlatformString();
+        const int32_t color = layers->GetNextLayerColor();
         const UID layer = db->NewUID(kDocumentLayerBoss);
         InterfacePtr<IDocumentLayer> data(db, layer, IDocumentLayer::kDefaultIID);
         if (!data)
             return Fail();
         data->SetName(ZelString(name));
+        data->SetColor(color);
         layers->AddLayer(layer);
         SetItemList(UIDList(db, {layer}));
     }
     ZelString* CreateName() override { return new ZelString("New Layer"); }
 
-private:
-    static bool HasName(ILayerList* layers, IDataBase* db, const std::string& name)
-    {
-        for (int32_t i = 0; i < layers->CountLayers(); ++i) {
-            InterfacePtr<IDocumentLayer> layer(db, layers->GetNthLayer(i), IDocumentLayer::kDefaultIID);
-            ZelString its;
-            if (layer)
-                layer->GetName(&its);
-            if (its.GetPlatformString() == name)
-                return true;
-        }
-        return false;
-    }
 };
 
 // Lock (0x307) or show (0x308) the layers of the item list as the boolean
@@ -333,7 +464,7 @@ protected:
         IDataBase* db = items.GetDataBase();
         if (!identity || !value || !db || items.Length() == 0)
             return Fail();
-        const bool lock = identity->GetClass() == kLockLayerCmdBoss;
+        const ClassID cls = identity->GetClass();
         const bool16 to = value->Get() ? kTrue : kFalse;
         std::vector<InterfacePtr<IDocumentLayer>> layers;
         for (UID uid : items.UIDs()) {
@@ -342,16 +473,29 @@ protected:
                 return Fail(); // nothing changes unless every item is a layer
             layers.push_back(std::move(layer));
         }
-        for (auto& layer : layers)
-            lock ? layer->SetLocked(to) : layer->SetVisible(to);
+        for (auto& layer : layers) {
+            if (cls == kLockLayerCmdBoss)
+                layer->SetLocked(to);
+            else if (cls == kShowLayerCmdBoss)
+                layer->SetVisible(to);
+            else if (cls == kLockLayerGuidesCmdBoss)
+                layer->SetGuideLocked(to);
+            else
+                layer->SetGuideVisible(to);
+        }
     }
     ZelString* CreateName() override
     {
         InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
         InterfacePtr<IBoolData> value(this, IBoolData::kDefaultIID);
         const bool on = !value || value->Get();
-        if (identity && identity->GetClass() == kLockLayerCmdBoss)
+        const ClassID cls = identity ? identity->GetClass() : kShowLayerCmdBoss;
+        if (cls == kLockLayerCmdBoss)
             return new ZelString(on ? "Lock Layer" : "Unlock Layer");
+        if (cls == kLockLayerGuidesCmdBoss)
+            return new ZelString(on ? "Lock Guides" : "Unlock Guides");
+        if (cls == kShowLayerGuidesCmdBoss)
+            return new ZelString(on ? "Show Guides" : "Hide Guides");
         return new ZelString(on ? "Show Layer" : "Hide Layer");
     }
 };
@@ -374,6 +518,12 @@ public:
         InterfacePtr<ISubject> subject(db, db ? db->GetRootUID() : kInvalidUID, ISubject::kDefaultIID);
         if (identity && subject)
             subject->Change(identity->GetClass(), ZelIID(protocol), cmd);
+        // A layer's own observers (a palette's row) hear what changed it.
+        if (protocol == 0x302 && identity && items && cmd->GetCommandState() == ICommand::kDone)
+            for (UID uid : items->UIDs())
+                if (db->GetClass(uid) == kDocumentLayerBoss)
+                    if (InterfacePtr<ISubject> own{db, uid, ISubject::kDefaultIID})
+                        own->Change(identity->GetClass(), ZelIID(protocol), cmd);
     }
 };
 
@@ -410,13 +560,15 @@ std::string RegisterLayersPart(HostRegistrar& r)
     r.Implementation<CLayerFlagCmd>(kLayerFlagCmdImpl);
     r.Implementation<CLayerAnnouncer<0x301>>(kLayerListAnnouncerImpl);
     r.Implementation<CLayerAnnouncer<0x302>>(kLayerAnnouncerImpl);
+    r.Implementation<CLayerOptions>(kLayerOptionsImpl);
 
     const uint32_t announce = ICommandAnnouncer::kDefaultIID.Get();
     const uint32_t layer = IDocumentLayer::kDefaultIID.Get(), layerImpl = kDocumentLayerImpl.Get();
-    r.AddIn(kDocBoss, {{ILayerList::kDefaultIID.Get(), kLayerListImpl.Get()}, {layer, layerImpl}});
+    const zelres::IDPair options{ILayerOptions::kDefaultIID.Get(), kLayerOptionsImpl.Get()};
+    r.AddIn(kDocBoss, {{ILayerList::kDefaultIID.Get(), kLayerListImpl.Get()}, {layer, layerImpl}, options});
     r.AddIn(kSpreadBoss, {{ISpreadLayer::kDefaultIID.Get(), kSpreadOwnLayerImpl.Get()}});
     std::string e;
-    e += r.Class(kDocumentLayerBoss, kInvalidClass, {{layer, layerImpl}});
+    e += r.Class(kDocumentLayerBoss, kInvalidClass, {{layer, layerImpl}, options, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kSpreadLayerBoss, kInvalidClass,
                  {{IHierarchy::kDefaultIID.Get(), kHierarchyImpl.Get()},
                   {IGeometry::kDefaultIID.Get(), kGeometryImpl.Get()},
@@ -426,11 +578,12 @@ std::string RegisterLayersPart(HostRegistrar& r)
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()},
                   {announce, kLayerListAnnouncerImpl.Get()}});
-    for (ClassID cls : {kLockLayerCmdBoss, kShowLayerCmdBoss})
+    for (ClassID cls : {kLockLayerCmdBoss, kShowLayerCmdBoss, kShowLayerGuidesCmdBoss, kLockLayerGuidesCmdBoss})
         e += r.Class(cls, kInvalidClass,
                      {{0x1001, kLayerFlagCmdImpl.Get()},
                       {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()},
                       {announce, kLayerAnnouncerImpl.Get()}});
+    e += RegisterLayerCommands(r);
     return e;
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -246,3 +247,137 @@ TEST_F(LayersTest, ANewLayerNeedsADocument)
 }
 
 } // namespace
+
+namespace {
+
+ICommand* MakeCommand(ClassID cls, const UIDList& items)
+{
+    ICommand* cmd = Utils<ICmdUtils>()->CreateCommand(cls);
+    if (cmd)
+        cmd->SetItemList(items);
+    return cmd;
+}
+
+std::vector<std::string> Order(IDataBase* db)
+{
+    std::vector<std::string> names;
+    InterfacePtr<ILayerList> layers(db, db->GetRootUID(), ILayerList::kDefaultIID);
+    for (int32_t i = 0; i < layers->CountLayers(); ++i) {
+        ZelString name;
+        InterfacePtr<IDocumentLayer>(db, layers->GetNthLayer(i), IDocumentLayer::kDefaultIID)->GetName(&name);
+        names.push_back(name.GetPlatformString());
+    }
+    return names;
+}
+
+} // namespace
+
+// Restacking takes a layer directly under its anchor (or to the top), with
+// its part on every spread; a group runs its commands as one step, handing
+// a command without items the layer the one before it made; renames, merges
+// and queries; each undone to the same bytes.
+TEST_F(LayersTest, MoveRenameMergeAndGroupsAreOneStepEach)
+{
+    const UID a = NewLayer("A"), b = NewLayer("B"), c = NewLayer("C");
+    ASSERT_NE(c, kInvalidUID);
+    const std::string before = Saved("before.doc");
+    struct Case {
+        UID layer, anchor;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {c, a, {"Layer 1", "C", "A", "B"}},       // directly under A (row order)
+        {a, kInvalidUID, {"Layer 1", "C", "B", "A"}}, // to the top
+        {b, m_db->GetRootUID(), {"Layer 1", "B", "C", "A"}}, // under the first layer: stays above it
+    };
+    for (const Case& k : cases) {
+        InterfacePtr<ICommand> move(MakeCommand(kMoveLayerCmdBoss, UIDList(m_db, {k.layer})));
+        InterfacePtr<IUIDData>(move, IUIDData::kDefaultIID)->Set(UIDRef(m_db, k.anchor));
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(move), 0);
+        Utils<ICmdUtils>()->Undo();
+        Utils<ICmdUtils>()->Redo();
+        EXPECT_EQ(Order(m_db), k.order);
+    }
+    // The parts follow: after the page, bottom-most first.
+    InterfacePtr<ILayerList> layers(Layers());
+    InterfacePtr<IHierarchy> spread(m_db, m_spread, IHierarchy::kDefaultIID);
+    for (int32_t i = 1; i < layers->CountLayers(); ++i)
+        EXPECT_EQ(spread->GetChildUID(i), layers->GetSpreadLayer(m_spread, layers->GetNthLayer(i)));
+
+    // A frame on the first layer merged into B: B holds items, the first none.
+    InterfacePtr<ICommand> merge(MakeCommand(kMergeLayerCmdBoss, UIDList(m_db, {b, m_db->GetRootUID()})));
+    EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(merge), 0) << "a merge into a layer above the first";
+    Utils<ILayerQueries> queries;
+    EXPECT_EQ(queries->GetLayerContents(UIDRef(m_db, b)), kLayerHoldsItems);
+    EXPECT_EQ(queries->GetLayerContents(UIDRef(m_db, m_db->GetRootUID())), 0);
+    EXPECT_EQ(queries->GetSpreadLayerOf(UIDRef(m_db, m_frame)), layers->GetSpreadLayer(m_spread, b));
+    Utils<ICmdUtils>()->Undo();
+    EXPECT_EQ(queries->GetSpreadLayerOf(UIDRef(m_db, m_frame)), m_spread);
+
+    // A named group: a new layer, then a rename given no items (the new one).
+    InterfacePtr<ICommand> group(Utils<ICmdUtils>()->CreateCommand(kCommandGroupBoss));
+    InterfacePtr<ICommand> add(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(add, IUIDData::kDefaultIID)->Set(m_doc);
+    InterfacePtr<ICommand> rename(Utils<ICmdUtils>()->CreateCommand(kSetLayerNameCmdBoss));
+    InterfacePtr<IStringData>(rename, IStringData::kDefaultIID)->Set(ZelString("Named"));
+    InterfacePtr<ICommandListData> list(group, ICommandListData::kDefaultIID);
+    list->Append(add);
+    list->Append(rename);
+    InterfacePtr<IStringData>(group, IStringData::kDefaultIID)->Set(ZelString("New Layer"));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(group), 0);
+    ASSERT_EQ(group->GetItemList()->Length(), 1);
+    EXPECT_EQ(Name((*group->GetItemList())[0]), "Named");
+    ZelString undo;
+    Utils<ICmdUtils>()->GetUndoName(&undo);
+    EXPECT_EQ(undo.GetPlatformString(), "New Layer");
+
+    // Counting with filters; a rename to nothing fails and changes nothing.
+    ASSERT_EQ(Flag(kShowLayerCmdBoss, UIDList(m_db, {a, b}), kFalse), 0);
+    LayerFilters hidden;
+    hidden.visible = 0;
+    EXPECT_EQ(queries->CountLayers(m_doc, hidden), 2);
+    int32_t n = 0;
+    EXPECT_TRUE(queries->AnyHiddenLayers(m_doc, &n));
+    EXPECT_EQ(n, 2);
+    EXPECT_FALSE(queries->AnyLockedLayers(m_doc, &n));
+    InterfacePtr<ICommand> empty(MakeCommand(kSetLayerNameCmdBoss, UIDList(m_db, {a})));
+    InterfacePtr<IStringData>(empty, IStringData::kDefaultIID)->Set(ZelString(""));
+    EXPECT_NE(Utils<ICmdUtils>()->ProcessCommand(empty), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(Name(a), "A");
+
+    for (int i = 0; i < 3 + 1 + 1; ++i)
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0) << i;
+    EXPECT_EQ(Saved("undone.doc"), before);
+}
+
+TEST_F(LayersTest, NamesAndColoursOfNewLayersAndCopies)
+{
+    InterfacePtr<ILayerList> layers(Layers());
+    const UID a = NewLayer("A");
+    EXPECT_EQ(layers->GetUniqueLayerName(ZelString("A"), kTrue).GetPlatformString(), "A copy");
+    EXPECT_EQ(layers->GetUniqueLayerName(ZelString(""), kFalse).GetPlatformString(), "Layer 2");
+    EXPECT_EQ(layers->GetUniqueLayerName(ZelString("Free"), kFalse).GetPlatformString(), "Free");
+    InterfacePtr<IDocumentLayer> first(m_db, m_db->GetRootUID(), IDocumentLayer::kDefaultIID);
+    InterfacePtr<IDocumentLayer> second(m_db, a, IDocumentLayer::kDefaultIID);
+    EXPECT_EQ(first->GetColor(), 0);
+    EXPECT_EQ(second->GetColor(), 1) << "the next colour in turn";
+    EXPECT_FALSE(first->IsDeletable()) << "the document's own layer";
+    EXPECT_TRUE(second->IsDeletable());
+    EXPECT_TRUE(second->IsGuideVisible());
+    EXPECT_TRUE(second->IsListed());
+
+    InterfacePtr<ICommand> dup(MakeCommand(kDuplicateLayerCmdBoss, UIDList(m_db, {a})));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(dup), 0);
+    ASSERT_EQ(dup->GetItemList()->Length(), 1);
+    const UID copy = (*dup->GetItemList())[0];
+    EXPECT_EQ(Name(copy), "A copy");
+    EXPECT_EQ(layers->GetLayerIndex(copy), 2);
+    EXPECT_EQ(InterfacePtr<IDocumentLayer>(m_db, copy, IDocumentLayer::kDefaultIID)->GetColor(), 1);
+    InterfacePtr<ICommand> colour(MakeCommand(kSetLayerColorCmdBoss, UIDList(m_db, {copy})));
+    InterfacePtr<IIntData>(colour, IIntData::kDefaultIID)->Set(7);
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(colour), 0);
+    EXPECT_EQ(InterfacePtr<IDocumentLayer>(m_db, copy, IDocumentLayer::kDefaultIID)->GetColor(), 7);
+    Utils<ICmdUtils>()->Undo();
+    EXPECT_EQ(InterfacePtr<IDocumentLayer>(m_db, copy, IDocumentLayer::kDefaultIID)->GetColor(), 1);
+}
