@@ -11,6 +11,7 @@
 #include "Platform/Public/ZelString.h"
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 class FileUtils {
@@ -48,6 +49,9 @@ public:
     // and mailto, without control characters; any other scheme (a script,
     // a local program) is refused.
     static bool IsAllowedLinkURL(std::string_view url);
+    // A regular file at the path that opens for reading, asked without
+    // blocking: a fifo or device never holds the caller.
+    static bool IsReadableRegularFile(const std::string& path);
 };
 
 class WFileUtility {

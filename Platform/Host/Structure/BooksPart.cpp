@@ -16,6 +16,7 @@
 #include "Platform/Host/Structure/BookFile.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/FileUtils.h"
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IBooks.h"
@@ -523,25 +524,10 @@ private:
 
 // ---- files ---------------------------------------------------------------------
 
-// A regular file at the path that opens for reading, asked without
-// blocking: a fifo or device never holds the caller.
-bool IsReadableRegularFile(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
-
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error)
 {
     constexpr int64_t kMaxBookFileBytes = int64_t(256) << 20;
-    if (!IsReadableRegularFile(path))
+    if (!FileUtils::IsReadableRegularFile(path))
         return *error = "the book file cannot be read: " + path, false;
     std::ifstream in(path, std::ios::binary);
     in.seekg(0, std::ios::end);
@@ -1078,7 +1064,7 @@ protected:
         std::vector<std::string> paths;
         for (const SysFile& file : data->GetFiles()) {
             const std::string path = Normal(file.GetPath());
-            if (path.empty() || !IsReadableRegularFile(path))
+            if (path.empty() || !FileUtils::IsReadableRegularFile(path))
                 return Fail("the document cannot be read: " + file.GetPath());
             if (list->FindDoc(SysFile(path)) != kInvalidUID ||
                 std::find(paths.begin(), paths.end(), path) != paths.end())
@@ -1239,7 +1225,7 @@ protected:
         if (!which || !file || !list || which->GetItemDataBase() != db || list->GetDocIndex(which->GetUID()) < 0)
             return Fail("the entry is not in the book");
         const std::string path = Normal(file->GetSysFile().GetPath());
-        if (path.empty() || !IsReadableRegularFile(path))
+        if (path.empty() || !FileUtils::IsReadableRegularFile(path))
             return Fail("the document cannot be read: " + file->GetSysFile().GetPath());
         const UID listed = list->FindDoc(SysFile(path));
         if (listed != kInvalidUID && listed != which->GetUID())
@@ -1333,7 +1319,7 @@ int32_t CountAndNumber(const std::string& path, int32_t knownCount, int32_t firs
     }
     if (!numberIt && knownCount >= 0)
         return knownCount;
-    if (!IsReadableRegularFile(path))
+    if (!FileUtils::IsReadableRegularFile(path))
         return -1;
     InterfacePtr<IDocumentStore> store(QueryDocumentStore(Utils<ICmdUtils>()));
     UIDRef ref;
@@ -1436,7 +1422,7 @@ public:
         ZelString text;
         entry->GetFullPath(&text);
         const std::string path = text.GetPlatformString();
-        if (!IsReadableRegularFile(path))
+        if (!FileUtils::IsReadableRegularFile(path))
             return kDocMissing;
         if (OpenDocumentOf(path))
             return kDocOpen;
@@ -1451,7 +1437,7 @@ public:
     }
     bool16 IsReadableDocument(const SysFile& file) override
     {
-        return IsReadableRegularFile(file.GetPath()) ? kTrue : kFalse;
+        return FileUtils::IsReadableRegularFile(file.GetPath()) ? kTrue : kFalse;
     }
 };
 

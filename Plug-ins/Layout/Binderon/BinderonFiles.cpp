@@ -1,5 +1,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 
+#include "Platform/Public/FileUtils.h"
+
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,19 +12,6 @@
 #include <utility>
 
 namespace binderon {
-
-bool IsReadableFile(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    ::close(fd);
-    return regular;
-}
 
 namespace {
 
@@ -37,7 +26,7 @@ ChosenFilesCheck CheckAddedFiles(const std::vector<std::string>& files,
     for (size_t i = 0; i < files.size(); ++i) {
         if (openInHost && openInHost(files[i]))
             continue;
-        if (!IsReadableFile(files[i])) {
+        if (!FileUtils::IsReadableRegularFile(files[i])) {
             check.refused = int32_t(i);
             check.alert = NameOf(files[i]) + " can't be added because it is in use or you don't have permission!";
             break;
@@ -50,7 +39,7 @@ ChosenFilesCheck CheckBookFiles(const std::vector<std::string>& files)
 {
     ChosenFilesCheck check;
     for (size_t i = 0; i < files.size(); ++i)
-        if (!IsReadableFile(files[i])) {
+        if (!FileUtils::IsReadableRegularFile(files[i])) {
             check.refused = int32_t(i);
             check.alert = "AlreadyOpenStr";
             break;
@@ -62,7 +51,7 @@ std::string AddButtonText(const std::string& selectedPath)
 {
     if (selectedPath.empty() || selectedPath.size() > 260)
         return {};
-    return IsReadableFile(selectedPath) ? "Add" : "Open";
+    return FileUtils::IsReadableRegularFile(selectedPath) ? "Add" : "Open";
 }
 
 namespace {
@@ -81,7 +70,7 @@ void Take(const std::string& path, std::set<std::pair<dev_t, ino_t>>& walked, st
             Walk(path, walked, taken, out, isDocument);
         return;
     }
-    if (S_ISREG(st.st_mode) && IsReadableFile(path) && (!isDocument || isDocument(path)) && taken.insert(path).second)
+    if (S_ISREG(st.st_mode) && FileUtils::IsReadableRegularFile(path) && (!isDocument || isDocument(path)) && taken.insert(path).second)
         out.push_back(path);
 }
 

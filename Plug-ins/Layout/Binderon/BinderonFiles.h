@@ -12,9 +12,6 @@
 
 namespace binderon {
 
-// A regular file that opens for reading, asked without blocking.
-bool IsReadableFile(const std::string& path);
-
 // The chosen files' check: the index of the first that may not be taken
 // (-1: all pass) and the alert to show for it. The Add Documents dialog
 // takes documents the host has open without the test; the Open Book
