@@ -7,6 +7,7 @@
 #include "Platform/Host/Images/GifWriteFormat.h"
 
 #include "Platform/Host/Images/ImageAttributes.h"
+#include "Platform/Host/Images/StreamWriteFormat.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <gif_lib.h>
@@ -73,9 +74,9 @@ std::vector<int32_t> RowOrder(int32_t height, bool interlaced)
     return order;
 }
 
-class CGifWriteFormat : public CZelImplementation<IImageWriteFormat> {
+class CGifWriteFormat : public StreamWriteFormat {
 public:
-    explicit CGifWriteFormat(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CGifWriteFormat(IZelUnknown* boss) : StreamWriteFormat(boss) {}
     bool16 Setup(IImageAttributeList* a) override
     {
         m_ready = false;
@@ -94,23 +95,6 @@ public:
                   bits == 8 && space == kImageRGB && (m_channels == 1 || m_channels == 2);
         return m_ready ? kTrue : kFalse;
     }
-    bool16 Open(IZelStream* stream) override
-    {
-        m_stream = stream;
-        m_written = false;
-        return stream ? kTrue : kFalse;
-    }
-    bool16 Close() override
-    {
-        const bool ok = m_written && m_stream && m_stream->GetStreamState() == kStreamStateGood;
-        if (m_stream)
-            m_stream->Flush();
-        const bool flushed = m_stream && m_stream->GetStreamState() == kStreamStateGood;
-        m_stream = nullptr;
-        m_ready = m_written = false;
-        return ok && flushed ? kTrue : kFalse;
-    }
-    bool16 CanWrite(int32_t a, int32_t b) override { return a == 1 && b == 2 ? kTrue : kFalse; }
     bool16 WriteRows(IImageRowSource* source) override
     {
         if (!m_ready || !source)
@@ -123,7 +107,6 @@ public:
         m_written = Encode(indices, transparent, settings && settings->GetInterlaced());
         return m_written ? kTrue : kFalse;
     }
-    IZelStream* GetStream() override { return m_stream; }
 
 private:
     int32_t Entries() const { return int32_t(m_palette.size() / 3); }
@@ -205,11 +188,8 @@ private:
         return ok && closed && m_stream->GetStreamState() == kStreamStateGood;
     }
 
-    IZelStream* m_stream = nullptr;
     int32_t m_width = 0, m_height = 0, m_channels = 0;
     std::vector<uint8_t> m_palette;
-    bool m_ready = false;
-    bool m_written = false;
 };
 
 } // namespace

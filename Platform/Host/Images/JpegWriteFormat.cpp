@@ -4,6 +4,7 @@
 #include "Platform/Host/Images/JpegWriteFormat.h"
 
 #include "Platform/Host/Images/ImageAttributes.h"
+#include "Platform/Host/Images/StreamWriteFormat.h"
 #include "Platform/Public/IImages.h"
 
 #include <jpeglib.h>
@@ -139,9 +140,9 @@ public:
     WidgetID GetOptionsDialogID() override { return kInvalidWidgetID; }
 };
 
-class CJpegWriteFormat : public CZelImplementation<IImageWriteFormat> {
+class CJpegWriteFormat : public StreamWriteFormat {
 public:
-    explicit CJpegWriteFormat(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CJpegWriteFormat(IZelUnknown* boss) : StreamWriteFormat(boss) {}
     bool16 Setup(IImageAttributeList* a) override
     {
         m_ready = false;
@@ -158,23 +159,6 @@ public:
                   ((space == kImageGray && m_channels == 1) || (space == kImageRGB && m_channels == 3));
         return m_ready ? kTrue : kFalse;
     }
-    bool16 Open(IZelStream* stream) override
-    {
-        m_stream = stream;
-        m_written = false;
-        return stream ? kTrue : kFalse;
-    }
-    bool16 Close() override
-    {
-        const bool ok = m_written && m_stream && m_stream->GetStreamState() == kStreamStateGood;
-        if (m_stream)
-            m_stream->Flush();
-        const bool flushed = m_stream && m_stream->GetStreamState() == kStreamStateGood;
-        m_stream = nullptr;
-        m_ready = m_written = false;
-        return ok && flushed ? kTrue : kFalse;
-    }
-    bool16 CanWrite(int32_t a, int32_t b) override { return a == 1 && b == 2 ? kTrue : kFalse; }
     bool16 WriteRows(IImageRowSource* source) override
     {
         if (!m_ready || !source)
@@ -185,16 +169,12 @@ public:
         m_written = Compress(&job, destination.get());
         return m_written ? kTrue : kFalse;
     }
-    IZelStream* GetStream() override { return m_stream; }
 
 private:
     // 16.16 fixed point to whole dots per inch (72 when not given).
     static int32_t Dpi(int32_t v) { return v > 0 ? (v + 0x8000) >> 16 : 72; }
 
-    IZelStream* m_stream = nullptr;
     int32_t m_width = 0, m_height = 0, m_channels = 0, m_xDpi = 72, m_yDpi = 72;
-    bool m_ready = false;
-    bool m_written = false;
 };
 
 } // namespace
