@@ -6,6 +6,8 @@
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Public/IImages.h"
 
+#include "Platform/Public/testing/PeerCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -82,16 +84,10 @@ InterfacePtr<IImageAttributeList> Attributes(int32_t width, int32_t height, int3
 
 std::string RunTool(const std::string& command, int* status = nullptr)
 {
-    std::string out;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    const int s = pipe ? pclose(pipe) : -1;
+    const testing_peer::PeerOutput run = testing_peer::RunPeer(command);
     if (status)
-        *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
+        *status = run.status;
+    return run.output;
 }
 
 std::vector<uint8_t> Pixels(const std::string& gif)

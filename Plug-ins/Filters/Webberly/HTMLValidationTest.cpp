@@ -6,6 +6,8 @@
 #include "Plug-ins/Filters/Webberly/HTMLStyles.h"
 #include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
 
+#include "Platform/Public/testing/PeerCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,27 +24,8 @@ namespace {
 
 constexpr const char* kCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a fixed command line of ours (no outside text in it) and collects its
-// standard output and error.
-Result RunCommand(const std::string& command)
-{
-    Result result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing_peer::PeerOutput;
+using testing_peer::RunPeer;
 
 class HTMLValidationTest : public testing::Test {
 protected:
@@ -67,15 +50,15 @@ protected:
     {
         std::string path = Save("page.html", bytes);
         if (std::string(charset) != "UTF-8") {
-            const Result converted =
-                RunCommand(std::string("iconv -f ") + charset + " -t UTF-8 " + path + " > " + m_dir + "/page-utf8.html");
+            const PeerOutput converted =
+                RunPeer(std::string("iconv -f ") + charset + " -t UTF-8 " + path + " > " + m_dir + "/page-utf8.html");
             ASSERT_EQ(converted.status, 0) << converted.output;
             path = m_dir + "/page-utf8.html";
         }
-        const Result sgml = RunCommand(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
+        const PeerOutput sgml = RunPeer(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
         EXPECT_EQ(sgml.status, 0) << sgml.output;
         EXPECT_EQ(sgml.output, "");
-        const Result tidy = RunCommand("tidy -q -e -utf8 " + path);
+        const PeerOutput tidy = RunPeer("tidy -q -e -utf8 " + path);
         EXPECT_LT(tidy.status, 2) << tidy.output; // 1 is warnings only
         EXPECT_EQ(tidy.output.find("Error"), std::string::npos) << tidy.output;
     }
@@ -183,7 +166,7 @@ TEST_F(HTMLValidationTest, ParserRejectsBlockInsideA)
     document.AppendChild(std::move(body));
     document.Write();
     const std::string path = Save("bad.html", sink.Text());
-    const Result sgml = RunCommand(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
+    const PeerOutput sgml = RunPeer(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
     EXPECT_NE(sgml.status, 0);
     EXPECT_NE(sgml.output.find("does not allow element \"DIV\""), std::string::npos) << sgml.output;
 }

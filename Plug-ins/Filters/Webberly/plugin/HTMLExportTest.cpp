@@ -38,6 +38,8 @@
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
+#include "Platform/Public/testing/PeerCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -53,26 +55,8 @@ namespace {
 
 constexpr const char* kCatalog = "/usr/share/xml/w3c-sgml-lib/schema/dtd/sgml.soc";
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a fixed command line of ours (paths of our temporary folder only).
-Result RunCommand(const std::string& command)
-{
-    Result result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        result.output.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+using testing_peer::PeerOutput;
+using testing_peer::RunPeer;
 
 std::string Contents(const std::string& path)
 {
@@ -171,7 +155,7 @@ protected:
         if (charset == "UTF-8")
             return ExpectValid(path);
         const std::string converted = path + ".utf8.html";
-        const Result iconv = RunCommand("iconv -f " + charset + " -t UTF-8 " + path + " > " + converted);
+        const PeerOutput iconv = RunPeer("iconv -f " + charset + " -t UTF-8 " + path + " > " + converted);
         ASSERT_EQ(iconv.status, 0) << iconv.output;
         ExpectValid(converted);
     }
@@ -179,13 +163,13 @@ protected:
     static void ExpectValid(const std::string& path)
     {
         ASSERT_TRUE(std::filesystem::exists(kCatalog)) << "w3c-sgml-lib is not installed";
-        const Result sgml =
-            RunCommand(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
+        const PeerOutput sgml =
+            RunPeer(std::string("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c ") + kCatalog + " " + path);
         EXPECT_EQ(sgml.status, 0) << sgml.output;
         EXPECT_EQ(sgml.output, "");
         // tidy warns that the page anchors' names ("Page: 2") are no ids;
         // errors it must not find.
-        const Result tidy = RunCommand("tidy -q -e -utf8 " + path);
+        const PeerOutput tidy = RunPeer("tidy -q -e -utf8 " + path);
         EXPECT_LT(tidy.status, 2) << tidy.output;
         EXPECT_EQ(tidy.output.find("Error"), std::string::npos) << tidy.output;
     }
