@@ -357,7 +357,7 @@ std::string RegisterFontFacesPart(HostRegistrar& r)
     r.Implementation<CUsedFontList>(kUsedFontListImpl);
     r.AddIn(kSessionBoss, {{IFontFolderService::kDefaultIID.Get(), kFontFolderServiceImpl.Get()}});
     r.AddIn(kDocBoss, {{IUsedFontList::kDefaultIID.Get(), kUsedFontListImpl.Get()}});
-    return RegisterFindChangePart(r);
+    return RegisterFindChangePart(r) + RegisterTextFramePrefsPart(r);
 }
 
 } // namespace host

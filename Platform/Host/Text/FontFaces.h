@@ -37,5 +37,7 @@ std::string RegisterFontFacesPart(HostRegistrar& registrar);
 // (FindChange.cpp, IFindChange.h); registered by RegisterFontFacesPart,
 // since its caller replaces fonts.
 std::string RegisterFindChangePart(HostRegistrar& registrar);
+// The text frame defaults on both workspace classes (FramePrefs.cpp).
+std::string RegisterTextFramePrefsPart(HostRegistrar& registrar);
 
 } // namespace host
