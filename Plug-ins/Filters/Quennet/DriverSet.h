@@ -1,6 +1,6 @@
 // What a mapper may ask of the driver set that created it. The driver set of
 // one conversion (and each driver that is also one) answers these; the
-// drivers themselves come later, so this is the interface they implement.
+// drivers (DriverStack.h, SpreadDrivers.h) implement it.
 #pragma once
 
 #include "Platform/Orvelle/Streams.h"

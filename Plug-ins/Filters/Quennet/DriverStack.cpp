@@ -6,6 +6,7 @@
 #include "Plug-ins/Filters/Quennet/ElementFilters.h"
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
+#include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 
 #include <algorithm>
 
@@ -54,6 +55,24 @@ void BasicDriverSet::Finish()
         }
     m_mappers.clear();
     m_types.clear();
+}
+
+void BasicDriverSet::RunPass(int32_t pass, bool (*pick)(int32_t type))
+{
+    for (size_t i = 0; i < m_mappers.size(); ++i) {
+        if (!pick(m_types[i]))
+            continue;
+        m_mapperIndex = static_cast<int32_t>(i);
+        m_mappers[i]->Map(m_engine.GetTargetDataBase(), &m_target, pass);
+    }
+}
+
+int32_t BasicDriverSet::DestroyMappers()
+{
+    const auto count = static_cast<int32_t>(m_mappers.size());
+    m_mappers.clear();
+    m_types.clear();
+    return count;
 }
 
 int32_t BasicDriverSet::ReportResult()
@@ -174,7 +193,13 @@ void DriverStack::Begin(OrvelleDriver& engine)
 
 BasicDriverSet* DriverStack::Push(int32_t kind, BasicDriverSet* parent)
 {
-    auto driver = std::make_unique<CommonDriver>(*m_engine, m_element, parent, kind);
+    std::unique_ptr<BasicDriverSet> driver;
+    if (kind == kMasterSpreadDriver)
+        driver = std::make_unique<MasterSpreadDriver>(*m_engine, m_element, parent);
+    else if (kind == kRegularSpreadDriver)
+        driver = std::make_unique<RegularSpreadDriver>(*m_engine, m_element, parent);
+    else
+        driver = std::make_unique<CommonDriver>(*m_engine, m_element, parent, kind);
     driver->SetLevel(m_counter.Depth());
     m_drivers.push_back(std::move(driver));
     return m_drivers.back().get();

@@ -108,6 +108,11 @@ protected:
     // the engine driver holds goes to the mapper; any other element stays
     // where it is and the mapper refers to it.
     void MapCurrentElement();
+    // One pass over the mappers whose element type the pick takes, in the
+    // order they were made.
+    void RunPass(int32_t pass, bool (*pick)(int32_t type));
+    // Destroys the mappers; answers how many there were.
+    int32_t DestroyMappers();
 
 private:
     orvelle::Element* m_element;

@@ -4,6 +4,7 @@
 #include "Plug-ins/Filters/Quennet/ColorMapper.h"
 #include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 
 #include <array>
 #include <new>
@@ -120,7 +121,9 @@ std::array<Row, kLastRowCode + 1> BuildRows()
     Build<IrregularPolyMapper>(rows, 67);
     Build<LineMapper>(rows, 74);
     Build<RectangleMapper>(rows, 92);
+    Build<RegularPageMapper>(rows, 93);
     Build<RegularPolyMapper>(rows, 95);
+    Build<RegularSpreadMapper>(rows, 96);
     Build<StrokeMapper>(rows, 108);
     return rows;
 }

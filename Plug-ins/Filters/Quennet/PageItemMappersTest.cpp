@@ -1,12 +1,14 @@
 // Element streams through the page-item, fill and stroke mappers into a
 // host document: the items each shape makes (points, bounds), transforms,
 // fills and strokes as graphic attributes, groups, the spread driver's
-// non-printing items, and bad elements that are left out with a warning.
+// non-printing items, bad elements that are left out with a warning, and
+// a spread driven through the engine driver and the real spread drivers.
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
+#include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 #include "Plug-ins/Filters/Quennet/StandardSwatch.h"
 #include "Plug-ins/Filters/Quennet/testing/TestSpreadDriver.h"
 
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -403,6 +406,115 @@ TEST_F(PageItemMappersTest, BadElementsAreLeftOutWithAWarningAndTheRestConverts)
     for (ElementID id : {2u, 3u, 4u, 5u})
         EXPECT_EQ(ItemOf(id), kInvalidUID) << id;
     EXPECT_EQ(Warnings(), std::vector<std::string>{"A drawing object without a usable path was left out."});
+}
+
+// A whole stream through the engine driver and its driver stack: the
+// regular spread's driver holds its page, shapes and group and makes the
+// items once the spread is read, on the document's own first spread.
+class SpreadDrivingTest : public host::fixtures::HostDocumentTest {
+protected:
+    SpreadDrivingTest() { DeleteWarningLogger(); }
+    ~SpreadDrivingTest() override { DeleteWarningLogger(); }
+
+    // The chunks through the scripted reader into the engine driver.
+    void Convert(const std::vector<std::string>& chunks, int32_t method = 0)
+    {
+        const std::string json = Fixture(chunks);
+        orvelle::OVMemXferBytes bytes;
+        bytes.Write(json.data(), json.size());
+        orvelle::OVMemStreamRead stream(bytes);
+        orvelle::scripted::ScriptedReader reader;
+        orvelle::OVPreferenceList prefs;
+        ASSERT_TRUE(reader.CanReadStream(stream));
+        reader.FillDefaultPrefs(prefs, stream);
+        ASSERT_TRUE(reader.Read(stream, prefs)) << reader.LastProblem();
+        {
+            OrvelleDriver driver;
+            driver.SetImportMethod(method);
+            driver.SetTarget(m_db, &m_doc);
+            driver.DriveRoot(nullptr);
+            while (std::unique_ptr<orvelle::Element> chunk = reader.GetNextChunkElement())
+                driver.DriveOwnedChunk(std::move(chunk));
+            driver.FinishDriving();
+            // What the conversion made, read before the driver resets the maps.
+            for (ElementID id = 1; id <= 20; ++id) {
+                UID uid = kInvalidUID;
+                if (GetUIDForElement(id, uid))
+                    m_items[id] = uid;
+            }
+        }
+        orvelle::ElementUtil::Reset();
+        reader.Close();
+    }
+    UID FirstSpread()
+    {
+        InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
+        for (int32_t i = 0; i < root->GetChildCount(); ++i)
+            if (m_db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+                return root->GetChildUID(i);
+        return kInvalidUID;
+    }
+    std::vector<UID> ChildrenOf(UID parent, bool pages = false)
+    {
+        std::vector<UID> out;
+        InterfacePtr<IHierarchy> tree(m_db, parent, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i)
+            if ((m_db->GetClass(tree->GetChildUID(i)) == kPageBoss) == pages)
+                out.push_back(tree->GetChildUID(i));
+        return out;
+    }
+    UID Item(ElementID id) { return m_items.count(id) ? m_items[id] : kInvalidUID; }
+
+    std::map<ElementID, UID> m_items;
+};
+
+TEST_F(SpreadDrivingTest, ASpreadOfShapesAndAGroupBecomesPageItemsOnTheDocumentsSpread)
+{
+    if (FirstSpread() == kInvalidUID)
+        host::NewSpread(m_db, {0, 0, 612, 792}, 1);
+    const UID spread = FirstSpread();
+    const std::string items = R"({"class": "ORVRegularPage", "id": 2}, )"
+                              R"({"class": "ORVRectangle", "id": 3, "values": {)" + Box(10, 20, 110, 70) + "}}, " +
+                              R"({"class": "ORVEllipse", "id": 4, "values": {)" + Box(0, 0, 100, 50) + "}}, " +
+                              R"({"class": "ORVRectangle", "id": 5, "values": {)" + Box(200, 0, 210, 10) + "}}, " +
+                              R"({"class": "ORVEllipse", "id": 6, "values": {)" + Box(220, 0, 240, 10) + "}}, " +
+                              R"({"class": "ORVGroup", "id": 7, "values": {)" +
+                              V("GetIdRefList", "ValueIdRefList", "[5, 6]") + "}}";
+    Convert({ChunkWith("ORVRegularSpread", 1, "", items)});
+
+    EXPECT_EQ(Item(1), spread);
+    ASSERT_EQ(ChildrenOf(spread, true).size(), 1u);
+    EXPECT_EQ(Item(2), ChildrenOf(spread, true)[0]);
+    for (ElementID id : {3u, 4u, 5u, 6u, 7u})
+        EXPECT_NE(Item(id), kInvalidUID) << id;
+    EXPECT_EQ(ChildrenOf(spread), (std::vector<UID>{Item(3), Item(4), Item(7)}));
+    EXPECT_EQ(ChildrenOf(Item(7)), (std::vector<UID>{Item(5), Item(6)}));
+    InterfacePtr<IGeometry> rect(m_db, Item(3), IGeometry::kDefaultIID);
+    const ZelRect b = rect->GetBounds();
+    EXPECT_EQ(std::vector<double>({b.left, b.top, b.right, b.bottom}), (std::vector<double>{10, 20, 110, 70}));
+    EXPECT_EQ(m_db->GetClass(Item(4)), m_db->GetClass(Item(3)));
+}
+
+// A second spread finds no host spread (the document's first already holds
+// items) and makes nothing; placing converts onto the first spread.
+TEST_F(SpreadDrivingTest, OnlyTheFirstSpreadIsTakenWhenOpeningAndPlacingUsesTheFirst)
+{
+    if (FirstSpread() == kInvalidUID)
+        host::NewSpread(m_db, {0, 0, 612, 792}, 1);
+    const UID spread = FirstSpread();
+    const auto rect = [](int id) {
+        return R"({"class": "ORVRectangle", "id": )" + std::to_string(id) + R"(, "values": {)" + Box(0, 0, 5, 5) + "}}";
+    };
+    Convert({ChunkWith("ORVRegularSpread", 1, "", rect(2)), ChunkWith("ORVRegularSpread", 3, "", rect(4))});
+    EXPECT_EQ(Item(1), spread);
+    EXPECT_EQ(Item(3), kInvalidUID);
+    EXPECT_EQ(Item(4), kInvalidUID);
+    EXPECT_EQ(ChildrenOf(spread), std::vector<UID>{Item(2)});
+    const UID first = Item(2);
+
+    m_items.clear();
+    Convert({ChunkWith("ORVRegularSpread", 1, "", rect(2))}, 1);
+    EXPECT_EQ(ChildrenOf(spread), (std::vector<UID>{first, Item(2)}));
 }
 
 TEST_F(PageItemMappersTest, OutsideASpreadDriverNothingIsMade)

@@ -1,7 +1,7 @@
 // What the mappers of page items ask of the spread driver that holds them
 // while a spread is read. A driver set that is one answers it beside
-// DriverSet; mappers find it with AsSpreadDriver. The spread drivers come
-// later; tests give their own (testing/TestSpreadDriver.h).
+// DriverSet; mappers find it with AsSpreadDriver. The spread drivers are in
+// SpreadDrivers.h; mapper tests give their own (testing/TestSpreadDriver.h).
 #pragma once
 
 #include "Plug-ins/Filters/Quennet/DriverSet.h"

@@ -1,0 +1,154 @@
+// The spread drivers and the spread and page mappers.
+#include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
+
+#include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
+#include "Plug-ins/Filters/Quennet/ConversionProgress.h"
+#include "Plug-ins/Filters/Quennet/ElementValues.h"
+#include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
+
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/InterfacePtr.h"
+
+namespace quennet {
+
+namespace {
+
+bool NotLate(int32_t type) { return type != 34 && type != 65 && type != 132; }
+bool FrameOptionsOrWrap(int32_t type) { return type == 34 || type == 132; }
+bool DrawingObject(int32_t type)
+{
+    return type == 6 || type == 26 || type == 43 || type == 67 || type == 74 || type == 92 || type == 95;
+}
+bool InlineObject(int32_t type) { return type == 65; }
+
+// The page children of a spread, in order.
+UID NthPage(IDataBase* db, UID spread, int32_t index)
+{
+    if (!db || spread == kInvalidUID || index < 0)
+        return kInvalidUID;
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    if (!tree)
+        return kInvalidUID;
+    int32_t seen = 0;
+    for (int32_t i = 0; i < tree->GetChildCount(); ++i) {
+        const UID child = tree->GetChildUID(i);
+        if (db->GetClass(child) == kPageBoss && seen++ == index)
+            return child;
+    }
+    return kInvalidUID;
+}
+
+} // namespace
+
+void SpreadDriver::Process()
+{
+    PushElement();
+    if (orvelle::Element* element = GetElement())
+        m_currentType = element->GetElementType();
+    MapCurrentElement();
+    DriveChildren();
+}
+
+void SpreadDriver::Finish()
+{
+    const bool shows = GetKind() == kMasterSpreadDriver || !GetReportsResult();
+    const ZelString text(ProgressText());
+    if (shows)
+        StepProgress(text, 1);
+    RunPass(2, NotLate);
+    RunPass(2, FrameOptionsOrWrap);
+    RunPass(3, DrawingObject);
+    RunPass(2, InlineObject);
+    const int32_t count = DestroyMappers();
+    m_masks.clear();
+    m_masked.clear();
+    if (shows)
+        StepProgress(text, count);
+}
+
+UID SpreadDriver::GetSpreadItemUID(int32_t index) const
+{
+    return NthPage(GetEngine().GetTargetDataBase(), m_spread, index);
+}
+
+ZelPoint SpreadDriver::GetSpreadOrigin() const
+{
+    IDataBase* db = GetEngine().GetTargetDataBase();
+    if (!db || m_spread == kInvalidUID)
+        return {0, 0};
+    InterfacePtr<IGeometry> geometry(db, m_spread, IGeometry::kDefaultIID);
+    if (!geometry)
+        return {0, 0};
+    const ZelRect bounds = geometry->GetBounds();
+    return {bounds.left, bounds.top};
+}
+
+void SpreadDriver::AddMask(UID mask, const std::vector<int32_t>& maskedIDs)
+{
+    m_masks.push_back(mask);
+    m_masked.push_back(maskedIDs);
+}
+
+int32_t SpreadDriver::GetNonPrintingItem(int32_t index) const
+{
+    if (index < 0 || index >= CountNonPrintingItems())
+        return -1;
+    return m_nonPrinting[static_cast<size_t>(index)];
+}
+
+const char* MasterSpreadDriver::ProgressText() const
+{
+    return "Converting master spreads (can take several minutes)...";
+}
+
+const char* RegularSpreadDriver::ProgressText() const
+{
+    return "Converting regular spreads (can take several minutes)...";
+}
+
+void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
+    if (pass != 2 || !driver || !db)
+        return;
+    InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
+    if (!root)
+        return;
+    UID first = kInvalidUID;
+    for (int32_t i = 0; i < root->GetChildCount() && first == kInvalidUID; ++i)
+        if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+            first = root->GetChildUID(i);
+    if (first == kInvalidUID)
+        return;
+    if (!driver->IsPlacing()) {
+        InterfacePtr<IHierarchy> spread(db, first, IHierarchy::kDefaultIID);
+        if (!spread)
+            return;
+        for (int32_t i = 0; i < spread->GetChildCount(); ++i)
+            if (db->GetClass(spread->GetChildUID(i)) != kPageBoss)
+                return; // already converted into: no spread for this element
+    }
+    driver->SetSpreadUID(first);
+    AddElementUID(first, static_cast<ElementID>(GetElementID()));
+}
+
+void RegularPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)db;
+    (void)document;
+    auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
+    if (!driver)
+        return;
+    if (pass == 1) {
+        m_pageIndex = driver->TakePageIndex();
+        if (ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
+            driver->CountSideOnePage();
+        return;
+    }
+    const UID page = driver->GetSpreadItemUID(m_pageIndex);
+    if (page != kInvalidUID)
+        AddElementUID(page, static_cast<ElementID>(GetElementID()));
+}
+
+} // namespace quennet

@@ -1,0 +1,106 @@
+// The drivers of master and regular spreads, and the mappers of spreads and
+// pages that give them their host spread. A spread driver holds every
+// mapper made while its spread is read and runs their later passes once
+// the spread is complete: pass 2 on all but frame options (34), inline
+// objects (65) and wrap settings (132), pass 2 on 34 and 132, pass 3 on
+// the drawing objects, pass 2 on 65; then it destroys them.
+#pragma once
+
+#include "Plug-ins/Filters/Quennet/DriverStack.h"
+#include "Plug-ins/Filters/Quennet/SpreadDriverSet.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quennet {
+
+class SpreadDriver : public BasicDriverSet, public SpreadDriverSet {
+public:
+    SpreadDriver(OrvelleDriver& engine, orvelle::Element* element, BasicDriverSet* parent, int32_t kind)
+        : BasicDriverSet(engine, element, parent, kind)
+    {}
+
+    void Process() override;
+    void Finish() override;
+
+    // The page of the index on the current spread; invalid without one.
+    UID GetSpreadItemUID(int32_t index) const;
+    ZelPoint GetSpreadOrigin() const override;
+    UID GetSpreadUID() const override { return m_spread; }
+    void SetSpreadUID(UID uid) { m_spread = uid; }
+    void SetLastItemUID(UID uid) override { m_lastItem = uid; }
+    UID GetLastItemUID() const override { return m_lastItem; }
+    void AddMask(UID mask, const std::vector<int32_t>& maskedIDs) override;
+    void AddNonPrintingItem(int32_t elementID) override { m_nonPrinting.push_back(elementID); }
+    int32_t CountNonPrintingItems() const { return static_cast<int32_t>(m_nonPrinting.size()); }
+    // -1 when the index is not below the count.
+    int32_t GetNonPrintingItem(int32_t index) const;
+
+    // The page mappers count the spread's pages in pass 1 (and the regular
+    // pages on side one); the spread mapper reads the counts in pass 2.
+    int32_t TakePageIndex() { return m_pageCount++; }
+    void CountSideOnePage() { ++m_sideOneCount; }
+    int32_t GetPageCount() const { return m_pageCount; }
+    int32_t GetSideOneCount() const { return m_sideOneCount; }
+    // The type code of the spread element being processed (140 before).
+    int32_t GetCurrentElementType() const { return m_currentType; }
+
+protected:
+    virtual const char* ProgressText() const = 0;
+
+private:
+    UID m_spread = kInvalidUID;
+    UID m_lastItem = kInvalidUID;
+    std::vector<UID> m_masks;
+    std::vector<std::vector<int32_t>> m_masked;
+    std::vector<int32_t> m_nonPrinting;
+    int32_t m_currentType = 140;
+    int32_t m_pageCount = 0;
+    int32_t m_sideOneCount = 0;
+};
+
+class MasterSpreadDriver final : public SpreadDriver {
+public:
+    MasterSpreadDriver(OrvelleDriver& engine, orvelle::Element* element, BasicDriverSet* parent)
+        : SpreadDriver(engine, element, parent, kMasterSpreadDriver)
+    {}
+
+protected:
+    const char* ProgressText() const override;
+};
+
+class RegularSpreadDriver final : public SpreadDriver {
+public:
+    RegularSpreadDriver(OrvelleDriver& engine, orvelle::Element* element, BasicDriverSet* parent)
+        : SpreadDriver(engine, element, parent, kRegularSpreadDriver)
+    {}
+
+protected:
+    const char* ProgressText() const override;
+};
+
+// The regular spread (type 96): in pass 2, under a spread driver, the host
+// spread its items go to, entered in the ID map for the element. The host
+// has no command that adds a spread yet, so the spread is the document's
+// first one: always when placing, and when opening while that spread holds
+// no page items (the first spread of a new document); any other spread
+// element finds none and its items are not made.
+class RegularSpreadMapper final : public ElementMapper {
+public:
+    using ElementMapper::ElementMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+};
+
+// A regular page (type 93): in pass 1 it takes the next page index of its
+// spread driver (counting side one); in a later pass it enters its page's
+// UID in the ID map.
+class RegularPageMapper final : public ElementMapper {
+public:
+    using ElementMapper::ElementMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+
+private:
+    int32_t m_pageIndex = -1;
+};
+
+} // namespace quennet
