@@ -3,6 +3,7 @@
 
 #include "Required/Linwright/composer/ComposeDriver.h"
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/chars/CharacterClasses.h"
 #include "Required/Linwright/elements/CompositionElement.h"
 #include "Required/Linwright/hyphenation/HyphenationHook.h"
 #include "Required/Linwright/linebuilder/LineBuilder.h"
@@ -219,14 +220,36 @@ IZelUnknown* StyleOfCharacter(const LineBuilder& builder, int32_t i)
 // at a hyphenation point ends with its hyphen, in the style of the last
 // character, as a run of its own the host sets after the line's
 // characters (kComposedRunLineHyphen).
+// One line builder's share of an output line.
+struct OutputPart {
+    LineBuilder* builder;
+    int32_t n;               // characters of the line
+    const RubyElement* ruby; // a ruby group's base: its ruby goes with it
+    int32_t x;               // 16.16, where the part starts on the line
+};
+
+// The style of the line's last character that counts at its end (spaces,
+// invisible characters and line ends do not); null on a line of none.
+IZelUnknown* LastVisibleStyle(const std::vector<OutputPart>& parts, const std::u16string& text)
+{
+    int32_t last = int32_t(text.size());
+    while (last > 0 && (text[size_t(last - 1)] == u' ' || chars::IsIgnorable(text[size_t(last - 1)]) ||
+                        chars::IsLineEnd(text[size_t(last - 1)])))
+        --last;
+    if (last <= 0)
+        return nullptr;
+    int32_t at = 0;
+    for (const OutputPart& part : parts) {
+        if (last - 1 < at + part.n)
+            return StyleOfCharacter(*part.builder, last - 1 - at);
+        at += part.n;
+    }
+    return nullptr;
+}
+
 InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeasure& measure, const FittedLine& fitted)
 {
-    struct Part {
-        LineBuilder* builder;
-        int32_t n; // characters of the line
-        const RubyElement* ruby; // a ruby group's base: its ruby goes with it
-        int32_t x;               // 16.16, where the part starts on the line
-    };
+    using Part = OutputPart;
     std::vector<Part> parts;
     std::vector<OutputGlyph> glyphs;
     std::u16string text; // the line's characters
@@ -288,8 +311,11 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         const OutputFont* font = fonts.FontOf(first);
         IZelUnknown* last = StyleOfCharacter(*parts.back().builder, parts.back().n - 1);
         const double hyphen = fitted.hyphenated ? measure.HyphenWidth(last) : 0.0;
-        scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode,
-                             JustifySettingsOf(context, font ? font->EmSize(false) : 0.0));
+        JustifySettings settings = JustifySettingsOf(context, font ? font->EmSize(false) : 0.0);
+        // The tracking after the line's last visible character (or after
+        // its hyphen) stands past the measure.
+        settings.endAdjustment = -measure.TrailingTracking(LastVisibleStyle(parts, text));
+        scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode, settings);
     }
     // The line starts where its room does: the host sets a composed line
     // from its slot's left edge, the composer's room from the indents.

@@ -12,6 +12,7 @@
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IImages.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
@@ -62,6 +63,7 @@ constexpr uint32_t kHyphenation = 0x1b1f;
 constexpr uint32_t kLeftIndent = 0x1b16, kRightIndent = 0x1b17, kFirstLineIndent = 0x1b18;
 constexpr uint32_t kMaxWordSpace = 0x1b2e, kMinWordSpace = 0x1b2f;
 constexpr uint32_t kDesiredLetterSpace = 0x1b30, kMaxLetterSpace = 0x1b31, kMinLetterSpace = 0x1b32;
+constexpr uint32_t kXScale = 0x1b06, kTracking = 0x1b0b; // character attributes, here over the whole text
 
 bool IsAlignment(uint32_t cls) { return cls == kBodyAlignment || cls == kLastLineAlignment || cls == kSingleWordAlignment; }
 
@@ -105,6 +107,7 @@ protected:
                               const TabStopTable* tabs = nullptr)
     {
         const UID story = host::NewStory(m_db);
+        m_story = story;
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
         model->Insert(0, WideString(text));
         Utils<ITextAttrUtils> attrs;
@@ -151,9 +154,34 @@ protected:
         return lines;
     }
 
+    // The last composed story's first frame drawn into a white 400 x 100
+    // picture, one pixel a point: the right edge of what was inked (-1:
+    // nothing).
+    int32_t InkedRight()
+    {
+        constexpr int32_t kWidth = 400, kHeight = 100;
+        std::vector<uint8_t> pixels(size_t(kWidth * kHeight), 255);
+        InterfacePtr<IOffscreen> offscreen(CreateObjectTyped<IOffscreen>(kOffscreenBoss));
+        EXPECT_TRUE(offscreen->Create(pixels.data(), kWidth, kHeight, kWidth, 1));
+        InterfacePtr<IParcelList> parcels(m_db, m_story, IParcelList::kDefaultIID);
+        InterfacePtr<IParcel> parcel(parcels->QueryParcel(0));
+        InterfacePtr<IParcelInk> ink(parcel, IParcelInk::kDefaultIID);
+        if (!ink)
+            return -1;
+        ink->Draw(offscreen->GetGraphicsData(), 0);
+        offscreen->Finish();
+        int32_t right = -1;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                if (pixels[size_t(y * kWidth + x)] < 128)
+                    right = std::max(right, x);
+        return right;
+    }
+
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     IDataBase* m_db = nullptr;
+    UID m_story = kInvalidUID;
 };
 
 // What one line shows: its first and last visible character, its left and
@@ -442,6 +470,75 @@ TEST_F(JustifiedLines, TabsAdvanceToTheParagraphsStops)
         EXPECT_NEAR(end(2, digits + 4), 180, kTolerance) << "no decimal point: the last digit at the stop";
         EXPECT_NEAR(end(2, digits + 6), 250, kTolerance);
         EXPECT_NEAR(at(2, digits + 8), 252, kTolerance) << "past the paragraph's stops, the next default stop";
+    }
+}
+
+} // namespace
+} // namespace linwright::test
+
+namespace linwright::test {
+namespace {
+
+// Horizontally scaled text is set and drawn at its scale: each character
+// takes the advance it has unscaled times the scale, and the glyphs the
+// host draws from the composed line are as narrow as those advances.
+TEST_F(JustifiedLines, HorizontallyScaledTextIsSetAndDrawnAtItsScale)
+{
+    const std::u16string text(u"mmmm mmmm mmmm\r");
+    const std::vector<Line> plain = Compose(text, 400, {{kBodyAlignment, 0}});
+    const int32_t plainInk = InkedRight();
+    const std::vector<Line> scaled = Compose(text, 400, {{kBodyAlignment, 0}, {kXScale, 0.5}});
+    const int32_t scaledInk = InkedRight();
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(scaled.empty());
+    ASSERT_EQ(scaled[0].span, plain[0].span);
+    for (const auto& [i, p] : plain[0].chars) {
+        if (size_t(i) >= text.size() || IsTrailing(text[size_t(i)]))
+            continue;
+        ASSERT_TRUE(scaled[0].chars.count(i)) << "character " << i;
+        EXPECT_NEAR(scaled[0].chars.at(i).advance, p.advance / 2, kTolerance) << "character " << i;
+    }
+    ASSERT_GT(plainInk, 100);
+    EXPECT_NEAR(scaledInk, plainInk / 2.0, 3) << "the glyphs are drawn at half their width";
+    const Edges e = EdgesOf(scaled[0], text);
+    EXPECT_NEAR(scaledInk, e.right, 3) << "the ink ends where the last character's advance does";
+}
+
+// The tracking after a line's last visible character does not count at
+// the line's end: a line fits when only that tracking overflows the
+// column, and a justified line's last character ends at the column's
+// right edge with its tracking past it.
+TEST_F(JustifiedLines, TrackingAfterALinesLastCharacterStandsPastItsEnd)
+{
+    constexpr double kTrack = 200.0 / 1000 * 12; // 200 thousandths of the 12-point em
+    {
+        SCOPED_TRACE("breaks");
+        const std::u16string text(u"abcd efgh ijkl\r");
+        const std::vector<Line> wide = Compose(text, 400, {{kBodyAlignment, 0}, {kTracking, 200}});
+        ASSERT_FALSE(wide.empty());
+        ASSERT_TRUE(wide[0].chars.count(8));
+        const double toH = wide[0].chars.at(8).x + wide[0].chars.at(8).advance; // "abcd efgh" with h's tracking
+        const std::vector<Line> lines = Compose(text, toH - kTrack / 2, {{kBodyAlignment, 0}, {kTracking, 200}});
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].span, 10) << "\"abcd efgh \" fits, only the tracking after its h stands out";
+    }
+    {
+        SCOPED_TRACE("justified");
+        const std::u16string text(kText);
+        const std::vector<Line> lines = Compose(text, 300, {{kBodyAlignment, 3}, {kTracking, 200}});
+        ASSERT_GT(lines.size(), 5u);
+        int32_t spread = 0;
+        for (size_t n = 0; n < lines.size(); ++n) {
+            SCOPED_TRACE(testing::Message() << "line " << n);
+            if (lines[n].start >= int32_t(text.size()))
+                continue;
+            const Edges e = EdgesOf(lines[n], text);
+            if (e.endsParagraph || e.last < e.first)
+                continue;
+            EXPECT_NEAR(e.right - kTrack, 300, kTolerance) << "the last character ends at the right edge";
+            ++spread;
+        }
+        EXPECT_GT(spread, 3);
     }
 }
 

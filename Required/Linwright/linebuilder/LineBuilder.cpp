@@ -269,6 +269,9 @@ bool LineBuilder::Compose(int32_t position, BreakCandidate* out)
     while (last > i && IsTrailing(text[size_t(last - 1)]))
         --last;
     out->endWidth = -m_run.Span(last, j);
+    // Nor does the tracking after the last visible character count.
+    if (last > i && m_measure)
+        out->endWidth -= m_measure->TrailingTracking(m_access->RunAt(m_index + last - 1).style.get());
     if (last < j && text[size_t(last)] == u' ')
         out->flags |= kBreakTrailingSpaces;
     for (int32_t k = i; k < j; ++k)

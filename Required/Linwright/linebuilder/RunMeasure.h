@@ -23,6 +23,9 @@ public:
     // The advance of the hyphen glyph in a style (points): what a line
     // ending at a hyphenation point adds.
     virtual double HyphenWidth(IZelUnknown* style) = 0;
+    // The tracking a style adds after each character (points): what a line
+    // ending in the style does not count after its last visible character.
+    virtual double TrailingTracking(IZelUnknown* /*style*/) { return 0; }
 };
 
 } // namespace linwright

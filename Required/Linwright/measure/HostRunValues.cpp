@@ -7,6 +7,7 @@
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace linwright {
@@ -62,7 +63,7 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
         return found->second.get();
     auto values = std::make_unique<RunValues>();
     std::string family, faceStyle;
-    double size = 12, tracking = 0;
+    double size = 12, tracking = 0, xScale = 1;
     bool ligatures = true;
     if (InterfacePtr<IRunFontStyle> font{style, IRunFontStyle::kDefaultIID}) {
         InterfacePtr<IRunStyle> run(style, IRunStyle::kDefaultIID);
@@ -74,6 +75,9 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
         if (std::isfinite(font->GetPointSize()) && font->GetPointSize() > 0)
             size = font->GetPointSize();
         tracking = font->GetTracking();
+        // As the host sets a scaled run: kept within 1% and ten times.
+        if (const double scale = font->GetXScale(); std::isfinite(scale) && scale > 0)
+            xScale = std::clamp(scale, 0.01, 10.0);
         ligatures = font->GetLigatures() != kFalse;
     }
     values->font = FontOf(family, faceStyle);
@@ -82,6 +86,8 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
     if (values->font.face && values->font.face->Layout())
         values->wordSpace = values->font.face->Layout()->Advance(uint32_t(values->font.GlyphOf(U' ')), false) * size /
                             values->font.face->Metrics().unitsPerEm;
+    values->horizontalScale = xScale;
+    values->wordSpace *= xScale;
     values->tracking = tracking / 1000 * size; // thousandths of an em to points
     values->ligatures = ligatures;
     values->kerning = &m_kerning;
@@ -103,7 +109,7 @@ bool HostRunValuesReader::ShapesWith(IZelUnknown* a, IZelUnknown* b)
     const RunValues* x = ValuesOf(a);
     const RunValues* y = ValuesOf(b);
     return x->font.handle == y->font.handle && x->pointSize == y->pointSize && x->tracking == y->tracking &&
-           x->ligatures == y->ligatures && x->features == y->features;
+           x->horizontalScale == y->horizontalScale && x->ligatures == y->ligatures && x->features == y->features;
 }
 
 int32_t HostRunFont::Technology() const
@@ -128,8 +134,11 @@ void HostRunFont::EmBox(bool, double* top, double* bottom) const
 
 void HostRunFont::AttachTo(IZelUnknown* run) const
 {
-    if (InterfacePtr<IComposedRun> r{run, IComposedRun::kDefaultIID})
+    if (InterfacePtr<IComposedRun> r{run, IComposedRun::kDefaultIID}) {
         r->SetFont(m_values.font.handle, m_values.pointSize);
+        if (m_values.horizontalScale != 1)
+            r->SetScale(m_values.horizontalScale);
+    }
 }
 
 } // namespace linwright

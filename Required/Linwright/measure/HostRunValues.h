@@ -64,6 +64,7 @@ public:
     }
     void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override { m_measure.Measure(run, styles); }
     double HyphenWidth(IZelUnknown* style) override { return m_measure.HyphenWidth(style); }
+    double TrailingTracking(IZelUnknown* style) override { return m_measure.TrailingTracking(style); }
     HostRunValuesReader& Reader() { return m_reader; }
 
 private:
@@ -93,7 +94,8 @@ public:
     int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
     fontrel::FontHandle Font() const override { return m_values.font.handle; }
     double BaselineOffset() const override { return 0; }
-    // The run is drawn with the engine's font at the size.
+    // The run is drawn with the engine's font at the size, at the style's
+    // horizontal scale.
     void AttachTo(IZelUnknown* run) const override;
 
 private:

@@ -139,6 +139,15 @@ Fixed RunMeasurer::MeasureRun(const RunToMeasure& run, GlyphShaper& shaper, bool
         else if (v.kerning)
             v.kerning->KernRecords(v.font, v.pointSize, down, run.text, g, n);
     }
+    // A horizontally scaled run across the line: its advances, kerns and
+    // manual kerning as wide as its glyphs are drawn; tracking stays.
+    if (!down && v.horizontalScale != 1) {
+        auto scaled = [&](Fixed distance) { return ToFixed(distance / 65536.0 * v.horizontalScale); };
+        for (int32_t i = 0; i <= n; ++i)
+            g[i].x = run.position + scaled(g[i].x - run.position);
+        shift = scaled(shift);
+        k = scaled(k);
+    }
     k += ToFixed(v.tracking);
     for (int32_t i = 0; i <= n; ++i)
         g[i].x += shift + (k != 0 ? i * k : 0);

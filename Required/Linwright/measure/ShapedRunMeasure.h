@@ -20,6 +20,8 @@ public:
     void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override;
     // The width of "-" shaped alone in the style.
     double HyphenWidth(IZelUnknown* style) override;
+    // The style's tracking value, as the run measurer adds it.
+    double TrailingTracking(IZelUnknown* style) override { return style ? m_reader.ValuesOf(style)->tracking : 0; }
 
 private:
     RunValuesReader& m_reader;

@@ -286,8 +286,8 @@ double LineOutputBuilder::FlushRun(bool /*final*/)
         if (m_font->Kind() == 2)
             run->SetFlags(0x10000);
     }
-    if (std::fabs(m_scale - 1) > kTolerance)
-        run->SetScale(m_scale);
+    if (std::fabs(m_scale - 1) > kTolerance) // over the scale of the run's own style
+        run->SetScale(run->GetScale() * m_scale);
     run->SetGlyphs(m_glyph, count, m_advance);
 
     // Placement matrices.
@@ -381,8 +381,8 @@ double LineOutputBuilder::AddLineHyphen(const OutputFont* font, uint32_t glyph, 
         run->SetGlyphMatrices(&matrix, 1);
     }
     run->SetFlags(flags);
-    if (std::fabs(m_scale - 1) > kTolerance)
-        run->SetScale(m_scale);
+    if (std::fabs(m_scale - 1) > kTolerance) // over the scale of the run's own style
+        run->SetScale(run->GetScale() * m_scale);
     run->SetGlyphs(records, 1, nullptr);
     const double x = m_pen;
     if (!Innermost())

@@ -65,6 +65,9 @@ struct RunValues {
     double em = 12;
     double en = 6;
     double wordSpace = 3;
+    // The run's horizontal scale: its glyphs set and drawn this much wider
+    // across the line (1 none).
+    double horizontalScale = 1;
     // The font style's tracking value, points after each glyph.
     double tracking = 0;
     // 0 none, 1 small capitals, 2 all capitals, 3 all small capitals.
