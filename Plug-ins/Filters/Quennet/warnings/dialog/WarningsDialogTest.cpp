@@ -130,8 +130,7 @@ TEST_F(WarningsDialog, CancelWritesNothingAndAFailedWriteAlertsWithTheDialogOpen
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(Script().Alerts().empty());
 
-    // A folder that does not exist cannot take the file; an earlier file
-    // where the write goes is kept as it was.
+    // A folder that does not exist cannot take the file.
     InterfacePtr<IDialog> failed(Run(kThreeWarnings, Path("missing/Conversion Warnings.txt")));
     ASSERT_TRUE(failed);
     ASSERT_EQ(Script().Alerts().size(), 1u);
