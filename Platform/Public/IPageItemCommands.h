@@ -38,6 +38,13 @@ constexpr ClassID kDeletePageItemsCmdBoss{0xf03};
 // 0x501, before (not done) and after (done).
 constexpr ClassID kDeleteSpreadCmdBoss{0x506};
 constexpr ZelIID IID_ISPREADPROTOCOL{0x501};
+// "New Spread": INewSpreadCmdData 0x516 names the document, how many
+// spreads to make, where among the document's spreads they go (-1 or past
+// the last: at the end), one page's bounds and the pages of each spread
+// (side by side; a count below 1 makes one). The item list gets the new
+// spreads, each with a part of every layer. Bounds that are empty or not
+// finite fail and change nothing. One undo step.
+constexpr ClassID kNewSpreadCmdBoss{0x505};
 constexpr ClassID kDuplicatePageItemsCmdBoss{0xf06};
 constexpr ClassID kPlaceFileCmdBoss{0x7313};
 // "Group": the items of the item list, children of one parent, go into a
@@ -58,6 +65,26 @@ public:
 
 protected:
     ~IItemLock() = default;
+};
+
+class INewSpreadCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x516};
+    // 3: the document, the number of spreads, the insert position among the
+    // spreads, one page's bounds, pages per spread, and whether the spread
+    // keeps its pages together (kept with the data; the host's spreads have
+    // no such setting yet).
+    virtual void Set(const UIDRef& document, int32_t spreads, int32_t position, const ZelRect& pageBounds,
+                     int32_t pages, bool16 island) = 0;
+    virtual UIDRef GetDocument() = 0;   // 4
+    virtual int32_t GetSpreads() = 0;   // 5
+    virtual int32_t GetPosition() = 0;  // 6
+    virtual ZelRect GetPageBounds() = 0; // 7
+    virtual int32_t GetPages() = 0;     // 8
+    virtual bool16 GetIsland() = 0;     // 9
+
+protected:
+    ~INewSpreadCmdData() = default;
 };
 constexpr ZelIID IID_IPAGEITEMPROTOCOL{0x2c1e};
 constexpr ZelIID IID_IHIERARCHYPROTOCOL{0x2c04};

@@ -1192,6 +1192,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterDocumentFilesPart(r);
     if (e.empty())
         e = RegisterPageNumberingPart(r);
+    if (e.empty())
+        e = RegisterSpreadCommandsPart(r);
     return e;
 }
 

@@ -113,6 +113,11 @@ constexpr ImplementationID kSectionCmdDataImpl{0x7f625};
 constexpr ImplementationID kNewSectionCmdImpl{0x7f626};
 constexpr ImplementationID kChangeSectionCmdImpl{0x7f627};
 std::string RegisterPageNumberingPart(HostRegistrar& registrar);
+// The new-spread command 0x505 and its data 0x516 (SpreadCommands.cpp);
+// registered by RegisterDocumentsPart.
+constexpr ImplementationID kNewSpreadCmdDataImpl{0x7f628};
+constexpr ImplementationID kNewSpreadCmdImpl{0x7f629};
+std::string RegisterSpreadCommandsPart(HostRegistrar& registrar);
 // The part of a layer (other than the document's own) on a spread, made
 // after the spread's pages and the parts before it (inside the running
 // command); every layer's for a new spread.

@@ -7,12 +7,14 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -380,4 +382,64 @@ TEST_F(LayersTest, NamesAndColoursOfNewLayersAndCopies)
     EXPECT_EQ(InterfacePtr<IDocumentLayer>(m_db, copy, IDocumentLayer::kDefaultIID)->GetColor(), 7);
     Utils<ICmdUtils>()->Undo();
     EXPECT_EQ(InterfacePtr<IDocumentLayer>(m_db, copy, IDocumentLayer::kDefaultIID)->GetColor(), 1);
+}
+
+// "New Spread": spreads of side-by-side pages at their place among the
+// spreads, each with a part of every layer, as one step undone to the same
+// bytes; unusable data fails and changes nothing.
+TEST_F(LayersTest, NewSpreadMakesSpreadsAtTheirPlaceWithLayerPartsAsOneStep)
+{
+    ASSERT_NE(NewLayer("Top"), kInvalidUID);
+    const auto run = [this](int32_t count, int32_t at, const ZelRect& page, int32_t pages, UIDList* made) {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewSpreadCmdBoss));
+        InterfacePtr<INewSpreadCmdData>(cmd, INewSpreadCmdData::kDefaultIID)->Set(m_doc, count, at, page, pages, kFalse);
+        const int32_t rc = Utils<ICmdUtils>()->ProcessCommand(cmd);
+        if (made)
+            *made = *cmd->GetItemList();
+        return rc;
+    };
+    const auto spreads = [this] {
+        std::vector<UID> out;
+        InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
+        for (int32_t i = 0; i < root->GetChildCount(); ++i)
+            if (m_db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+                out.push_back(root->GetChildUID(i));
+        return out;
+    };
+    const std::string before = Saved("before.doc");
+    UIDList made(m_db);
+    ASSERT_EQ(run(2, 0, {0, 0, 300, 500}, 3, &made), 0);
+    ASSERT_EQ(made.Length(), 2);
+    EXPECT_EQ(spreads(), (std::vector<UID>{made[0], made[1], m_spread}));
+    InterfacePtr<IHierarchy> tree(m_db, made[1], IHierarchy::kDefaultIID);
+    ASSERT_EQ(tree->GetChildCount(), 4); // three pages, then the top layer's part
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(m_db->GetClass(tree->GetChildUID(i)), kPageBoss);
+        InterfacePtr<IGeometry> page(m_db, tree->GetChildUID(i), IGeometry::kDefaultIID);
+        EXPECT_EQ(double(page->GetBounds().left), 300.0 * i);
+        EXPECT_EQ(double(page->GetBounds().right), 300.0 * (i + 1));
+    }
+    EXPECT_EQ(m_db->GetClass(tree->GetChildUID(3)), kSpreadLayerBoss);
+    EXPECT_EQ(double(InterfacePtr<IGeometry>(m_db, made[1], IGeometry::kDefaultIID)->GetBounds().right), 900.0);
+    const std::string changed = Saved("changed.doc");
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(spreads(), std::vector<UID>{m_spread});
+    EXPECT_EQ(Saved("undone.doc"), before);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Saved("redone.doc"), changed);
+
+    // Past the last spread, or -1: at the end; no pages asked for: one.
+    ASSERT_EQ(run(1, 99, {0, 0, 612, 792}, 0, &made), 0);
+    EXPECT_EQ(spreads().back(), made[0]);
+    EXPECT_EQ(InterfacePtr<IHierarchy>(m_db, made[0], IHierarchy::kDefaultIID)->GetChildCount(), 2);
+
+    const size_t count = spreads().size();
+    for (const ZelRect& bad : {ZelRect{0, 0, 0, 792}, ZelRect{0, 0, 612, -1}, ZelRect{0, 0, NAN, 792}}) {
+        EXPECT_NE(run(1, -1, bad, 1, nullptr), 0);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
+    EXPECT_NE(run(0, -1, {0, 0, 612, 792}, 1, nullptr), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(spreads().size(), count);
 }

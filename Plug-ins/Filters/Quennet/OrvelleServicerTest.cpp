@@ -13,6 +13,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/Errors.h"
@@ -238,6 +239,44 @@ TEST_F(OrvelleServicerTest, OpeningConvertsIntoANewDocumentAndAFailureClosesIt)
         EXPECT_EQ(store->Count(), before + 1); // the failed one's document is closed
         ErrorUtils::ZelSetGlobalErrorCode(0);
     }
+}
+
+// A foreign file opened as a new document gets its spread through the
+// host's new-spread command, and the spread's items land on it.
+TEST_F(OrvelleServicerTest, OpeningAStreamWithASpreadGivesTheNewDocumentThatSpreadAndItsItems)
+{
+    const auto rect = [](int id, int l) {
+        return R"({"class": "ORVRectangle", "id": )" + std::to_string(id) +
+               R"(, "values": {"GetBoundingBox": {"kind": "ValueRectangle", "value": [)" + std::to_string(l) +
+               R"(, 10, )" + std::to_string(l + 50) + R"(, 60]}}})";
+    };
+    const std::string json =
+        R"({"orvelle-script": 1, "readerID": 9, "format": {"extension": "txt", "fileType": 1}, "warnings": [],)"
+        R"( "root": {"class": "ORVPublication", "id": 1},)"
+        R"( "chunks": [{"depth": 1, "element": {"class": "ORVRegularSpread", "id": 2, "children": [)"
+        R"({"class": "ORVRegularPage", "id": 3}, )" + rect(4, 10) + ", " + rect(5, 100) + "]}}]}";
+    OrvelleServicer servicer(0);
+    orvelle::OVMemXferBytes bytes;
+    bytes.Write(json.data(), json.size());
+    orvelle::OVMemStreamRead stream(bytes);
+    const UIDRef document = OpenAsNewDocument(servicer, stream, 2, nullptr);
+    IDataBase* db = document.GetDataBase();
+    ASSERT_NE(db, nullptr);
+    InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
+    std::vector<UID> spreads;
+    for (int32_t i = 0; i < root->GetChildCount(); ++i)
+        if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+            spreads.push_back(root->GetChildUID(i));
+    ASSERT_EQ(spreads.size(), 1u);
+    InterfacePtr<IHierarchy> spread(db, spreads[0], IHierarchy::kDefaultIID);
+    std::vector<double> pages, items;
+    for (int32_t i = 0; i < spread->GetChildCount(); ++i) {
+        InterfacePtr<IGeometry> g(db, spread->GetChildUID(i), IGeometry::kDefaultIID);
+        (db->GetClass(spread->GetChildUID(i)) == kPageBoss ? pages : items).push_back(double(g->GetBounds().left));
+    }
+    EXPECT_EQ(pages, std::vector<double>{0});
+    EXPECT_EQ(items, (std::vector<double>{10, 100}));
+    EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
 }
 
 } // namespace

@@ -468,11 +468,8 @@ protected:
     std::map<ElementID, UID> m_items;
 };
 
-TEST_F(SpreadDrivingTest, ASpreadOfShapesAndAGroupBecomesPageItemsOnTheDocumentsSpread)
+TEST_F(SpreadDrivingTest, ASpreadOfShapesAndAGroupBecomesPageItemsOnANewSpread)
 {
-    if (FirstSpread() == kInvalidUID)
-        host::NewSpread(m_db, {0, 0, 612, 792}, 1);
-    const UID spread = FirstSpread();
     const std::string items = R"({"class": "ORVRegularPage", "id": 2}, )"
                               R"({"class": "ORVRectangle", "id": 3, "values": {)" + Box(10, 20, 110, 70) + "}}, " +
                               R"({"class": "ORVEllipse", "id": 4, "values": {)" + Box(0, 0, 100, 50) + "}}, " +
@@ -482,7 +479,9 @@ TEST_F(SpreadDrivingTest, ASpreadOfShapesAndAGroupBecomesPageItemsOnTheDocuments
                               V("GetIdRefList", "ValueIdRefList", "[5, 6]") + "}}";
     Convert({ChunkWith("ORVRegularSpread", 1, "", items)});
 
-    EXPECT_EQ(Item(1), spread);
+    const UID spread = Item(1);
+    ASSERT_NE(spread, kInvalidUID);
+    EXPECT_EQ(m_db->GetClass(spread), kSpreadBoss);
     ASSERT_EQ(ChildrenOf(spread, true).size(), 1u);
     EXPECT_EQ(Item(2), ChildrenOf(spread, true)[0]);
     for (ElementID id : {3u, 4u, 5u, 6u, 7u})
@@ -495,26 +494,40 @@ TEST_F(SpreadDrivingTest, ASpreadOfShapesAndAGroupBecomesPageItemsOnTheDocuments
     EXPECT_EQ(m_db->GetClass(Item(4)), m_db->GetClass(Item(3)));
 }
 
-// A second spread finds no host spread (the document's first already holds
-// items) and makes nothing; placing converts onto the first spread.
-TEST_F(SpreadDrivingTest, OnlyTheFirstSpreadIsTakenWhenOpeningAndPlacingUsesTheFirst)
+// Opening makes every spread after the document's, with the pages its
+// driver counted; placing converts onto the document's first spread.
+TEST_F(SpreadDrivingTest, EachSpreadIsMadeWhenOpeningAndPlacingUsesTheFirst)
 {
-    if (FirstSpread() == kInvalidUID)
-        host::NewSpread(m_db, {0, 0, 612, 792}, 1);
-    const UID spread = FirstSpread();
     const auto rect = [](int id) {
         return R"({"class": "ORVRectangle", "id": )" + std::to_string(id) + R"(, "values": {)" + Box(0, 0, 5, 5) + "}}";
     };
-    Convert({ChunkWith("ORVRegularSpread", 1, "", rect(2)), ChunkWith("ORVRegularSpread", 3, "", rect(4))});
-    EXPECT_EQ(Item(1), spread);
-    EXPECT_EQ(Item(3), kInvalidUID);
-    EXPECT_EQ(Item(4), kInvalidUID);
-    EXPECT_EQ(ChildrenOf(spread), std::vector<UID>{Item(2)});
-    const UID first = Item(2);
+    const std::string twoPages = R"({"class": "ORVRegularPage", "id": 5}, {"class": "ORVRegularPage", "id": 6}, )";
+    Convert({ChunkWith("ORVRegularSpread", 1, "", rect(2)), ChunkWith("ORVRegularSpread", 3, "", twoPages + rect(4))});
+    ASSERT_NE(Item(1), kInvalidUID);
+    ASSERT_NE(Item(3), kInvalidUID);
+    std::vector<UID> spreads;
+    InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
+    for (int32_t i = 0; i < root->GetChildCount(); ++i)
+        if (m_db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+            spreads.push_back(root->GetChildUID(i));
+    ASSERT_GE(spreads.size(), 2u);
+    EXPECT_EQ(std::vector<UID>(spreads.end() - 2, spreads.end()), (std::vector<UID>{Item(1), Item(3)}));
+    EXPECT_EQ(ChildrenOf(Item(1)), std::vector<UID>{Item(2)});
+    EXPECT_EQ(ChildrenOf(Item(1), true).size(), 1u) << "a spread without pages gets one";
+    EXPECT_EQ(ChildrenOf(Item(3)), std::vector<UID>{Item(4)});
+    const std::vector<UID> pages = ChildrenOf(Item(3), true);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ((std::vector<UID>{Item(5), Item(6)}), pages);
+    EXPECT_EQ(double(InterfacePtr<IGeometry>(m_db, pages[1], IGeometry::kDefaultIID)->GetBounds().left), 612.0);
 
+    const UID first = spreads.front();
+    const std::vector<UID> before = ChildrenOf(first);
     m_items.clear();
     Convert({ChunkWith("ORVRegularSpread", 1, "", rect(2))}, 1);
-    EXPECT_EQ(ChildrenOf(spread), (std::vector<UID>{first, Item(2)}));
+    EXPECT_EQ(Item(1), first);
+    std::vector<UID> expected = before;
+    expected.push_back(Item(2));
+    EXPECT_EQ(ChildrenOf(first), expected);
 }
 
 TEST_F(PageItemMappersTest, OutsideASpreadDriverNothingIsMade)

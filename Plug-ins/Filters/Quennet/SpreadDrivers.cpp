@@ -6,7 +6,10 @@
 #include "Plug-ins/Filters/Quennet/ElementValues.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/InterfacePtr.h"
 
 namespace quennet {
@@ -106,6 +109,40 @@ const char* RegularSpreadDriver::ProgressText() const
     return "Converting regular spreads (can take several minutes)...";
 }
 
+namespace {
+
+// The spread a conversion into a new document adds: after the document's
+// spreads, with the driver's pages side by side.
+UID MakeSpread(IDataBase* db, InterfacePtr<IHierarchy>& root, const SpreadDriver& driver)
+{
+    int32_t spreads = 0;
+    for (int32_t i = 0; i < root->GetChildCount(); ++i)
+        spreads += db->GetClass(root->GetChildUID(i)) == kSpreadBoss ? 1 : 0;
+    const int32_t pages = driver.GetPageCount() > 0 ? driver.GetPageCount() : 1;
+    const int32_t sides = pages - driver.GetSideOneCount();
+    const bool first = spreads == 0;
+    // Single-sided until the page setup is converted: a spread of several
+    // pages keeps them together.
+    bool island = pages > 1;
+    if (sides == 0 && first && pages == 1)
+        island = false;
+    if (sides > 1 && pages > 2)
+        island = true;
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewSpreadCmdBoss));
+    InterfacePtr<INewSpreadCmdData> data(cmd, INewSpreadCmdData::kDefaultIID);
+    if (!cmd || !data)
+        return kInvalidUID;
+    data->Set(UIDRef(db, db->GetRootUID()), 1, spreads, ZelRect{0, 0, 612, 792}, pages, island ? kTrue : kFalse);
+    if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0) {
+        ErrorUtils::ZelSetGlobalErrorCode(0); // the element's items are left out, the conversion goes on
+        return kInvalidUID;
+    }
+    const UIDList* made = cmd->GetItemList();
+    return made && made->Length() > 0 ? (*made)[0] : kInvalidUID;
+}
+
+} // namespace
+
 void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
 {
     (void)document;
@@ -115,22 +152,18 @@ void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
     if (!root)
         return;
-    UID first = kInvalidUID;
-    for (int32_t i = 0; i < root->GetChildCount() && first == kInvalidUID; ++i)
-        if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
-            first = root->GetChildUID(i);
-    if (first == kInvalidUID)
-        return;
-    if (!driver->IsPlacing()) {
-        InterfacePtr<IHierarchy> spread(db, first, IHierarchy::kDefaultIID);
-        if (!spread)
-            return;
-        for (int32_t i = 0; i < spread->GetChildCount(); ++i)
-            if (db->GetClass(spread->GetChildUID(i)) != kPageBoss)
-                return; // already converted into: no spread for this element
+    UID spread = kInvalidUID;
+    if (driver->IsPlacing()) {
+        for (int32_t i = 0; i < root->GetChildCount() && spread == kInvalidUID; ++i)
+            if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+                spread = root->GetChildUID(i);
+    } else {
+        spread = MakeSpread(db, root, *driver);
     }
-    driver->SetSpreadUID(first);
-    AddElementUID(first, static_cast<ElementID>(GetElementID()));
+    if (spread == kInvalidUID)
+        return;
+    driver->SetSpreadUID(spread);
+    AddElementUID(spread, static_cast<ElementID>(GetElementID()));
 }
 
 void RegularPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)

@@ -80,11 +80,12 @@ protected:
 };
 
 // The regular spread (type 96): in pass 2, under a spread driver, the host
-// spread its items go to, entered in the ID map for the element. The host
-// has no command that adds a spread yet, so the spread is the document's
-// first one: always when placing, and when opening while that spread holds
-// no page items (the first spread of a new document); any other spread
-// element finds none and its items are not made.
+// spread its items go to, entered in the ID map for the element. Opening
+// makes it through the host's "New Spread" after the document's spreads,
+// with the pages its driver counted (at least one) of the conversion's page
+// size (612 x 792 until the document setup gives one); placing puts the
+// items on the document's first spread. A spread the host does not make
+// leaves the element's items unmade.
 class RegularSpreadMapper final : public ElementMapper {
 public:
     using ElementMapper::ElementMapper;
