@@ -23,6 +23,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,28 +214,97 @@ UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
     return best;
 }
 
-// Every page's number as its section shows it, parallel to pages, in one
-// pass: each section's start is found once, not once per page.
-std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std::vector<UID>& pages)
-{
-    std::unordered_map<UID, int32_t> at;
-    for (size_t i = 0; i < pages.size(); ++i)
-        at.emplace(pages[i], int32_t(i));
-    struct Start {
-        int32_t index;
-        UID section;
-    };
-    std::vector<Start> starts{{0, list ? list->GetNthSection(0) : kInvalidUID}};
-    for (int32_t i = 1; list && i < list->CountSections(); ++i) {
-        InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
-        const auto found = section ? at.find(section->GetStartPage()) : at.end();
-        if (found != at.end())
-            starts.push_back({found->second, list->GetNthSection(i)});
+// Each page's index by its UID. The database gives out UIDs densely, so the
+// index is a table by UID value (a hash of a million pages costs several
+// times the page walk); it falls back to a hash when the pages' UIDs are
+// sparse.
+class PageIndex {
+public:
+    explicit PageIndex(const std::vector<UID>& pages)
+    {
+        uint32_t top = 0;
+        for (const UID page : pages)
+            top = std::max(top, page.Get());
+        if (uint64_t(top) <= 4 * uint64_t(pages.size()) + 1024) {
+            m_table.assign(size_t(top) + 1, -1);
+            for (size_t i = 0; i < pages.size(); ++i)
+                if (m_table[pages[i].Get()] < 0)
+                    m_table[pages[i].Get()] = int32_t(i);
+        } else {
+            m_sparse.reserve(pages.size());
+            for (size_t i = 0; i < pages.size(); ++i)
+                m_sparse.emplace(pages[i], int32_t(i));
+        }
     }
-    // The same choice as SectionOfPage: the latest start at or before the
-    // page, a later-listed section winning a tie.
-    std::stable_sort(starts.begin(), starts.end(), [](const Start& a, const Start& b) { return a.index < b.index; });
-    // Each section's settings are read once, not once per page.
+    // The page's index, or -1 for a UID that is no page.
+    int32_t Find(UID page) const
+    {
+        if (!m_table.empty())
+            return page.Get() < m_table.size() ? m_table[page.Get()] : -1;
+        const auto found = m_sparse.find(page);
+        return found == m_sparse.end() ? -1 : found->second;
+    }
+
+private:
+    std::vector<int32_t> m_table;
+    std::unordered_map<UID, int32_t> m_sparse;
+};
+
+// Page numbers as their sections show them, by page index. Each section's
+// start and settings are read once when it is made; a page's name is then
+// its section's (found by a binary search over the sections' starts) and
+// its offset, so naming a page costs nothing of the document's size.
+class PageNamer {
+public:
+    PageNamer(IDataBase* db, ISectionList* list, const PageIndex& at)
+    {
+        struct Start {
+            int32_t index;
+            UID section;
+        };
+        std::vector<Start> starts{{0, list ? list->GetNthSection(0) : kInvalidUID}};
+        for (int32_t i = 1; list && i < list->CountSections(); ++i) {
+            InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
+            const int32_t found = section ? at.Find(section->GetStartPage()) : -1;
+            if (found >= 0)
+                starts.push_back({found, list->GetNthSection(i)});
+        }
+        // The same choice as SectionOfPage: the latest start at or before the
+        // page, a later-listed section winning a tie.
+        std::stable_sort(starts.begin(), starts.end(),
+                         [](const Start& a, const Start& b) { return a.index < b.index; });
+        m_numbering.resize(starts.size());
+        for (size_t k = 0; k < starts.size(); ++k) {
+            Numbering& n = m_numbering[k];
+            n.start = std::max(0, starts[k].index);
+            InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
+            if (!section)
+                continue;
+            ZelString prefix;
+            section->GetPrefix(&prefix);
+            n.valid = true;
+            n.number = section->GetStartNumber();
+            n.prefix = prefix.GetPlatformString();
+            n.style = section->GetStyleClass();
+            n.index = section->GetStyleIndex();
+        }
+    }
+
+    // The page's name; empty for a page of a section that cannot be read.
+    std::string Name(int32_t page) const
+    {
+        // The last section starting at or before the page (ties: the later).
+        const auto after = std::upper_bound(m_numbering.begin() + 1, m_numbering.end(), page,
+                                            [](int32_t i, const Numbering& n) { return i < n.start; });
+        const Numbering& n = *(after - 1);
+        if (!n.valid)
+            return {};
+        const int64_t number = int64_t(n.number) + (int64_t(page) - n.start);
+        const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
+        return n.prefix + NumberText(clamped, n.style, n.index);
+    }
+
+private:
     struct Numbering {
         bool valid = false;
         int32_t start = 0;
@@ -243,28 +313,17 @@ std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std:
         ClassID style = kInvalidClass;
         int32_t index = 0;
     };
-    std::vector<Numbering> numbering(starts.size());
-    for (size_t k = 0; k < starts.size(); ++k) {
-        InterfacePtr<ISection> section(db, starts[k].section, ISection::kDefaultIID);
-        if (!section)
-            continue;
-        ZelString prefix;
-        section->GetPrefix(&prefix);
-        numbering[k] = {true, std::max(0, starts[k].index), section->GetStartNumber(), prefix.GetPlatformString(),
-                        section->GetStyleClass(), section->GetStyleIndex()};
-    }
+    std::vector<Numbering> m_numbering; // by start, the first section's at 0
+};
+
+// Every page's number as its section shows it, parallel to pages, in one
+// pass.
+std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std::vector<UID>& pages)
+{
+    const PageNamer namer(db, list, PageIndex(pages));
     std::vector<std::string> names(pages.size());
-    size_t k = 0;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        while (k + 1 < starts.size() && starts[k + 1].index <= int32_t(i))
-            ++k;
-        const Numbering& n = numbering[k];
-        if (!n.valid)
-            continue;
-        const int64_t number = int64_t(n.number) + (int64_t(i) - n.start);
-        const int32_t clamped = int32_t(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
-        names[i] = n.prefix + NumberText(clamped, n.style, n.index);
-    }
+    for (size_t i = 0; i < pages.size(); ++i)
+        names[i] = namer.Name(int32_t(i));
     return names;
 }
 
@@ -376,17 +435,15 @@ public:
             return;
         text->Clear();
         IDataBase* db = ::GetDataBase(this);
-        const std::vector<UID> pages = PagesOf(db);
-        std::unordered_map<UID, int32_t> at;
-        for (size_t i = 0; i < pages.size(); ++i)
-            at.emplace(pages[i], int32_t(i));
-        std::vector<std::string> names;
-        if (!absoluteNumbers) {
-            InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
-            names = PageNames(db, sections, pages);
-        }
+        // One walk of the pages and one index of them; only the pages that
+        // open or close a run are named.
+        const PageIndex at(PagesOf(db));
+        InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
+        std::optional<PageNamer> namer;
+        if (!absoluteNumbers)
+            namer.emplace(db, sections, at);
         auto name = [&](int32_t i) {
-            return absoluteNumbers ? "+" + std::to_string(i + 1) : names[size_t(i)];
+            return absoluteNumbers ? "+" + std::to_string(i + 1) : namer->Name(i);
         };
         std::string out;
         int32_t first = -1, last = -1;
@@ -400,15 +457,15 @@ public:
                 out += "-" + name(last);
         };
         for (int32_t n = 0; n < list.Length(); ++n) {
-            const auto found = at.find(list[n]);
-            if (found == at.end())
+            const int32_t found = at.Find(list[n]);
+            if (found < 0)
                 continue;
-            if (first >= 0 && found->second == last + 1) {
-                last = found->second;
+            if (first >= 0 && found == last + 1) {
+                last = found;
                 continue;
             }
             flush();
-            first = last = found->second;
+            first = last = found;
         }
         flush();
         *text = ZelString(out);

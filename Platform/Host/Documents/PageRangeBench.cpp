@@ -111,9 +111,15 @@ void BM_WriteEveryOtherPage(benchmark::State& state)
 {
     const int32_t pages = int32_t(state.range(0));
     PagedDocument d(pages);
+    // Every page in one walk (the page list's by-index look-up walks the
+    // document each call, which would make the set-up quadratic).
+    UIDList all;
+    (void)Utils<IPageRangeUtils>()->ParsePageRange(d.document, ZelString("1-" + std::to_string(pages)), &all);
     UIDList every(d.db);
-    for (int32_t i = 0; i < pages; i += 2)
-        every.Append(d.list->GetNthPageUID(i));
+    for (int32_t i = 0; i < all.Length(); i += 2)
+        every.Append(all[i]);
+    if (every.Length() != (pages + 1) / 2)
+        state.SkipWithError("not every other page");
     for (auto _ : state) {
         ZelString text;
         d.list->GetPageRangeString(every, &text, kFalse, kTrue, 1);
