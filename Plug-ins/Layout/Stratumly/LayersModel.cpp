@@ -482,11 +482,11 @@ void OpenLayerOptionsDialog(ActionID action, int32_t mode, IControlView* palette
     InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
     if (!dialogs)
         return;
-    RsrcSpec spec;
-    spec.plugin = kStratumlyPluginID;
-    spec.type = 501;
-    spec.id = 1300;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(spec, IDialogMgr::kModal));
+    RsrcSpec resource;
+    resource.plugin = kStratumlyPluginID;
+    resource.type = 501;
+    resource.id = 1300;
+    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(resource, IDialogMgr::kModal));
     if (!dialog)
         return;
     if (InterfacePtr<IIntData> kind{dialog, ZelIID(0x4801)})
