@@ -18,7 +18,6 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kMaxSide = 32767;
 constexpr int32_t kBandRows = 16;
 
 // The filter's state on its boss: the settings' flag is read by WriteRows.
@@ -79,20 +78,13 @@ public:
     explicit CGifWriteFormat(IZelUnknown* boss) : StreamWriteFormat(boss) {}
     bool16 Setup(IImageAttributeList* a) override
     {
-        m_ready = false;
-        if (!m_stream || !a)
+        if (!ReadShape(a))
             return kFalse;
-        m_width = GetInt32Attribute(a, kImageWidthAttr);
-        m_height = GetInt32Attribute(a, kImageHeightAttr);
-        m_channels = GetInt32Attribute(a, kImageSamplesAttr);
-        const int32_t bits = GetInt32Attribute(a, kImageBitsAttr);
-        const int32_t space = GetInt32Attribute(a, kImageColorSpaceAttr);
         const uint32_t paletteBytes = a->GetAttributeSize(kImagePaletteAttr);
         m_palette.assign(paletteBytes, 0);
         const bool havePalette = paletteBytes >= 3 && paletteBytes <= 256 * 3 && paletteBytes % 3 == 0 &&
                                  a->GetAttribute(kImagePaletteAttr, m_palette.data());
-        m_ready = havePalette && m_width > 0 && m_height > 0 && m_width <= kMaxSide && m_height <= kMaxSide &&
-                  bits == 8 && space == kImageRGB && (m_channels == 1 || m_channels == 2);
+        m_ready = havePalette && m_space == kImageRGB && (m_channels == 1 || m_channels == 2);
         return m_ready ? kTrue : kFalse;
     }
     bool16 WriteRows(IImageRowSource* source) override
@@ -188,7 +180,6 @@ private:
         return ok && closed && m_stream->GetStreamState() == kStreamStateGood;
     }
 
-    int32_t m_width = 0, m_height = 0, m_channels = 0;
     std::vector<uint8_t> m_palette;
 };
 

@@ -18,7 +18,6 @@ namespace host {
 
 namespace {
 
-constexpr int32_t kMaxSide = 32767;
 constexpr int32_t kBandRows = 16;
 constexpr size_t kOutputBuffer = 1 << 16;
 
@@ -145,18 +144,11 @@ public:
     explicit CJpegWriteFormat(IZelUnknown* boss) : StreamWriteFormat(boss) {}
     bool16 Setup(IImageAttributeList* a) override
     {
-        m_ready = false;
-        if (!m_stream || !a)
+        if (!ReadShape(a))
             return kFalse;
-        m_width = GetInt32Attribute(a, kImageWidthAttr);
-        m_height = GetInt32Attribute(a, kImageHeightAttr);
-        m_channels = GetInt32Attribute(a, kImageSamplesAttr);
-        const int32_t bits = GetInt32Attribute(a, kImageBitsAttr);
-        const int32_t space = GetInt32Attribute(a, kImageColorSpaceAttr);
         m_xDpi = Dpi(GetInt32Attribute(a, kImageXResolutionAttr));
         m_yDpi = Dpi(GetInt32Attribute(a, kImageYResolutionAttr));
-        m_ready = m_width > 0 && m_height > 0 && m_width <= kMaxSide && m_height <= kMaxSide && bits == 8 &&
-                  ((space == kImageGray && m_channels == 1) || (space == kImageRGB && m_channels == 3));
+        m_ready = (m_space == kImageGray && m_channels == 1) || (m_space == kImageRGB && m_channels == 3);
         return m_ready ? kTrue : kFalse;
     }
     bool16 WriteRows(IImageRowSource* source) override
@@ -174,7 +166,7 @@ private:
     // 16.16 fixed point to whole dots per inch (72 when not given).
     static int32_t Dpi(int32_t v) { return v > 0 ? (v + 0x8000) >> 16 : 72; }
 
-    int32_t m_width = 0, m_height = 0, m_channels = 0, m_xDpi = 72, m_yDpi = 72;
+    int32_t m_xDpi = 72, m_yDpi = 72;
 };
 
 } // namespace
