@@ -22,6 +22,12 @@ add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${VELTRANE_WARNINGS}>")
 # inline variables) would pin a module in memory for good.
 add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fno-gnu-unique>")
 
+# Debug sections are most of a build's size (every test program links a good
+# part of the tree): compressed, a build takes a fraction of the disk, and
+# debuggers and the sanitizers' symbolizers read them as they are.
+add_compile_options(-gz)
+add_link_options(-gz)
+
 if(VELTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # A sanitizer build is for finding faults, not for speed: -O1 with line
