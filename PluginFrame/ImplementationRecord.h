@@ -82,3 +82,11 @@ extern InterfaceTypeRecord* gInterfaceTypeRecords;
     namespace {                                                                                             \
     BossCreatorRecord ZEL_RECORD_CAT(gBossCreatorRecord_, __LINE__)((classID), (create));                   \
     }
+
+// An implementation a class of the plug-in names but nobody provides: the
+// class is made, and its interface under that implementation answers nil.
+#define ZEL_NAME_ABSENT_IMPLEMENTATION(implID)                                                              \
+    namespace {                                                                                             \
+    ImplementationRecord ZEL_RECORD_CAT(gImplementationRecord_, __LINE__)((implID), nullptr, nullptr,       \
+                                                                           nullptr, ZelIID{});               \
+    }

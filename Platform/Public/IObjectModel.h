@@ -54,7 +54,7 @@ public:
 
     virtual void RegisterBossCreator(PluginID plugin, ClassID cls, BossCreator create) = 0; // slot 3
     virtual void RegisterImplementation(PluginID plugin, ImplementationID impl, ImplementationCreator create,
-                                        ImplementationDestroyer destroy,
+                                        ImplementationDestroyer destroy, // all three null: named only
                                         ImplementationReadWriter readWrite) = 0; // slot 4
     // slot 5: the class's information, or null when the class is not defined
     // or cannot be resolved (LastError says why).

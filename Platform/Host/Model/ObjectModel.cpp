@@ -286,9 +286,16 @@ void ObjectModel::RegisterImplementation(PluginID plugin, ImplementationID impl,
                                          ImplementationDestroyer destroy, ImplementationReadWriter readWrite)
 {
     m_log.push_back({Registration::kImplementation, plugin, impl.Get()});
+    if (!create && !destroy && !readWrite) {
+        // Named only: classes that name it are made without that interface.
+        if (m_implementations.count(impl) || !m_namedOnly.emplace(impl, plugin).second)
+            return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered twice");
+        Changed();
+        return;
+    }
     if (!create || !destroy)
         return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered without create or destroy");
-    if (!m_implementations.emplace(impl, Implementation{plugin, create, destroy, readWrite}).second)
+    if (m_namedOnly.count(impl) || !m_implementations.emplace(impl, Implementation{plugin, create, destroy, readWrite}).second)
         return Refuse(plugin, "implementation " + Hex(impl.Get()) + " registered twice");
     Changed();
 }
@@ -408,6 +415,7 @@ std::vector<zelres::IDPair> ObjectModel::SuiteExtensions(ClassID cls) const
 void ObjectModel::ForgetPlugIn(PluginID plugin)
 {
     std::erase_if(m_implementations, [&](const auto& e) { return e.second.plugin == plugin; });
+    std::erase_if(m_namedOnly, [&](const auto& e) { return e.second == plugin; });
     std::erase_if(m_implementationTypes, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_interfaceTypes, [&](const auto& e) { return e.second.plugin == plugin; });
     std::erase_if(m_bossCreators, [&](const auto& e) { return e.second.first == plugin; });
@@ -451,6 +459,9 @@ ObjectModel::NamedIDs ObjectModel::IDsOf(PluginID plugin) const
             ids.interfaces.insert(decl.type.Get());
     for (const auto& [impl, def] : m_implementations)
         if (def.plugin == plugin)
+            ids.implementations.insert(impl.Get());
+    for (const auto& [impl, owner] : m_namedOnly)
+        if (owner == plugin)
             ids.implementations.insert(impl.Get());
     for (const auto& [alias, def] : m_aliases)
         if (def.plugin == plugin) {
@@ -530,6 +541,8 @@ const ClassLayout* ObjectModel::Layout(ClassID cls)
     for (const auto& [iid, named] : byIID) {
         const ImplementationID id = ResolveAlias(named);
         auto impl = m_implementations.find(id);
+        if (impl == m_implementations.end() && m_namedOnly.count(id))
+            continue; // the interface answers nil
         if (impl == m_implementations.end()) {
             Fail("class " + Hex(cls.Get()) + " interface " + Hex(iid) + ": implementation " + Hex(named.Get()) +
                  " is not registered");

@@ -220,6 +220,7 @@ private:
     void Refuse(PluginID plugin, std::string text);
 
     std::unordered_map<ImplementationID, Implementation> m_implementations;
+    std::unordered_map<ImplementationID, PluginID> m_namedOnly; // registered with no creator: never built
     std::unordered_map<ImplementationID, TypeDecl> m_implementationTypes;
     std::unordered_map<ZelIID, TypeDecl> m_interfaceTypes;
     std::unordered_map<ClassID, std::pair<PluginID, BossCreator>> m_bossCreators;

@@ -150,6 +150,45 @@ TEST_F(ObjectModelTest, BossCreatorsWinAndTheirBossIsReleasedWhenUnasked)
     EXPECT_EQ(gMade, 0);
 }
 
+TEST_F(ObjectModelTest, AnImplementationNamedOnlyLeavesItsClassMadeWithoutThatInterface)
+{
+    m_model.RegisterImplementation(kPlugIn, 0x5c0, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(m_model.Refused(kPlugIn).empty());
+    Define(0x560, 0, {{0x601, 0x501}, {0x604, 0x5c0}});
+    IZelUnknown* p = m_model.CreateObject(0x560, 0x601);
+    ASSERT_NE(p, nullptr) << m_model.LastError();
+    EXPECT_EQ(p->QueryInterface(0x604), nullptr);
+    EXPECT_EQ(m_model.CreateObject(0x560, 0x604), nullptr);
+    EXPECT_EQ(gMade, 1);
+    p->Release();
+    EXPECT_EQ(gLive, 0);
+
+    // Named only and registered are one name: either twice is refused, and
+    // half a registration stays refused.
+    struct Case {
+        uint32_t impl;
+        ImplementationCreator create;
+        ImplementationDestroyer destroy;
+        const char* says;
+    } cases[] = {
+        {0x5c0, &CreatePart, &DestroyPart, "implementation 0x5c0 registered twice"},
+        {0x5c0, nullptr, nullptr, "implementation 0x5c0 registered twice"},
+        {0x501, nullptr, nullptr, "implementation 0x501 registered twice"},
+        {0x5c1, &CreatePart, nullptr, "implementation 0x5c1 registered without create or destroy"},
+        {0x5c2, nullptr, &DestroyPart, "implementation 0x5c2 registered without create or destroy"},
+    };
+    size_t refused = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        m_model.RegisterImplementation(kPlugIn, c.impl, c.create, c.destroy, nullptr);
+        ASSERT_EQ(m_model.Refused(kPlugIn).size(), ++refused);
+        EXPECT_EQ(m_model.Refused(kPlugIn).back(), c.says);
+    }
+    Define(0x561, 0, {{0x601, 0x5c1}});
+    EXPECT_EQ(m_model.CreateObject(0x561, 0x601), nullptr);
+    EXPECT_NE(m_model.LastError().find("implementation 0x5c1 is not registered"), std::string::npos);
+}
+
 TEST_F(ObjectModelTest, ForgettingAPlugInRemovesWhatItBrought)
 {
     Define(0x550, 0, {{0x601, 0x501}});

@@ -77,6 +77,7 @@ constexpr ZelIID IID_IDOCUMENTPAIRDATA{0x9d26};
 constexpr ZelIID IID_IDOCUMENTLISTOBSERVER{0x9d27};
 constexpr ZelIID IID_IMANAGEDDOCOBSERVER{0x9d28};
 constexpr ZelIID IID_IDOCUMENTURLOBSERVER{0x9d24};
+constexpr ZelIID IID_IDOCUMENTRECORDMARK{0x9d22};
 constexpr ZelIID IID_IWORKGROUPSERVERDATA{0x9e04};
 constexpr ZelIID IID_ILISTCOLUMNCOMPARATOR{0x9e05};
 constexpr ZelIID IID_IWORKGROUPPREFS{0x9e06};
@@ -159,6 +160,9 @@ constexpr ImplementationID kPlainURLRecordImpl{0x9d09};
 constexpr ImplementationID kExportSpreadPreviewCmdImpl{0x9d10};
 constexpr ImplementationID kSpreadPreviewDataImpl{0x9d16};
 constexpr ImplementationID kDocumentURLRecordImpl{0x9d22};
+// Named by the document URL-data class under its interface 0x9d22 and
+// provided by no one: that interface of a document record answers nil.
+constexpr ImplementationID kDocumentRecordMarkImpl{0x9d72};
 constexpr ImplementationID kAssetURLRecordImpl{0x9d2c};
 constexpr ImplementationID kManagedDocFileHandlerImpl{0x9d3b};
 constexpr ImplementationID kRemoveManagementCmdImpl{0x9d3c};

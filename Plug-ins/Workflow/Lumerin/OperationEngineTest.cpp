@@ -310,6 +310,9 @@ TEST_F(Engine, URLRecordsAreStoredObjectsThatKeepTheirURLThroughSaveAndReopen)
         record->SetURL(ZelString("http://server/dav/" + std::to_string(cls.Get()) + ".mrbd"));
         EXPECT_TRUE(InterfacePtr<IHostRoleMarker>(db, uid, IID_IHOSTPERSISTENCEMARKER)) << std::hex << cls.Get();
     }
+    // The document record's class names an interface no one provides: the
+    // record is made all the same, and that interface is nil.
+    EXPECT_FALSE(InterfacePtr<IHostRoleMarker>(db, records[1], IID_IDOCUMENTRECORDMARK));
     db->EndTransaction();
     const SysFile file((lumtest::Root() / "records.mrbd").string());
     ASSERT_EQ(m_host->HostFiles()->SaveAs(doc, &file, IDocFileHandler::kSuppressUI, 0), 0);
