@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -494,6 +495,8 @@ TEST_F(XPAttributes, PreferencesSettersIgnoreWhatIsOutOfRangeOrUnchanged)
         {"space 3 again", [&] { prefs->SetBlendingSpace(3); }, false},
         {"real 72.000000005", [&] { prefs->SetXPReal(72.000000005); }, false},
         {"real -0.5", [&] { prefs->SetXPReal(-0.5); }, false},
+        {"real NaN", [&] { prefs->SetXPReal(std::numeric_limits<double>::quiet_NaN()); }, false},
+        {"real +inf", [&] { prefs->SetXPReal(std::numeric_limits<double>::infinity()); }, false},
         {"integer 22 again", [&] { prefs->SetXPInteger(22); }, false},
         {"space 2", [&] { prefs->SetBlendingSpace(2); }, true},
         {"real 0", [&] { prefs->SetXPReal(0); }, true},

@@ -30,7 +30,7 @@ public:
     double GetXPReal() override { return m_real; }
     void SetXPReal(double value) override
     {
-        if (std::fabs(value - m_real) < 1e-8 || value < -1e-8)
+        if (!std::isfinite(value) || std::fabs(value - m_real) < 1e-8 || value < -1e-8)
             return;
         m_real = value;
         ZelUnknownDirty(kInvalidImpl, kTrue);

@@ -64,10 +64,6 @@ struct XPMaskRequest {
     int32_t bandThreshold = 0;
 };
 
-// Mask sizes larger than this many pixels a side are refused (the
-// graphics manager's ports draw at most this far).
-constexpr int64_t kXPMaxMaskSide = 32767;
-
 // The item's silhouette as an 8-bit image (caller's reference), or empty.
 XPImageRef XPRenderItemMask(const XPMaskRequest& request);
 bool XPCanCacheItemImage(const UIDRef& item);

@@ -536,6 +536,10 @@ int32_t XPBlurMask(XPBlurImage* source, XPBlurImage* destination, float radius, 
         return kBlurOtherFailure;
     if (image.IsEmpty())
         return kBlurOK;
+    // Larger than any mask: banded through the budget it would run for
+    // hours over files of many gigabytes, and no drawing asks for it.
+    if (image.Width() > kXPMaxMaskSide || image.Height() > kXPMaxMaskSide)
+        return kBlurOutOfMemory;
 
     // A request that needs more than the process may ever map is refused
     // before anything is allocated: under an address-space limit the

@@ -1,6 +1,7 @@
 #include "Required/Transparency/effects/BlurEngine.h"
 
 #include "Required/Transparency/effects/BlurKernels.h"
+#include "Required/Transparency/effects/FeatherDistance.h"
 
 #include "Required/Transparency/effects/EffectsTestSupport.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -247,20 +249,19 @@ TEST_F(BlurEngine, RefusesMismatchedImages)
     EXPECT_EQ(XPBlurMask(nullptr, a.Get(), 1.0f, 0), kBlurOtherFailure);
 }
 
-// Runs the blur in a child whose address space may grow by `headroom` bytes
-// at most, so a request that tried to take its memory would fail there, not
-// here. Answers the blur's result (or -1 when the child did not finish) and
-// how many KiB the child's resident set grew by.
+// Runs `work` in a child, so a request that tried to take its memory or
+// time would fail there, not here: under an address space that may grow by
+// `headroom` bytes at most (0: no limit, the engine seeing `available`
+// bytes free instead). Answers the result (or -1 when the child did not
+// finish) and how many KiB the child's resident set grew by.
 struct LimitedRun {
     int32_t result = -1;
     long grownKiB = -1;
 };
-LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t headroom)
+LimitedRun RunInChild(const std::function<int32_t()>& work, uint64_t headroom, uint64_t available = 0)
 {
-    XPImageRef src = DiskImage(width, height);
-    XPImageRef dst = DiskImage(width, height);
     int fds[2];
-    if (!src || !dst || src->HasFailed() || dst->HasFailed() || ::pipe(fds) != 0)
+    if (::pipe(fds) != 0)
         return {};
     const pid_t child = ::fork();
     if (child == 0) {
@@ -276,9 +277,13 @@ LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t 
         rusage before{}, after{};
         ::getrusage(RUSAGE_SELF, &before);
         LimitedRun run;
-        if (::setrlimit(RLIMIT_AS, &limit) == 0) {
-            ::alarm(10); // a guard against a blur that never answers, not a measure
-            run.result = XPBlurMask(src.Get(), dst.Get(), radius, 0);
+        if (headroom == 0 || ::setrlimit(RLIMIT_AS, &limit) == 0) {
+            if (available) {
+                gAvailable = available;
+                win32::SetAvailPhysicalMemSource(&Available);
+            }
+            ::alarm(60); // a guard against a request that never answers, not a measure
+            run.result = work();
         }
         ::getrusage(RUSAGE_SELF, &after);
         run.grownKiB = after.ru_maxrss - before.ru_maxrss;
@@ -294,6 +299,15 @@ LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t 
     if (child > 0)
         ::waitpid(child, &status, 0);
     return run;
+}
+
+LimitedRun BlurUnderLimit(int32_t width, int32_t height, float radius, uint64_t headroom)
+{
+    XPImageRef src = DiskImage(width, height);
+    XPImageRef dst = DiskImage(width, height);
+    if (!src || !dst || src->HasFailed() || dst->HasFailed())
+        return {};
+    return RunInChild([&] { return XPBlurMask(src.Get(), dst.Get(), radius, 0); }, headroom);
 }
 
 TEST_F(BlurEngine, ARequestLargerThanTheProcessMayMapIsRefusedUntouched)
@@ -315,6 +329,48 @@ TEST_F(BlurEngine, ARequestLargerThanTheProcessMayMapIsRefusedUntouched)
         const LimitedRun run = BlurUnderLimit(c.width, c.height, c.radius, uint64_t(2) << 30);
         EXPECT_EQ(run.result, c.result);
         if (c.result == kBlurOutOfMemory) {
+            EXPECT_LT(run.grownKiB, 4096) << "no memory taken";
+        }
+    }
+}
+
+// Without an address-space limit, and however much memory the machine has
+// free: an image wider or taller than any mask the drawing makes is refused
+// before anything is taken, by the blur and by each kind of feather.
+TEST_F(BlurEngine, AnImageLargerThanAnyMaskIsRefusedAtOnce)
+{
+    const struct {
+        const char* what;
+        int32_t width, height;
+        int32_t corners; // -1: the blur (radius 20)
+        bool refused;
+    } cases[] = {
+        {"blur 100000 x 100000", 100000, 100000, -1, true},
+        {"blur 32768 x 4", 32768, 4, -1, true},
+        {"blur 4 x 32768", 4, 32768, -1, true},
+        {"blur 32767 x 4", 32767, 4, -1, false},
+        {"sharp feather 100000 x 100000", 100000, 100000, kFeatherSharp, true},
+        {"rounded feather 100000 x 100000", 100000, 100000, kFeatherRounded, true},
+        {"diffused feather 100000 x 100000", 100000, 100000, kFeatherDiffused, true},
+        {"diffused feather 4 x 32768", 4, 32768, kFeatherDiffused, true},
+        {"sharp feather 32767 x 4", 32767, 4, kFeatherSharp, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        XPImageRef src = DiskImage(c.width, c.height);
+        XPImageRef dst = DiskImage(c.width, c.height);
+        ASSERT_TRUE(src && dst && !src->HasFailed() && !dst->HasFailed());
+        // The engine sees 1 GiB free: banded through it, a refused request
+        // would run for hours instead of answering.
+        const LimitedRun run = RunInChild(
+            [&] {
+                if (c.corners < 0)
+                    return XPBlurMask(src.Get(), dst.Get(), 20.0f, 0);
+                return XPFeatherMask(src.Get(), 10, c.corners) ? kBlurOK : kBlurOutOfMemory;
+            },
+            0, uint64_t(1) << 30);
+        EXPECT_EQ(run.result, c.refused ? kBlurOutOfMemory : kBlurOK);
+        if (c.refused) {
             EXPECT_LT(run.grownKiB, 4096) << "no memory taken";
         }
     }

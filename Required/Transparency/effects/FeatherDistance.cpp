@@ -197,6 +197,11 @@ bool XPFeatherMask(XPBlurImage* mask, int32_t width, int32_t corners)
         return false;
     if (width <= 0)
         return true;
+    // Larger than any mask: refused before anything is made or read.
+    XPRect bounds;
+    mask->GetBounds(&bounds);
+    if (bounds.Width() > kXPMaxMaskSide || bounds.Height() > kXPMaxMaskSide)
+        return false;
     switch (corners) {
     case kFeatherSharp:
         return XPDistancePass(mask, width, kDistanceCurve | kDistanceInner);

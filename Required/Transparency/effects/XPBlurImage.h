@@ -15,8 +15,13 @@
 
 namespace transparency {
 
-// Right and bottom exclusive. int32: a mask printed large passes 32767
-// pixels.
+// Mask sizes larger than this many pixels a side are refused (the
+// graphics manager's ports draw at most this far): the drawing makes no
+// larger mask, and the blur and the feather take no larger image.
+constexpr int64_t kXPMaxMaskSide = 32767;
+
+// Right and bottom exclusive. int32: a band padded around a mask of the
+// largest size passes 32767 pixels.
 struct XPRect {
     int32_t left = 0;
     int32_t top = 0;

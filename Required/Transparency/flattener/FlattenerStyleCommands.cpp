@@ -17,6 +17,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <cmath>
 #include <vector>
 
 namespace transparency {
@@ -47,6 +48,15 @@ void Restore(IFlattenerSettings* s, const Saved& v)
     s->SetFlattenerResolution(v.flattener);
     s->SetRasterValue1(v.raster1);
     s->SetRasterValue2(v.raster2);
+}
+
+// False when a resolution of the settings is NaN or infinite: stored, it
+// would reach the flattening port as set, where every range test of it is
+// false.
+bool ResolutionsAreFinite(IFlattenerSettings* s)
+{
+    return std::isfinite(s->GetGradientResolution()) && std::isfinite(s->GetFlattenerResolution()) &&
+           std::isfinite(s->GetRasterValue1()) && std::isfinite(s->GetRasterValue2());
 }
 
 void NotifyList(IGenericStyleListMgr* list, ClassID change, ICommand* cmd)
@@ -100,6 +110,10 @@ protected:
         InterfacePtr<IGenericStyleCmdData> data(this, IGenericStyleCmdData::kDefaultIID);
         InterfacePtr<IGenericStyleListMgr> list(TargetList());
         IDataBase* db = ::GetDataBase(list);
+        InterfacePtr<IFlattenerSettings> own(this, IFlattenerSettings::kDefaultIID);
+        // A style of its own values is refused whole when one cannot be held.
+        if (data && data->GetIndex() < 0 && own && !ResolutionsAreFinite(own))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         m_newStyle = db && data ? db->NewUID(kFlattenerStyleBoss) : kInvalidUID;
         if (m_newStyle == kInvalidUID)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
@@ -109,7 +123,6 @@ protected:
             if (source)
                 source->CopyStyleData(source->GetNthStyleRef(data->GetIndex()), style);
         } else {
-            InterfacePtr<IFlattenerSettings> own(this, IFlattenerSettings::kDefaultIID);
             InterfacePtr<IFlattenerSettings> settings(style, IFlattenerSettings::kDefaultIID);
             if (own && settings)
                 settings->CopyFrom(own);
@@ -185,6 +198,8 @@ protected:
         InterfacePtr<IFlattenerSettings> own(this, IFlattenerSettings::kDefaultIID);
         if (!style || !own)
             return;
+        if (!ResolutionsAreFinite(own))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         m_saved = Keep(style);
         style->CopyFrom(own);
     }
@@ -254,6 +269,9 @@ protected:
     void Do() override
     {
         InterfacePtr<IFlattenerSettings> own(this, IFlattenerSettings::kDefaultIID);
+        // Refused whole, before any spread is touched.
+        if (own && !ResolutionsAreFinite(own))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         const UIDList& items = *GetItemList();
         m_saved.assign(size_t(items.Length()), Saved{});
         m_had.assign(size_t(items.Length()), false);

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -206,6 +207,48 @@ TEST_F(XPFlattener, SetFlattenerSettingsOnTwoSpreadsUndoesEachOne)
     cmd->UndoCommand();
     EXPECT_EQ(Spread(m_spread)->GetOverrideMask(), 0x3e);
     EXPECT_EQ(Spread(m_second)->GetFlattenerLevel(), 5);
+}
+
+TEST_F(XPFlattener, NonFiniteResolutionsAreRefusedByEveryCommand)
+{
+    ASSERT_EQ(m_list->AddStyle(ZelString("Mine")), 0);
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const double kInfinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        void (*set)(IFlattenerSettings*, double);
+        double value;
+    } cases[] = {
+        {"gradient NaN", [](IFlattenerSettings* s, double v) { s->SetGradientResolution(v); }, kNaN},
+        {"flattener +inf", [](IFlattenerSettings* s, double v) { s->SetFlattenerResolution(v); }, kInfinity},
+        {"raster 1 -inf", [](IFlattenerSettings* s, double v) { s->SetRasterValue1(v); }, -kInfinity},
+        {"raster 2 NaN", [](IFlattenerSettings* s, double v) { s->SetRasterValue2(v); }, kNaN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // On spreads, on a style, as a new style: refused whole, nothing stored.
+        EXPECT_NE(SetSpreadSettings(UIDList(m_db, {m_spread}),
+                                    [&](IFlattenerSettings* s) { s->SetOverrideMask(0x3e), s->SetFlattenerLevel(5), c.set(s, c.value); }),
+                  0);
+        EXPECT_EQ(Spread(m_spread)->GetFlattenerLevel(), 3);
+        EXPECT_EQ(Spread(m_spread)->GetOverrideMask(), 0);
+        EXPECT_NE(EditStyle(3, [&](IFlattenerSettings* s) { s->SetFlattenerLevel(1), c.set(s, c.value); }), 0);
+        EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 3);
+
+        InterfacePtr<ICommand> add(CmdUtils::CreateCommand(kFlatStAddCmdBoss));
+        InterfacePtr<IGenericStyleCmdData> data(add, IGenericStyleCmdData::kDefaultIID);
+        InterfacePtr<IFlattenerSettings> values(add, IFlattenerSettings::kDefaultIID);
+        ASSERT_TRUE(data && values);
+        data->SetName(ZelString("Broken"));
+        data->SetIndex(-1);
+        c.set(values, c.value);
+        EXPECT_NE(CmdUtils::ProcessCommand(add), 0);
+        EXPECT_EQ(m_list->GetNumStyles(), 4);
+        EXPECT_LT(m_list->GetStyleIndexByName(ZelString("Broken")), 0);
+    }
+    // No step was recorded: the last one undone is still the style added.
+    ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
+    EXPECT_EQ(m_list->GetNumStyles(), 3);
 }
 
 TEST_F(XPFlattener, TheStyleEditorRunsTheDialogAndEditsAndRenames)
