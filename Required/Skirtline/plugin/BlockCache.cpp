@@ -58,7 +58,7 @@ void BlockCache::Release(void* block)
     ::operator delete(base);
 }
 
-BlockCache& BlockCache::Offsets()
+BlockCache& BlockCache::Services()
 {
     static BlockCache cache(32u << 20);
     return cache;

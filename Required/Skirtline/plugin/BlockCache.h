@@ -1,9 +1,9 @@
-// The blocks an offset run takes from the heap, kept for the next run. A run
-// takes a few thousand blocks of a handful of sizes and gives them all back
-// at its end; handed to the heap at once, they make it return its pages to
-// the system, and the next run faults every page in again. The cache keeps
-// the given-back blocks by size up to a bound and hands them out again.
-// Not thread-safe: its users hold the service lock.
+// The blocks a computation of the services takes from the heap, kept for the
+// next one. A run takes a few thousand blocks of a handful of sizes and gives
+// them all back at its end; handed to the heap at once, they make it return
+// its pages to the system, and the next run faults every page in again. The
+// cache keeps the given-back blocks by size up to a bound and hands them out
+// again. Not thread-safe: its users hold the service lock.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +27,8 @@ public:
 
     size_t keptBytes() const { return m_keptBytes; }
 
-    // The cache of the offset service, keeping up to 32 MiB between runs.
-    static BlockCache& Offsets();
+    // The cache of both services, keeping up to 32 MiB between runs.
+    static BlockCache& Services();
 
 private:
     std::map<size_t, std::vector<void*>> m_free; // by size, the block's header in front

@@ -31,12 +31,12 @@ constexpr double kCoordinateLimit = sweep::kMaxSweepCoordinate;
 // throughout a run).
 void* AllocateBlock(size_t size, void*)
 {
-    return BlockCache::Offsets().Allocate(size);
+    return BlockCache::Services().Allocate(size);
 }
 
 void ReleaseBlock(void* block, void*)
 {
-    BlockCache::Offsets().Release(block);
+    BlockCache::Services().Release(block);
 }
 
 // The source as read, path by path, replayed into the run's input sink.
