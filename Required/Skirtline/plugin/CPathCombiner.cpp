@@ -6,6 +6,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Skirtline/kernel/planar/PlanarMap.h"
+#include "Required/Skirtline/plugin/BlockCache.h"
 #include "Required/Skirtline/plugin/GeometryReader.h"
 #include "Required/Skirtline/plugin/OffsetSettings.h"
 #include "Required/Skirtline/plugin/ServiceLock.h"
@@ -95,6 +96,21 @@ void WriteResult(const PathElementList& list, IPathGeometry* result)
     out.EndPath();
 }
 
+// The planar layer's slabs and large blocks come from the services' cache.
+// The layer's allocator is per thread and stays installed: a block that
+// outlived a computation goes back to the allocator that gave it.
+void* TakeBlock(size_t size)
+{
+    return BlockCache::Services().Allocate(size);
+}
+
+void GiveBlock(void* block)
+{
+    BlockCache::Services().Release(block);
+}
+
+const planar::GlobalAllocator kCachedBlocks{&TakeBlock, &GiveBlock};
+
 class CPathCombiner : public CZelImplementation<IPathCombiner> {
 public:
     explicit CPathCombiner(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -136,6 +152,7 @@ public:
                 for (const auto& input : m_inputs)
                     inputs.push_back(input.get());
                 PathElementList combined;
+                planar::alloc1global(&kCachedBlocks);
                 region::combinePaths(inputs, operation, fillRule, CombineFlatness(flatness), combined);
                 WriteResult(combined, result);
                 answer = 0;

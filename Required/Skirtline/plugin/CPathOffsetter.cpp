@@ -2,7 +2,8 @@
 // our own class (the caller may hand the same geometry as source and as the
 // result's target), checked, and read into memory before the run starts, so
 // no host call happens inside the engine but the writer's; the run works in
-// hundredths of a point on a budget of half the available memory.
+// hundredths of a point on a budget of half the available memory, its blocks
+// kept for the next run.
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -10,13 +11,13 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Skirtline/kernel/sweep/ExactMath.h"
 #include "Required/Skirtline/offset/OffsetRunDriver.h"
+#include "Required/Skirtline/plugin/BlockCache.h"
 #include "Required/Skirtline/plugin/GeometryReader.h"
 #include "Required/Skirtline/plugin/OffsetSettings.h"
 #include "Required/Skirtline/plugin/OutlineWriter.h"
 #include "Required/Skirtline/plugin/ServiceLock.h"
 #include "Required/Skirtline/plugin/SkirtlineInterfaces.h"
 
-#include <new>
 #include <vector>
 
 namespace skirtline::plugin {
@@ -26,14 +27,16 @@ using offset::OffsetParams;
 
 constexpr double kCoordinateLimit = sweep::kMaxSweepCoordinate;
 
+// The run's blocks come from the service's cache (the service lock is held
+// throughout a run).
 void* AllocateBlock(size_t size, void*)
 {
-    return ::operator new(size, std::nothrow);
+    return BlockCache::Services().Allocate(size);
 }
 
 void ReleaseBlock(void* block, void*)
 {
-    ::operator delete(block);
+    BlockCache::Services().Release(block);
 }
 
 // The source as read, path by path, replayed into the run's input sink.
