@@ -1,0 +1,471 @@
+// The attribute pick-up plug-in loaded into a host: its attribute groups,
+// the command that changes them, and the tool driven by scripted presses
+// and releases on a layout view.
+#include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
+#include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
+#include "Plug-ins/Layout/Colorsip/IColorsip.h"
+
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IWindow.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace colorsip {
+namespace {
+
+class ColorsipTest : public ::testing::Test {
+protected:
+    ColorsipTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(COLORSIP_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
+    }
+    ~ColorsipTest() override
+    {
+        CloseView();
+        m_tools = {};
+        for (UIDRef* doc : {&m_other, &m_document})
+            if (doc->GetDataBase())
+                m_handler->Close(*doc, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    InterfacePtr<ITool> Tool() { return InterfacePtr<ITool>(m_tools->QueryTool(kColorsipToolBoss)); }
+    InterfacePtr<IColorsipGroupPrefs> Group(ZelIID iid) { return InterfacePtr<IColorsipGroupPrefs>(Tool(), iid); }
+    InterfacePtr<IColorsipTransfer> Engine() { return InterfacePtr<IColorsipTransfer>(Tool(), IID_ICOLORSIPTRANSFER); }
+    InterfacePtr<IColorsipSampleKind> Pickup()
+    {
+        InterfacePtr<IColorsipTransfer> engine = Engine();
+        return InterfacePtr<IColorsipSampleKind>(engine ? engine->QueryPickupSample() : nullptr);
+    }
+    static std::vector<uint32_t> Classes(IColorsipGroupPrefs* g)
+    {
+        std::vector<uint32_t> out;
+        for (int32_t i = 0; i < g->CountClasses(); ++i)
+            out.push_back(g->GetClassAt(i).Get());
+        return out;
+    }
+    int32_t RunPrefs(ZelIID group, const std::vector<uint32_t>& classes, bool16 enabled, bool16 style)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetColorsipPrefsCmdBoss));
+        InterfacePtr<IColorsipPrefsData> data(cmd, IID_ICOLORSIPPREFSDATA);
+        if (!cmd || !data)
+            return -1;
+        data->SetGroup(group, enabled);
+        data->SetStyleFlag(style);
+        for (uint32_t c : classes)
+            data->AddClass(ClassID(c));
+        return CmdUtils::ProcessCommand(cmd);
+    }
+
+    // ---- page items, swatches and the view ----
+    UID Swatch(IDataBase* db, const char* name, std::vector<double> rgb)
+    {
+        Utils<ISwatchListUtils> lists;
+        return lists->CreateColorSwatch(db, ZelString(name), kProcessColor, kColorSpaceKindRGB, rgb);
+    }
+    template <class Value, class T>
+    static void Add(AttributeBossList& list, ClassID cls, T value)
+    {
+        InterfacePtr<Value> attr(static_cast<Value*>(CreateObject(cls, Value::kDefaultIID)));
+        ASSERT_TRUE(attr);
+        attr->Set(value);
+        list.ApplyAttribute(attr);
+    }
+    static void AddSwatch(AttributeBossList& list, ClassID cls, UID swatch)
+    {
+        InterfacePtr<ISwatchReference> attr(static_cast<ISwatchReference*>(CreateObject(cls, ISwatchReference::kDefaultIID)));
+        ASSERT_TRUE(attr);
+        attr->SetReferenceUID(swatch);
+        list.ApplyAttribute(attr);
+    }
+    // A frame with a fill and stroke swatch, fill tint, stroke weight and
+    // tint, made outside any undo step.
+    UID Frame(IDataBase* db, UID spread, const ZelRect& bounds, UID fill, UID stroke, double fillTint, double weight,
+              double strokeTint)
+    {
+        const UID frame = host::NewFrame(db, spread, bounds);
+        AttributeBossList list;
+        AddSwatch(list, kFillColorAttrBoss, fill);
+        AddSwatch(list, kStrokeColorAttrBoss, stroke);
+        Add<IGraphicAttrRealNumber>(list, kFillTintAttrBoss, fillTint);
+        Add<IGraphicAttrRealNumber>(list, kStrokeWeightAttrBoss, weight);
+        Add<IGraphicAttrRealNumber>(list, kStrokeTintAttrBoss, strokeTint);
+        InterfacePtr<IGraphicAttributeList> attrs(db, frame, IGraphicAttributeList::kDefaultIID);
+        attrs->ApplyAttributes(list);
+        return frame;
+    }
+    static UID SwatchOf(IDataBase* db, UID item, ClassID cls)
+    {
+        InterfacePtr<IGraphicAttributeList> attrs(db, item, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<ISwatchReference> ref(
+            attrs ? static_cast<ISwatchReference*>(attrs->QueryAttribute(cls, ISwatchReference::kDefaultIID)) : nullptr);
+        return ref ? ref->GetReferenceUID() : kInvalidUID;
+    }
+    static double RealOf(IDataBase* db, UID item, ClassID cls)
+    {
+        InterfacePtr<IGraphicAttributeList> attrs(db, item, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<IGraphicAttrRealNumber> value(
+            attrs ? static_cast<IGraphicAttrRealNumber*>(attrs->QueryAttribute(cls, IGraphicAttrRealNumber::kDefaultIID))
+                  : nullptr);
+        return value ? value->Get() : -999;
+    }
+    void OpenView(IDataBase* db, UID spread)
+    {
+        CloseView();
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
+        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
+        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
+    }
+    void CloseView()
+    {
+        m_view = {};
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_window = {};
+    }
+    ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
+    // A click of the tool at a pasteboard point, with the modifiers held.
+    void Click(const ZelPoint& p, uint32_t modifiers = 0) { Drag({p}, modifiers); }
+    void Drag(const std::vector<ZelPoint>& points, uint32_t modifiers = 0)
+    {
+        ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+        std::vector<ZelPoint> window;
+        for (const ZelPoint& p : points)
+            window.push_back(Window(p));
+        if (window.size() == 1)
+            window.push_back(window[0]);
+        vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+        script.HoldShift((modifiers & kShiftModifier) != 0);
+        script.HoldAlt((modifiers & kAltModifier) != 0);
+        EXPECT_TRUE(vistrel::DragAlong(m_view, window));
+        script.HoldShift(false);
+        script.HoldAlt(false);
+    }
+    int32_t PickedKind()
+    {
+        InterfacePtr<IColorsipSampleKind> pickup = Pickup();
+        return pickup ? pickup->GetKind() : -1;
+    }
+    UIDRef PickedItem()
+    {
+        InterfacePtr<IColorsipSampleKind> pickup = Pickup();
+        InterfacePtr<IColorsipSampleItem> item(pickup, IID_ICOLORSIPSAMPLEITEM);
+        return item ? item->GetItem() : UIDRef();
+    }
+    static std::string UndoName()
+    {
+        Utils<ICmdUtils> cmds;
+        ZelString name;
+        cmds->GetUndoName(&name);
+        return name.GetPlatformString();
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document, m_other;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+    InterfacePtr<IToolManager> m_tools;
+    InterfacePtr<IZelUnknown> m_window;
+    InterfacePtr<ILayoutView> m_view;
+};
+
+// ---- attribute groups ----------------------------------------------------------
+
+TEST_F(ColorsipTest, EachGroupStartsEnabledWithItsDefaultClasses)
+{
+    struct Case {
+        ZelIID iid;
+        size_t count;
+        uint32_t first, last;
+    };
+    const Case cases[] = {
+        {IID_ICOLORSIPSTROKEGROUP, 14, 0x6e64, 0x6e70},
+        {IID_ICOLORSIPFILLGROUP, 3, 0x6e68, 0x6e6a},
+        {IID_ICOLORSIPCHARACTERGROUP, 39, 0x1b2b, 0x1b2c},
+        {IID_ICOLORSIPPARAGRAPHGROUP, 54, 0x1b4c, 0x1b0c},
+        {IID_ICOLORSIPTRANSPARENCYGROUP, 16, 0x1081a, 0x10819},
+        {IID_ICOLORSIPJAPANESECHARACTERGROUP, 70, 0x421d, 0x4295},
+        {IID_ICOLORSIPJAPANESEPARAGRAPHGROUP, 21, 0x4221, 0x4297},
+        {IID_ICOLORSIPTABLEGROUP, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.iid.Get());
+        InterfacePtr<IColorsipGroupPrefs> g = Group(c.iid);
+        ASSERT_TRUE(g);
+        const std::vector<uint32_t> classes = Classes(g);
+        ASSERT_EQ(classes.size(), c.count);
+        EXPECT_TRUE(g->IsEnabled());
+        EXPECT_TRUE(g->GetStyleFlag());
+        if (c.count) {
+            EXPECT_EQ(classes.front(), c.first);
+            EXPECT_EQ(classes.back(), c.last);
+            EXPECT_TRUE(g->AreAllRowsOn());
+        } else {
+            EXPECT_FALSE(g->AreAllRowsOn()) << "the table group has no rows";
+        }
+    }
+    // The paragraph group runs 0x1b4c to 0x1b5d first, then the keeps.
+    InterfacePtr<IColorsipGroupPrefs> para = Group(IID_ICOLORSIPPARAGRAPHGROUP);
+    EXPECT_EQ(para->GetClassAt(17).Get(), 0x1b5du);
+    EXPECT_EQ(para->GetClassAt(18).Get(), 0x1b37u);
+    // 0x4228 belongs to no row of the Japanese character group.
+    EXPECT_EQ(Group(IID_ICOLORSIPJAPANESECHARACTERGROUP)->GetClassAt(1).Get(), 0x4228u);
+}
+
+TEST_F(ColorsipTest, RowsAddAndRemoveTheirClassesAndAnswerByTheirRepresentative)
+{
+    InterfacePtr<IColorsipGroupPrefs> jc = Group(IID_ICOLORSIPJAPANESECHARACTERGROUP);
+    // Kenten set twice: its 19 classes are appended again; turning it off
+    // takes one copy of each away, so the row is still on.
+    jc->SetRowOn(WidgetID(0xbaba), kTrue);
+    EXPECT_EQ(jc->CountClasses(), 70 + 19);
+    jc->SetRowOn(WidgetID(0xbaba), kFalse);
+    EXPECT_EQ(jc->CountClasses(), 70);
+    EXPECT_TRUE(jc->IsRowOn(WidgetID(0xbaba)));
+    jc->SetRowOn(WidgetID(0xbaba), kFalse);
+    EXPECT_FALSE(jc->IsRowOn(WidgetID(0xbaba)));
+    EXPECT_EQ(jc->IndexOfClass(ClassID(0x4253)), -1);
+    EXPECT_FALSE(jc->AreAllRowsOn());
+
+    // Disabled groups: the Japanese ones still answer their rows, the others
+    // do not.
+    struct Case {
+        ZelIID iid;
+        uint32_t row;
+        bool on;
+    };
+    const Case disabled[] = {
+        {IID_ICOLORSIPJAPANESECHARACTERGROUP, 0xbab9, true}, // holds 0x4260
+        {IID_ICOLORSIPJAPANESEPARAGRAPHGROUP, 0xbad0, true},
+        {IID_ICOLORSIPSTROKEGROUP, 0xbaa2, false},           // holds 0x6e64
+        {IID_ICOLORSIPCHARACTERGROUP, 0xba08, false},        // the style row
+        {IID_ICOLORSIPTRANSPARENCYGROUP, 0xbb61, false},
+    };
+    for (const Case& c : disabled) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.row);
+        InterfacePtr<IColorsipGroupPrefs> g = Group(c.iid);
+        g->SetEnabled(kFalse);
+        EXPECT_EQ(bool(g->IsRowOn(WidgetID(c.row))), c.on);
+        g->SetEnabled(kTrue);
+        EXPECT_TRUE(g->IsRowOn(WidgetID(c.row)));
+    }
+
+    // The style row is the style flag, and AreAllRowsOn does not read it.
+    InterfacePtr<IColorsipGroupPrefs> chars = Group(IID_ICOLORSIPCHARACTERGROUP);
+    chars->SetRowOn(WidgetID(0xba08), kFalse);
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_FALSE(chars->IsRowOn(WidgetID(0xba08)));
+    EXPECT_TRUE(chars->AreAllRowsOn());
+    EXPECT_EQ(chars->CountClasses(), 39) << "the style row holds no classes";
+
+    // A row the group does not know, and every row of the table group.
+    InterfacePtr<IColorsipGroupPrefs> table = Group(IID_ICOLORSIPTABLEGROUP);
+    for (IColorsipGroupPrefs* g : {chars.get(), table.get()}) {
+        g->SetRowOn(WidgetID(0xbaa2), kTrue);
+        EXPECT_FALSE(g->IsRowOn(WidgetID(0xbaa2)));
+    }
+    EXPECT_EQ(chars->CountClasses(), 39);
+    EXPECT_EQ(table->CountClasses(), 0);
+
+    // A row of several classes is on by its representative only.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    stroke->RemoveClassAt(stroke->IndexOfClass(ClassID(0x6e6e)));
+    EXPECT_TRUE(stroke->IsRowOn(WidgetID(0xbaa8))) << "0xb002 stands for the Type row";
+    stroke->RemoveClassAt(stroke->IndexOfClass(ClassID(0xb002)));
+    EXPECT_FALSE(stroke->IsRowOn(WidgetID(0xbaa8)));
+    EXPECT_FALSE(stroke->IsClassOn(ClassID(0xb002)));
+    EXPECT_TRUE(stroke->IsClassOn(ClassID(0x6e64)));
+    stroke->SetEnabled(kFalse);
+    EXPECT_FALSE(stroke->IsClassOn(ClassID(0x6e64))) << "a disabled group takes no part";
+}
+
+TEST_F(ColorsipTest, ClassListEditsKeepTheirPositionsAndBounds)
+{
+    InterfacePtr<IColorsipGroupPrefs> fill = Group(IID_ICOLORSIPFILLGROUP);
+    fill->AddClass(ClassID(0x7001), 5); // neither the front nor the end: nothing
+    fill->AddClass(ClassID(0x7002), kColorsipFront);
+    fill->AddClass(ClassID(0x7003), kColorsipAppend);
+    fill->AddClass(ClassID(0x7003), kColorsipAppend); // duplicates are kept
+    EXPECT_EQ(Classes(fill), (std::vector<uint32_t>{0x7002, 0x6e68, 0x6e69, 0x6e6a, 0x7003, 0x7003}));
+    fill->RemoveClassAt(-1);
+    fill->RemoveClassAt(99);
+    fill->SetClassAt(99, ClassID(0x7004));
+    EXPECT_EQ(fill->CountClasses(), 6);
+    EXPECT_EQ(fill->GetClassAt(-1), kInvalidClass);
+    EXPECT_EQ(fill->GetClassAt(6), kInvalidClass);
+    fill->SetClassAt(0, ClassID(0x7004));
+    EXPECT_EQ(fill->GetClassAt(0).Get(), 0x7004u);
+
+    // CopyFrom takes list and flags; AppendFrom only the classes.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    fill->SetEnabled(kFalse);
+    fill->SetStyleFlag(kFalse);
+    EXPECT_FALSE(stroke->CopyFrom(fill));
+    EXPECT_EQ(Classes(stroke), Classes(fill));
+    EXPECT_FALSE(stroke->GetStyleFlag());
+    stroke->SetDefaults();
+    stroke->SetEnabled(kTrue);
+    stroke->AppendFrom(fill);
+    EXPECT_EQ(stroke->CountClasses(), 14 + 6);
+    EXPECT_TRUE(stroke->IsEnabled());
+    stroke->AppendFrom(stroke);
+    EXPECT_EQ(stroke->CountClasses(), 40) << "appending itself doubles the list once";
+}
+
+TEST_F(ColorsipTest, AStoredGroupReadsBackReversedAndDamageKeepsTheDefaults)
+{
+    InterfacePtr<IColorsipGroupPrefs> g = Group(IID_ICOLORSIPFILLGROUP);
+    g->ClearClasses();
+    for (uint32_t c : {0xa1u, 0xb2u, 0xc3u})
+        g->AddClass(ClassID(c), kColorsipAppend);
+    g->SetStyleFlag(kFalse);
+    std::vector<uint8_t> bytes;
+    {
+        host::MemoryStream out(&bytes);
+        g->ReadWrite(&out, kColorsipFillGroupImpl);
+    }
+    const std::vector<uint8_t> expected{1, 0, 3, 0, 0, 0, 0xc3, 0, 0, 0, 0xb2, 0, 0, 0, 0xa1, 0, 0, 0};
+    EXPECT_EQ(bytes, expected) << "enabled, style, count, the classes from the last";
+
+    auto Record = [](uint8_t enabled, uint8_t style, int32_t count, std::vector<uint32_t> classes) {
+        std::vector<uint8_t> b{enabled, style};
+        b.resize(6);
+        std::memcpy(b.data() + 2, &count, 4);
+        for (uint32_t c : classes) {
+            b.resize(b.size() + 4);
+            std::memcpy(b.data() + b.size() - 4, &c, 4);
+        }
+        return b;
+    };
+    const std::vector<uint32_t> defaults{0x6e68, 0x6e69, 0x6e6a};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+        bool enabled, style;
+        std::vector<uint32_t> classes;
+    };
+    const Case cases[] = {
+        {"the record written", expected, true, false, {0xc3, 0xb2, 0xa1}},
+        {"an empty list", Record(0, 1, 0, {}), false, true, {}},
+        {"a count past the stream", Record(1, 1, 4, {1, 2, 3}), true, true, defaults},
+        {"a count far past the stream", Record(1, 1, 0x7fffffff, {1}), true, true, defaults},
+        {"a negative count", Record(1, 0, -1, {1}), true, false, defaults},
+        {"flags out of range", Record(7, 2, 1, {0x55}), true, true, {0x55}},
+        {"cut short in the count", {0, 0, 1}, true, true, defaults},
+        {"nothing", {}, true, true, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g->SetDefaults();
+        g->SetEnabled(kTrue);
+        g->SetStyleFlag(kTrue);
+        host::MemoryStream in{std::span<const uint8_t>(c.stored)};
+        g->ReadWrite(&in, kColorsipFillGroupImpl);
+        EXPECT_EQ(bool(g->IsEnabled()), c.enabled);
+        EXPECT_EQ(bool(g->GetStyleFlag()), c.style);
+        EXPECT_EQ(Classes(g), c.classes);
+    }
+}
+
+// ---- the preferences command ---------------------------------------------------
+
+// Hears what the session is told under one protocol.
+class ProtocolListener final : public IObserver {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changer) override
+    {
+        heard.push_back({change, protocol, changer != nullptr});
+    }
+    struct Heard {
+        ClassID change;
+        ZelIID protocol;
+        bool changer;
+    };
+    std::vector<Heard> heard;
+};
+
+TEST_F(ColorsipTest, SetColorsipPreferencesReplacesOneGroupWithUndo)
+{
+    Utils<IFrontDocUtils> utils;
+    InterfacePtr<ISubject> session(static_cast<ISubject*>(utils->QuerySessionWorkspace(ISubject::kDefaultIID)));
+    ASSERT_TRUE(session);
+    ProtocolListener listener;
+    for (ZelIID p : {IID_ICOLORSIPCHARACTERGROUP, IID_ICOLORSIPSTROKEGROUP, ZelIID(0x7777)})
+        session->AttachObserver(&listener, p, ZelIID(0x7f7f));
+
+    InterfacePtr<IColorsipGroupPrefs> chars = Group(IID_ICOLORSIPCHARACTERGROUP);
+    ASSERT_EQ(RunPrefs(IID_ICOLORSIPCHARACTERGROUP, {0x1b03, 0x1b2b}, kFalse, kFalse), 0);
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+    EXPECT_FALSE(chars->IsEnabled());
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_EQ(UndoName(), "Set Colorsip Preferences");
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].change, kSetColorsipPrefsCmdBoss);
+    EXPECT_EQ(listener.heard[0].protocol, IID_ICOLORSIPCHARACTERGROUP);
+    EXPECT_TRUE(listener.heard[0].changer);
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(chars->CountClasses(), 39) << "undo gives the group back its list and flags";
+    EXPECT_TRUE(chars->IsEnabled());
+    EXPECT_TRUE(chars->GetStyleFlag());
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+    EXPECT_FALSE(chars->IsEnabled());
+
+    // A stroke command whose style flag is left as made clears it.
+    ASSERT_EQ(RunPrefs(IID_ICOLORSIPSTROKEGROUP, {0x6e64}, kTrue, kFalse), 0);
+    EXPECT_FALSE(Group(IID_ICOLORSIPSTROKEGROUP)->GetStyleFlag());
+
+    // A group the tool lacks changes nothing and is still told.
+    listener.heard.clear();
+    ASSERT_EQ(RunPrefs(ZelIID(0x7777), {0x1}, kTrue, kTrue), 0);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].protocol, ZelIID(0x7777));
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+
+    for (ZelIID p : {IID_ICOLORSIPCHARACTERGROUP, IID_ICOLORSIPSTROKEGROUP, ZelIID(0x7777)})
+        session->DetachObserver(&listener, p, ZelIID(0x7f7f));
+}
+
+} // namespace
+} // namespace colorsip
