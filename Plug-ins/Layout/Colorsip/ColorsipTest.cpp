@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace colorsip {
@@ -465,6 +466,256 @@ TEST_F(ColorsipTest, SetColorsipPreferencesReplacesOneGroupWithUndo)
 
     for (ZelIID p : {IID_ICOLORSIPCHARACTERGROUP, IID_ICOLORSIPSTROKEGROUP, ZelIID(0x7777)})
         session->DetachObserver(&listener, p, ZelIID(0x7f7f));
+}
+
+
+// ---- the tool -----------------------------------------------------------------
+
+// Two frames side by side: A (100..200) and B (300..400), each with its own
+// fill and stroke swatch, tints and weight.
+class ColorsipToolTest : public ColorsipTest {
+protected:
+    ColorsipToolTest()
+    {
+        m_red = Swatch(m_db, "Red", {1, 0, 0});
+        m_blue = Swatch(m_db, "Blue", {0, 0, 1});
+        m_a = Frame(m_db, m_spread, ZelRect{100, 100, 200, 200}, m_red, m_blue, 50, 5, 30);
+        m_b = Frame(m_db, m_spread, ZelRect{300, 100, 400, 200}, m_blue, m_red, 80, 2, 60);
+        OpenView(m_db, m_spread);
+    }
+    struct Look {
+        UID fill, stroke;
+        double fillTint, weight, strokeTint;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookOf(IDataBase* db, UID item)
+    {
+        return {SwatchOf(db, item, kFillColorAttrBoss), SwatchOf(db, item, kStrokeColorAttrBoss),
+                RealOf(db, item, kFillTintAttrBoss), RealOf(db, item, kStrokeWeightAttrBoss),
+                RealOf(db, item, kStrokeTintAttrBoss)};
+    }
+    int32_t Cursor(const ZelPoint& pasteboard, uint32_t modifiers)
+    {
+        InterfacePtr<ICursorProvider> cursors(Tool(), ICursorProvider::kDefaultIID);
+        PluginID plugin;
+        const int32_t cursor = cursors->GetCursor(Window(pasteboard), modifiers, &plugin);
+        EXPECT_EQ(plugin, kColorsipPluginID);
+        return cursor;
+    }
+
+    UID m_red = kInvalidUID, m_blue = kInvalidUID, m_a = kInvalidUID, m_b = kInvalidUID;
+};
+
+TEST_F(ColorsipToolTest, APickUpThenAClickAppliesAsOneStepByWhereAndWithShift)
+{
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->GetTrackerClass(kColorsipToolBoss, kToolTrackerKind), kColorsipTrackerBoss);
+
+    Utils<ICmdUtils> cmds;
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    struct Case {
+        const char* what;
+        ZelPoint pick; // on A
+        int32_t pickedKind;
+        uint32_t applyModifiers;
+        ZelPoint apply; // on B
+        Look expected;
+    };
+    const Case cases[] = {
+        {"inside to inside", {150, 150}, kColorsipItemInside, 0, {350, 150}, a},
+        {"outline to outline", {101, 150}, kColorsipItemOutline, 0, {398.5, 150}, a},
+        {"shift onto the outline: the stroke and its tint", {150, 150}, kColorsipItemInside, kShiftModifier,
+         {350, 101.5}, {b.fill, a.stroke, b.fillTint, b.weight, a.strokeTint}},
+        {"shift onto the inside: the fill and its tint", {101, 150}, kColorsipItemOutline, kShiftModifier,
+         {350, 150}, {a.fill, b.stroke, a.fillTint, b.weight, b.strokeTint}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IColorsipTransfer> engine = Engine();
+        engine->Clear(Pickup());
+        const int32_t steps = cmds->GetUndoCount();
+        Click(c.pick);
+        EXPECT_EQ(PickedKind(), c.pickedKind);
+        EXPECT_EQ(PickedItem().GetUID(), m_a);
+        EXPECT_EQ(cmds->GetUndoCount(), steps) << "a pick-up changes no document";
+
+        Click(c.apply, c.applyModifiers);
+        EXPECT_TRUE(LookOf(m_db, m_b) == c.expected);
+        EXPECT_TRUE(LookOf(m_db, m_a) == a) << "the source keeps its own";
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Apply Attributes");
+        EXPECT_EQ(PickedKind(), c.pickedKind) << "applying leaves the tool loaded";
+        EXPECT_EQ(engine->GetShiftFlag(), 0) << "the release's shift holds only for its own apply";
+
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(LookOf(m_db, m_b) == b);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_TRUE(LookOf(m_db, m_b) == c.expected);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+TEST_F(ColorsipToolTest, TheGroupsSayWhichAttributesGoAcross)
+{
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    Click({150, 150});
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    stroke->SetRowOn(WidgetID(0xbaa4), kFalse); // Weight
+    Group(IID_ICOLORSIPFILLGROUP)->SetEnabled(kFalse);
+    Click({350, 150});
+    EXPECT_TRUE(LookOf(m_db, m_b) == (Look{b.fill, a.stroke, b.fillTint, b.weight, a.strokeTint}));
+}
+
+TEST_F(ColorsipToolTest, APickUpDragTakesWhatLiesUnderTheRelease)
+{
+    Drag({{150, 150}, {250, 150}, {350, 150}});
+    EXPECT_EQ(PickedItem().GetUID(), m_b);
+    EXPECT_EQ(PickedKind(), kColorsipItemInside);
+    // A drag that ends over nothing keeps the last object passed over.
+    Engine()->Clear(Pickup());
+    Drag({{150, 150}, {250, 150}});
+    EXPECT_EQ(PickedItem().GetUID(), m_a);
+
+    // A loaded tool released over nothing is emptied and changes nothing.
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    Click({250, 300});
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    // Alt with a loaded tool picks up anew.
+    Click({150, 150});
+    Click({350, 150}, kAltModifier);
+    EXPECT_EQ(PickedItem().GetUID(), m_b);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+}
+
+TEST_F(ColorsipToolTest, TheCursorSaysWhetherAClickPicksUpOrApplies)
+{
+    struct Case {
+        const char* what;
+        bool loaded;
+        ZelPoint at;
+        uint32_t modifiers;
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {"empty", false, {350, 150}, 0, 128},
+        {"empty, shift", false, {350, 150}, kShiftModifier, 132},
+        {"loaded", true, {350, 150}, 0, 129},
+        {"loaded, over nothing", true, {250, 300}, 0, 129},
+        {"loaded, shift", true, {350, 150}, kShiftModifier, 133},
+        {"loaded, alt", true, {350, 150}, kAltModifier, 128},
+        {"loaded, alt and shift", true, {350, 150}, kAltModifier | kShiftModifier, 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine()->Clear(Pickup());
+        if (c.loaded)
+            Click({150, 150});
+        EXPECT_EQ(Cursor(c.at, c.modifiers), c.cursor);
+    }
+    // A pick-up made with shift keeps the plus sign while the tool is loaded.
+    Engine()->Clear(Pickup());
+    Click({150, 150}, kShiftModifier);
+    EXPECT_EQ(Cursor({350, 150}, 0), 133);
+    EXPECT_EQ(Cursor({350, 150}, kAltModifier), 128);
+}
+
+// Fails every attribute change it hears of.
+class FailingObserver final : public IObserver {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(ClassID, ISubject*, ZelIID, void*) override { throw std::runtime_error("refused"); }
+};
+
+TEST_F(ColorsipToolTest, AFailedStepPutsTheWholeApplyBack)
+{
+    const Look b = LookOf(m_db, m_b);
+    Click({150, 150});
+    InterfacePtr<ISubject> document(m_db, m_db->GetRootUID(), ISubject::kDefaultIID);
+    ASSERT_TRUE(document);
+    FailingObserver failing;
+    document->AttachObserver(&failing, IID_IPAGEITEMATTRPROTOCOL, ZelIID(0x7f7e));
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    Click({350, 150});
+    document->DetachObserver(&failing, IID_IPAGEITEMATTRPROTOCOL, ZelIID(0x7f7e));
+    EXPECT_TRUE(LookOf(m_db, m_b) == b);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0) << "the drag is put back and the next one may run";
+    Click({350, 150});
+    EXPECT_EQ(LookOf(m_db, m_b).fill, m_red);
+}
+
+TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
+{
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> list(lists->QuerySwatchList(other));
+    // The target has a "Blue" of its own, which the copy takes; "Red" it
+    // has not.
+    const UID blue = Swatch(other, "Blue", {0, 0, 0.5});
+    const UID c = Frame(other, spread, ZelRect{100, 100, 200, 200}, list->GetBlackSwatchUID(), list->GetNoneSwatchUID(),
+                        100, 1, 100);
+    const Look before = LookOf(other, c);
+    Click({150, 150}); // A, in the first document
+    OpenView(other, spread);
+    const int32_t swatches = list->CountSwatches();
+    Click({150, 150});
+
+    const Look after = LookOf(other, c);
+    ASSERT_NE(after.fill, kInvalidUID);
+    const UID red = list->FindSwatch(ZelString("Red"));
+    EXPECT_EQ(after.fill, red) << "the red fill is a listed copy in the target";
+    EXPECT_EQ(after.stroke, blue) << "a swatch of the same name is the target's own";
+    EXPECT_EQ(list->CountSwatches(), swatches + 1);
+    EXPECT_EQ(after.weight, 5);
+    InterfacePtr<ISwatchColor> copy(other, red, ISwatchColor::kDefaultIID);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetSwatchName().GetPlatformString(), "Red");
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(LookOf(other, c) == before);
+    EXPECT_EQ(list->FindSwatch(ZelString("Red")), kInvalidUID) << "undo takes the copy away";
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(list->FindSwatch(ZelString("Red")), red) << "redo brings the same swatch back";
+    EXPECT_TRUE(LookOf(other, c) == after);
+
+    // The reserved swatches stand for each other.
+    Engine()->Clear(Pickup());
+    OpenView(m_db, m_spread);
+    const UID black = InterfacePtr<ISwatchList>(lists->QuerySwatchList(m_db))->GetBlackSwatchUID();
+    const UID d = Frame(m_db, m_spread, ZelRect{100, 300, 200, 400}, black, black, 100, 1, 100);
+    Click({150, 350});
+    EXPECT_EQ(PickedItem().GetUID(), d);
+    OpenView(other, spread);
+    Click({150, 150});
+    EXPECT_EQ(LookOf(other, c).fill, list->GetBlackSwatchUID());
+}
+
+TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)
+{
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    Click({150, 150});
+    ASSERT_EQ(PickedKind(), kColorsipItemInside);
+    // Another document's close leaves the tool loaded.
+    ASSERT_EQ(m_handler->Close(m_other, 0, kFalse, kTrue), 0);
+    m_other = UIDRef();
+    EXPECT_EQ(PickedKind(), kColorsipItemInside);
+    CloseView();
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    EXPECT_EQ(PickedItem().GetDataBase(), nullptr);
 }
 
 } // namespace
