@@ -35,3 +35,15 @@ constexpr ImplementationID kColorsipTableGroupImpl{0xba46};
 constexpr ImplementationID kColorsipSampleKindImpl{0xba50};
 constexpr ImplementationID kColorsipApplyScopeImpl{0xba1d};
 constexpr ImplementationID kColorsipStartupImpl{0xba51};
+
+// The Colorsip Options dialog and its tree.
+constexpr ClassID kColorsipPrefsDialogBoss{0xba09};
+constexpr ClassID kColorsipPrefsTreeBoss{0xba1f};
+constexpr ClassID kColorsipPrefsTreeNodeBoss{0xba20};
+constexpr ClassID kColorsipPrefsGroupBoxBoss{0xba21};
+constexpr ClassID kColorsipPrefsRowBoxBoss{0xba22};
+constexpr ImplementationID kColorsipPrefsTreeWidgetMgrImpl{0xba3d};
+constexpr ImplementationID kColorsipPrefsTreeAdapterImpl{0xba3e};
+constexpr ImplementationID kColorsipPrefsDialogControllerImpl{0xba40};
+constexpr ImplementationID kColorsipPrefsGroupObserverImpl{0xba43};
+constexpr ImplementationID kColorsipPrefsRowObserverImpl{0xba44};

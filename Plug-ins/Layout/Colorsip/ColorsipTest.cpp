@@ -22,7 +22,10 @@
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/TreeViews.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -716,6 +719,179 @@ TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)
     m_document = UIDRef();
     EXPECT_EQ(PickedKind(), kColorsipNothing);
     EXPECT_EQ(PickedItem().GetDataBase(), nullptr);
+}
+
+// ---- the options dialog ----------------------------------------------------------
+
+constexpr WidgetID kNodeBox{0xbb2f};
+
+// The boxes of the tree as the dialog showed them when it opened, or when
+// its button was pressed.
+std::vector<std::string> Boxes(const vistrel::DialogTranscript& t, bool final = false)
+{
+    std::vector<std::string> out;
+    for (const auto& [widget, text] : final ? t.final : t.shown)
+        if (widget == kNodeBox)
+            out.push_back(text);
+    return out;
+}
+
+TEST_F(ColorsipTest, TheOptionsDialogShowsTheGroupsAndSendsThemInOneStep)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    Utils<ICmdUtils> cmds;
+    Group(IID_ICOLORSIPFILLGROUP)->SetRowOn(WidgetID(0xba6d), kFalse); // Tint Fill
+
+    // OK with the first box (the stroke group) unchecked: every group is
+    // sent, in one step.
+    vistrel::DialogAnswer answer;
+    answer.title = "Colorsip Options";
+    answer.check = {{kNodeBox, int32_t(ITriStateControlData::kUnselected)}};
+    script.Expect(answer);
+    int32_t steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(script.Unexpected(), 0);
+    const std::vector<std::string> boxes = Boxes(script.Transcripts().back());
+    ASSERT_EQ(boxes.size(), 5u + 11 + 3 + 16 + 12 + 3) << "five groups and their rows on a Roman interface";
+    EXPECT_EQ(boxes[0], "[x] &Stroke Settings");
+    const std::vector<std::string> pressed = Boxes(script.Transcripts().back(), true);
+    ASSERT_EQ(pressed.size(), boxes.size());
+    EXPECT_EQ(pressed[0], "[ ] &Stroke Settings");
+    EXPECT_EQ(pressed[1], "[ ] Color") << "unchecking the group shows its rows off";
+    EXPECT_EQ(boxes[12], "[-] &Fill Settings") << "a row off shows the group mixed";
+    EXPECT_EQ(boxes[13], "[x] Color");
+    EXPECT_EQ(boxes[14], "[ ] Tint");
+    EXPECT_EQ(boxes[16], "[x] &Character Settings");
+    EXPECT_EQ(boxes[17], "[x] Character Style");
+    EXPECT_EQ(boxes.back(), "[x] Transparency");
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    EXPECT_FALSE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Set Colorsip Options");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 14);
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 2) << "undo gives every group back what it had";
+
+    // OK without a change is still one step; Cancel sends nothing.
+    answer.check.clear();
+    script.Expect(answer);
+    steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    answer.check = {{kNodeBox, int32_t(ITriStateControlData::kUnselected)}};
+    answer.press = kCancelButtonWidgetID;
+    script.Expect(answer);
+    steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(stroke->IsEnabled());
+
+    // A Japanese interface shows the two Japanese groups too.
+    m_host.SetFeatureSet(kJapaneseFeatureSet);
+    answer.press = kCancelButtonWidgetID;
+    answer.check.clear();
+    script.Expect(answer);
+    Tool()->DisplayOptions();
+    m_host.SetFeatureSet(kRomanFeatureSet);
+    const std::vector<std::string> japanese = Boxes(script.Transcripts().back());
+    ASSERT_EQ(japanese.size(), boxes.size() + 2 + 11 + 9);
+    EXPECT_EQ(japanese[boxes.size()], "[x] &Japanese Character Settings");
+    EXPECT_EQ(japanese.back(), "[x] Use Centered Leading") << "a key without a translation is shown as it is";
+}
+
+// The dialog made but not run: its tree built and its boxes' observers
+// attached as an open dialog has them, the boxes clicked one by one.
+class ColorsipDialogTest : public ColorsipTest {
+protected:
+    ColorsipDialogTest()
+    {
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        m_dialog = InterfacePtr<IDialog>(dialogs->CreateNewDialog(RsrcSpec{0, kColorsipPluginID, 501, 3006}, IDialogMgr::kModal));
+        m_controller = InterfacePtr<IDialogController>(m_dialog, IDialogController::kDefaultIID);
+        m_controller->InitializeFields();
+        InterfacePtr<IControlView> view(m_dialog, IControlView::kDefaultIID);
+        vistrel::AttachWidgetObservers(view, true);
+        m_tree = InterfacePtr<vistrel::ITreeViewMgr>(m_dialog->GetDialogPanel()->FindWidget(WidgetID(0xbb2c)),
+                                                     vistrel::ITreeViewMgr::kDefaultIID);
+    }
+    ~ColorsipDialogTest() override
+    {
+        InterfacePtr<IControlView> view(m_dialog, IControlView::kDefaultIID);
+        vistrel::AttachWidgetObservers(view, false);
+    }
+    // The check box of the n-th node shown.
+    InterfacePtr<ITriStateControlData> Box(int32_t n)
+    {
+        InterfacePtr<IPanelControlData> nodes(m_tree, IPanelControlData::kDefaultIID);
+        InterfacePtr<IPanelControlData> node(nodes->GetWidget(n), IPanelControlData::kDefaultIID);
+        return InterfacePtr<ITriStateControlData>(node ? node->FindWidget(kNodeBox) : nullptr,
+                                                  ITriStateControlData::kDefaultIID);
+    }
+    void Click(int32_t n, bool on)
+    {
+        Box(n)->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue);
+    }
+    ITriStateControlData::State StateOf(int32_t n) { return Box(n)->GetState(); }
+    InterfacePtr<IColorsipGroupPrefs> Copy(ZelIID iid) { return InterfacePtr<IColorsipGroupPrefs>(m_dialog, iid); }
+
+    InterfacePtr<IDialog> m_dialog;
+    InterfacePtr<IDialogController> m_controller;
+    InterfacePtr<vistrel::ITreeViewMgr> m_tree;
+};
+
+// Nodes as shown: 0 stroke (rows 1-11), 12 fill (13-15), 16 character
+// (17 the style row, 18 Font, 19 Size, ...).
+TEST_F(ColorsipDialogTest, BoxesEditTheDialogsCopiesAndTheToolKeepsItsOwnUntilOK)
+{
+    ASSERT_TRUE(m_tree);
+    EXPECT_EQ(m_tree->CountNodes(), 50);
+    InterfacePtr<IColorsipGroupPrefs> chars = Copy(IID_ICOLORSIPCHARACTERGROUP);
+    // A row turned off, then the group off and on again: the defaults come
+    // back, that row among them.
+    Click(19, false);
+    EXPECT_FALSE(chars->IsRowOn(WidgetID(0xba03)));
+    EXPECT_EQ(StateOf(16), ITriStateControlData::kUnknown);
+    Click(16, false);
+    EXPECT_EQ(chars->CountClasses(), 0);
+    EXPECT_FALSE(chars->IsEnabled());
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_EQ(StateOf(18), ITriStateControlData::kUnselected) << "the rows are shown again";
+    Click(16, true);
+    EXPECT_EQ(chars->CountClasses(), 39);
+    EXPECT_TRUE(chars->GetStyleFlag());
+    EXPECT_EQ(StateOf(19), ITriStateControlData::kSelected);
+    EXPECT_EQ(StateOf(16), ITriStateControlData::kSelected);
+
+    // A row of a disabled group enables it; the group is mixed until all
+    // its rows are on.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Copy(IID_ICOLORSIPSTROKEGROUP);
+    Click(0, false);
+    Click(4, true); // Weight
+    EXPECT_TRUE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 1);
+    EXPECT_EQ(StateOf(0), ITriStateControlData::kUnknown);
+    EXPECT_EQ(StateOf(4), ITriStateControlData::kSelected);
+
+    // Every row of a group off: still enabled, empty, shown unchecked.
+    InterfacePtr<IColorsipGroupPrefs> fill = Copy(IID_ICOLORSIPFILLGROUP);
+    for (int32_t n : {13, 14, 15})
+        Click(n, false);
+    EXPECT_TRUE(fill->IsEnabled());
+    EXPECT_EQ(fill->CountClasses(), 0);
+    EXPECT_EQ(StateOf(12), ITriStateControlData::kUnselected);
+
+    // The tool's groups are untouched until OK.
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 3);
+    m_controller->ApplyFields(kOKButtonWidgetID);
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 0);
+    EXPECT_TRUE(Group(IID_ICOLORSIPFILLGROUP)->IsEnabled());
+    EXPECT_EQ(Classes(Group(IID_ICOLORSIPSTROKEGROUP)), (std::vector<uint32_t>{0x6e65}));
+    EXPECT_FALSE(Group(IID_ICOLORSIPSTROKEGROUP)->GetStyleFlag()) << "stroke and fill are sent without a style flag";
+    EXPECT_EQ(m_tree->CountNodes(), 0) << "the tree drops its nodes";
 }
 
 } // namespace

@@ -46,6 +46,8 @@ int32_t PickingCursor(int32_t kind, bool single)
 class CColorsipTool final : public CTool {
 public:
     explicit CColorsipTool(IZelUnknown* boss) : CTool(boss, 56, 1, 0) {}
+    // A double-click on the tool's button.
+    void DisplayOptions() override { OpenOptionsDialog(); }
 };
 
 // The pipette: empty while a click would pick up, filled while it would

@@ -86,5 +86,7 @@ IColorsipTransfer* QueryTransfer();
 IColorsipGroupPrefs* QueryToolGroup(ZelIID group);
 // Attaches the document observer to the document of the database, once.
 void WatchDocument(IDataBase* db);
+// Runs the Colorsip Options dialog.
+void OpenOptionsDialog();
 
 } // namespace colorsip
