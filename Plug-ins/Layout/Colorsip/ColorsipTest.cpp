@@ -17,6 +17,7 @@
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/IWindow.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITools.h"
@@ -557,6 +558,45 @@ TEST_F(ColorsipToolTest, APickUpThenAClickAppliesAsOneStepByWhereAndWithShift)
         EXPECT_TRUE(LookOf(m_db, m_b) == c.expected);
         ASSERT_EQ(cmds->Undo(), 0);
     }
+}
+
+TEST_F(ColorsipToolTest, APickUpWithPageItemsSelectedAppliesToThemInItsOwnStep)
+{
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    const UID c = Frame(m_db, m_spread, ZelRect{300, 300, 400, 400}, m_blue, m_red, 80, 2, 60);
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    Utils<ICmdUtils> cmds;
+    struct Case {
+        const char* what;
+        uint32_t modifiers;
+        Look expected;
+    };
+    const Case cases[] = {
+        {"every group's classes", 0, a},
+        {"shift: the inside's fill and tint", kShiftModifier, {a.fill, b.stroke, a.fillTint, b.weight, b.strokeTint}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine()->Clear(Pickup());
+        selection->SelectItems(UIDList(m_db, {m_b, c}));
+        const int32_t steps = cmds->GetUndoCount();
+        Click({150, 150}, k.modifiers);
+        EXPECT_TRUE(LookOf(m_db, m_b) == k.expected);
+        EXPECT_TRUE(LookOf(m_db, c) == k.expected);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Pickup Attributes");
+        InterfacePtr<IColorsipApplyScope> scope(Pickup(), IID_ICOLORSIPAPPLYSCOPE);
+        EXPECT_EQ(scope->GetScope(), kColorsipSelectedItemsToo);
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(LookOf(m_db, c) == b);
+    }
+    // Nothing selected: only the tool is loaded.
+    selection->DeselectAll();
+    Engine()->Clear(Pickup());
+    const int32_t steps = cmds->GetUndoCount();
+    Click({150, 150});
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(InterfacePtr<IColorsipApplyScope>(Pickup(), IID_ICOLORSIPAPPLYSCOPE)->GetScope(), kColorsipCurrentOnly);
 }
 
 TEST_F(ColorsipToolTest, TheGroupsSayWhichAttributesGoAcross)

@@ -130,6 +130,7 @@ protected:
                 if (pickup->GetKind() != kColorsipNothing) {
                     InterfacePtr<IColorsipSampleItem> item(pickup, IID_ICOLORSIPSAMPLEITEM);
                     WatchDocument(item ? item->GetItem().GetDataBase() : nullptr);
+                    engine->ApplyToSelection(pickup);
                 }
             } else {
                 ApplyAt(pickup, engine, m_press);

@@ -54,6 +54,9 @@ public:
     // 10: the session's pick-up sample (one reference), null before the
     // session has started.
     virtual IColorsipSampleKind* QueryPickupSample() = 0;
+    // 11: what was picked up, onto the selected page items at once (scope 2
+    // in the sample), or nothing when none is selected (scope 1).
+    virtual void ApplyToSelection(IColorsipSampleKind* pickup) = 0;
 
 protected:
     ~IColorsipTransfer() = default;

@@ -14,11 +14,13 @@
 #include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,12 +58,6 @@ ClassID HostClassOf(ClassID option)
         if (p.option == option.Get())
             return p.host;
     return option;
-}
-
-bool IsGraphicOption(ClassID option)
-{
-    return std::any_of(std::begin(kGraphicClasses), std::end(kGraphicClasses),
-                       [&](const ClassPair& p) { return p.option == option.Get(); });
 }
 
 double DistanceToSegment(const ZelPoint& p, const ZelPoint& a, const ZelPoint& b)
@@ -220,6 +216,27 @@ public:
     void ReleaseCaches() override {}
     IColorsipSampleKind* QueryPickupSample() override { return colorsip::QueryPickupSample(); }
 
+    // The selected page items that keep graphic attributes take what was
+    // picked up, as a click on each would give them (the part picked
+    // standing for the part clicked); the scope says whether there were any.
+    void ApplyToSelection(IColorsipSampleKind* pickup) override
+    {
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        const int32_t kind = pickup ? pickup->GetKind() : kColorsipNothing;
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<ISelectionManager> selection(app, ISelectionManager::kDefaultIID);
+        const UIDList selected = selection ? selection->GetSelectedItems() : UIDList();
+        UIDList items(selected.GetDataBase());
+        for (int32_t i = 0; i < selected.Length(); ++i)
+            if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
+                items.Append(selected[i]);
+        if (scope)
+            scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
+        if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
+            ApplyToItems(pickup, kind, items);
+    }
+
     int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
     {
         InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
@@ -257,13 +274,24 @@ private:
     }
 
     // The source's attributes of the classes that take part, onto the
-    // target through one attribute command. Swatches of another document
-    // are brought into the target's first; one that cannot be is left out.
+    // target through one attribute command.
     void ApplyGraphicAttributes(IColorsipSampleKind* source, IColorsipSampleKind* target, int32_t targetKind)
     {
-        const UIDRef from = ItemOf(source), to = ItemOf(target);
+        const UIDRef to = ItemOf(target);
+        if (to.GetDataBase())
+            ApplyToItems(source, targetKind, UIDList(to.GetDataBase(), {to.GetUID()}));
+    }
+
+    // The source's attributes of the classes that take part for a target of
+    // the kind, onto the items through one attribute command. Swatches of
+    // another document are brought into the items' first; one that cannot
+    // be is left out.
+    void ApplyToItems(IColorsipSampleKind* source, int32_t targetKind, const UIDList& items)
+    {
+        const UIDRef from = ItemOf(source);
         InterfacePtr<IGraphicAttributeList> sourceList(from, IGraphicAttributeList::kDefaultIID);
-        if (!sourceList || to.GetDataBase() == nullptr)
+        IDataBase* target = items.GetDataBase();
+        if (!sourceList || !target || items.IsEmpty())
             return;
         const AttributeBossList& attributes = sourceList->GetAttributes();
         AttributeBossList list;
@@ -276,10 +304,10 @@ private:
             InterfacePtr<IZelUnknown> copy(info ? info->Duplicate() : nullptr);
             if (!copy && m_shift && (option.Get() == kStrokeTintOption || option.Get() == kFillTintOption))
                 copy = InterfacePtr<IZelUnknown>(FullTint(host)); // a source without a tint has it at 100
-            if (!copy || (!IsGraphicOption(option) && host == option && !info))
+            if (!copy)
                 continue;
             if (InterfacePtr<ISwatchReference> swatch(copy, ISwatchReference::kDefaultIID); swatch) {
-                const UID brought = BringSwatch(from.GetDataBase(), swatch->GetReferenceUID(), to.GetDataBase());
+                const UID brought = BringSwatch(from.GetDataBase(), swatch->GetReferenceUID(), target);
                 if (brought == kInvalidUID)
                     continue;
                 swatch->SetReferenceUID(brought);
@@ -296,7 +324,7 @@ private:
         data->SetApplyToItems();
         data->SetNotifyTargets();
         data->SetAttributeList(&list);
-        cmd->SetItemList(UIDList(to.GetDataBase(), {to.GetUID()}));
+        cmd->SetItemList(items);
         CmdUtils::ProcessCommand(cmd);
     }
 
