@@ -302,9 +302,11 @@ public:
         if (good && style <= 1)
             m_style = style ? kTrue : kFalse;
         // Each class takes four bytes: a count the rest of the stream cannot
-        // hold is not read at all.
-        const int64_t left = s->Size() - s->Tell();
-        if (!good || count < 0 || count > kMaxStoredClasses || int64_t(count) * 4 > left)
+        // hold is not read at all (a stream that knows no size is read up
+        // to the bound and its own failure).
+        const int64_t size = s->Size(), at = s->Tell();
+        const bool past = size >= 0 && at >= 0 && int64_t(count) * 4 > size - at;
+        if (!good || count < 0 || count > kMaxStoredClasses || past)
             return;
         std::vector<ClassID> read;
         read.reserve(size_t(count));

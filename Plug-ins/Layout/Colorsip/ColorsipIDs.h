@@ -35,6 +35,7 @@ constexpr ImplementationID kColorsipTableGroupImpl{0xba46};
 constexpr ImplementationID kColorsipSampleKindImpl{0xba50};
 constexpr ImplementationID kColorsipApplyScopeImpl{0xba1d};
 constexpr ImplementationID kColorsipStartupImpl{0xba51};
+constexpr ImplementationID kColorsipToolChangeSuiteImpl{0xba53};
 
 // The Colorsip Options dialog and its tree.
 constexpr ClassID kColorsipPrefsDialogBoss{0xba09};

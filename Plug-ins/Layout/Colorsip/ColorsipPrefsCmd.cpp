@@ -12,6 +12,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 
 #include <memory>
 #include <vector>
@@ -148,7 +149,13 @@ protected:
         CmdUtils::ProcessCommand(step);
     }
     void DoNotify() override { TellSession(m_group, this); }
-    ZelString* CreateName() override { return new ZelString("Set Colorsip Preferences"); }
+    ZelString* CreateName() override
+    {
+        PlugInResourceAccess access;
+        auto* name = new ZelString("Set Colorsip Preferences");
+        name->Translate();
+        return name;
+    }
 
 private:
     ZelIID m_group = kInvalidInterfaceID;

@@ -29,6 +29,7 @@
 #include "Platform/Vistrel/TreeViews.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Required/Transparency/testing/TransparencyHost.h"
 
 #include <gtest/gtest.h>
 
@@ -42,12 +43,19 @@ namespace {
 
 class ColorsipTest : public ::testing::Test {
 protected:
-    ColorsipTest()
+    // With the transparency plug-in too, whose attributes the tool carries.
+    explicit ColorsipTest(bool transparency = false)
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        if (transparency) // its graphics run over the test binary's broker
+            m_host.SetBrokerCookie(reinterpret_cast<void*>(xptest::Broker()));
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult r = m_host.LoadPlugIn(COLORSIP_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
+        if (transparency) {
+            const host::LoadResult t = m_host.LoadPlugIn(TRANSPARENCY_MODULE);
+            EXPECT_TRUE(t.ok) << t.error;
+        }
         EXPECT_EQ(m_host.StartUp(), "");
         m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         EXPECT_EQ(m_handler->New(&m_document), 0);
@@ -442,7 +450,7 @@ TEST_F(ColorsipTest, SetColorsipPreferencesReplacesOneGroupWithUndo)
     EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
     EXPECT_FALSE(chars->IsEnabled());
     EXPECT_FALSE(chars->GetStyleFlag());
-    EXPECT_EQ(UndoName(), "Set Colorsip Preferences");
+    EXPECT_EQ(UndoName(), "Set Colorsip Options");
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0].change, kSetColorsipPrefsCmdBoss);
     EXPECT_EQ(listener.heard[0].protocol, IID_ICOLORSIPCHARACTERGROUP);
@@ -479,7 +487,7 @@ TEST_F(ColorsipTest, SetColorsipPreferencesReplacesOneGroupWithUndo)
 // fill and stroke swatch, tints and weight.
 class ColorsipToolTest : public ColorsipTest {
 protected:
-    ColorsipToolTest()
+    explicit ColorsipToolTest(bool transparency = false) : ColorsipTest(transparency)
     {
         m_red = Swatch(m_db, "Red", {1, 0, 0});
         m_blue = Swatch(m_db, "Blue", {0, 0, 1});
@@ -634,6 +642,25 @@ TEST_F(ColorsipToolTest, APickUpDragTakesWhatLiesUnderTheRelease)
     EXPECT_EQ(cmds->GetUndoCount(), steps);
 }
 
+TEST_F(ColorsipToolTest, ChoosingTheToolEmptiesIt)
+{
+    Click({150, 150});
+    ASSERT_EQ(PickedKind(), kColorsipItemInside);
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipItemInside) << "the tool in use chosen again is not told";
+    ASSERT_TRUE(m_tools->SetActiveTool(m_tools->GetNthTool(0)->toolClass));
+    EXPECT_EQ(PickedKind(), kColorsipItemInside) << "another tool leaves it loaded";
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    // Also while page items are selected.
+    Click({150, 150});
+    InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)
+        ->SelectItems(UIDList(m_db, {m_b}));
+    ASSERT_TRUE(m_tools->SetActiveTool(m_tools->GetNthTool(0)->toolClass));
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+}
+
 TEST_F(ColorsipToolTest, TheCursorSaysWhetherAClickPicksUpOrApplies)
 {
     struct Case {
@@ -743,6 +770,42 @@ TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
     OpenView(other, spread);
     Click({150, 150});
     EXPECT_EQ(LookOf(other, c).fill, list->GetBlackSwatchUID());
+}
+
+// The drop shadow's colour is a swatch too: into another document it is
+// copied like the fill's.
+class ColorsipShadowTest : public ColorsipToolTest {
+protected:
+    ColorsipShadowTest() : ColorsipToolTest(true) {}
+};
+
+TEST_F(ColorsipShadowTest, ADropShadowsColourGoesIntoAnotherDocumentWithUndo)
+{
+    constexpr ClassID kShadowColour{0x10837};
+    {
+        AttributeBossList list;
+        AddSwatch(list, kShadowColour, m_blue);
+        InterfacePtr<IGraphicAttributeList>(m_db, m_a, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(list);
+    }
+    ASSERT_EQ(SwatchOf(m_db, m_a, kShadowColour), m_blue);
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> list(lists->QuerySwatchList(other));
+    const UID c = host::NewFrame(other, spread, ZelRect{100, 100, 200, 200});
+    Click({150, 150});
+    OpenView(other, spread);
+    Click({150, 150});
+    const UID blue = list->FindSwatch(ZelString("Blue"));
+    ASSERT_NE(blue, kInvalidUID) << "the shadow's colour is copied into the target";
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), blue);
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), kInvalidUID);
+    EXPECT_EQ(list->FindSwatch(ZelString("Blue")), kInvalidUID);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), blue) << "redo restores the same UID";
 }
 
 TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)

@@ -10,6 +10,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -203,6 +204,24 @@ private:
     bool m_picking = false;
 };
 
+// Choosing the tool in the toolbox always empties it: the host tells the
+// selections' tool-change suites which tool came into use.
+class CColorsipToolChangeSuite final : public CToolChangeSuite {
+public:
+    explicit CColorsipToolChangeSuite(IZelUnknown* boss) : CToolChangeSuite(boss) {}
+    void ToolChanged(ITool* tool) override
+    {
+        InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+        InterfacePtr<ITool> ours(tools ? tools->QueryTool(kColorsipToolBoss) : nullptr);
+        if (!tool || tool != ours.get())
+            return;
+        InterfacePtr<IColorsipTransfer> engine(ours, IID_ICOLORSIPTRANSFER);
+        InterfacePtr<IColorsipSampleKind> pickup(QueryPickupSample());
+        if (engine && pickup)
+            engine->Clear(pickup);
+    }
+};
+
 class CColorsipTrackerRegister final : public CZelImplementation<ITrackerRegister> {
 public:
     explicit CColorsipTrackerRegister(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -220,3 +239,4 @@ ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTool, kColorsipToolImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipCursorProvider, kColorsipCursorProviderImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTracker, kColorsipTrackerImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTrackerRegister, kColorsipTrackerRegisterImpl)
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipToolChangeSuite, kColorsipToolChangeSuiteImpl)
