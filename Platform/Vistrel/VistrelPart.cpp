@@ -1123,6 +1123,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
+    e += RegisterTreeViews(r, kControlViewImpl, kPanelImpl);
     e += RegisterPreviewAndSliders(r, kControlViewImpl, kTextDataImpl, kEditboxScrapSuiteImpl, kSubjectImpl);
     e += RegisterActionsPart(r);
     e += RegisterApplicationStatePart(r);

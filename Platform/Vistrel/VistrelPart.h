@@ -189,5 +189,8 @@ void RegisterListWidgetImplementations(host::HostRegistrar& registrar);
 std::string RegisterPreviewAndSliders(host::HostRegistrar& registrar, ImplementationID view, ImplementationID text,
                                       ImplementationID scrap, ImplementationID subject);
 std::string RegisterListWidgetClasses(host::HostRegistrar& registrar, const BaseWidgetImplementations& base);
+// The tree view and tree node classes over the base view and panel, with the
+// tree view manager and node data (TreeViews.cpp).
+std::string RegisterTreeViews(host::HostRegistrar& registrar, ImplementationID view, ImplementationID panel);
 
 } // namespace vistrel

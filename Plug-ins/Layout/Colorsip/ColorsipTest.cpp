@@ -1,0 +1,1001 @@
+// The attribute pick-up plug-in loaded into a host: its attribute groups,
+// the command that changes them, and the tool driven by scripted presses
+// and releases on a layout view.
+#include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
+#include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
+#include "Plug-ins/Layout/Colorsip/IColorsip.h"
+
+#include "Platform/Host/Database/MemoryStream.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IInks.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IWindow.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITools.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/WLocaleSetting.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/TreeViews.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+#include "Required/Transparency/testing/TransparencyHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace colorsip {
+namespace {
+
+class ColorsipTest : public ::testing::Test {
+protected:
+    // With the transparency plug-in too, whose attributes the tool carries.
+    explicit ColorsipTest(bool transparency = false)
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        if (transparency) // its graphics run over the test binary's broker
+            m_host.SetBrokerCookie(reinterpret_cast<void*>(xptest::Broker()));
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(COLORSIP_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        if (transparency) {
+            const host::LoadResult t = m_host.LoadPlugIn(TRANSPARENCY_MODULE);
+            EXPECT_TRUE(t.ok) << t.error;
+        }
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
+    }
+    ~ColorsipTest() override
+    {
+        CloseView();
+        m_tools = {};
+        for (UIDRef* doc : {&m_other, &m_document})
+            if (doc->GetDataBase())
+                m_handler->Close(*doc, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    InterfacePtr<ITool> Tool() { return InterfacePtr<ITool>(m_tools->QueryTool(kColorsipToolBoss)); }
+    InterfacePtr<IColorsipGroupPrefs> Group(ZelIID iid) { return InterfacePtr<IColorsipGroupPrefs>(Tool(), iid); }
+    InterfacePtr<IColorsipTransfer> Engine() { return InterfacePtr<IColorsipTransfer>(Tool(), IID_ICOLORSIPTRANSFER); }
+    InterfacePtr<IColorsipSampleKind> Pickup()
+    {
+        InterfacePtr<IColorsipTransfer> engine = Engine();
+        return InterfacePtr<IColorsipSampleKind>(engine ? engine->QueryPickupSample() : nullptr);
+    }
+    static std::vector<uint32_t> Classes(IColorsipGroupPrefs* g)
+    {
+        std::vector<uint32_t> out;
+        for (int32_t i = 0; i < g->CountClasses(); ++i)
+            out.push_back(g->GetClassAt(i).Get());
+        return out;
+    }
+    int32_t RunPrefs(ZelIID group, const std::vector<uint32_t>& classes, bool16 enabled, bool16 style)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetColorsipPrefsCmdBoss));
+        InterfacePtr<IColorsipPrefsData> data(cmd, IID_ICOLORSIPPREFSDATA);
+        if (!cmd || !data)
+            return -1;
+        data->SetGroup(group, enabled);
+        data->SetStyleFlag(style);
+        for (uint32_t c : classes)
+            data->AddClass(ClassID(c));
+        return CmdUtils::ProcessCommand(cmd);
+    }
+
+    // ---- page items, swatches and the view ----
+    UID Swatch(IDataBase* db, const char* name, std::vector<double> rgb)
+    {
+        Utils<ISwatchListUtils> lists;
+        return lists->CreateColorSwatch(db, ZelString(name), kProcessColor, kColorSpaceKindRGB, rgb);
+    }
+    template <class Value, class T>
+    static void Add(AttributeBossList& list, ClassID cls, T value)
+    {
+        InterfacePtr<Value> attr(static_cast<Value*>(CreateObject(cls, Value::kDefaultIID)));
+        ASSERT_TRUE(attr);
+        attr->Set(value);
+        list.ApplyAttribute(attr);
+    }
+    static void AddSwatch(AttributeBossList& list, ClassID cls, UID swatch)
+    {
+        InterfacePtr<ISwatchReference> attr(static_cast<ISwatchReference*>(CreateObject(cls, ISwatchReference::kDefaultIID)));
+        ASSERT_TRUE(attr);
+        attr->SetReferenceUID(swatch);
+        list.ApplyAttribute(attr);
+    }
+    // A frame with a fill and stroke swatch, fill tint, stroke weight and
+    // tint, made outside any undo step.
+    UID Frame(IDataBase* db, UID spread, const ZelRect& bounds, UID fill, UID stroke, double fillTint, double weight,
+              double strokeTint)
+    {
+        const UID frame = host::NewFrame(db, spread, bounds);
+        AttributeBossList list;
+        AddSwatch(list, kFillColorAttrBoss, fill);
+        AddSwatch(list, kStrokeColorAttrBoss, stroke);
+        Add<IGraphicAttrRealNumber>(list, kFillTintAttrBoss, fillTint);
+        Add<IGraphicAttrRealNumber>(list, kStrokeWeightAttrBoss, weight);
+        Add<IGraphicAttrRealNumber>(list, kStrokeTintAttrBoss, strokeTint);
+        InterfacePtr<IGraphicAttributeList> attrs(db, frame, IGraphicAttributeList::kDefaultIID);
+        attrs->ApplyAttributes(list);
+        return frame;
+    }
+    static UID SwatchOf(IDataBase* db, UID item, ClassID cls)
+    {
+        InterfacePtr<IGraphicAttributeList> attrs(db, item, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<ISwatchReference> ref(
+            attrs ? static_cast<ISwatchReference*>(attrs->QueryAttribute(cls, ISwatchReference::kDefaultIID)) : nullptr);
+        return ref ? ref->GetReferenceUID() : kInvalidUID;
+    }
+    static double RealOf(IDataBase* db, UID item, ClassID cls)
+    {
+        InterfacePtr<IGraphicAttributeList> attrs(db, item, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<IGraphicAttrRealNumber> value(
+            attrs ? static_cast<IGraphicAttrRealNumber*>(attrs->QueryAttribute(cls, IGraphicAttrRealNumber::kDefaultIID))
+                  : nullptr);
+        return value ? value->Get() : -999;
+    }
+    void OpenView(IDataBase* db, UID spread)
+    {
+        CloseView();
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
+        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
+        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
+    }
+    void CloseView()
+    {
+        m_view = {};
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_window = {};
+    }
+    ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
+    // A click of the tool at a pasteboard point, with the modifiers held.
+    void Click(const ZelPoint& p, uint32_t modifiers = 0) { Drag({p}, modifiers); }
+    void Drag(const std::vector<ZelPoint>& points, uint32_t modifiers = 0)
+    {
+        ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+        std::vector<ZelPoint> window;
+        for (const ZelPoint& p : points)
+            window.push_back(Window(p));
+        if (window.size() == 1)
+            window.push_back(window[0]);
+        vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+        script.HoldShift((modifiers & kShiftModifier) != 0);
+        script.HoldAlt((modifiers & kAltModifier) != 0);
+        EXPECT_TRUE(vistrel::DragAlong(m_view, window));
+        script.HoldShift(false);
+        script.HoldAlt(false);
+    }
+    int32_t PickedKind()
+    {
+        InterfacePtr<IColorsipSampleKind> pickup = Pickup();
+        return pickup ? pickup->GetKind() : -1;
+    }
+    UIDRef PickedItem()
+    {
+        InterfacePtr<IColorsipSampleKind> pickup = Pickup();
+        InterfacePtr<IColorsipSampleItem> item(pickup, IID_ICOLORSIPSAMPLEITEM);
+        return item ? item->GetItem() : UIDRef();
+    }
+    static std::string UndoName()
+    {
+        Utils<ICmdUtils> cmds;
+        ZelString name;
+        cmds->GetUndoName(&name);
+        return name.GetPlatformString();
+    }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document, m_other;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+    InterfacePtr<IToolManager> m_tools;
+    InterfacePtr<IZelUnknown> m_window;
+    InterfacePtr<ILayoutView> m_view;
+};
+
+// ---- attribute groups ----------------------------------------------------------
+
+TEST_F(ColorsipTest, EachGroupStartsEnabledWithItsDefaultClasses)
+{
+    struct Case {
+        ZelIID iid;
+        size_t count;
+        uint32_t first, last;
+    };
+    const Case cases[] = {
+        {IID_ICOLORSIPSTROKEGROUP, 14, 0x6e64, 0x6e70},
+        {IID_ICOLORSIPFILLGROUP, 3, 0x6e68, 0x6e6a},
+        {IID_ICOLORSIPCHARACTERGROUP, 39, 0x1b2b, 0x1b2c},
+        {IID_ICOLORSIPPARAGRAPHGROUP, 54, 0x1b4c, 0x1b0c},
+        {IID_ICOLORSIPTRANSPARENCYGROUP, 16, 0x1081a, 0x10819},
+        {IID_ICOLORSIPJAPANESECHARACTERGROUP, 70, 0x421d, 0x4295},
+        {IID_ICOLORSIPJAPANESEPARAGRAPHGROUP, 21, 0x4221, 0x4297},
+        {IID_ICOLORSIPTABLEGROUP, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.iid.Get());
+        InterfacePtr<IColorsipGroupPrefs> g = Group(c.iid);
+        ASSERT_TRUE(g);
+        const std::vector<uint32_t> classes = Classes(g);
+        ASSERT_EQ(classes.size(), c.count);
+        EXPECT_TRUE(g->IsEnabled());
+        EXPECT_TRUE(g->GetStyleFlag());
+        if (c.count) {
+            EXPECT_EQ(classes.front(), c.first);
+            EXPECT_EQ(classes.back(), c.last);
+            EXPECT_TRUE(g->AreAllRowsOn());
+        } else {
+            EXPECT_FALSE(g->AreAllRowsOn()) << "the table group has no rows";
+        }
+    }
+    // The paragraph group runs 0x1b4c to 0x1b5d first, then the keeps.
+    InterfacePtr<IColorsipGroupPrefs> para = Group(IID_ICOLORSIPPARAGRAPHGROUP);
+    EXPECT_EQ(para->GetClassAt(17).Get(), 0x1b5du);
+    EXPECT_EQ(para->GetClassAt(18).Get(), 0x1b37u);
+    // 0x4228 belongs to no row of the Japanese character group.
+    EXPECT_EQ(Group(IID_ICOLORSIPJAPANESECHARACTERGROUP)->GetClassAt(1).Get(), 0x4228u);
+}
+
+TEST_F(ColorsipTest, RowsAddAndRemoveTheirClassesAndAnswerByTheirRepresentative)
+{
+    InterfacePtr<IColorsipGroupPrefs> jc = Group(IID_ICOLORSIPJAPANESECHARACTERGROUP);
+    // Kenten set twice: its 19 classes are appended again; turning it off
+    // takes one copy of each away, so the row is still on.
+    jc->SetRowOn(WidgetID(0xbaba), kTrue);
+    EXPECT_EQ(jc->CountClasses(), 70 + 19);
+    jc->SetRowOn(WidgetID(0xbaba), kFalse);
+    EXPECT_EQ(jc->CountClasses(), 70);
+    EXPECT_TRUE(jc->IsRowOn(WidgetID(0xbaba)));
+    jc->SetRowOn(WidgetID(0xbaba), kFalse);
+    EXPECT_FALSE(jc->IsRowOn(WidgetID(0xbaba)));
+    EXPECT_EQ(jc->IndexOfClass(ClassID(0x4253)), -1);
+    EXPECT_FALSE(jc->AreAllRowsOn());
+
+    // Disabled groups: the Japanese ones still answer their rows, the others
+    // do not.
+    struct Case {
+        ZelIID iid;
+        uint32_t row;
+        bool on;
+    };
+    const Case disabled[] = {
+        {IID_ICOLORSIPJAPANESECHARACTERGROUP, 0xbab9, true}, // holds 0x4260
+        {IID_ICOLORSIPJAPANESEPARAGRAPHGROUP, 0xbad0, true},
+        {IID_ICOLORSIPSTROKEGROUP, 0xbaa2, false},           // holds 0x6e64
+        {IID_ICOLORSIPCHARACTERGROUP, 0xba08, false},        // the style row
+        {IID_ICOLORSIPTRANSPARENCYGROUP, 0xbb61, false},
+    };
+    for (const Case& c : disabled) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.row);
+        InterfacePtr<IColorsipGroupPrefs> g = Group(c.iid);
+        g->SetEnabled(kFalse);
+        EXPECT_EQ(bool(g->IsRowOn(WidgetID(c.row))), c.on);
+        g->SetEnabled(kTrue);
+        EXPECT_TRUE(g->IsRowOn(WidgetID(c.row)));
+    }
+
+    // The style row is the style flag, and AreAllRowsOn does not read it.
+    InterfacePtr<IColorsipGroupPrefs> chars = Group(IID_ICOLORSIPCHARACTERGROUP);
+    chars->SetRowOn(WidgetID(0xba08), kFalse);
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_FALSE(chars->IsRowOn(WidgetID(0xba08)));
+    EXPECT_TRUE(chars->AreAllRowsOn());
+    EXPECT_EQ(chars->CountClasses(), 39) << "the style row holds no classes";
+
+    // A row the group does not know, and every row of the table group.
+    InterfacePtr<IColorsipGroupPrefs> table = Group(IID_ICOLORSIPTABLEGROUP);
+    for (IColorsipGroupPrefs* g : {chars.get(), table.get()}) {
+        g->SetRowOn(WidgetID(0xbaa2), kTrue);
+        EXPECT_FALSE(g->IsRowOn(WidgetID(0xbaa2)));
+    }
+    EXPECT_EQ(chars->CountClasses(), 39);
+    EXPECT_EQ(table->CountClasses(), 0);
+
+    // A row of several classes is on by its representative only.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    stroke->RemoveClassAt(stroke->IndexOfClass(ClassID(0x6e6e)));
+    EXPECT_TRUE(stroke->IsRowOn(WidgetID(0xbaa8))) << "0xb002 stands for the Type row";
+    stroke->RemoveClassAt(stroke->IndexOfClass(ClassID(0xb002)));
+    EXPECT_FALSE(stroke->IsRowOn(WidgetID(0xbaa8)));
+    EXPECT_FALSE(stroke->IsClassOn(ClassID(0xb002)));
+    EXPECT_TRUE(stroke->IsClassOn(ClassID(0x6e64)));
+    stroke->SetEnabled(kFalse);
+    EXPECT_FALSE(stroke->IsClassOn(ClassID(0x6e64))) << "a disabled group takes no part";
+}
+
+TEST_F(ColorsipTest, ClassListEditsKeepTheirPositionsAndBounds)
+{
+    InterfacePtr<IColorsipGroupPrefs> fill = Group(IID_ICOLORSIPFILLGROUP);
+    fill->AddClass(ClassID(0x7001), 5); // neither the front nor the end: nothing
+    fill->AddClass(ClassID(0x7002), kColorsipFront);
+    fill->AddClass(ClassID(0x7003), kColorsipAppend);
+    fill->AddClass(ClassID(0x7003), kColorsipAppend); // duplicates are kept
+    EXPECT_EQ(Classes(fill), (std::vector<uint32_t>{0x7002, 0x6e68, 0x6e69, 0x6e6a, 0x7003, 0x7003}));
+    fill->RemoveClassAt(-1);
+    fill->RemoveClassAt(99);
+    fill->SetClassAt(99, ClassID(0x7004));
+    EXPECT_EQ(fill->CountClasses(), 6);
+    EXPECT_EQ(fill->GetClassAt(-1), kInvalidClass);
+    EXPECT_EQ(fill->GetClassAt(6), kInvalidClass);
+    fill->SetClassAt(0, ClassID(0x7004));
+    EXPECT_EQ(fill->GetClassAt(0).Get(), 0x7004u);
+
+    // CopyFrom takes list and flags; AppendFrom only the classes.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    fill->SetEnabled(kFalse);
+    fill->SetStyleFlag(kFalse);
+    EXPECT_FALSE(stroke->CopyFrom(fill));
+    EXPECT_EQ(Classes(stroke), Classes(fill));
+    EXPECT_FALSE(stroke->GetStyleFlag());
+    stroke->SetDefaults();
+    stroke->SetEnabled(kTrue);
+    stroke->AppendFrom(fill);
+    EXPECT_EQ(stroke->CountClasses(), 14 + 6);
+    EXPECT_TRUE(stroke->IsEnabled());
+    stroke->AppendFrom(stroke);
+    EXPECT_EQ(stroke->CountClasses(), 40) << "appending itself doubles the list once";
+}
+
+TEST_F(ColorsipTest, AStoredGroupReadsBackReversedAndDamageKeepsTheDefaults)
+{
+    InterfacePtr<IColorsipGroupPrefs> g = Group(IID_ICOLORSIPFILLGROUP);
+    g->ClearClasses();
+    for (uint32_t c : {0xa1u, 0xb2u, 0xc3u})
+        g->AddClass(ClassID(c), kColorsipAppend);
+    g->SetStyleFlag(kFalse);
+    std::vector<uint8_t> bytes;
+    {
+        host::MemoryStream out(&bytes);
+        g->ReadWrite(&out, kColorsipFillGroupImpl);
+    }
+    const std::vector<uint8_t> expected{1, 0, 3, 0, 0, 0, 0xc3, 0, 0, 0, 0xb2, 0, 0, 0, 0xa1, 0, 0, 0};
+    EXPECT_EQ(bytes, expected) << "enabled, style, count, the classes from the last";
+
+    auto Record = [](uint8_t enabled, uint8_t style, int32_t count, std::vector<uint32_t> classes) {
+        std::vector<uint8_t> b{enabled, style};
+        b.resize(6);
+        std::memcpy(b.data() + 2, &count, 4);
+        for (uint32_t c : classes) {
+            b.resize(b.size() + 4);
+            std::memcpy(b.data() + b.size() - 4, &c, 4);
+        }
+        return b;
+    };
+    const std::vector<uint32_t> defaults{0x6e68, 0x6e69, 0x6e6a};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stored;
+        bool enabled, style;
+        std::vector<uint32_t> classes;
+    };
+    const Case cases[] = {
+        {"the record written", expected, true, false, {0xc3, 0xb2, 0xa1}},
+        {"an empty list", Record(0, 1, 0, {}), false, true, {}},
+        {"a count past the stream", Record(1, 1, 4, {1, 2, 3}), true, true, defaults},
+        {"a count far past the stream", Record(1, 1, 0x7fffffff, {1}), true, true, defaults},
+        {"a negative count", Record(1, 0, -1, {1}), true, false, defaults},
+        {"flags out of range", Record(7, 2, 1, {0x55}), true, true, {0x55}},
+        {"cut short in the count", {0, 0, 1}, true, true, defaults},
+        {"nothing", {}, true, true, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g->SetDefaults();
+        g->SetEnabled(kTrue);
+        g->SetStyleFlag(kTrue);
+        host::MemoryStream in{std::span<const uint8_t>(c.stored)};
+        g->ReadWrite(&in, kColorsipFillGroupImpl);
+        EXPECT_EQ(bool(g->IsEnabled()), c.enabled);
+        EXPECT_EQ(bool(g->GetStyleFlag()), c.style);
+        EXPECT_EQ(Classes(g), c.classes);
+    }
+}
+
+// ---- the preferences command ---------------------------------------------------
+
+// Hears what the session is told under one protocol.
+class ProtocolListener final : public IObserver {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changer) override
+    {
+        heard.push_back({change, protocol, changer != nullptr});
+    }
+    struct Heard {
+        ClassID change;
+        ZelIID protocol;
+        bool changer;
+    };
+    std::vector<Heard> heard;
+};
+
+TEST_F(ColorsipTest, SetColorsipPreferencesReplacesOneGroupWithUndo)
+{
+    Utils<IFrontDocUtils> utils;
+    InterfacePtr<ISubject> session(static_cast<ISubject*>(utils->QuerySessionWorkspace(ISubject::kDefaultIID)));
+    ASSERT_TRUE(session);
+    ProtocolListener listener;
+    for (ZelIID p : {IID_ICOLORSIPCHARACTERGROUP, IID_ICOLORSIPSTROKEGROUP, ZelIID(0x7777)})
+        session->AttachObserver(&listener, p, ZelIID(0x7f7f));
+
+    InterfacePtr<IColorsipGroupPrefs> chars = Group(IID_ICOLORSIPCHARACTERGROUP);
+    ASSERT_EQ(RunPrefs(IID_ICOLORSIPCHARACTERGROUP, {0x1b03, 0x1b2b}, kFalse, kFalse), 0);
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+    EXPECT_FALSE(chars->IsEnabled());
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_EQ(UndoName(), "Set Colorsip Options");
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].change, kSetColorsipPrefsCmdBoss);
+    EXPECT_EQ(listener.heard[0].protocol, IID_ICOLORSIPCHARACTERGROUP);
+    EXPECT_TRUE(listener.heard[0].changer);
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(chars->CountClasses(), 39) << "undo gives the group back its list and flags";
+    EXPECT_TRUE(chars->IsEnabled());
+    EXPECT_TRUE(chars->GetStyleFlag());
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+    EXPECT_FALSE(chars->IsEnabled());
+
+    // A stroke command whose style flag is left as made clears it.
+    ASSERT_EQ(RunPrefs(IID_ICOLORSIPSTROKEGROUP, {0x6e64}, kTrue, kFalse), 0);
+    EXPECT_FALSE(Group(IID_ICOLORSIPSTROKEGROUP)->GetStyleFlag());
+
+    // A group the tool lacks changes nothing and is still told.
+    listener.heard.clear();
+    ASSERT_EQ(RunPrefs(ZelIID(0x7777), {0x1}, kTrue, kTrue), 0);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].protocol, ZelIID(0x7777));
+    EXPECT_EQ(Classes(chars), (std::vector<uint32_t>{0x1b03, 0x1b2b}));
+
+    for (ZelIID p : {IID_ICOLORSIPCHARACTERGROUP, IID_ICOLORSIPSTROKEGROUP, ZelIID(0x7777)})
+        session->DetachObserver(&listener, p, ZelIID(0x7f7f));
+}
+
+
+// ---- the tool -----------------------------------------------------------------
+
+// Two frames side by side: A (100..200) and B (300..400), each with its own
+// fill and stroke swatch, tints and weight.
+class ColorsipToolTest : public ColorsipTest {
+protected:
+    explicit ColorsipToolTest(bool transparency = false) : ColorsipTest(transparency)
+    {
+        m_red = Swatch(m_db, "Red", {1, 0, 0});
+        m_blue = Swatch(m_db, "Blue", {0, 0, 1});
+        m_a = Frame(m_db, m_spread, ZelRect{100, 100, 200, 200}, m_red, m_blue, 50, 5, 30);
+        m_b = Frame(m_db, m_spread, ZelRect{300, 100, 400, 200}, m_blue, m_red, 80, 2, 60);
+        OpenView(m_db, m_spread);
+    }
+    struct Look {
+        UID fill, stroke;
+        double fillTint, weight, strokeTint;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookOf(IDataBase* db, UID item)
+    {
+        return {SwatchOf(db, item, kFillColorAttrBoss), SwatchOf(db, item, kStrokeColorAttrBoss),
+                RealOf(db, item, kFillTintAttrBoss), RealOf(db, item, kStrokeWeightAttrBoss),
+                RealOf(db, item, kStrokeTintAttrBoss)};
+    }
+    int32_t Cursor(const ZelPoint& pasteboard, uint32_t modifiers)
+    {
+        InterfacePtr<ICursorProvider> cursors(Tool(), ICursorProvider::kDefaultIID);
+        PluginID plugin;
+        const int32_t cursor = cursors->GetCursor(Window(pasteboard), modifiers, &plugin);
+        EXPECT_EQ(plugin, kColorsipPluginID);
+        return cursor;
+    }
+
+    UID m_red = kInvalidUID, m_blue = kInvalidUID, m_a = kInvalidUID, m_b = kInvalidUID;
+};
+
+TEST_F(ColorsipToolTest, APickUpThenAClickAppliesAsOneStepByWhereAndWithShift)
+{
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    EXPECT_EQ(registry->GetTrackerClass(kColorsipToolBoss, kToolTrackerKind), kColorsipTrackerBoss);
+
+    Utils<ICmdUtils> cmds;
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    struct Case {
+        const char* what;
+        ZelPoint pick; // on A
+        int32_t pickedKind;
+        uint32_t applyModifiers;
+        ZelPoint apply; // on B
+        Look expected;
+    };
+    const Case cases[] = {
+        {"inside to inside", {150, 150}, kColorsipItemInside, 0, {350, 150}, a},
+        {"outline to outline", {101, 150}, kColorsipItemOutline, 0, {398.5, 150}, a},
+        {"shift onto the outline: the stroke and its tint", {150, 150}, kColorsipItemInside, kShiftModifier,
+         {350, 101.5}, {b.fill, a.stroke, b.fillTint, b.weight, a.strokeTint}},
+        {"shift onto the inside: the fill and its tint", {101, 150}, kColorsipItemOutline, kShiftModifier,
+         {350, 150}, {a.fill, b.stroke, a.fillTint, b.weight, b.strokeTint}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IColorsipTransfer> engine = Engine();
+        engine->Clear(Pickup());
+        const int32_t steps = cmds->GetUndoCount();
+        Click(c.pick);
+        EXPECT_EQ(PickedKind(), c.pickedKind);
+        EXPECT_EQ(PickedItem().GetUID(), m_a);
+        EXPECT_EQ(cmds->GetUndoCount(), steps) << "a pick-up changes no document";
+
+        Click(c.apply, c.applyModifiers);
+        EXPECT_TRUE(LookOf(m_db, m_b) == c.expected);
+        EXPECT_TRUE(LookOf(m_db, m_a) == a) << "the source keeps its own";
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Apply Attributes");
+        EXPECT_EQ(PickedKind(), c.pickedKind) << "applying leaves the tool loaded";
+        EXPECT_EQ(engine->GetShiftFlag(), 0) << "the release's shift holds only for its own apply";
+
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(LookOf(m_db, m_b) == b);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_TRUE(LookOf(m_db, m_b) == c.expected);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+TEST_F(ColorsipToolTest, APickUpWithPageItemsSelectedAppliesToThemInItsOwnStep)
+{
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    const UID c = Frame(m_db, m_spread, ZelRect{300, 300, 400, 400}, m_blue, m_red, 80, 2, 60);
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    Utils<ICmdUtils> cmds;
+    struct Case {
+        const char* what;
+        uint32_t modifiers;
+        Look expected;
+    };
+    const Case cases[] = {
+        {"every group's classes", 0, a},
+        {"shift: the inside's fill and tint", kShiftModifier, {a.fill, b.stroke, a.fillTint, b.weight, b.strokeTint}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Engine()->Clear(Pickup());
+        selection->SelectItems(UIDList(m_db, {m_b, c}));
+        const int32_t steps = cmds->GetUndoCount();
+        Click({150, 150}, k.modifiers);
+        EXPECT_TRUE(LookOf(m_db, m_b) == k.expected);
+        EXPECT_TRUE(LookOf(m_db, c) == k.expected);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Pickup Attributes");
+        InterfacePtr<IColorsipApplyScope> scope(Pickup(), IID_ICOLORSIPAPPLYSCOPE);
+        EXPECT_EQ(scope->GetScope(), kColorsipSelectedItemsToo);
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(LookOf(m_db, c) == b);
+    }
+    // Nothing selected: only the tool is loaded.
+    selection->DeselectAll();
+    Engine()->Clear(Pickup());
+    const int32_t steps = cmds->GetUndoCount();
+    Click({150, 150});
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(InterfacePtr<IColorsipApplyScope>(Pickup(), IID_ICOLORSIPAPPLYSCOPE)->GetScope(), kColorsipCurrentOnly);
+}
+
+TEST_F(ColorsipToolTest, TheGroupsSayWhichAttributesGoAcross)
+{
+    const Look a = LookOf(m_db, m_a), b = LookOf(m_db, m_b);
+    Click({150, 150});
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    stroke->SetRowOn(WidgetID(0xbaa4), kFalse); // Weight
+    Group(IID_ICOLORSIPFILLGROUP)->SetEnabled(kFalse);
+    Click({350, 150});
+    EXPECT_TRUE(LookOf(m_db, m_b) == (Look{b.fill, a.stroke, b.fillTint, b.weight, a.strokeTint}));
+}
+
+TEST_F(ColorsipToolTest, APickUpDragTakesWhatLiesUnderTheRelease)
+{
+    Drag({{150, 150}, {250, 150}, {350, 150}});
+    EXPECT_EQ(PickedItem().GetUID(), m_b);
+    EXPECT_EQ(PickedKind(), kColorsipItemInside);
+    // A drag that ends over nothing keeps the last object passed over.
+    Engine()->Clear(Pickup());
+    Drag({{150, 150}, {250, 150}});
+    EXPECT_EQ(PickedItem().GetUID(), m_a);
+
+    // A loaded tool released over nothing is emptied and changes nothing.
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    Click({250, 300});
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    // Alt with a loaded tool picks up anew.
+    Click({150, 150});
+    Click({350, 150}, kAltModifier);
+    EXPECT_EQ(PickedItem().GetUID(), m_b);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+}
+
+TEST_F(ColorsipToolTest, ChoosingTheToolEmptiesIt)
+{
+    Click({150, 150});
+    ASSERT_EQ(PickedKind(), kColorsipItemInside);
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipItemInside) << "the tool in use chosen again is not told";
+    ASSERT_TRUE(m_tools->SetActiveTool(m_tools->GetNthTool(0)->toolClass));
+    EXPECT_EQ(PickedKind(), kColorsipItemInside) << "another tool leaves it loaded";
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    // Also while page items are selected.
+    Click({150, 150});
+    InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)
+        ->SelectItems(UIDList(m_db, {m_b}));
+    ASSERT_TRUE(m_tools->SetActiveTool(m_tools->GetNthTool(0)->toolClass));
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+}
+
+TEST_F(ColorsipToolTest, TheCursorSaysWhetherAClickPicksUpOrApplies)
+{
+    struct Case {
+        const char* what;
+        bool loaded;
+        ZelPoint at;
+        uint32_t modifiers;
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {"empty", false, {350, 150}, 0, 128},
+        {"empty, shift", false, {350, 150}, kShiftModifier, 132},
+        {"loaded", true, {350, 150}, 0, 129},
+        {"loaded, over nothing", true, {250, 300}, 0, 129},
+        {"loaded, shift", true, {350, 150}, kShiftModifier, 133},
+        {"loaded, alt", true, {350, 150}, kAltModifier, 128},
+        {"loaded, alt and shift", true, {350, 150}, kAltModifier | kShiftModifier, 132},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine()->Clear(Pickup());
+        if (c.loaded)
+            Click({150, 150});
+        EXPECT_EQ(Cursor(c.at, c.modifiers), c.cursor);
+    }
+    // A pick-up made with shift keeps the plus sign while the tool is loaded.
+    Engine()->Clear(Pickup());
+    Click({150, 150}, kShiftModifier);
+    EXPECT_EQ(Cursor({350, 150}, 0), 133);
+    EXPECT_EQ(Cursor({350, 150}, kAltModifier), 128);
+}
+
+// Fails every attribute change it hears of.
+class FailingObserver final : public IObserver {
+public:
+    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    void AutoAttach() override {}
+    void AutoDetach() override {}
+    void Update(ClassID, ISubject*, ZelIID, void*) override { throw std::runtime_error("refused"); }
+};
+
+TEST_F(ColorsipToolTest, AFailedStepPutsTheWholeApplyBack)
+{
+    const Look b = LookOf(m_db, m_b);
+    Click({150, 150});
+    InterfacePtr<ISubject> document(m_db, m_db->GetRootUID(), ISubject::kDefaultIID);
+    ASSERT_TRUE(document);
+    FailingObserver failing;
+    document->AttachObserver(&failing, IID_IPAGEITEMATTRPROTOCOL, ZelIID(0x7f7e));
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    Click({350, 150});
+    document->DetachObserver(&failing, IID_IPAGEITEMATTRPROTOCOL, ZelIID(0x7f7e));
+    EXPECT_TRUE(LookOf(m_db, m_b) == b);
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0) << "the drag is put back and the next one may run";
+    Click({350, 150});
+    EXPECT_EQ(LookOf(m_db, m_b).fill, m_red);
+}
+
+TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
+{
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> list(lists->QuerySwatchList(other));
+    // The target has a "Blue" of its own, which the copy takes; "Red" it
+    // has not.
+    const UID blue = Swatch(other, "Blue", {0, 0, 0.5});
+    const UID c = Frame(other, spread, ZelRect{100, 100, 200, 200}, list->GetBlackSwatchUID(), list->GetNoneSwatchUID(),
+                        100, 1, 100);
+    const Look before = LookOf(other, c);
+    Click({150, 150}); // A, in the first document
+    OpenView(other, spread);
+    const int32_t swatches = list->CountSwatches();
+    Click({150, 150});
+
+    const Look after = LookOf(other, c);
+    ASSERT_NE(after.fill, kInvalidUID);
+    const UID red = list->FindSwatch(ZelString("Red"));
+    EXPECT_EQ(after.fill, red) << "the red fill is a listed copy in the target";
+    EXPECT_EQ(after.stroke, blue) << "a swatch of the same name is the target's own";
+    EXPECT_EQ(list->CountSwatches(), swatches + 1);
+    EXPECT_EQ(after.weight, 5);
+    InterfacePtr<ISwatchColor> copy(other, red, ISwatchColor::kDefaultIID);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetSwatchName().GetPlatformString(), "Red");
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(LookOf(other, c) == before);
+    EXPECT_EQ(list->FindSwatch(ZelString("Red")), kInvalidUID) << "undo takes the copy away";
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(list->FindSwatch(ZelString("Red")), red) << "redo brings the same swatch back";
+    EXPECT_TRUE(LookOf(other, c) == after);
+
+    // The reserved swatches stand for each other.
+    Engine()->Clear(Pickup());
+    OpenView(m_db, m_spread);
+    const UID black = InterfacePtr<ISwatchList>(lists->QuerySwatchList(m_db))->GetBlackSwatchUID();
+    const UID d = Frame(m_db, m_spread, ZelRect{100, 300, 200, 400}, black, black, 100, 1, 100);
+    Click({150, 350});
+    EXPECT_EQ(PickedItem().GetUID(), d);
+    OpenView(other, spread);
+    Click({150, 150});
+    EXPECT_EQ(LookOf(other, c).fill, list->GetBlackSwatchUID());
+}
+
+// The drop shadow's colour is a swatch too: into another document it is
+// copied like the fill's.
+class ColorsipShadowTest : public ColorsipToolTest {
+protected:
+    ColorsipShadowTest() : ColorsipToolTest(true) {}
+};
+
+TEST_F(ColorsipShadowTest, ADropShadowsColourGoesIntoAnotherDocumentWithUndo)
+{
+    constexpr ClassID kShadowColour{0x10837};
+    {
+        AttributeBossList list;
+        AddSwatch(list, kShadowColour, m_blue);
+        InterfacePtr<IGraphicAttributeList>(m_db, m_a, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(list);
+    }
+    ASSERT_EQ(SwatchOf(m_db, m_a, kShadowColour), m_blue);
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> list(lists->QuerySwatchList(other));
+    const UID c = host::NewFrame(other, spread, ZelRect{100, 100, 200, 200});
+    Click({150, 150});
+    OpenView(other, spread);
+    Click({150, 150});
+    const UID blue = list->FindSwatch(ZelString("Blue"));
+    ASSERT_NE(blue, kInvalidUID) << "the shadow's colour is copied into the target";
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), blue);
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), kInvalidUID);
+    EXPECT_EQ(list->FindSwatch(ZelString("Blue")), kInvalidUID);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(SwatchOf(other, c, kShadowColour), blue) << "redo restores the same UID";
+}
+
+TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)
+{
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    Click({150, 150});
+    ASSERT_EQ(PickedKind(), kColorsipItemInside);
+    // Another document's close leaves the tool loaded.
+    ASSERT_EQ(m_handler->Close(m_other, 0, kFalse, kTrue), 0);
+    m_other = UIDRef();
+    EXPECT_EQ(PickedKind(), kColorsipItemInside);
+    CloseView();
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    EXPECT_EQ(PickedKind(), kColorsipNothing);
+    EXPECT_EQ(PickedItem().GetDataBase(), nullptr);
+}
+
+// ---- the options dialog ----------------------------------------------------------
+
+constexpr WidgetID kNodeBox{0xbb2f};
+
+// The boxes of the tree as the dialog showed them when it opened, or when
+// its button was pressed.
+std::vector<std::string> Boxes(const vistrel::DialogTranscript& t, bool final = false)
+{
+    std::vector<std::string> out;
+    for (const auto& [widget, text] : final ? t.final : t.shown)
+        if (widget == kNodeBox)
+            out.push_back(text);
+    return out;
+}
+
+TEST_F(ColorsipTest, TheOptionsDialogShowsTheGroupsAndSendsThemInOneStep)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    Utils<ICmdUtils> cmds;
+    Group(IID_ICOLORSIPFILLGROUP)->SetRowOn(WidgetID(0xba6d), kFalse); // Tint Fill
+
+    // OK with the first box (the stroke group) unchecked: every group is
+    // sent, in one step.
+    vistrel::DialogAnswer answer;
+    answer.title = "Colorsip Options";
+    answer.check = {{kNodeBox, int32_t(ITriStateControlData::kUnselected)}};
+    script.Expect(answer);
+    int32_t steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(script.Unexpected(), 0);
+    const std::vector<std::string> boxes = Boxes(script.Transcripts().back());
+    ASSERT_EQ(boxes.size(), 5u + 11 + 3 + 16 + 12 + 3) << "five groups and their rows on a Roman interface";
+    EXPECT_EQ(boxes[0], "[x] &Stroke Settings");
+    const std::vector<std::string> pressed = Boxes(script.Transcripts().back(), true);
+    ASSERT_EQ(pressed.size(), boxes.size());
+    EXPECT_EQ(pressed[0], "[ ] &Stroke Settings");
+    EXPECT_EQ(pressed[1], "[ ] Color") << "unchecking the group shows its rows off";
+    EXPECT_EQ(boxes[12], "[-] &Fill Settings") << "a row off shows the group mixed";
+    EXPECT_EQ(boxes[13], "[x] Color");
+    EXPECT_EQ(boxes[14], "[ ] Tint");
+    EXPECT_EQ(boxes[16], "[x] &Character Settings");
+    EXPECT_EQ(boxes[17], "[x] Character Style");
+    EXPECT_EQ(boxes.back(), "[x] Transparency");
+    InterfacePtr<IColorsipGroupPrefs> stroke = Group(IID_ICOLORSIPSTROKEGROUP);
+    EXPECT_FALSE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 0);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Set Colorsip Options");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_TRUE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 14);
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 2) << "undo gives every group back what it had";
+
+    // OK without a change is still one step; Cancel sends nothing.
+    answer.check.clear();
+    script.Expect(answer);
+    steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    answer.check = {{kNodeBox, int32_t(ITriStateControlData::kUnselected)}};
+    answer.press = kCancelButtonWidgetID;
+    script.Expect(answer);
+    steps = cmds->GetUndoCount();
+    Tool()->DisplayOptions();
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    EXPECT_TRUE(stroke->IsEnabled());
+
+    // A Japanese interface shows the two Japanese groups too.
+    m_host.SetFeatureSet(kJapaneseFeatureSet);
+    answer.press = kCancelButtonWidgetID;
+    answer.check.clear();
+    script.Expect(answer);
+    Tool()->DisplayOptions();
+    m_host.SetFeatureSet(kRomanFeatureSet);
+    const std::vector<std::string> japanese = Boxes(script.Transcripts().back());
+    ASSERT_EQ(japanese.size(), boxes.size() + 2 + 11 + 9);
+    EXPECT_EQ(japanese[boxes.size()], "[x] &Japanese Character Settings");
+    EXPECT_EQ(japanese.back(), "[x] Use Centered Leading") << "a key without a translation is shown as it is";
+}
+
+// The dialog made but not run: its tree built and its boxes' observers
+// attached as an open dialog has them, the boxes clicked one by one.
+class ColorsipDialogTest : public ColorsipTest {
+protected:
+    ColorsipDialogTest()
+    {
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        m_dialog = InterfacePtr<IDialog>(dialogs->CreateNewDialog(RsrcSpec{0, kColorsipPluginID, 501, 3006}, IDialogMgr::kModal));
+        m_controller = InterfacePtr<IDialogController>(m_dialog, IDialogController::kDefaultIID);
+        m_controller->InitializeFields();
+        InterfacePtr<IControlView> view(m_dialog, IControlView::kDefaultIID);
+        vistrel::AttachWidgetObservers(view, true);
+        m_tree = InterfacePtr<vistrel::ITreeViewMgr>(m_dialog->GetDialogPanel()->FindWidget(WidgetID(0xbb2c)),
+                                                     vistrel::ITreeViewMgr::kDefaultIID);
+    }
+    ~ColorsipDialogTest() override
+    {
+        InterfacePtr<IControlView> view(m_dialog, IControlView::kDefaultIID);
+        vistrel::AttachWidgetObservers(view, false);
+    }
+    // The check box of the n-th node shown.
+    InterfacePtr<ITriStateControlData> Box(int32_t n)
+    {
+        InterfacePtr<IPanelControlData> nodes(m_tree, IPanelControlData::kDefaultIID);
+        InterfacePtr<IPanelControlData> node(nodes->GetWidget(n), IPanelControlData::kDefaultIID);
+        return InterfacePtr<ITriStateControlData>(node ? node->FindWidget(kNodeBox) : nullptr,
+                                                  ITriStateControlData::kDefaultIID);
+    }
+    void Click(int32_t n, bool on)
+    {
+        Box(n)->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kTrue);
+    }
+    ITriStateControlData::State StateOf(int32_t n) { return Box(n)->GetState(); }
+    InterfacePtr<IColorsipGroupPrefs> Copy(ZelIID iid) { return InterfacePtr<IColorsipGroupPrefs>(m_dialog, iid); }
+
+    InterfacePtr<IDialog> m_dialog;
+    InterfacePtr<IDialogController> m_controller;
+    InterfacePtr<vistrel::ITreeViewMgr> m_tree;
+};
+
+// Nodes as shown: 0 stroke (rows 1-11), 12 fill (13-15), 16 character
+// (17 the style row, 18 Font, 19 Size, ...).
+TEST_F(ColorsipDialogTest, BoxesEditTheDialogsCopiesAndTheToolKeepsItsOwnUntilOK)
+{
+    ASSERT_TRUE(m_tree);
+    EXPECT_EQ(m_tree->CountNodes(), 50);
+    InterfacePtr<IColorsipGroupPrefs> chars = Copy(IID_ICOLORSIPCHARACTERGROUP);
+    // A row turned off, then the group off and on again: the defaults come
+    // back, that row among them.
+    Click(19, false);
+    EXPECT_FALSE(chars->IsRowOn(WidgetID(0xba03)));
+    EXPECT_EQ(StateOf(16), ITriStateControlData::kUnknown);
+    Click(16, false);
+    EXPECT_EQ(chars->CountClasses(), 0);
+    EXPECT_FALSE(chars->IsEnabled());
+    EXPECT_FALSE(chars->GetStyleFlag());
+    EXPECT_EQ(StateOf(18), ITriStateControlData::kUnselected) << "the rows are shown again";
+    Click(16, true);
+    EXPECT_EQ(chars->CountClasses(), 39);
+    EXPECT_TRUE(chars->GetStyleFlag());
+    EXPECT_EQ(StateOf(19), ITriStateControlData::kSelected);
+    EXPECT_EQ(StateOf(16), ITriStateControlData::kSelected);
+
+    // A row of a disabled group enables it; the group is mixed until all
+    // its rows are on.
+    InterfacePtr<IColorsipGroupPrefs> stroke = Copy(IID_ICOLORSIPSTROKEGROUP);
+    Click(0, false);
+    Click(4, true); // Weight
+    EXPECT_TRUE(stroke->IsEnabled());
+    EXPECT_EQ(stroke->CountClasses(), 1);
+    EXPECT_EQ(StateOf(0), ITriStateControlData::kUnknown);
+    EXPECT_EQ(StateOf(4), ITriStateControlData::kSelected);
+
+    // Every row of a group off: still enabled, empty, shown unchecked.
+    InterfacePtr<IColorsipGroupPrefs> fill = Copy(IID_ICOLORSIPFILLGROUP);
+    for (int32_t n : {13, 14, 15})
+        Click(n, false);
+    EXPECT_TRUE(fill->IsEnabled());
+    EXPECT_EQ(fill->CountClasses(), 0);
+    EXPECT_EQ(StateOf(12), ITriStateControlData::kUnselected);
+
+    // The tool's groups are untouched until OK.
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 3);
+    m_controller->ApplyFields(kOKButtonWidgetID);
+    EXPECT_EQ(Group(IID_ICOLORSIPFILLGROUP)->CountClasses(), 0);
+    EXPECT_TRUE(Group(IID_ICOLORSIPFILLGROUP)->IsEnabled());
+    EXPECT_EQ(Classes(Group(IID_ICOLORSIPSTROKEGROUP)), (std::vector<uint32_t>{0x6e65}));
+    EXPECT_FALSE(Group(IID_ICOLORSIPSTROKEGROUP)->GetStyleFlag()) << "stroke and fill are sent without a style flag";
+    EXPECT_EQ(m_tree->CountNodes(), 0) << "the tree drops its nodes";
+}
+
+} // namespace
+} // namespace colorsip

@@ -1,0 +1,423 @@
+// The transfer engine of the pick-up tool: finding and classifying the page
+// item under a sample's point, and copying the picked attributes onto a
+// target through the host's attribute command; colours of another document
+// are brought into the target's first by the apply command.
+#include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
+#include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
+
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IGraphicAttributes.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IObjectCopy.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISwatches.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace colorsip {
+
+namespace {
+
+// Points this near an item's outline (pasteboard units) are on it.
+constexpr double kOutlineSlop = 2.0;
+
+// The option classes of the stroke and fill groups and the host attribute
+// classes that carry them. Options without a host attribute (caps, joins,
+// corner effects, line ends) take part in nothing.
+struct ClassPair {
+    uint32_t option;
+    ClassID host;
+};
+constexpr uint32_t kStrokeColourOption = 0x6e64, kStrokeTintOption = 0x6e66;
+constexpr uint32_t kFillColourOption = 0x6e68, kFillTintOption = 0x6e69;
+const ClassPair kGraphicClasses[] = {
+    {kStrokeColourOption, kStrokeColorAttrBoss}, {0x6e65, kStrokeWeightAttrBoss},
+    {kStrokeTintOption, kStrokeTintAttrBoss},    {0x6e67, kOverprintStrokeAttrBoss},
+    {kFillColourOption, kFillColorAttrBoss},     {kFillTintOption, kFillTintAttrBoss},
+    {0x6e6a, kOverprintFillAttrBoss},            {0x6e6d, kMiterLimitAttrBoss},
+    {0x6e6e, kStrokeTypeAttrBoss},
+};
+
+// The host class of an option class: the graphic attribute that carries
+// it, or the class itself (the transparency attributes are their own).
+ClassID HostClassOf(ClassID option)
+{
+    for (const ClassPair& p : kGraphicClasses)
+        if (p.option == option.Get())
+            return p.host;
+    return option;
+}
+
+double DistanceToSegment(const ZelPoint& p, const ZelPoint& a, const ZelPoint& b)
+{
+    const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((double(p.x) - double(a.x)) * dx + (double(p.y) - double(a.y)) * dy) / len2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double cx = double(a.x) + t * dx - double(p.x), cy = double(a.y) + t * dy - double(p.y);
+    return std::sqrt(cx * cx + cy * cy);
+}
+
+ZelPoint Bezier(const ZelPoint& a, const ZelPoint& b, const ZelPoint& c, const ZelPoint& d, double t)
+{
+    const double u = 1 - t;
+    const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+    return ZelPoint{w0 * double(a.x) + w1 * double(b.x) + w2 * double(c.x) + w3 * double(d.x),
+                    w0 * double(a.y) + w1 * double(b.y) + w2 * double(c.y) + w3 * double(d.y)};
+}
+
+// The distance from the point to the item's outline: its paths' segments
+// (curves flattened), or the edges of its bounds for an item without paths.
+double DistanceToOutline(const UIDRef& item, const ZelPoint& p)
+{
+    double best = INFINITY;
+    InterfacePtr<IPathGeometry> paths(item, IPathGeometry::kDefaultIID);
+    for (int32_t path = 0, n = paths ? paths->GetNumPaths() : 0; path < n; ++path) {
+        std::vector<ZelPathPoint> points;
+        if (!paths->GetPathPoints(path, points) || points.empty())
+            continue;
+        const size_t count = points.size(), segments = paths->IsPathOpen(path) ? count - 1 : count;
+        for (size_t i = 0; i < segments; ++i) {
+            const ZelPathPoint& from = points[i];
+            const ZelPathPoint& to = points[(i + 1) % count];
+            ZelPoint last = from.GetAnchorPoint();
+            constexpr int kPieces = 16;
+            for (int k = 1; k <= kPieces; ++k) {
+                const ZelPoint next =
+                    Bezier(from.GetAnchorPoint(), from.GetRightDirPoint(), to.GetLeftDirPoint(), to.GetAnchorPoint(),
+                           double(k) / kPieces);
+                best = std::min(best, DistanceToSegment(p, last, next));
+                last = next;
+            }
+        }
+    }
+    if (std::isfinite(best))
+        return best;
+    InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+    if (!geometry)
+        return best;
+    const ZelRect r = geometry->GetBounds();
+    const ZelPoint tl{r.left, r.top}, tr{r.right, r.top}, br{r.right, r.bottom}, bl{r.left, r.bottom};
+    return std::min({DistanceToSegment(p, tl, tr), DistanceToSegment(p, tr, br), DistanceToSegment(p, br, bl),
+                     DistanceToSegment(p, bl, tl)});
+}
+
+bool Near(const ZelRect& r, const ZelPoint& p, double slop)
+{
+    const double left = std::min(double(r.left), double(r.right)), right = std::max(double(r.left), double(r.right));
+    const double top = std::min(double(r.top), double(r.bottom)), bottom = std::max(double(r.top), double(r.bottom));
+    return double(p.x) >= left - slop && double(p.x) <= right + slop && double(p.y) >= top - slop &&
+           double(p.y) <= bottom + slop;
+}
+
+// The topmost page item of the spread (one that keeps graphic attributes)
+// whose bounds, widened by the outline's slop, hold the point. The spread's
+// children are asked from the top down, so a click costs the items above
+// the one found.
+UIDRef TopItemAt(IDataBase* db, UID spread, const ZelPoint& p)
+{
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    for (int32_t i = tree ? tree->GetChildCount() - 1 : -1; i >= 0; --i) {
+        const UIDRef child(db, tree->GetChildUID(i));
+        InterfacePtr<IGraphicAttributeList> attributes(child, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<IGeometry> geometry(child, IGeometry::kDefaultIID);
+        if (attributes && geometry && Near(geometry->GetBounds(), p, kOutlineSlop))
+            return child;
+    }
+    return UIDRef();
+}
+
+UIDRef ItemOf(IColorsipSampleKind* sample)
+{
+    InterfacePtr<IColorsipSampleItem> item(sample, IID_ICOLORSIPSAMPLEITEM);
+    return item ? item->GetItem() : UIDRef();
+}
+
+// The swatch of the source database as the target database has it, made
+// there by the apply command when the target has none of its name; an
+// invalid UID when it cannot be brought across.
+UID BringSwatch(IDataBase* source, UID swatch, IDataBase* target)
+{
+    if (source == target)
+        return swatch;
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kColorsipApplyCmdBoss));
+    InterfacePtr<IColorsipApplyCmdData> data(cmd, IID_ICOLORSIPAPPLYCMDDATA);
+    if (!cmd || !data)
+        return kInvalidUID;
+    data->Set(source, target);
+    cmd->SetItemList(UIDList(source, {swatch}));
+    if (CmdUtils::ProcessCommand(cmd) != 0)
+        return kInvalidUID;
+    const UIDList* copied = cmd->GetItemList();
+    return copied && copied->Length() > 0 ? (*copied)[0] : kInvalidUID;
+}
+
+class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
+public:
+    explicit CColorsipTransfer(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void Apply(IColorsipSampleKind* source, IColorsipSampleKind* target) override
+    {
+        if (!source || !target)
+            return;
+        const int32_t from = source->GetKind(), to = target->GetKind();
+        if ((from != kColorsipItemOutline && from != kColorsipItemInside) ||
+            (to != kColorsipItemOutline && to != kColorsipItemInside))
+            return;
+        ApplyGraphicAttributes(source, target, to);
+    }
+
+    void Locate(IColorsipSampleKind* sample, IZelUnknown* layoutView) override
+    {
+        InterfacePtr<IColorsipSampleItem> data(sample, IID_ICOLORSIPSAMPLEITEM);
+        if (!data)
+            return;
+        InterfacePtr<ILayoutView> view(layoutView, ILayoutView::kDefaultIID);
+        if (!view) {
+            Utils<IFrontDocUtils> utils;
+            InterfacePtr<IZelUnknown> front(utils ? utils->QueryFrontView() : nullptr);
+            view = InterfacePtr<ILayoutView>(front, ILayoutView::kDefaultIID);
+        }
+        if (!view)
+            return;
+        const ZelPoint p = data->GetPoint();
+        const UIDRef item = TopItemAt(view->GetDataBase(), view->GetSpread(), p);
+        if (item.GetDataBase() == nullptr) {
+            Clear(sample);
+            return;
+        }
+        data->SetItem(item);
+        sample->SetKind(Classify(sample, item, p));
+    }
+
+    void Clear(IColorsipSampleKind* sample) override
+    {
+        if (!sample)
+            return;
+        if (InterfacePtr<IColorsipSampleItem> data(sample, IID_ICOLORSIPSAMPLEITEM); data)
+            data->ClearItem();
+        sample->SetKind(kColorsipNothing);
+    }
+
+    void SetShiftFlag(int16_t shift) override { m_shift = shift; }
+    int16_t GetShiftFlag() override { return m_shift; }
+    void ReleaseCaches() override {}
+    IColorsipSampleKind* QueryPickupSample() override { return colorsip::QueryPickupSample(); }
+
+    // The selected page items that keep graphic attributes take what was
+    // picked up, as a click on each would give them (the part picked
+    // standing for the part clicked); the scope says whether there were any.
+    void ApplyToSelection(IColorsipSampleKind* pickup) override
+    {
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        const int32_t kind = pickup ? pickup->GetKind() : kColorsipNothing;
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<ISelectionManager> selection(app, ISelectionManager::kDefaultIID);
+        const UIDList selected = selection ? selection->GetSelectedItems() : UIDList();
+        UIDList items(selected.GetDataBase());
+        for (int32_t i = 0; i < selected.Length(); ++i)
+            if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
+                items.Append(selected[i]);
+        if (scope)
+            scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
+        if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
+            ApplyToItems(pickup, kind, items);
+    }
+
+    int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
+    {
+        InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
+        if (!geometry)
+            return kColorsipNothing;
+        if (DistanceToOutline(item, p) <= kOutlineSlop)
+            return kColorsipItemOutline;
+        return Near(geometry->GetBounds(), p, 0) ? kColorsipItemInside : kColorsipNothing;
+    }
+
+private:
+    // The option classes that take part for a target of the kind: with the
+    // shift flag one colour and its tint (the outline's stroke, the
+    // inside's fill); else every class of the stroke, fill and transparency
+    // groups that is on.
+    std::vector<ClassID> OptionClasses(int32_t targetKind)
+    {
+        if (m_shift) {
+            if (targetKind == kColorsipItemOutline)
+                return {ClassID(kStrokeColourOption), ClassID(kStrokeTintOption)};
+            return {ClassID(kFillColourOption), ClassID(kFillTintOption)};
+        }
+        std::vector<ClassID> out;
+        for (ZelIID group : {IID_ICOLORSIPSTROKEGROUP, IID_ICOLORSIPFILLGROUP, IID_ICOLORSIPTRANSPARENCYGROUP}) {
+            InterfacePtr<IColorsipGroupPrefs> prefs(QueryToolGroup(group));
+            if (!prefs || !prefs->IsEnabled())
+                continue;
+            for (int32_t i = 0, n = prefs->CountClasses(); i < n; ++i) {
+                const ClassID c = prefs->GetClassAt(i);
+                if (std::find(out.begin(), out.end(), c) == out.end())
+                    out.push_back(c);
+            }
+        }
+        return out;
+    }
+
+    // The source's attributes of the classes that take part, onto the
+    // target through one attribute command.
+    void ApplyGraphicAttributes(IColorsipSampleKind* source, IColorsipSampleKind* target, int32_t targetKind)
+    {
+        const UIDRef to = ItemOf(target);
+        if (to.GetDataBase())
+            ApplyToItems(source, targetKind, UIDList(to.GetDataBase(), {to.GetUID()}));
+    }
+
+    // The source's attributes of the classes that take part for a target of
+    // the kind, onto the items through one attribute command. Swatches of
+    // another document are brought into the items' first; one that cannot
+    // be is left out.
+    void ApplyToItems(IColorsipSampleKind* source, int32_t targetKind, const UIDList& items)
+    {
+        const UIDRef from = ItemOf(source);
+        InterfacePtr<IGraphicAttributeList> sourceList(from, IGraphicAttributeList::kDefaultIID);
+        IDataBase* target = items.GetDataBase();
+        if (!sourceList || !target || items.IsEmpty())
+            return;
+        const AttributeBossList& attributes = sourceList->GetAttributes();
+        AttributeBossList list;
+        for (const ClassID option : OptionClasses(targetKind)) {
+            const ClassID host = HostClassOf(option);
+            if (list.ContainsClass(host))
+                continue;
+            InterfacePtr<IGraphicAttributeInfo> info(
+                static_cast<IGraphicAttributeInfo*>(attributes.QueryByClassID(host, IGraphicAttributeInfo::kDefaultIID)));
+            InterfacePtr<IZelUnknown> copy(info ? info->Duplicate() : nullptr);
+            if (!copy && m_shift && (option.Get() == kStrokeTintOption || option.Get() == kFillTintOption))
+                copy = InterfacePtr<IZelUnknown>(FullTint(host)); // a source without a tint has it at 100
+            if (!copy)
+                continue;
+            if (InterfacePtr<ISwatchReference> swatch(copy, ISwatchReference::kDefaultIID); swatch) {
+                const UID brought = BringSwatch(from.GetDataBase(), swatch->GetReferenceUID(), target);
+                if (brought == kInvalidUID)
+                    continue;
+                swatch->SetReferenceUID(brought);
+            }
+            list.ApplyAttribute(copy);
+        }
+        if (list.CountBosses() == 0)
+            return;
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
+        InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
+        if (!cmd || !data)
+            return;
+        data->SetKeepOtherAttributes();
+        data->SetApplyToItems();
+        data->SetNotifyTargets();
+        data->SetAttributeList(&list);
+        cmd->SetItemList(items);
+        CmdUtils::ProcessCommand(cmd);
+    }
+
+    static IZelUnknown* FullTint(ClassID tintClass)
+    {
+        auto* tint = static_cast<IGraphicAttrRealNumber*>(CreateObject(tintClass, IGraphicAttrRealNumber::kDefaultIID));
+        if (tint)
+            tint->Set(100.0);
+        return tint;
+    }
+
+    int16_t m_shift = 0;
+};
+
+// The apply command's data.
+class CColorsipApplyCmdData final : public CZelImplementation<IColorsipApplyCmdData> {
+public:
+    explicit CColorsipApplyCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IDataBase* source, IDataBase* target) override
+    {
+        m_source = source;
+        m_target = target;
+    }
+    IDataBase* GetSourceDataBase() override { return m_source; }
+    IDataBase* GetTargetDataBase() override { return m_target; }
+
+private:
+    IDataBase* m_source = nullptr;
+    IDataBase* m_target = nullptr;
+};
+
+// Brings the swatch its item list names from the source database into the
+// target's: the reserved swatches are the target's own, a named swatch
+// the target's of that name when it has one, else a copy listed there. The
+// item list then names the swatch in the target ({kInvalidUID} when none
+// could be had). What it makes in the target is undone with its step.
+class CColorsipApplyCmd final : public Command {
+public:
+    explicit CColorsipApplyCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void SetUpTarget() override
+    {
+        InterfacePtr<IColorsipApplyCmdData> data(this, IID_ICOLORSIPAPPLYCMDDATA);
+        if (IDataBase* target = data ? data->GetTargetDataBase() : nullptr)
+            SetTargetDataBase(target);
+    }
+    void Do() override
+    {
+        InterfacePtr<IColorsipApplyCmdData> data(this, IID_ICOLORSIPAPPLYCMDDATA);
+        const UIDList* items = GetItemList();
+        IDataBase* source = data ? data->GetSourceDataBase() : nullptr;
+        IDataBase* target = data ? data->GetTargetDataBase() : nullptr;
+        const UID swatch = items && items->Length() > 0 ? (*items)[0] : kInvalidUID;
+        UID copied = kInvalidUID;
+        if (source && target && swatch != kInvalidUID)
+            copied = Copy(source, swatch, target);
+        SetItemList(UIDList(target, {copied}));
+    }
+
+private:
+    static UID Copy(IDataBase* source, UID swatch, IDataBase* target)
+    {
+        Utils<ISwatchListUtils> lists;
+        if (!lists)
+            return kInvalidUID;
+        InterfacePtr<ISwatchList> from(lists->QuerySwatchList(source));
+        InterfacePtr<ISwatchList> to(lists->QuerySwatchList(target));
+        if (!from || !to)
+            return kInvalidUID;
+        if (swatch == from->GetBlackSwatchUID())
+            return to->GetBlackSwatchUID();
+        if (swatch == from->GetNoneSwatchUID())
+            return to->GetNoneSwatchUID();
+        InterfacePtr<ISwatchColor> colour(source, swatch, ISwatchColor::kDefaultIID);
+        const ZelString name = colour ? colour->GetSwatchName() : ZelString();
+        if (!name.IsEmpty())
+            if (const UID same = to->FindSwatch(name); same != kInvalidUID)
+                return same;
+        Utils<IObjectCopyUtils> copier;
+        UID made = kInvalidUID;
+        if (!copier || !copier->CopyObject(&made, UIDRef(source, swatch), target, 0) || made == kInvalidUID)
+            return kInvalidUID;
+        if (!name.IsEmpty())
+            to->AddSwatch(made);
+        return made;
+    }
+};
+
+} // namespace
+
+} // namespace colorsip
+
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTransfer, kColorsipTransferImpl)
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipApplyCmdData, kColorsipApplyCmdDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipApplyCmd, kColorsipApplyCmdImpl)
