@@ -252,14 +252,19 @@ public:
 
     // The page a story's character lies on: the frame whose text holds it
     // (a binary search over the chain's text starts), then that frame's
-    // page. -1 and nothing for text in no frame.
-    int32_t PageOf(IFrameList* frames, int32_t index, ZelString* text)
+    // page. -1 and nothing for text in no frame. A story is composed at
+    // most once per build (`composed`): text past its last frame stays
+    // uncomposed, and asking again for each paragraph there would compose
+    // nothing at the price of a pass each.
+    int32_t PageOf(IFrameList* frames, int32_t index, bool& composed, ZelString* text)
     {
         if (!frames || !m_pages || frames->GetFrameCount() == 0)
             return -1;
-        const int32_t damaged = frames->GetFirstDamagedIndex();
-        if (damaged >= 0 && damaged <= index)
+        const int32_t damaged = composed ? -1 : frames->GetFirstDamagedIndex();
+        if (damaged >= 0 && damaged <= index) {
             frames->RecomposeThruIndex(index);
+            composed = true;
+        }
         int32_t lo = 0, hi = frames->GetFrameCount() - 1, found = -1;
         while (lo <= hi) {
             const int32_t mid = (lo + hi) / 2;
@@ -355,6 +360,7 @@ void CollectDocument(IDataBase* db, int32_t document, const TOCStyleSettings& se
         if (!styles || !paragraphs)
             continue;
         const int32_t order = storyOrder++;
+        bool composed = false;
         const int32_t total = model->GetPrimaryStoryThreadSpan();
         for (int32_t at = 0; at < total;) {
             int32_t runStart = 0, runLength = 0;
@@ -378,7 +384,7 @@ void CollectDocument(IDataBase* db, int32_t document, const TOCStyleSettings& se
                 WideString text;
                 model->GetText(start, n, &text);
                 f.text = text.Get();
-                f.page = pages.PageOf(frames, start, &f.pageText);
+                f.page = pages.PageOf(frames, start, composed, &f.pageText);
                 if (!f.text.empty())
                     out.push_back(std::move(f));
                 p = start + length;
