@@ -200,7 +200,9 @@ protected:
 
 // New: a style of the data's settings; fails for an empty name or one the
 // list has. Save: the named style takes the settings (a new one when no
-// style has the name). Delete: the named style goes; fails for style 0 or
+// style has the name); with a name in its ITOCStyleNameData, the style of
+// that name takes them and their name (a rename, refused onto a name
+// another style has, and for "[Default]"). Delete: the named style goes; fails for style 0 or
 // a name the list lacks.
 constexpr ClassID kNewTOCStyleCmdBoss{0x11606};
 constexpr ClassID kSaveTOCStyleCmdBoss{0x11607};

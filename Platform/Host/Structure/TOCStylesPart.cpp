@@ -273,7 +273,16 @@ protected:
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         if (!list || !data || data->GetSettings().name.IsEmpty())
             return Fail();
-        const UID named = list->FindStyle(data->GetSettings().name);
+        // A name in the name data is the style that takes the settings (and
+        // their name): a rename, refused onto another style's name.
+        InterfacePtr<ITOCStyleNameData> loaded(this, ITOCStyleNameData::kDefaultIID);
+        const ZelString& was = loaded && !loaded->GetName().IsEmpty() ? loaded->GetName() : data->GetSettings().name;
+        const UID named = list->FindStyle(was);
+        const UID clash = list->FindStyle(data->GetSettings().name);
+        if (clash != kInvalidUID && clash != named)
+            return Fail();
+        if (named != kInvalidUID && list->GetNthStyle(0) == named && was != data->GetSettings().name)
+            return Fail(); // "[Default]" keeps its name
         if (named == kInvalidUID) {
             if (NewStyle(db, list, data->GetSettings()) == kInvalidUID)
                 Fail();
@@ -465,7 +474,9 @@ std::string RegisterTOCStylesPart(HostRegistrar& r)
     const uint32_t settings = ITOCStyleCmdData::kDefaultIID.Get();
     std::string e = r.Class(kTOCStyleBoss, kInvalidClass, {{ITOCStyle::kDefaultIID.Get(), kTOCStyleImpl.Get()}});
     e += r.Class(kNewTOCStyleCmdBoss, kInvalidClass, {{command, kNewTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()}});
-    e += r.Class(kSaveTOCStyleCmdBoss, kInvalidClass, {{command, kSaveTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()}});
+    e += r.Class(kSaveTOCStyleCmdBoss, kInvalidClass,
+                 {{command, kSaveTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()},
+                  {ITOCStyleNameData::kDefaultIID.Get(), kTOCStyleNameDataImpl.Get()}});
     e += r.Class(kDeleteTOCStyleCmdBoss, kInvalidClass,
                  {{command, kDeleteTOCStyleCmdImpl.Get()}, {ITOCStyleNameData::kDefaultIID.Get(), kTOCStyleNameDataImpl.Get()}});
     e += r.Class(kLoadTOCStylesCmdBoss, kInvalidClass,

@@ -1,0 +1,287 @@
+// The Table of Contents dialog's controller: a working copy of one TOC
+// style (its title, options and entries, in ITOCEntryList) that OK either
+// builds into the front document (build mode: the build and place steps in
+// one sequence, one undo step) or writes back to the style it edits.
+#include "Plug-ins/Layout/Chapterix/ChapterixInterfaces.h"
+#include "Plug-ins/Layout/Chapterix/ChapterixModel.h"
+
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextStyles.h"
+#include "Platform/Vistrel/CAlert.h"
+#include "Platform/Vistrel/CDialogController.h"
+#include "PluginFrame/ImplementationRecord.h"
+
+#include <filesystem>
+
+namespace chapterix {
+
+namespace {
+
+constexpr const char* kTOCTitleStyleName = "TOC title";
+constexpr const char* kTOCBodyTextStyleName = "TOC body text";
+
+// A default paragraph style made when missing, of the point size the table
+// takes (the text attribute this host gives the same meaning); its UID, or
+// kInvalidUID when the command fails.
+UID MakeDefaultStyle(const char* name, double pointSize)
+{
+    const UIDRef workspace = ActiveWorkspace();
+    InterfacePtr<IStyleNameTable> table(workspace, IStyleNameTable::kDefaultIID);
+    if (!table)
+        return kInvalidUID;
+    if (const UID found = table->FindEntryByName(ZelString(name)); found != kInvalidUID)
+        return found;
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateParaStyleCmdBoss));
+    InterfacePtr<IStyleInfo> info(cmd, IStyleInfo::kDefaultIID);
+    InterfacePtr<ITextAttributes> attributes(cmd, ITextAttributes::kDefaultIID);
+    if (!info || !attributes)
+        return kInvalidUID;
+    info->SetName(ZelString(name));
+    info->SetIsParagraphStyle(kTrue);
+    info->SetBasedOn(kInvalidUID);
+    info->SetNextStyle(kInvalidUID);
+    AttributeBossList list;
+    InterfacePtr<IZelUnknown> size(static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, IID_IZELUNKNOWN)));
+    if (InterfacePtr<ITextAttrRealNumber> value{size, ITextAttrRealNumber::kDefaultIID}) {
+        value->Set(pointSize);
+        list.ApplyAttribute(size);
+    }
+    attributes->SetList(list);
+    if (RunOnWorkspace(cmd) != 0) {
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return kInvalidUID;
+    }
+    return table->FindEntryByName(ZelString(name));
+}
+
+class CContentsDialogController final : public vistrel::CDialogController {
+public:
+    explicit CContentsDialogController(IZelUnknown* boss) : CDialogController(boss) {}
+
+    void InitializeFields() override
+    {
+        m_custom = false;
+        CDialogController::InitializeFields();
+        InterfacePtr<ITOCStyleRef> ref(this, ITOCStyleRef::kDefaultIID);
+        m_style = ref ? ref->GetRef() : UIDRef();
+        m_bookPath = ZelString();
+        const bool inBook = FrontDocumentBook(&m_bookPath);
+        const bool front = FrontDocument().GetDataBase() != nullptr;
+        if (IControlView* book = Widget(kTOCBookBoxWidgetID))
+            book->Enable(front && !inBook ? kFalse : kTrue);
+        ZelString bookName;
+        if (!m_bookPath.IsEmpty()) {
+            bookName = Translated("#TOCDlgBookNameString(^1)");
+            const ZelString file(std::filesystem::path(m_bookPath.GetPlatformString()).filename().string());
+            ReplaceStringParameters(&bookName, &file);
+        }
+        SetTextControlData(kTOCBookNameWidgetID, bookName);
+        InterfacePtr<ICommand> collect(CmdUtils::CreateCommand(kCollectTOCParaStylesCmdBoss));
+        if (InterfacePtr<ITOCBookData> data{collect, ITOCBookData::kDefaultIID})
+            data->Set(m_bookPath, inBook ? kTrue : kFalse);
+        if (InterfacePtr<IIntData> kind{collect, IIntData::kDefaultIID})
+            kind->Set(int32_t(IStyleNameTable::kDefaultIID.Get()));
+        m_names.clear();
+        m_ownNames = 0;
+        if (RunOnWorkspace(collect) == 0) {
+            InterfacePtr<ITOCParaStyleNames> names(collect, ITOCParaStyleNames::kDefaultIID);
+            m_names = names->Get();
+            m_ownNames = names->GetOwnCount();
+        }
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        LoadStyle();
+    }
+
+    WidgetID ValidateFields() override
+    {
+        if (!BuildMode()) {
+            ZelString name = GetTextControlData(kTOCStyleNameEditWidgetID);
+            name.StripWhiteSpace(2);
+            InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+            if (name.IsEmpty()) {
+                (void)vistrel::CAlert::WarningAlert(ZelString("Empty TOC Style Name"));
+                return kTOCStyleNameEditWidgetID;
+            }
+            if (styles && styles->GetStyleIndex(name) >= 0 && styles->FindStyle(name) != m_style.GetUID()) {
+                ZelString text = Translated("^1 already exists!");
+                ReplaceStringParameters(&text, &name);
+                (void)vistrel::CAlert::WarningAlert(text);
+                return kTOCStyleNameEditWidgetID;
+            }
+        }
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        if (FrontDocument().GetDataBase() && entries && entries->Count() == 0) {
+            (void)vistrel::CAlert::WarningAlert(ZelString("This is an invalid TOC style with no paragraph styles included!"));
+            return kTOCIncludeListWidgetID;
+        }
+        return WidgetID(0);
+    }
+
+    void ApplyFields(WidgetID) override
+    {
+        const bool replace = IsTriStateSelected(kTOCReplaceBoxWidgetID) != kFalse;
+        if (IControlView* box = Widget(kTOCReplaceBoxWidgetID); box && box->IsEnabled())
+            m_replace = replace;
+        TOCStyleSettings s = Gathered();
+        InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+        InterfacePtr<IBoolData> editing(this, IID_ITOCSTYLEEDITINGFLAG);
+        const bool write = (editing && editing->Get()) || (styles && styles->GetNthStyle(0) == m_style.GetUID());
+        if (write) {
+            // The style of the loaded name takes the settings, and the
+            // name the edit gave it.
+            InterfacePtr<ICommand> save(CmdUtils::CreateCommand(kSaveTOCStyleCmdBoss));
+            if (InterfacePtr<ITOCStyleCmdData> data{save, ITOCStyleCmdData::kDefaultIID})
+                data->SetSettings(s);
+            if (InterfacePtr<ITOCStyle> old{m_style, ITOCStyle::kDefaultIID})
+                if (InterfacePtr<ITOCStyleNameData> loaded{save, ITOCStyleNameData::kDefaultIID})
+                    loaded->SetName(old->GetSettings().name);
+            (void)RunOnWorkspace(save);
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+        }
+        if (!BuildMode())
+            return;
+        const UIDRef doc = FrontDocument();
+        if (!doc.GetDataBase())
+            return;
+        CmdUtils::SequenceContext sequence(Translated(replace ? "Replace Table of Content" : "Create Table of Content"));
+        InterfacePtr<ICommand> build(CmdUtils::CreateCommand(kBuildTOCCmdBoss));
+        InterfacePtr<ITOCStyleCmdData> data(build, ITOCStyleCmdData::kDefaultIID);
+        if (!data)
+            return;
+        data->SetTarget(doc);
+        data->SetSettings(s);
+        data->SetStyle(m_style.GetUID());
+        data->SetReplaceExisting(replace ? kTrue : kFalse);
+        data->SetBookPath(m_bookPath);
+        if (RunOnWorkspace(build) != 0) {
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            return sequence.Abort();
+        }
+        InterfacePtr<ICommand> place(CmdUtils::CreateCommand(kPlaceTOCCmdBoss));
+        InterfacePtr<ITOCStyleCmdData> placed(place, ITOCStyleCmdData::kDefaultIID);
+        placed->SetTarget(doc);
+        placed->SetStyle(m_style.GetUID());
+        placed->SetSettings(s);
+        placed->SetResult(data->GetResultStory(), data->GetResultList());
+        if (RunOnWorkspace(place) != 0) {
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            return sequence.Abort();
+        }
+        m_showUpdated = replace && data->GetResultStory() != kInvalidUID;
+    }
+
+    void UserCancelled(WidgetID) override
+    {
+        if (InterfacePtr<IIntData> result{this, IIntData::kDefaultIID})
+            result->Set(0);
+    }
+
+    void ClosingDialog() override
+    {
+        if (!m_showUpdated)
+            return;
+        m_showUpdated = false;
+        (void)vistrel::CAlert::WarningAlertWithDontShowAgain(ZelString("ReplaceTOCCompleteAlert"), kReplaceTOCCompleteAlertID, 0, 0, ZelString());
+    }
+
+private:
+    bool BuildMode()
+    {
+        InterfacePtr<IBoolData> build(this, IBoolData::kDefaultIID);
+        return build && build->Get();
+    }
+
+    // The style's settings into the fields and the entry list: only entries
+    // whose paragraph style the table may take.
+    void LoadStyle()
+    {
+        InterfacePtr<ITOCStyle> style(m_style, ITOCStyle::kDefaultIID);
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        if (!style || !entries)
+            return;
+        const TOCStyleSettings& s = style->GetSettings();
+        InterfacePtr<ITOCPlacedCount> placed(m_style, ITOCPlacedCount::kDefaultIID);
+        const bool hasTable = placed && placed->CountPlaced() > 0;
+        if (IControlView* box = Widget(kTOCReplaceBoxWidgetID))
+            box->Enable(hasTable ? kTrue : kFalse);
+        SetTriStateControlData(kTOCReplaceBoxWidgetID, hasTable && m_replace ? kTrue : kFalse);
+        SetTriStateControlData(kTOCHiddenLayersBoxWidgetID, s.includeHiddenLayers);
+        SetTriStateControlData(kTOCBookBoxWidgetID, s.includeBookDocuments);
+        const size_t available = s.includeBookDocuments ? m_names.size() : size_t(m_ownNames);
+        entries->RemoveAllEntries();
+        for (const TOCEntry& e : s.entries) {
+            bool listed = false;
+            for (size_t i = 0; i < available && !listed; ++i)
+                listed = m_names[i].first == e.styleName;
+            if (listed)
+                entries->SetEntry(e.styleName, e);
+        }
+        SetTriStateControlData(kTOCRunInBoxWidgetID, entries->Count() > 0 ? entries->GetSettings(entries->Count() - 1).runIn != 0 : s.runIn);
+        SetTextControlData(kTOCTitleEditWidgetID, s.title);
+        if (InterfacePtr<IUIDData> title{this, IUIDData::kDefaultIID})
+            title->Set(UIDRef(m_style.GetDataBase(), s.titleStyle));
+        if (!BuildMode()) {
+            ZelString name = s.name;
+            name.Translate();
+            SetTextControlData(kTOCStyleNameEditWidgetID, name);
+            InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+            if (IControlView* edit = Widget(kTOCStyleNameEditWidgetID))
+                edit->Enable(styles && styles->GetNthStyle(0) == m_style.GetUID() ? kFalse : kTrue);
+        }
+    }
+
+    // The settings as the fields and the entry list hold them.
+    TOCStyleSettings Gathered()
+    {
+        TOCStyleSettings s;
+        if (InterfacePtr<ITOCStyle> style{m_style, ITOCStyle::kDefaultIID})
+            s = style->GetSettings();
+        s.includeHiddenLayers = IsTriStateSelected(kTOCHiddenLayersBoxWidgetID);
+        s.includeBookDocuments = IsTriStateSelected(kTOCBookBoxWidgetID);
+        s.runIn = IsTriStateSelected(kTOCRunInBoxWidgetID);
+        if (!BuildMode()) {
+            ZelString name = GetTextControlData(kTOCStyleNameEditWidgetID);
+            name.StripWhiteSpace(2);
+            s.name = name;
+        }
+        s.title = GetTextControlData(kTOCTitleEditWidgetID);
+        InterfacePtr<IUIDData> title(this, IUIDData::kDefaultIID);
+        s.titleStyle = title ? title->GetUID() : kInvalidUID;
+        InterfacePtr<ITOCDefaultStyleFlags> flags(this, ITOCDefaultStyleFlags::kDefaultIID);
+        InterfacePtr<IStyleNameTable> table(ActiveWorkspace(), IStyleNameTable::kDefaultIID);
+        if (s.titleStyle == kInvalidUID) {
+            s.titleStyle = table ? table->FindEntryByName(ZelString(kTOCTitleStyleName)) : kInvalidUID;
+            if (s.titleStyle == kInvalidUID && flags && flags->GetMakeTitleStyle())
+                s.titleStyle = MakeDefaultStyle(kTOCTitleStyleName, 30);
+        }
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        s.entries.clear();
+        for (int32_t i = 0; entries && i < entries->Count(); ++i) {
+            TOCEntry e = entries->GetSettings(i);
+            if (e.entryStyle == kTOCBodyTextStyleUID && flags && flags->GetMakeBodyTextStyle())
+                e.entryStyle = MakeDefaultStyle(kTOCBodyTextStyleName, 12);
+            if (table)
+                e.style = table->FindEntryByName(e.styleName);
+            e.runIn = s.runIn;
+            s.entries.push_back(e);
+        }
+        return s;
+    }
+
+    UIDRef m_style;
+    ZelString m_bookPath;
+    ITOCParaStyleNames::Names m_names;
+    int32_t m_ownNames = 0;
+    bool m_custom = false;
+    bool m_replace = true;
+    bool m_showUpdated = false;
+};
+
+} // namespace
+
+} // namespace chapterix
+
+ZEL_REGISTER_IMPLEMENTATION(chapterix::CContentsDialogController, kContentsDialogControllerImpl)
