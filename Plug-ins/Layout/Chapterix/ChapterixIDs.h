@@ -48,6 +48,7 @@ constexpr WidgetID kTOCBookBoxWidgetID{0x11744};
 constexpr WidgetID kTOCHiddenLayersBoxWidgetID{0x11745};
 constexpr WidgetID kTOCRunInBoxWidgetID{0x11747};
 constexpr WidgetID kTOCBookNameWidgetID{0x11754};
+constexpr WidgetID kTOCSaveStyleButtonWidgetID{0x1173a};
 // The Define TOC Styles dialog (view 1050).
 constexpr WidgetID kDefineTOCStylesWidgetID{0x11714};
 constexpr WidgetID kTOCStyleListWidgetID{0x11716};

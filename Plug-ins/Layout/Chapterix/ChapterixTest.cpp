@@ -262,3 +262,52 @@ TEST_F(ChapterixTest, CancelInDefineTOCStylesRestoresTheStyles)
 }
 
 } // namespace
+
+namespace {
+
+// Save Style stores the dialog's settings under a confirmed name: a name of
+// blanks is refused, a listed name asks first ("No" keeps the dialog open
+// and saves nothing), a new name makes a style.
+TEST_F(ChapterixTest, SaveStyleChecksTheNameBeforeTheStyleIsStored)
+{
+    OpenDocument();
+    MakeCurrent(SaveStyle("Chapters", true));
+    const std::vector<std::string> before = StyleNames();
+    struct Case {
+        const char* what;
+        const char* name;
+        int32_t answer; // to the replace question; 0: none asked
+        std::vector<std::string> styles;
+        const char* alert;
+    };
+    const Case cases[] = {
+        {"blanks", "   ", 0, before, "Empty Table of Contents Style Name"},
+        {"a listed name, not replaced", "Chapters", 2, before, nullptr},
+        {"a new name", " Mine ", 0, {"[Default]", "Chapters", "Mine"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t alerts = Script().Alerts().size(), questions = Script().Questions().size();
+        Script().Expect(DialogAnswer{"Table of Contents", {}, kCancelButtonWidgetID, {}, {}, {}, {}, {},
+                                     {DialogStep{DialogStep::kClick, kTOCSaveStyleButtonWidgetID}}});
+        Script().Expect(DialogAnswer{"Save Style", {{kSaveTOCStyleNameWidgetID, c.name}}, kOKButtonWidgetID});
+        if (c.answer)
+            Script().ExpectAlert(c.answer);
+        ASSERT_TRUE(m_actions->PerformAction(kTOCDialogAction));
+        EXPECT_EQ(StyleNames(), c.styles);
+        EXPECT_EQ(Script().Questions().size(), questions + (c.answer ? 1 : 0));
+        if (c.answer) {
+            EXPECT_EQ(Script().Questions().back().text, "TOC Style name Chapters already exists. Do you want to replace it?");
+        }
+        if (c.alert) {
+            ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+            EXPECT_EQ(Script().Alerts().back(), c.alert);
+        }
+    }
+    InterfacePtr<ITOCStyle> mine(m_db, List()->FindStyle(ZelString("Mine")), ITOCStyle::kDefaultIID);
+    ASSERT_TRUE(mine);
+    ASSERT_EQ(mine->GetSettings().entries.size(), 1u) << "the dialog's settings";
+    EXPECT_EQ(mine->GetSettings().entries[0].styleName.GetPlatformString(), "Heading");
+}
+
+} // namespace

@@ -187,7 +187,57 @@ public:
         (void)vistrel::CAlert::WarningAlertWithDontShowAgain(ZelString("ReplaceTOCCompleteAlert"), kReplaceTOCCompleteAlertID, 0, 0, ZelString());
     }
 
+    // Save Style: the settings as they stand, stored under the name the
+    // Save TOC Style dialog confirms; that style is then the one shown.
+    void HandleButton(WidgetID widget)
+    {
+        if (widget != kTOCSaveStyleButtonWidgetID || ValidateFields() != WidgetID(0))
+            return;
+        InterfacePtr<ITOCStyle> shown(m_style, ITOCStyle::kDefaultIID);
+        InterfacePtr<IDialog> dialog(MakeDialog(kSaveTOCStyleView));
+        InterfacePtr<IBoolData> confirmed(dialog, IBoolData::kDefaultIID);
+        InterfacePtr<ITOCStyleCmdData> data(dialog, ITOCStyleCmdData::kDefaultIID);
+        if (!shown || !dialog || !confirmed || !data)
+            return;
+        confirmed->Set(kTrue);
+        TOCStyleSettings s = Gathered();
+        s.name = shown->GetSettings().name;
+        data->SetSettings(s);
+        (void)dialog->Open();
+        if (!confirmed->Get())
+            return;
+        s.name = data->GetSettings().name;
+        if (s.name == shown->GetSettings().name && !m_custom)
+            return;
+        InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+        if (!styles)
+            return;
+        InterfacePtr<ICommand> save(CmdUtils::CreateCommand(styles->GetStyleIndex(s.name) < 0 ? kNewTOCStyleCmdBoss : kSaveTOCStyleCmdBoss));
+        if (InterfacePtr<ITOCStyleCmdData> settings{save, ITOCStyleCmdData::kDefaultIID})
+            settings->SetSettings(s);
+        if (RunOnWorkspace(save) != 0) {
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            return;
+        }
+        m_style = UIDRef(ActiveWorkspace().GetDataBase(), styles->FindStyle(s.name));
+        if (InterfacePtr<ITOCStyleRef> ref{this, ITOCStyleRef::kDefaultIID})
+            ref->Set(m_style);
+        m_custom = false;
+        UpdateReplace();
+    }
+
 private:
+    // Replace Existing Table of Contents: enabled, with the remembered
+    // value, while the style has a placed table; else disabled and off.
+    void UpdateReplace()
+    {
+        InterfacePtr<ITOCPlacedCount> placed(m_style, ITOCPlacedCount::kDefaultIID);
+        const bool hasTable = placed && placed->CountPlaced() > 0;
+        if (IControlView* box = Widget(kTOCReplaceBoxWidgetID))
+            box->Enable(hasTable ? kTrue : kFalse);
+        SetTriStateControlData(kTOCReplaceBoxWidgetID, hasTable && m_replace ? kTrue : kFalse);
+    }
+
     bool BuildMode()
     {
         InterfacePtr<IBoolData> build(this, IBoolData::kDefaultIID);
@@ -203,11 +253,7 @@ private:
         if (!style || !entries)
             return;
         const TOCStyleSettings& s = style->GetSettings();
-        InterfacePtr<ITOCPlacedCount> placed(m_style, ITOCPlacedCount::kDefaultIID);
-        const bool hasTable = placed && placed->CountPlaced() > 0;
-        if (IControlView* box = Widget(kTOCReplaceBoxWidgetID))
-            box->Enable(hasTable ? kTrue : kFalse);
-        SetTriStateControlData(kTOCReplaceBoxWidgetID, hasTable && m_replace ? kTrue : kFalse);
+        UpdateReplace();
         SetTriStateControlData(kTOCHiddenLayersBoxWidgetID, s.includeHiddenLayers);
         SetTriStateControlData(kTOCBookBoxWidgetID, s.includeBookDocuments);
         const size_t available = s.includeBookDocuments ? m_names.size() : size_t(m_ownNames);
@@ -280,8 +326,32 @@ private:
     bool m_showUpdated = false;
 };
 
+// Routes the dialog's buttons to its controller.
+class CContentsDialogObserver final : public vistrel::CDialogObserver {
+public:
+    explicit CContentsDialogObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        CDialogObserver::AutoAttach();
+        AttachToWidget(kTOCSaveStyleButtonWidgetID, kButtonPressProtocol);
+    }
+    void AutoDetach() override
+    {
+        DetachFromWidget(kTOCSaveStyleButtonWidgetID, kButtonPressProtocol);
+        CDialogObserver::AutoDetach();
+    }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy) override
+    {
+        CDialogObserver::Update(change, subject, protocol, changedBy);
+        InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
+        if (protocol == kButtonPressProtocol && controller)
+            static_cast<CContentsDialogController*>(controller.get())->HandleButton(WidgetIDOf(subject));
+    }
+};
+
 } // namespace
 
 } // namespace chapterix
 
 ZEL_REGISTER_IMPLEMENTATION(chapterix::CContentsDialogController, kContentsDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(chapterix::CContentsDialogObserver, kContentsDialogObserverImpl)
