@@ -15,6 +15,7 @@
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ITOCStyles.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
@@ -308,6 +309,62 @@ TEST_F(ChapterixTest, SaveStyleChecksTheNameBeforeTheStyleIsStored)
     ASSERT_TRUE(mine);
     ASSERT_EQ(mine->GetSettings().entries.size(), 1u) << "the dialog's settings";
     EXPECT_EQ(mine->GetSettings().entries[0].styleName.GetPlatformString(), "Heading");
+}
+
+} // namespace
+
+namespace {
+
+// A document without "TOC title" and "TOC body text": building makes them
+// (their point sizes 30 and 12), the title and an entry of the body-text
+// style take them, and one undo takes the styles away with the table.
+TEST_F(ChapterixTest, TheDefaultStylesAreMadeWithTheTable)
+{
+    OpenDocument();
+    TOCStyleSettings s;
+    s.name = ZelString("Bodies");
+    s.title = ZelString("Contents");
+    TOCEntry e;
+    e.styleName = ZelString("Heading");
+    e.entryStyle = kTOCBodyTextStyleUID;
+    s.entries = {e};
+    InterfacePtr<ICommand> save(CmdUtils::CreateCommand(kSaveTOCStyleCmdBoss));
+    InterfacePtr<ITOCStyleCmdData>(save, ITOCStyleCmdData::kDefaultIID)->SetSettings(s);
+    save->SetItemList(UIDList(m_db, std::vector<UID>{Workspace()}));
+    ASSERT_EQ(Run(save), 0);
+    MakeCurrent(List()->FindStyle(ZelString("Bodies")));
+    InterfacePtr<IStyleNameTable> table(m_db, Workspace(), IStyleNameTable::kDefaultIID);
+    const int32_t styles = table->GetNumStyles();
+
+    Script().Expect(DialogAnswer{"Table of Contents", {}, kOKButtonWidgetID});
+    ASSERT_TRUE(m_actions->PerformAction(kTOCDialogAction));
+    ASSERT_EQ(Tables().size(), 1u);
+    struct Made {
+        const char* name;
+        double size;
+    };
+    for (const Made& m : {Made{"TOC title", 30}, Made{"TOC body text", 12}}) {
+        SCOPED_TRACE(m.name);
+        const UID style = table->FindEntryByName(ZelString(m.name));
+        ASSERT_NE(style, kInvalidUID);
+        InterfacePtr<ITextAttributes> attributes(m_db, style, ITextAttributes::kDefaultIID);
+        InterfacePtr<ITextAttrRealNumber> size(
+            static_cast<ITextAttrRealNumber*>(attributes->QueryByClassID(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->Get(), m.size);
+    }
+    InterfacePtr<ITOCData> data(m_db, Tables()[0], ITOCData::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, data->GetStory(), ITextModel::kDefaultIID);
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    int32_t start = 0, length = 0;
+    EXPECT_EQ(paragraphs->GetStyleUID(0, &start, &length), table->FindEntryByName(ZelString("TOC title")));
+    EXPECT_EQ(paragraphs->GetStyleUID(model->GetPrimaryStoryThreadSpan() - 2, &start, &length),
+              table->FindEntryByName(ZelString("TOC body text")));
+
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_TRUE(Tables().empty());
+    EXPECT_EQ(table->GetNumStyles(), styles) << "the styles go with the table";
 }
 
 } // namespace

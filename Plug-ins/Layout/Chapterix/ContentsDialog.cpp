@@ -15,6 +15,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace chapterix {
 
@@ -92,6 +93,13 @@ public:
             m_ownNames = names->GetOwnCount();
         }
         ErrorUtils::ZelSetGlobalErrorCode(0);
+        // The style menus offer "TOC title" and "TOC body text" while the
+        // document lacks them, and ask for them to be made when chosen.
+        InterfacePtr<IStyleNameTable> table(ActiveWorkspace(), IStyleNameTable::kDefaultIID);
+        if (InterfacePtr<ITOCDefaultStyleFlags> flags{this, ITOCDefaultStyleFlags::kDefaultIID}; flags && table) {
+            flags->SetMakeTitleStyle(table->FindEntryByName(ZelString(kTOCTitleStyleName)) == kInvalidUID ? kTrue : kFalse);
+            flags->SetMakeBodyTextStyle(table->FindEntryByName(ZelString(kTOCBodyTextStyleName)) == kInvalidUID ? kTrue : kFalse);
+        }
         LoadStyle();
     }
 
@@ -125,6 +133,12 @@ public:
         const bool replace = IsTriStateSelected(kTOCReplaceBoxWidgetID) != kFalse;
         if (IControlView* box = Widget(kTOCReplaceBoxWidgetID); box && box->IsEnabled())
             m_replace = replace;
+        // Building, the default styles made, the style written and the
+        // table placed are one step.
+        const UIDRef doc = FrontDocument();
+        std::optional<CmdUtils::SequenceContext> sequence;
+        if (BuildMode() && doc.GetDataBase())
+            sequence.emplace(Translated(replace ? "Replace Table of Content" : "Create Table of Content"));
         TOCStyleSettings s = Gathered();
         InterfacePtr<ITOCStyleList> styles(QueryStyleList());
         InterfacePtr<IBoolData> editing(this, IID_ITOCSTYLEEDITINGFLAG);
@@ -141,12 +155,8 @@ public:
             (void)RunOnWorkspace(save);
             ErrorUtils::ZelSetGlobalErrorCode(0);
         }
-        if (!BuildMode())
+        if (!sequence)
             return;
-        const UIDRef doc = FrontDocument();
-        if (!doc.GetDataBase())
-            return;
-        CmdUtils::SequenceContext sequence(Translated(replace ? "Replace Table of Content" : "Create Table of Content"));
         InterfacePtr<ICommand> build(CmdUtils::CreateCommand(kBuildTOCCmdBoss));
         InterfacePtr<ITOCStyleCmdData> data(build, ITOCStyleCmdData::kDefaultIID);
         if (!data)
@@ -158,7 +168,7 @@ public:
         data->SetBookPath(m_bookPath);
         if (RunOnWorkspace(build) != 0) {
             ErrorUtils::ZelSetGlobalErrorCode(0);
-            return sequence.Abort();
+            return sequence->Abort();
         }
         InterfacePtr<ICommand> place(CmdUtils::CreateCommand(kPlaceTOCCmdBoss));
         InterfacePtr<ITOCStyleCmdData> placed(place, ITOCStyleCmdData::kDefaultIID);
@@ -168,7 +178,7 @@ public:
         placed->SetResult(data->GetResultStory(), data->GetResultList());
         if (RunOnWorkspace(place) != 0) {
             ErrorUtils::ZelSetGlobalErrorCode(0);
-            return sequence.Abort();
+            return sequence->Abort();
         }
         m_showUpdated = replace && data->GetResultStory() != kInvalidUID;
     }
