@@ -51,6 +51,8 @@ std::string RegisterTOCStylesPart(HostRegistrar& registrar);
 std::string RegisterTOCBuildPart(HostRegistrar& registrar);
 // The open document of that file (its database and root), else empty.
 UIDRef FindOpenDocument(const std::string& path);
+// A command's failure: the global error code set to kFailure.
+void SetCommandFailed();
 // Books: the shelf, book databases, their commands (BooksPart.cpp, SDK IBooks.h).
 std::string RegisterBooksPart(HostRegistrar& registrar);
 

@@ -139,8 +139,6 @@ public:
     }
 };
 
-void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
-
 IStyleNameTable* QueryParaStyles(IDataBase* db)
 {
     return db ? static_cast<IStyleNameTable*>(QueryInterfaceOrNil(
@@ -154,12 +152,16 @@ ZelString StyleName(IDataBase* db, UID style)
     return info ? info->GetName() : ZelString();
 }
 
+IBookShelf* QueryShelf()
+{
+    PlugInHost* host = HostOf(Utils<ICmdUtils>());
+    return host ? static_cast<IBookShelf*>(QueryInterfaceOrNil(host->HostObject(), IBookShelf::kDefaultIID)) : nullptr;
+}
+
 // The book that lists the document, from the session's shelf.
 IBookModel* BookOf(IDataBase* doc)
 {
-    PlugInHost* host = HostOf(Utils<ICmdUtils>());
-    InterfacePtr<IBookShelf> shelf(host ? static_cast<IBookShelf*>(QueryInterfaceOrNil(host->HostObject(), IBookShelf::kDefaultIID))
-                                        : nullptr);
+    InterfacePtr<IBookShelf> shelf(QueryShelf());
     InterfacePtr<IDocument> document(doc, doc ? doc->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
     if (!shelf || !document || document->GetSysFile().GetPath().empty())
         return nullptr;
@@ -177,9 +179,7 @@ IBookModel* BookOf(IDataBase* doc)
 std::vector<IDataBase*> CoveredDocuments(IDataBase* target, const ZelString& bookPath, bool includeBook)
 {
     std::vector<IDataBase*> out;
-    PlugInHost* host = HostOf(Utils<ICmdUtils>());
-    InterfacePtr<IBookShelf> shelf(host ? static_cast<IBookShelf*>(QueryInterfaceOrNil(host->HostObject(), IBookShelf::kDefaultIID))
-                                        : nullptr);
+    InterfacePtr<IBookShelf> shelf(QueryShelf());
     IBookModel* book = includeBook && shelf && !bookPath.IsEmpty() ? shelf->LookupBook(SysFile(bookPath.GetPlatformString())) : nullptr;
     InterfacePtr<IBookDocList> docs(book ? book->GetBookRef() : UIDRef(), IBookDocList::kDefaultIID);
     IDataBase* bookDB = book ? book->GetBookRef().GetDataBase() : nullptr;
@@ -209,7 +209,7 @@ protected:
         InterfacePtr<ITOCBookData> book(this, ITOCBookData::kDefaultIID);
         InterfacePtr<ITOCParaStyleNames> out(this, ITOCParaStyleNames::kDefaultIID);
         if (!target || !out)
-            return Fail();
+            return SetCommandFailed();
         const bool inBook = book && book->IsPartOfBook();
         ITOCParaStyleNames::Names names;
         int32_t own = 0;
@@ -542,7 +542,7 @@ protected:
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         IDataBase* target = data ? data->GetTarget().GetDataBase() : nullptr;
         if (!target || data->GetSettings().entries.empty())
-            return Fail();
+            return SetCommandFailed();
         const UID replaced = data->GetReplaceExisting() ? TableOfStyle(target, data->GetStyle()) : kInvalidUID;
         data->SetResult(replaced, BuildParagraphs(target, data->GetSettings(), data->GetBookPath()));
     }
@@ -640,12 +640,12 @@ protected:
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         IDataBase* db = data ? data->GetTarget().GetDataBase() : nullptr;
         if (!db || data->GetResultList().empty())
-            return Fail();
+            return SetCommandFailed();
         UID story = data->GetResultStory();
         if (story == kInvalidUID || !IsTableStory(db, story))
             story = NewTableStory(db);
         if (story == kInvalidUID || !FillTableStory(db, story, data->GetResultList()))
-            return Fail();
+            return SetCommandFailed();
         MarkTableStory(db, story, data->GetStyle());
         SetItemList(UIDList(db, std::vector<UID>{story}));
     }
@@ -665,12 +665,12 @@ protected:
         InterfacePtr<IBoolData> byStyle(this, IBoolData::kDefaultIID);
         InterfacePtr<ITOCStyleRef> named(this, ITOCStyleRef::kDefaultIID);
         if (!list)
-            return Fail();
+            return SetCommandFailed();
         const bool oneStyle = byStyle && byStyle->Get() && named && named->GetRef().GetUID() != kInvalidUID;
         const UID style = oneStyle ? named->GetRef().GetUID() : list->GetCurrentStyle();
         InterfacePtr<ITOCStyle> settings(db, style, ITOCStyle::kDefaultIID);
         if (!settings || settings->GetSettings().entries.empty())
-            return Fail();
+            return SetCommandFailed();
         ZelString bookPath;
         if (IBookModel* book = BookOf(db))
             book->GetBookPath(&bookPath);
@@ -681,12 +681,12 @@ protected:
                 continue;
             const std::vector<TOCParagraph> paragraphs = BuildParagraphs(db, settings->GetSettings(), bookPath);
             if (!FillTableStory(db, data->GetStory(), paragraphs))
-                return Fail();
+                return SetCommandFailed();
             data->SetStyle(style);
             ++updated;
         }
         if (updated == 0)
-            Fail();
+            SetCommandFailed();
     }
     ZelString* CreateName() override { return new ZelString("Update Table of Content"); }
 };

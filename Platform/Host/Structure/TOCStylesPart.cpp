@@ -239,11 +239,6 @@ UID NewStyle(IDataBase* db, CTOCStyleList* list, const TOCStyleSettings& setting
     return style;
 }
 
-void Fail()
-{
-    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-}
-
 class CNewTOCStyleCmd final : public Command {
 public:
     explicit CNewTOCStyleCmd(IZelUnknown* boss) : Command(boss) {}
@@ -256,7 +251,7 @@ protected:
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         if (!list || !data || data->GetSettings().name.IsEmpty() || list->GetStyleIndex(data->GetSettings().name) >= 0 ||
             NewStyle(db, list, data->GetSettings()) == kInvalidUID)
-            return Fail();
+            return SetCommandFailed();
     }
     ZelString* CreateName() override { return new ZelString("New TOC Style"); }
 };
@@ -272,7 +267,7 @@ protected:
         CTOCStyleList* list = ListOf(this, db);
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         if (!list || !data || data->GetSettings().name.IsEmpty())
-            return Fail();
+            return SetCommandFailed();
         // A name in the name data is the style that takes the settings (and
         // their name): a rename, refused onto another style's name.
         InterfacePtr<ITOCStyleNameData> loaded(this, ITOCStyleNameData::kDefaultIID);
@@ -280,17 +275,17 @@ protected:
         const UID named = list->FindStyle(was);
         const UID clash = list->FindStyle(data->GetSettings().name);
         if (clash != kInvalidUID && clash != named)
-            return Fail();
+            return SetCommandFailed();
         if (named != kInvalidUID && list->GetNthStyle(0) == named && was != data->GetSettings().name)
-            return Fail(); // "[Default]" keeps its name
+            return SetCommandFailed(); // "[Default]" keeps its name
         if (named == kInvalidUID) {
             if (NewStyle(db, list, data->GetSettings()) == kInvalidUID)
-                Fail();
+                SetCommandFailed();
             return;
         }
         InterfacePtr<ITOCStyle> style(db, named, ITOCStyle::kDefaultIID);
         if (!style)
-            return Fail();
+            return SetCommandFailed();
         style->SetSettings(data->GetSettings());
     }
     ZelString* CreateName() override { return new ZelString("Save TOC Style"); }
@@ -308,7 +303,7 @@ protected:
         InterfacePtr<ITOCStyleNameData> data(this, ITOCStyleNameData::kDefaultIID);
         const int32_t index = list && data ? list->GetStyleIndex(data->GetName()) : -1;
         if (index <= 0) // "[Default]" stays
-            return Fail();
+            return SetCommandFailed();
         const UID style = list->GetNthStyle(index);
         list->Remove(style);
         db->DeleteUID(style);
@@ -328,11 +323,11 @@ protected:
         InterfacePtr<IUIDData> data(this, IUIDData::kDefaultIID);
         const UID style = data ? data->GetUID() : kInvalidUID;
         if (!list || style == kInvalidUID || (data->GetItemDataBase() && data->GetItemDataBase() != db))
-            return Fail();
+            return SetCommandFailed();
         for (int32_t i = 0; i < list->CountStyles(); ++i)
             if (list->GetNthStyle(i) == style)
                 return list->SetCurrent(style);
-        Fail();
+        SetCommandFailed();
     }
     ZelString* CreateName() override { return new ZelString("Set Current TOC Style"); }
 };
@@ -376,7 +371,7 @@ protected:
         CTOCStyleList* list = ListOf(this, db);
         InterfacePtr<ISysFileData> file(this, ISysFileData::kDefaultIID);
         if (!list || !file || file->GetSysFile().GetPath().empty())
-            return Fail();
+            return SetCommandFailed();
         const SysFile& path = file->GetSysFile();
         UIDRef source = FindOpenDocument(path.GetPath());
         bool opened = false;
@@ -384,7 +379,7 @@ protected:
         if (!source.GetDataBase()) {
             if (!files || files->Open(path, &source) != 0 || !source.GetDataBase()) {
                 ErrorUtils::ZelSetGlobalErrorCode(0);
-                return Fail();
+                return SetCommandFailed();
             }
             opened = true;
         }
@@ -403,7 +398,7 @@ protected:
             const UID named = list->FindStyle(settings.name);
             if (named == kInvalidUID) {
                 if (NewStyle(db, list, settings) == kInvalidUID)
-                    return Fail();
+                    return SetCommandFailed();
             } else if (InterfacePtr<ITOCStyle> style{db, named, ITOCStyle::kDefaultIID}) {
                 style->SetSettings(settings);
             }
@@ -441,6 +436,8 @@ public:
 };
 
 } // namespace
+
+void SetCommandFailed() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
 
 UIDRef FindOpenDocument(const std::string& path)
 {

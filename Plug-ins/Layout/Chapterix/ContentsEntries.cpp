@@ -39,12 +39,11 @@ int16_t ContentsEntries::GetCurrentLevel() const
     return std::max<int16_t>(0, m_entries[m_current].level);
 }
 
-void ContentsEntries::AddEntry(const ZelString& name)
+void ContentsEntries::Put(const TOCEntry& e)
 {
-    if (name == ZelString(kDefaultEntryName))
+    if (e.styleName == ZelString(kDefaultEntryName))
         return;
-    const TOCEntry e = NewEntry(name);
-    if (const size_t at = Find(name)) {
+    if (const size_t at = Find(e.styleName)) {
         m_entries[at] = e;
         m_current = at;
         return;
@@ -53,19 +52,13 @@ void ContentsEntries::AddEntry(const ZelString& name)
     m_current = m_entries.size() - 1;
 }
 
+void ContentsEntries::AddEntry(const ZelString& name) { Put(NewEntry(name)); }
+
 void ContentsEntries::SetEntry(const ZelString& name, const TOCEntry& settings)
 {
-    if (name == ZelString(kDefaultEntryName))
-        return;
     TOCEntry e = settings;
     e.styleName = name;
-    if (const size_t at = Find(name)) {
-        m_entries[at] = e;
-        m_current = at;
-        return;
-    }
-    m_entries.push_back(e);
-    m_current = m_entries.size() - 1;
+    Put(e);
 }
 
 void ContentsEntries::RemoveEntry(const ZelString& name)

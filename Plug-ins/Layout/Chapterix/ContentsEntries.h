@@ -57,6 +57,7 @@ public:
 
 private:
     TOCEntry NewEntry(const ZelString& name) const;
+    void Put(const TOCEntry& e); // adds or overwrites the entry of its name; current
     size_t Find(const ZelString& name) const; // vector index, 0 when absent
 
     std::vector<TOCEntry> m_entries;
