@@ -71,7 +71,7 @@ Result Measure(int64_t paragraphs)
     InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
     InterfacePtr<ICommand> frame(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
     InterfacePtr<INewPageItemCmdData>(frame, INewPageItemCmdData::kDefaultIID)
-        ->Set(db, kSplineItemBoss, 0, root->GetChildUID(0), std::vector<ZelPoint>{ZelPoint(36, 36), ZelPoint(564, 764)});
+        ->Set(db, kSplineItemBoss, 0, root->GetChildUID(0), std::vector<ZelPoint>{ZelPoint{36, 36}, ZelPoint{564, 764}});
     InterfacePtr<IPageItemContentData>(frame, IPageItemContentData::kDefaultIID)->Set(UIDRef(db, kInvalidUID), IPageItemContentData::kTextContent);
     if (CmdUtils::ProcessCommand(frame) != 0)
         return r;

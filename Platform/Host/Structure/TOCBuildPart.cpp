@@ -565,7 +565,7 @@ UID NewTableStory(IDataBase* db)
     InterfacePtr<IPageItemContentData> content(cmd, IPageItemContentData::kDefaultIID);
     if (!item || !content)
         return kInvalidUID;
-    item->Set(db, kSplineItemBoss, 0, h->GetSpreadUID(), std::vector<ZelPoint>{ZelPoint(left + inset, top + inset), ZelPoint(right, bottom)});
+    item->Set(db, kSplineItemBoss, 0, h->GetSpreadUID(), std::vector<ZelPoint>{ZelPoint{left + inset, top + inset}, ZelPoint{right, bottom}});
     content->Set(UIDRef(db, kInvalidUID), IPageItemContentData::kTextContent);
     if (CmdUtils::ProcessCommand(cmd) != 0 || cmd->GetItemList()->Length() != 1)
         return kInvalidUID;

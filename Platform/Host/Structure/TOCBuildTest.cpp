@@ -65,7 +65,7 @@ protected:
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
         InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
             ->Set(db, kSplineItemBoss, 0, InterfacePtr<IHierarchy>(db, pageUID, IHierarchy::kDefaultIID)->GetSpreadUID(),
-                  std::vector<ZelPoint>{ZelPoint(double(r.left) + 20, double(r.top) + 20), ZelPoint(double(r.right) - 20, double(r.bottom) - 20)});
+                  std::vector<ZelPoint>{ZelPoint{double(r.left) + 20, double(r.top) + 20}, ZelPoint{double(r.right) - 20, double(r.bottom) - 20}});
         InterfacePtr<IPageItemContentData>(cmd, IPageItemContentData::kDefaultIID)->Set(UIDRef(db, kInvalidUID), IPageItemContentData::kTextContent);
         EXPECT_EQ(Run(cmd), 0);
         InterfacePtr<IGraphicFrameData> frame(db, (*cmd->GetItemList())[0], IGraphicFrameData::kDefaultIID);

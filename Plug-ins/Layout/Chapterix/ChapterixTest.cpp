@@ -102,7 +102,7 @@ protected:
         for (int32_t page = 0; page < 2; ++page) {
             InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
             InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
-                ->Set(m_db, kSplineItemBoss, 0, root->GetChildUID(page), std::vector<ZelPoint>{ZelPoint(20, 20), ZelPoint(580, 780)});
+                ->Set(m_db, kSplineItemBoss, 0, root->GetChildUID(page), std::vector<ZelPoint>{ZelPoint{20, 20}, ZelPoint{580, 780}});
             InterfacePtr<IPageItemContentData>(cmd, IPageItemContentData::kDefaultIID)->Set(UIDRef(m_db, kInvalidUID), IPageItemContentData::kTextContent);
             ASSERT_EQ(Run(cmd), 0);
             InterfacePtr<IGraphicFrameData> frame(m_db, (*cmd->GetItemList())[0], IGraphicFrameData::kDefaultIID);
