@@ -49,6 +49,11 @@ constexpr WidgetID kTOCHiddenLayersBoxWidgetID{0x11745};
 constexpr WidgetID kTOCRunInBoxWidgetID{0x11747};
 constexpr WidgetID kTOCBookNameWidgetID{0x11754};
 constexpr WidgetID kTOCSaveStyleButtonWidgetID{0x1173a};
+constexpr WidgetID kTOCAvailableListWidgetID{0x11706};
+constexpr WidgetID kTOCAddButtonWidgetID{0x11707};
+constexpr WidgetID kTOCRemoveButtonWidgetID{0x11708};
+constexpr WidgetID kTOCIncludeRowWidgetID{0x1173f};
+constexpr WidgetID kTOCIncludeRowTextWidgetID{0x1173e};
 // The Define TOC Styles dialog (view 1050).
 constexpr WidgetID kDefineTOCStylesWidgetID{0x11714};
 constexpr WidgetID kTOCStyleListWidgetID{0x11716};
@@ -68,7 +73,8 @@ constexpr WidgetID kSaveTOCStyleNameWidgetID{0x11750};
 constexpr uint32_t kTOCDialogView = 1000;
 constexpr uint32_t kSaveTOCStyleView = 1020;
 constexpr uint32_t kDefineTOCStylesView = 1050;
-constexpr uint32_t kTOCStyleRowView = 1500;
+constexpr uint32_t kTOCStyleRowView = 1500;   // rows of the styles and available lists
+constexpr uint32_t kTOCIncludeRowView = 1600; // rows of the included list
 
 // Actions.
 constexpr ActionID kTOCStylesAction{0x11701};       // "Table of Contents Styles..."

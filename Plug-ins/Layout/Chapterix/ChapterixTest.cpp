@@ -368,3 +368,34 @@ TEST_F(ChapterixTest, TheDefaultStylesAreMadeWithTheTable)
 }
 
 } // namespace
+
+namespace {
+
+// Add takes the selected rows of the sorted available list into the
+// entries; Remove takes included rows out again, and a dialog left with no
+// entry is refused.
+TEST_F(ChapterixTest, AddAndRemoveMoveStylesBetweenTheLists)
+{
+    OpenDocument();
+    ParaStyle("Body");
+    ParaStyle("Aside");
+    MakeCurrent(SaveStyle("Chosen", false));
+    Script().Expect(DialogAnswer{"Table of Contents", {}, kOKButtonWidgetID, {}, {}, {}, {}, {},
+                                 {DialogStep{DialogStep::kSelectRows, kTOCAvailableListWidgetID, {2}},
+                                  DialogStep{DialogStep::kClick, kTOCAddButtonWidgetID}}});
+    ASSERT_TRUE(m_actions->PerformAction(kTOCDialogAction));
+    ASSERT_EQ(Tables().size(), 1u) << "\"Heading\", the third of Aside, Body, Heading";
+    EXPECT_EQ(TableText(Tables()[0]), "Contents|Start\t1|Finish\t2|");
+
+    MakeCurrent(SaveStyle("Chapters", true));
+    const size_t alerts = Script().Alerts().size();
+    Script().Expect(DialogAnswer{"Table of Contents", {}, kOKButtonWidgetID, {}, {}, {}, {}, {},
+                                 {DialogStep{DialogStep::kSelectRows, kTOCIncludeListWidgetID, {0}},
+                                  DialogStep{DialogStep::kClick, kTOCRemoveButtonWidgetID}}});
+    ASSERT_TRUE(m_actions->PerformAction(kTOCDialogAction));
+    ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+    EXPECT_EQ(Script().Alerts().back(), "You must include one or more paragraph styles in order to create a table of contents.");
+    EXPECT_EQ(Tables().size(), 1u) << "nothing built";
+}
+
+} // namespace

@@ -11,9 +11,13 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Vistrel/CAlert.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -101,6 +105,7 @@ public:
             flags->SetMakeBodyTextStyle(table->FindEntryByName(ZelString(kTOCBodyTextStyleName)) == kInvalidUID ? kTrue : kFalse);
         }
         LoadStyle();
+        RefreshLists();
     }
 
     WidgetID ValidateFields() override
@@ -236,7 +241,121 @@ public:
         UpdateReplace();
     }
 
+    // Add and Remove (and a double click on a row): the selected rows'
+    // styles into the entries (each one level deeper than the current one,
+    // the last one current) or out of them (from the last to the first).
+    void MoveStyles(bool add)
+    {
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        if (!entries)
+            return;
+        const std::vector<ZelString> names = SelectedNames(add ? kTOCAvailableListWidgetID : kTOCIncludeListWidgetID);
+        if (add) {
+            for (const ZelString& name : names)
+                entries->AddEntry(name);
+        } else {
+            for (auto it = names.rbegin(); it != names.rend(); ++it)
+                entries->RemoveEntry(*it);
+        }
+        if (!names.empty())
+            HandleFieldChange(kTOCIncludeListWidgetID);
+        RefreshLists();
+    }
+
+    // A row of the included list chosen: its entry becomes current.
+    void SelectIncluded()
+    {
+        InterfacePtr<vistrel::IListBoxController> list(Widget(kTOCIncludeListWidgetID), vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        std::vector<int32_t> rows;
+        if (list)
+            list->GetSelectedRows(rows);
+        if (entries && !rows.empty())
+            entries->SetCurrent(rows.back());
+        UpdateAddRemoveButtons();
+    }
+
+    // Add is enabled while an available row is selected, Remove while the
+    // included list has rows.
+    void UpdateAddRemoveButtons()
+    {
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        if (IControlView* add = Widget(kTOCAddButtonWidgetID))
+            add->Enable(SelectedNames(kTOCAvailableListWidgetID).empty() ? kFalse : kTrue);
+        if (IControlView* remove = Widget(kTOCRemoveButtonWidgetID))
+            remove->Enable(entries && entries->Count() > 0 ? kTrue : kFalse);
+    }
+
+    // The settings no longer match the named style.
+    void HandleFieldChange(WidgetID) { m_custom = true; }
+
 private:
+    // The included list shows the entries in order, the current one
+    // selected; the available list every other paragraph style the table
+    // may take, sorted by name, none selected.
+    void RefreshLists()
+    {
+        InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+        if (!entries)
+            return;
+        std::vector<ZelString> included, available;
+        for (int32_t i = 0; i < entries->Count(); ++i)
+            included.push_back(entries->GetName(i));
+        const size_t own = IsTriStateSelected(kTOCBookBoxWidgetID) ? m_names.size() : size_t(m_ownNames);
+        for (size_t i = 0; i < own && i < m_names.size(); ++i)
+            if (entries->IndexOf(m_names[i].first) < 0)
+                available.push_back(m_names[i].first);
+        std::stable_sort(available.begin(), available.end(),
+                         [](const ZelString& a, const ZelString& b) { return a.GetPlatformString() < b.GetPlatformString(); });
+        FillRows(kTOCIncludeListWidgetID, kTOCIncludeRowView, kTOCIncludeRowTextWidgetID, included);
+        FillRows(kTOCAvailableListWidgetID, kTOCStyleRowView, kTOCStyleRowTextWidgetID, available);
+        InterfacePtr<vistrel::IListBoxController> list(Widget(kTOCIncludeListWidgetID), vistrel::IListBoxController::kDefaultIID);
+        if (list && entries->Count() > 0)
+            list->SelectRows({entries->IndexOf(entries->GetCurrentName())}, kFalse);
+        UpdateAddRemoveButtons();
+    }
+    void FillRows(WidgetID box, uint32_t view, WidgetID textID, const std::vector<ZelString>& names)
+    {
+        IControlView* w = Widget(box);
+        InterfacePtr<IPanelControlData> panel(w, IPanelControlData::kDefaultIID);
+        InterfacePtr<vistrel::IListBoxController> list(w, vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        if (!panel || !list || !dialogs)
+            return;
+        list->SelectRows({}, kFalse);
+        panel->RemoveAllWidgets();
+        for (const ZelString& name : names) {
+            RsrcSpec rsrc;
+            rsrc.plugin = kChapterixPluginID;
+            rsrc.type = 501;
+            rsrc.id = view;
+            InterfacePtr<IControlView> row(dialogs->CreateWidgetFromView(rsrc));
+            if (!row)
+                continue;
+            if (InterfacePtr<ITextControlData> text{vistrel::FindWidgetBelow(row, textID), ITextControlData::kDefaultIID})
+                text->SetString(name);
+            panel->AddWidget(row);
+        }
+    }
+    std::vector<ZelString> SelectedNames(WidgetID box)
+    {
+        IControlView* w = Widget(box);
+        InterfacePtr<IPanelControlData> panel(w, IPanelControlData::kDefaultIID);
+        InterfacePtr<vistrel::IListBoxController> list(w, vistrel::IListBoxController::kDefaultIID);
+        std::vector<int32_t> rows;
+        std::vector<ZelString> names;
+        if (!panel || !list)
+            return names;
+        list->GetSelectedRows(rows);
+        const WidgetID textID = box == kTOCIncludeListWidgetID ? kTOCIncludeRowTextWidgetID : kTOCStyleRowTextWidgetID;
+        for (int32_t r : rows)
+            if (InterfacePtr<ITextControlData> text{vistrel::FindWidgetBelow(panel->GetWidget(r), textID), ITextControlData::kDefaultIID})
+                names.push_back(text->GetString());
+        return names;
+    }
+
     // Replace Existing Table of Contents: enabled, with the remembered
     // value, while the style has a placed table; else disabled and off.
     void UpdateReplace()
@@ -343,20 +462,40 @@ public:
     void AutoAttach() override
     {
         CDialogObserver::AutoAttach();
-        AttachToWidget(kTOCSaveStyleButtonWidgetID, kButtonPressProtocol);
+        for (WidgetID b : kButtons)
+            AttachToWidget(b, kButtonPressProtocol);
+        for (WidgetID l : kLists)
+            AttachToWidget(l, vistrel::kListBoxProtocol);
     }
     void AutoDetach() override
     {
-        DetachFromWidget(kTOCSaveStyleButtonWidgetID, kButtonPressProtocol);
+        for (WidgetID b : kButtons)
+            DetachFromWidget(b, kButtonPressProtocol);
+        for (WidgetID l : kLists)
+            DetachFromWidget(l, vistrel::kListBoxProtocol);
         CDialogObserver::AutoDetach();
     }
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy) override
     {
         CDialogObserver::Update(change, subject, protocol, changedBy);
         InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
-        if (protocol == kButtonPressProtocol && controller)
-            static_cast<CContentsDialogController*>(controller.get())->HandleButton(WidgetIDOf(subject));
+        auto* self = static_cast<CContentsDialogController*>(controller.get());
+        if (!self)
+            return;
+        const WidgetID from = WidgetIDOf(subject);
+        if (protocol == kButtonPressProtocol && (from == kTOCAddButtonWidgetID || from == kTOCRemoveButtonWidgetID))
+            self->MoveStyles(from == kTOCAddButtonWidgetID);
+        else if (protocol == kButtonPressProtocol)
+            self->HandleButton(from);
+        else if (protocol == vistrel::kListBoxProtocol && from == kTOCIncludeListWidgetID)
+            self->SelectIncluded();
+        else if (protocol == vistrel::kListBoxProtocol)
+            self->UpdateAddRemoveButtons();
     }
+
+private:
+    static constexpr WidgetID kButtons[] = {kTOCSaveStyleButtonWidgetID, kTOCAddButtonWidgetID, kTOCRemoveButtonWidgetID};
+    static constexpr WidgetID kLists[] = {kTOCIncludeListWidgetID, kTOCAvailableListWidgetID};
 };
 
 } // namespace
