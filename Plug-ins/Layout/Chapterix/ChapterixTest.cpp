@@ -399,3 +399,21 @@ TEST_F(ChapterixTest, AddAndRemoveMoveStylesBetweenTheLists)
 }
 
 } // namespace
+
+namespace {
+
+// Another style chosen in the dialog's menu is loaded and built with.
+TEST_F(ChapterixTest, AStyleChosenInTheMenuIsTheOneBuilt)
+{
+    OpenDocument();
+    MakeCurrent(SaveStyle("Chosen", false));
+    const UID chapters = SaveStyle("Chapters", true);
+    Script().Expect(DialogAnswer{"Table of Contents", {}, kOKButtonWidgetID, {}, {}, {}, {}, {},
+                                 {DialogStep{DialogStep::kPick, kTOCStyleMenuWidgetID, {}, 2}}});
+    ASSERT_TRUE(m_actions->PerformAction(kTOCDialogAction));
+    ASSERT_EQ(Tables().size(), 1u);
+    EXPECT_EQ(TableText(Tables()[0]), "Contents|Start\t1|Finish\t2|");
+    EXPECT_EQ(InterfacePtr<ITOCData>(m_db, Tables()[0], ITOCData::kDefaultIID)->GetStyle(), chapters);
+}
+
+} // namespace

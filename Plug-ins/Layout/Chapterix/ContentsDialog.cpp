@@ -106,6 +106,7 @@ public:
         }
         LoadStyle();
         RefreshLists();
+        FillStyleMenu();
     }
 
     WidgetID ValidateFields() override
@@ -286,10 +287,74 @@ public:
             remove->Enable(entries && entries->Count() > 0 ? kTrue : kFalse);
     }
 
-    // The settings no longer match the named style.
-    void HandleFieldChange(WidgetID) { m_custom = true; }
+    // The settings no longer match the named style: its name in the menu
+    // gains " [ Custom ] " ("[Default]" never does).
+    void HandleFieldChange(WidgetID widget)
+    {
+        if (widget == kTOCBookBoxWidgetID) {
+            // Without the book's documents, entries of styles only they
+            // have go.
+            InterfacePtr<ITOCEntryList> entries(this, ITOCEntryList::kDefaultIID);
+            const size_t available = IsTriStateSelected(kTOCBookBoxWidgetID) ? m_names.size() : size_t(m_ownNames);
+            for (int32_t i = entries ? entries->Count() - 1 : -1; i >= 0; --i) {
+                bool listed = false;
+                for (size_t k = 0; k < available && !listed; ++k)
+                    listed = m_names[k].first == entries->GetName(i);
+                if (!listed)
+                    entries->RemoveEntry(entries->GetName(i));
+            }
+            RefreshLists();
+        }
+        InterfacePtr<ITOCStyle> style(m_style, ITOCStyle::kDefaultIID);
+        if (m_custom || (widget == kTOCTitleEditWidgetID && style && GetTextControlData(kTOCTitleEditWidgetID) == style->GetSettings().title))
+            return;
+        m_custom = true;
+        FillStyleMenu();
+    }
+
+    // Another style chosen in the TOC style menu: it is the one shown, its
+    // settings loaded.
+    void HandleStyleMenuChange(WidgetID widget)
+    {
+        InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+        const int32_t chosen = GetSelectedDropDownItem(kTOCStyleMenuWidgetID);
+        if (widget != kTOCStyleMenuWidgetID || !styles || chosen < 0 || chosen >= styles->CountStyles())
+            return;
+        const UIDRef style(ActiveWorkspace().GetDataBase(), styles->GetNthStyle(chosen));
+        if (style.GetUID() == m_style.GetUID())
+            return;
+        m_style = style;
+        if (InterfacePtr<ITOCStyleRef> ref{this, ITOCStyleRef::kDefaultIID})
+            ref->Set(m_style);
+        LoadStyle();
+        m_custom = false;
+        FillStyleMenu();
+        RefreshLists();
+    }
 
 private:
+    // The menu of the workspace's styles, the shown one selected.
+    void FillStyleMenu()
+    {
+        InterfacePtr<IDropDownListController> menu(Widget(kTOCStyleMenuWidgetID), IDropDownListController::kDefaultIID);
+        InterfacePtr<ITOCStyleList> styles(QueryStyleList());
+        if (!menu || !styles)
+            return;
+        menu->Clear();
+        int32_t shown = -1;
+        for (int32_t i = 0; i < styles->CountStyles(); ++i) {
+            ZelString name = styles->GetNthStyleName(i);
+            name.Translate();
+            if (styles->GetNthStyle(i) == m_style.GetUID()) {
+                shown = i;
+                if (i > 0 && m_custom)
+                    name.Append(Translated("[Custom]").GetPlatformString());
+            }
+            menu->AddItem(name);
+        }
+        menu->Select(shown, kFalse);
+    }
+
     // The included list shows the entries in order, the current one
     // selected; the available list every other paragraph style the table
     // may take, sorted by name, none selected.
@@ -466,6 +531,10 @@ public:
             AttachToWidget(b, kButtonPressProtocol);
         for (WidgetID l : kLists)
             AttachToWidget(l, vistrel::kListBoxProtocol);
+        AttachToWidget(kTOCStyleMenuWidgetID, IDropDownListController::kDefaultIID);
+        AttachToWidget(kTOCTitleEditWidgetID, ITextControlData::kDefaultIID);
+        for (WidgetID box : kBoxes)
+            AttachToWidget(box, ITriStateControlData::kDefaultIID);
     }
     void AutoDetach() override
     {
@@ -473,6 +542,10 @@ public:
             DetachFromWidget(b, kButtonPressProtocol);
         for (WidgetID l : kLists)
             DetachFromWidget(l, vistrel::kListBoxProtocol);
+        DetachFromWidget(kTOCStyleMenuWidgetID, IDropDownListController::kDefaultIID);
+        DetachFromWidget(kTOCTitleEditWidgetID, ITextControlData::kDefaultIID);
+        for (WidgetID box : kBoxes)
+            DetachFromWidget(box, ITriStateControlData::kDefaultIID);
         CDialogObserver::AutoDetach();
     }
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy) override
@@ -491,11 +564,16 @@ public:
             self->SelectIncluded();
         else if (protocol == vistrel::kListBoxProtocol)
             self->UpdateAddRemoveButtons();
+        else if (protocol == IDropDownListController::kDefaultIID)
+            self->HandleStyleMenuChange(from);
+        else if (from != kTOCReplaceBoxWidgetID)
+            self->HandleFieldChange(from); // the title, the options
     }
 
 private:
     static constexpr WidgetID kButtons[] = {kTOCSaveStyleButtonWidgetID, kTOCAddButtonWidgetID, kTOCRemoveButtonWidgetID};
     static constexpr WidgetID kLists[] = {kTOCIncludeListWidgetID, kTOCAvailableListWidgetID};
+    static constexpr WidgetID kBoxes[] = {kTOCRunInBoxWidgetID, kTOCBookBoxWidgetID, kTOCHiddenLayersBoxWidgetID, kTOCReplaceBoxWidgetID};
 };
 
 } // namespace
