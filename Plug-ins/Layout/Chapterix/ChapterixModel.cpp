@@ -12,6 +12,7 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "PluginFrame/PlugIn.h"
 
 namespace chapterix {
@@ -110,6 +111,29 @@ bool FindSelectedTOCStyle(UIDRef* style)
     if (style)
         *style = UIDRef(db, table->GetStyle());
     return true;
+}
+
+void FillListRows(IControlView* box, uint32_t rowView, WidgetID textWidget, const std::vector<ZelString>& names)
+{
+    InterfacePtr<IPanelControlData> panel(box, IPanelControlData::kDefaultIID);
+    InterfacePtr<vistrel::IListBoxController> list(box, vistrel::IListBoxController::kDefaultIID);
+    InterfacePtr<IDialogMgr> dialogs(Application(), IDialogMgr::kDefaultIID);
+    if (!panel || !list || !dialogs)
+        return;
+    list->SelectRows({}, kFalse);
+    panel->RemoveAllWidgets();
+    RsrcSpec rsrc;
+    rsrc.plugin = kChapterixPluginID;
+    rsrc.type = 501;
+    rsrc.id = rowView;
+    for (const ZelString& name : names) {
+        InterfacePtr<IControlView> row(dialogs->CreateWidgetFromView(rsrc));
+        if (!row)
+            continue;
+        if (InterfacePtr<ITextControlData> text{vistrel::FindWidgetBelow(row, textWidget), ITextControlData::kDefaultIID})
+            text->SetString(name);
+        panel->AddWidget(row);
+    }
 }
 
 ZelString Translated(const char* key)

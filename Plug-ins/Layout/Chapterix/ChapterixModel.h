@@ -9,6 +9,8 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
+#include <vector>
+
 namespace chapterix {
 
 // The front document (its database and root), else empty.
@@ -24,6 +26,9 @@ IDialog* MakeDialog(uint32_t view);
 // The TOC style the selected table was built with: the story of the
 // selected text (or of the one selected frame's text), marked as a table.
 bool FindSelectedTOCStyle(UIDRef* style);
+// The rows of a list box made again: one widget of the row view per name,
+// its text widget showing the name; none selected.
+void FillListRows(IControlView* list, uint32_t rowView, WidgetID textWidget, const std::vector<ZelString>& names);
 // The key translated.
 ZelString Translated(const char* key);
 // Runs a command made of the class on the active workspace; its result.

@@ -372,37 +372,12 @@ private:
                 available.push_back(m_names[i].first);
         std::stable_sort(available.begin(), available.end(),
                          [](const ZelString& a, const ZelString& b) { return a.GetPlatformString() < b.GetPlatformString(); });
-        FillRows(kTOCIncludeListWidgetID, kTOCIncludeRowView, kTOCIncludeRowTextWidgetID, included);
-        FillRows(kTOCAvailableListWidgetID, kTOCStyleRowView, kTOCStyleRowTextWidgetID, available);
+        FillListRows(Widget(kTOCIncludeListWidgetID), kTOCIncludeRowView, kTOCIncludeRowTextWidgetID, included);
+        FillListRows(Widget(kTOCAvailableListWidgetID), kTOCStyleRowView, kTOCStyleRowTextWidgetID, available);
         InterfacePtr<vistrel::IListBoxController> list(Widget(kTOCIncludeListWidgetID), vistrel::IListBoxController::kDefaultIID);
         if (list && entries->Count() > 0)
             list->SelectRows({entries->IndexOf(entries->GetCurrentName())}, kFalse);
         UpdateAddRemoveButtons();
-    }
-    void FillRows(WidgetID box, uint32_t view, WidgetID textID, const std::vector<ZelString>& names)
-    {
-        IControlView* w = Widget(box);
-        InterfacePtr<IPanelControlData> panel(w, IPanelControlData::kDefaultIID);
-        InterfacePtr<vistrel::IListBoxController> list(w, vistrel::IListBoxController::kDefaultIID);
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-        if (!panel || !list || !dialogs)
-            return;
-        list->SelectRows({}, kFalse);
-        panel->RemoveAllWidgets();
-        for (const ZelString& name : names) {
-            RsrcSpec rsrc;
-            rsrc.plugin = kChapterixPluginID;
-            rsrc.type = 501;
-            rsrc.id = view;
-            InterfacePtr<IControlView> row(dialogs->CreateWidgetFromView(rsrc));
-            if (!row)
-                continue;
-            if (InterfacePtr<ITextControlData> text{vistrel::FindWidgetBelow(row, textID), ITextControlData::kDefaultIID})
-                text->SetString(name);
-            panel->AddWidget(row);
-        }
     }
     std::vector<ZelString> SelectedNames(WidgetID box)
     {

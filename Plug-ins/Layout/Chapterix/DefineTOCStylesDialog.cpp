@@ -21,13 +21,6 @@ namespace {
 
 enum class FillMode { kSelectCurrent, kKeep, kRow };
 
-InterfacePtr<IDialogMgr> DialogManager()
-{
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    return InterfacePtr<IDialogMgr>(app, IDialogMgr::kDefaultIID);
-}
-
 ZelString OnOff(bool16 on) { return Translated(on ? "On" : "Off"); }
 
 void RunNamed(ClassID cls, const ZelString& name)
@@ -171,35 +164,24 @@ private:
     void FillStyleList(int32_t row, FillMode mode)
     {
         IControlView* box = Widget(kTOCStyleListWidgetID);
-        InterfacePtr<IPanelControlData> panel(box, IPanelControlData::kDefaultIID);
         InterfacePtr<vistrel::IListBoxController> list(box, vistrel::IListBoxController::kDefaultIID);
         InterfacePtr<ITOCStyleList> styles(QueryStyleList());
-        InterfacePtr<IDialogMgr> dialogs(DialogManager());
-        if (!panel || !list || !styles || !dialogs)
+        if (!list || !styles)
             return;
         std::vector<int32_t> kept;
         if (mode == FillMode::kKeep)
             list->GetSelectedRows(kept);
-        panel->RemoveAllWidgets();
         int32_t current = -1;
         const int32_t n = styles->CountStyles();
+        std::vector<ZelString> names;
         for (int32_t i = 0; i < n; ++i) {
-            RsrcSpec rsrc;
-            rsrc.plugin = kChapterixPluginID;
-            rsrc.type = 501;
-            rsrc.id = kTOCStyleRowView;
-            InterfacePtr<IControlView> made(dialogs->CreateWidgetFromView(rsrc));
-            if (!made)
-                continue;
             ZelString name = styles->GetNthStyleName(i);
             name.Translate();
-            InterfacePtr<ITextControlData> text(vistrel::FindWidgetBelow(made, kTOCStyleRowTextWidgetID), ITextControlData::kDefaultIID);
-            if (text)
-                text->SetString(name);
-            panel->AddWidget(made);
+            names.push_back(name);
             if (styles->GetNthStyle(i) == styles->GetCurrentStyle())
                 current = i;
         }
+        FillListRows(box, kTOCStyleRowView, kTOCStyleRowTextWidgetID, names);
         std::vector<int32_t> select;
         if (mode == FillMode::kSelectCurrent && current >= 0) {
             select.push_back(current);
