@@ -435,6 +435,8 @@ std::string RegisterStructurePart(HostRegistrar& r)
     if (e.empty())
         e = RegisterTOCStylesPart(r);
     if (e.empty())
+        e = RegisterTOCBuildPart(r);
+    if (e.empty())
         e = RegisterBooksPart(r);
     return e;
 }

@@ -47,6 +47,12 @@ std::string RegisterPageItemsPart(HostRegistrar& registrar);
 std::string RegisterIndexHyperlinksPart(HostRegistrar& registrar);
 // Table-of-contents styles (TOCStylesPart.cpp, SDK ITOCStyles.h).
 std::string RegisterTOCStylesPart(HostRegistrar& registrar);
+// The table of contents built, placed and updated (TOCBuildPart.cpp).
+std::string RegisterTOCBuildPart(HostRegistrar& registrar);
+// The open document of that file (its database and root), else empty.
+UIDRef FindOpenDocument(const std::string& path);
+// A command's failure: the global error code set to kFailure.
+void SetCommandFailed();
 // Books: the shelf, book databases, their commands (BooksPart.cpp, SDK IBooks.h).
 std::string RegisterBooksPart(HostRegistrar& registrar);
 

@@ -5,13 +5,16 @@
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/HostLink.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
 #include "Platform/Public/ITOCStyles.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -33,6 +36,8 @@ constexpr ImplementationID kSaveTOCStyleCmdImpl{0x7f725};
 constexpr ImplementationID kDeleteTOCStyleCmdImpl{0x7f726};
 constexpr ImplementationID kTOCWorkspaceResponderImpl{0x7f727};
 constexpr ClassID kTOCWorkspaceResponderBoss{0x7f728};
+constexpr ImplementationID kLoadTOCStylesCmdImpl{0x7f72c};
+constexpr ImplementationID kSetCurrentTOCStyleCmdImpl{0x7f72d};
 
 constexpr const char* kDefaultTOCStyleName = "[Default]";
 
@@ -76,6 +81,14 @@ void XferSettings(IZelStream* s, TOCStyleSettings& t)
         s->XferInt16(e.include);
         if (s->GetStreamState() != kStreamStateGood)
             return s->SetFailed();
+    }
+    // Each entry's separator style and run-in flag follow the entries; a
+    // style stored before they existed ends here and keeps their defaults.
+    if (s->IsReading() && s->Size() - s->Tell() <= 0)
+        return;
+    for (TOCEntry& e : t.entries) {
+        s->XferReference(e.separatorStyle);
+        s->XferInt16(e.runIn);
     }
 }
 
@@ -133,6 +146,11 @@ public:
         m_styles.push_back(style);
         ZelUnknownDirty();
     }
+    void SetCurrent(UID style)
+    {
+        m_current = style;
+        ZelUnknownDirty();
+    }
     void Remove(UID style)
     {
         m_styles.erase(std::remove(m_styles.begin(), m_styles.end(), style), m_styles.end());
@@ -165,9 +183,30 @@ public:
     explicit CTOCStyleCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
     void SetSettings(const TOCStyleSettings& settings) override { m_settings = settings; }
     const TOCStyleSettings& GetSettings() override { return m_settings; }
+    void SetTarget(const UIDRef& document) override { m_target = document; }
+    const UIDRef& GetTarget() override { return m_target; }
+    void SetReplaceExisting(bool16 replace) override { m_replace = replace; }
+    bool16 GetReplaceExisting() override { return m_replace; }
+    void SetBookPath(const ZelString& path) override { m_bookPath = path; }
+    const ZelString& GetBookPath() override { return m_bookPath; }
+    void SetResult(UID replacedStory, const std::vector<TOCParagraph>& paragraphs) override
+    {
+        m_resultStory = replacedStory;
+        m_result = paragraphs;
+    }
+    UID GetResultStory() override { return m_resultStory; }
+    const std::vector<TOCParagraph>& GetResultList() override { return m_result; }
+    void SetStyle(UID style) override { m_style = style; }
+    UID GetStyle() override { return m_style; }
 
 private:
     TOCStyleSettings m_settings;
+    UIDRef m_target;
+    bool16 m_replace = kFalse;
+    ZelString m_bookPath;
+    UID m_resultStory = kInvalidUID;
+    std::vector<TOCParagraph> m_result;
+    UID m_style = kInvalidUID;
 };
 
 class CTOCStyleNameData final : public CZelImplementation<ITOCStyleNameData> {
@@ -200,11 +239,6 @@ UID NewStyle(IDataBase* db, CTOCStyleList* list, const TOCStyleSettings& setting
     return style;
 }
 
-void Fail()
-{
-    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
-}
-
 class CNewTOCStyleCmd final : public Command {
 public:
     explicit CNewTOCStyleCmd(IZelUnknown* boss) : Command(boss) {}
@@ -217,7 +251,7 @@ protected:
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         if (!list || !data || data->GetSettings().name.IsEmpty() || list->GetStyleIndex(data->GetSettings().name) >= 0 ||
             NewStyle(db, list, data->GetSettings()) == kInvalidUID)
-            return Fail();
+            return SetCommandFailed();
     }
     ZelString* CreateName() override { return new ZelString("New TOC Style"); }
 };
@@ -233,16 +267,25 @@ protected:
         CTOCStyleList* list = ListOf(this, db);
         InterfacePtr<ITOCStyleCmdData> data(this, ITOCStyleCmdData::kDefaultIID);
         if (!list || !data || data->GetSettings().name.IsEmpty())
-            return Fail();
-        const UID named = list->FindStyle(data->GetSettings().name);
+            return SetCommandFailed();
+        // A name in the name data is the style that takes the settings (and
+        // their name): a rename, refused onto another style's name.
+        InterfacePtr<ITOCStyleNameData> loaded(this, ITOCStyleNameData::kDefaultIID);
+        const ZelString& was = loaded && !loaded->GetName().IsEmpty() ? loaded->GetName() : data->GetSettings().name;
+        const UID named = list->FindStyle(was);
+        const UID clash = list->FindStyle(data->GetSettings().name);
+        if (clash != kInvalidUID && clash != named)
+            return SetCommandFailed();
+        if (named != kInvalidUID && list->GetNthStyle(0) == named && was != data->GetSettings().name)
+            return SetCommandFailed(); // "[Default]" keeps its name
         if (named == kInvalidUID) {
             if (NewStyle(db, list, data->GetSettings()) == kInvalidUID)
-                Fail();
+                SetCommandFailed();
             return;
         }
         InterfacePtr<ITOCStyle> style(db, named, ITOCStyle::kDefaultIID);
         if (!style)
-            return Fail();
+            return SetCommandFailed();
         style->SetSettings(data->GetSettings());
     }
     ZelString* CreateName() override { return new ZelString("Save TOC Style"); }
@@ -260,12 +303,108 @@ protected:
         InterfacePtr<ITOCStyleNameData> data(this, ITOCStyleNameData::kDefaultIID);
         const int32_t index = list && data ? list->GetStyleIndex(data->GetName()) : -1;
         if (index <= 0) // "[Default]" stays
-            return Fail();
+            return SetCommandFailed();
         const UID style = list->GetNthStyle(index);
         list->Remove(style);
         db->DeleteUID(style);
     }
     ZelString* CreateName() override { return new ZelString("Delete TOC Style"); }
+};
+
+class CSetCurrentTOCStyleCmd final : public Command {
+public:
+    explicit CSetCurrentTOCStyleCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        IDataBase* db = nullptr;
+        CTOCStyleList* list = ListOf(this, db);
+        InterfacePtr<IUIDData> data(this, IUIDData::kDefaultIID);
+        const UID style = data ? data->GetUID() : kInvalidUID;
+        if (!list || style == kInvalidUID || (data->GetItemDataBase() && data->GetItemDataBase() != db))
+            return SetCommandFailed();
+        for (int32_t i = 0; i < list->CountStyles(); ++i)
+            if (list->GetNthStyle(i) == style)
+                return list->SetCurrent(style);
+        SetCommandFailed();
+    }
+    ZelString* CreateName() override { return new ZelString("Set Current TOC Style"); }
+};
+
+// A style's references into its own document, found again by name in the
+// document that loads it (kInvalidUID where that has none).
+UID SameNamedStyle(IDataBase* from, UID style, IDataBase* to, ZelIID table)
+{
+    if (style == kInvalidUID)
+        return kInvalidUID;
+    InterfacePtr<IStyleInfo> info(from, style, IStyleInfo::kDefaultIID);
+    InterfacePtr<IStyleNameTable> names(to, GetWorkspaceUID(to), table);
+    return info && names ? names->FindEntryByName(info->GetName()) : kInvalidUID;
+}
+
+TOCStyleSettings Rebased(TOCStyleSettings s, IDataBase* from, IDataBase* to)
+{
+    s.titleStyle = SameNamedStyle(from, s.titleStyle, to, IStyleNameTable::kDefaultIID);
+    for (TOCEntry& e : s.entries) {
+        InterfacePtr<IStyleNameTable> names(to, GetWorkspaceUID(to), IStyleNameTable::kDefaultIID);
+        e.style = names ? names->FindEntryByName(e.styleName) : kInvalidUID;
+        if (e.entryStyle != kTOCBodyTextStyleUID)
+            e.entryStyle = SameNamedStyle(from, e.entryStyle, to, IStyleNameTable::kDefaultIID);
+        e.pageNumberStyle = SameNamedStyle(from, e.pageNumberStyle, to, IID_ICHARSTYLENAMETABLE);
+        e.separatorStyle = SameNamedStyle(from, e.separatorStyle, to, IID_ICHARSTYLENAMETABLE);
+    }
+    return s;
+}
+
+// Takes the styles of another document: the document open already, else
+// opened for the command and closed again. A file that opens as no
+// document fails the command with nothing changed.
+class CLoadTOCStylesCmd final : public Command {
+public:
+    explicit CLoadTOCStylesCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        IDataBase* db = nullptr;
+        CTOCStyleList* list = ListOf(this, db);
+        InterfacePtr<ISysFileData> file(this, ISysFileData::kDefaultIID);
+        if (!list || !file || file->GetSysFile().GetPath().empty())
+            return SetCommandFailed();
+        const SysFile& path = file->GetSysFile();
+        UIDRef source = FindOpenDocument(path.GetPath());
+        bool opened = false;
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        if (!source.GetDataBase()) {
+            if (!files || files->Open(path, &source) != 0 || !source.GetDataBase()) {
+                ErrorUtils::ZelSetGlobalErrorCode(0);
+                return SetCommandFailed();
+            }
+            opened = true;
+        }
+        IDataBase* from = source.GetDataBase();
+        std::vector<TOCStyleSettings> loaded;
+        if (InterfacePtr<ITOCStyleList> theirs{from, GetWorkspaceUID(from), ITOCStyleList::kDefaultIID}) {
+            for (int32_t i = 1; i < theirs->CountStyles(); ++i) // their "[Default]" stays theirs
+                if (InterfacePtr<ITOCStyle> style{from, theirs->GetNthStyle(i), ITOCStyle::kDefaultIID})
+                    loaded.push_back(Rebased(style->GetSettings(), from, db));
+        }
+        if (opened)
+            files->Close(source, IDocFileHandler::kSuppressUI, kFalse, kFalse);
+        if (from == db)
+            return;
+        for (const TOCStyleSettings& settings : loaded) {
+            const UID named = list->FindStyle(settings.name);
+            if (named == kInvalidUID) {
+                if (NewStyle(db, list, settings) == kInvalidUID)
+                    return SetCommandFailed();
+            } else if (InterfacePtr<ITOCStyle> style{db, named, ITOCStyle::kDefaultIID}) {
+                style->SetSettings(settings);
+            }
+        }
+    }
+    ZelString* CreateName() override { return new ZelString("Load TOC Styles"); }
 };
 
 // A new workspace gets "[Default]" as its making, no step to undo.
@@ -298,6 +437,22 @@ public:
 
 } // namespace
 
+void SetCommandFailed() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+UIDRef FindOpenDocument(const std::string& path)
+{
+    PlugInHost* host = HostOf(Utils<ICmdUtils>());
+    InterfacePtr<ISession> session(host ? static_cast<ISession*>(QueryInterfaceOrNil(host->HostObject(), ISession::kDefaultIID))
+                                        : nullptr);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    for (int32_t i = 0; app && !path.empty() && i < app->CountDocuments(); ++i) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+        if (doc && doc->GetSysFile().GetPath() == path)
+            return UIDRef(doc->GetDocDataBase(), doc->GetDocDataBase()->GetRootUID());
+    }
+    return UIDRef();
+}
+
 std::string RegisterTOCStylesPart(HostRegistrar& r)
 {
     r.Implementation<CTOCStyleList>(kTOCStyleListImpl);
@@ -308,15 +463,24 @@ std::string RegisterTOCStylesPart(HostRegistrar& r)
     r.Implementation<CSaveTOCStyleCmd>(kSaveTOCStyleCmdImpl);
     r.Implementation<CDeleteTOCStyleCmd>(kDeleteTOCStyleCmdImpl);
     r.Implementation<CTOCWorkspaceResponder>(kTOCWorkspaceResponderImpl);
+    r.Implementation<CLoadTOCStylesCmd>(kLoadTOCStylesCmdImpl);
+    r.Implementation<CSetCurrentTOCStyleCmd>(kSetCurrentTOCStyleCmdImpl);
     for (ClassID workspace : {kSessionWorkspaceBoss, kDocWorkspaceBoss})
         r.AddIn(workspace, {{ITOCStyleList::kDefaultIID.Get(), kTOCStyleListImpl.Get()}});
     const uint32_t command = ICommand::kDefaultIID.Get();
     const uint32_t settings = ITOCStyleCmdData::kDefaultIID.Get();
     std::string e = r.Class(kTOCStyleBoss, kInvalidClass, {{ITOCStyle::kDefaultIID.Get(), kTOCStyleImpl.Get()}});
     e += r.Class(kNewTOCStyleCmdBoss, kInvalidClass, {{command, kNewTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()}});
-    e += r.Class(kSaveTOCStyleCmdBoss, kInvalidClass, {{command, kSaveTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()}});
+    e += r.Class(kSaveTOCStyleCmdBoss, kInvalidClass,
+                 {{command, kSaveTOCStyleCmdImpl.Get()}, {settings, kTOCStyleCmdDataImpl.Get()},
+                  {ITOCStyleNameData::kDefaultIID.Get(), kTOCStyleNameDataImpl.Get()}});
     e += r.Class(kDeleteTOCStyleCmdBoss, kInvalidClass,
                  {{command, kDeleteTOCStyleCmdImpl.Get()}, {ITOCStyleNameData::kDefaultIID.Get(), kTOCStyleNameDataImpl.Get()}});
+    e += r.Class(kLoadTOCStylesCmdBoss, kInvalidClass,
+                 {{command, kLoadTOCStylesCmdImpl.Get()}, {ISysFileData::kDefaultIID.Get(), 0x1012},
+                  {IIntData::kDefaultIID.Get(), 0x1007}, {IBoolData::kDefaultIID.Get(), 0x1004}});
+    e += r.Class(kSetCurrentTOCStyleCmdBoss, kInvalidClass,
+                 {{command, kSetCurrentTOCStyleCmdImpl.Get()}, {IUIDData::kDefaultIID.Get(), 0x100d}});
     e += r.Class(kTOCWorkspaceResponderBoss, kInvalidClass,
                  {{IK2ServiceProvider::kDefaultIID.Get(), kNewWorkspaceSignalServiceImpl.Get()},
                   {IResponder::kDefaultIID.Get(), kTOCWorkspaceResponderImpl.Get()}});
