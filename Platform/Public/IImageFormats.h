@@ -209,6 +209,28 @@ protected:
     ~IImageExportUtils() = default;
 };
 
+// The JPEG export filter (class 0x1d02): the host's JPEG export format
+// (gray or RGB of 8 bits) with its settings below; the format's own class
+// 0x1707 writes as a filter left at its first settings.
+constexpr ClassID kJPEGExportFilterBoss{0x1d02};
+
+class IJPEGSettings : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1d01};
+    enum FormatMethod : int32_t { kBaseline = 0, kProgressive = 2 };
+    static constexpr int32_t kMaxQuality = 9;
+    // 3: 0 (smallest files) to kMaxQuality (best pictures); 8 at first.
+    // Values outside that range change nothing. Read by WriteRows.
+    virtual void SetQuality(int32_t quality) = 0;
+    virtual int32_t GetQuality() = 0;                  // 4
+    // 5: kBaseline (at first) or kProgressive; any other value changes nothing.
+    virtual void SetFormatMethod(int32_t method) = 0;
+    virtual int32_t GetFormatMethod() = 0;             // 6
+
+protected:
+    ~IJPEGSettings() = default;
+};
+
 // The GIF export filter (class 0x3b02): IImageWriteFormat and
 // IImageWriteFormatInfo over palette images (attribute 103 RGB, 102 8 bits,
 // 106 one sample, the palette index, or two: the index then a mask byte

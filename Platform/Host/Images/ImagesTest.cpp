@@ -8,9 +8,13 @@
 #include "Platform/Host/Images/ImagesPart.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/StreamUtil.h"
+
+#include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -118,6 +122,83 @@ TEST(ImageExport, TheJpegFormatWritesThroughATemporary)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "the format cannot write this colour space");
     EXPECT_EQ(host.Dir().Count(), 1u);
+}
+
+// Writes the rows through a new object of the class, its JPEG settings set
+// first when it has them; answers whether every step succeeded.
+bool WriteJpeg(ClassID format, IImageAttributeList* a, IImageRowSource* rows, const std::string& path,
+               int32_t quality, int32_t method)
+{
+    InterfacePtr<IImageWriteFormat> filter(CreateObjectTyped<IImageWriteFormat>(format));
+    if (!filter)
+        return false;
+    if (InterfacePtr<IJPEGSettings> settings{filter, IJPEGSettings::kDefaultIID}) {
+        settings->SetQuality(quality);
+        settings->SetFormatMethod(method);
+    }
+    InterfacePtr<IZelStream> stream(StreamUtil::CreateFileStreamWrite(std::fopen(path.c_str(), "wb")));
+    const bool ok = filter->Open(stream.get()) && filter->Setup(a) && filter->WriteRows(rows);
+    return filter->Close() && ok;
+}
+
+// Whether the JPEG holds a start-of-frame marker of that kind (0xC0
+// baseline, 0xC2 progressive).
+bool HasFrameMarker(const Bytes& jpeg, uint8_t kind)
+{
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == kind)
+            return true;
+    return false;
+}
+
+// The JPEG filter is the JPEG format with settings: left at its first
+// settings it writes the format's bytes; its levels and progressive scans
+// give files djpeg reads back at the image's size; values outside the
+// settings' sets change nothing.
+TEST(ImageExport, TheJpegFilterIsTheFormatWithSettings)
+{
+    ImagesHost host;
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 40}, {kImageHeightAttr, 30}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1},
+                              {kImageXResolutionAttr, 72 << 16}, {kImageYResolutionAttr, 72 << 16}})
+        a->SetAttribute(key, 4, &value, 0);
+    RampRows rows(40, 30);
+
+    const std::string plain = host.Dir().File("format.jpg");
+    ASSERT_TRUE(WriteJpeg(kImageWriterBoss, a, &rows, plain, 0, 0));
+    const std::string first = host.Dir().File("filter.jpg");
+    ASSERT_TRUE(WriteJpeg(kJPEGExportFilterBoss, a, &rows, first, 8, IJPEGSettings::kBaseline));
+    EXPECT_EQ(Contents(first), Contents(plain));
+
+    static const struct {
+        int32_t quality, method;
+        uint8_t frame;
+    } kCases[] = {
+        {1, IJPEGSettings::kBaseline, 0xC0},
+        {3, IJPEGSettings::kBaseline, 0xC0},
+        {6, IJPEGSettings::kProgressive, 0xC2},
+        {9, IJPEGSettings::kProgressive, 0xC2},
+        {10, 1, 0xC0}, // neither is in its set: level 8, baseline
+    };
+    size_t last = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.quality);
+        const std::string path = host.Dir().File("q" + std::to_string(c.quality) + ".jpg");
+        ASSERT_TRUE(WriteJpeg(kJPEGExportFilterBoss, a, &rows, path, c.quality, c.method));
+        const Bytes jpeg = Contents(path);
+        EXPECT_TRUE(HasFrameMarker(jpeg, c.frame));
+        if (c.quality == 10) {
+            EXPECT_EQ(jpeg, Contents(plain));
+        } else if (c.method == IJPEGSettings::kBaseline) {
+            EXPECT_GT(jpeg.size(), last) << "a higher level keeps more";
+        }
+        last = jpeg.size();
+        const testing_peer::PeerOutput read = testing_peer::RunPeer("djpeg -pnm -outfile " + path + ".pgm " + path);
+        EXPECT_EQ(read.status, 0) << read.output;
+        const Bytes pgm = Contents(path + ".pgm");
+        EXPECT_EQ(std::string(pgm.begin(), pgm.begin() + std::min<size_t>(pgm.size(), 9)), "P5\n40 30\n");
+    }
 }
 
 TEST(ImagePlace, AStreamNoFormatReadsIsRefused)
