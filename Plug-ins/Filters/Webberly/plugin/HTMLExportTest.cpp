@@ -26,9 +26,12 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IImages.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -138,6 +141,20 @@ protected:
         model->Insert(0, WideString(text));
         m_db->EndTransaction();
         return frame;
+    }
+    // A frame of the host's own (a drawn outline, nothing inside), offset
+    // (dx, dy) from the page's top left corner.
+    UID AddDrawnFrame(UID page, double dx, double dy, double w, double h)
+    {
+        const ZelRect p = PageBounds(page);
+        InterfacePtr<IHierarchy> pageNode(m_db, page, IHierarchy::kDefaultIID);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, pageNode->GetParentUID(),
+                  {{p.left + dx, p.top + dy}, {p.left + dx + w, p.top + dy + h}});
+        if (CmdUtils::ProcessCommand(cmd) != 0 || cmd->GetItemList()->Length() != 1)
+            return kInvalidUID;
+        return (*cmd->GetItemList())[0];
     }
     InterfacePtr<IExportProvider> Provider() const
     {
@@ -587,6 +604,91 @@ TEST_F(HTMLExport, EveryEncodingGivesAValidFileOfItsCharset)
                   std::string::npos);
         EXPECT_NE(html.find(c.text), std::string::npos) << html;
     }
+}
+
+// Items that draw themselves become image files in the images folder, each
+// in its positioned DIV: GIF by default (transparent where the item paints
+// nothing, with the options' palette and interlacing), JPEG when the options
+// ask for it; every file is read back by its peer.
+TEST_F(HTMLExport, DrawnItemsBecomeImageFilesOfTheirSize)
+{
+    EXPECT_TRUE(InterfacePtr<IOffscreen>(CreateObjectTyped<IOffscreen>(ClassID{0x13908})))
+        << "the module's offscreen, which the items are drawn into";
+    const std::vector<UID> pages = Pages(1);
+    ASSERT_NE(AddDrawnFrame(pages[0], 50, 60, 40, 30), kInvalidUID);
+    ASSERT_NE(AddDrawnFrame(pages[0], 100, 200, 0.3, 12), kInvalidUID); // 1 pixel wide
+    AddFrame(pages[0], 36, 300, 200, 40, u"Beside the images");
+    static const struct {
+        const char* name;
+        int32_t format, palette, interlace, subFolder;
+        const char* src;       // of the first image
+        const char* peerCheck; // in gifsicle's --info, or djpeg's size
+    } kCases[] = {
+        {"automatic", kHTMLImagesAutomatic, kHTMLPaletteAdaptive, kHTMLGIFInterlaced, kHTMLUseImagesSubFolder,
+         "images/image1.gif", "interlaced"},
+        {"web", kHTMLImagesGIF, kHTMLPaletteWeb, kHTMLGIFNotInterlaced, kHTMLNoImagesSubFolder, "image1.gif",
+         "transparent 216"},
+        {"jpeg", kHTMLImagesJPEG, kHTMLPaletteAdaptive, kHTMLGIFInterlaced, kHTMLUseImagesSubFolder,
+         "images/image1.jpg", "P6\n40 30\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        o->SetImageFormat(c.format);
+        o->SetGIFPalette(c.palette);
+        o->SetGIFInterlace(c.interlace);
+        o->SetUseImagesSubFolder(c.subFolder);
+        const std::string folder = Path(c.name);
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/drawn.html";
+        Export(file);
+        const std::string html = Contents(file);
+        ExpectValid(file);
+        const std::string first = c.src;
+        const std::string second = first.substr(0, first.size() - 5) + "2" + first.substr(first.size() - 4);
+        EXPECT_NE(html.find("<DIV id=\"layer1\">\r\n<IMG style=\"border-width: 0px\" height=\"30\" width=\"40\" src=\"" +
+                            first + "\" alt=\"image1" + first.substr(first.size() - 4) + "\">\r\n\t\t</DIV>"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("#layer1 {position: absolute; top: 60px; left: 50px; height: 30px; width: 40px;"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("height=\"12\" width=\"1\" src=\"" + second + "\""), std::string::npos) << html;
+        EXPECT_NE(html.find("Beside the images"), std::string::npos);
+
+        const std::string image = folder + "/" + first;
+        ASSERT_TRUE(std::filesystem::exists(image)) << image;
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + second));
+        if (c.format == kHTMLImagesJPEG) {
+            const PeerOutput read = RunPeer("djpeg -pnm -outfile " + image + ".ppm " + image);
+            ASSERT_EQ(read.status, 0) << read.output;
+            EXPECT_EQ(Contents(image + ".ppm").substr(0, 9), c.peerCheck);
+            continue;
+        }
+        const PeerOutput info = RunPeer("gifsicle --info " + image);
+        ASSERT_EQ(info.status, 0) << info.output;
+        EXPECT_NE(info.output.find("logical screen 40x30"), std::string::npos) << info.output;
+        EXPECT_NE(info.output.find("transparent"), std::string::npos) << "the frame's inside is unpainted";
+        EXPECT_NE(info.output.find(c.peerCheck), std::string::npos) << info.output;
+        EXPECT_EQ(info.output.find("interlaced") != std::string::npos, c.interlace == kHTMLGIFInterlaced);
+    }
+}
+
+// An image that cannot be written gives no element and leaves the rest of
+// the page: a file stands where the images folder would be made.
+TEST_F(HTMLExport, AnImageThatCannotBeWrittenGivesNoElement)
+{
+    const std::vector<UID> pages = Pages(1);
+    ASSERT_NE(AddDrawnFrame(pages[0], 50, 60, 40, 30), kInvalidUID);
+    AddFrame(pages[0], 36, 300, 200, 40, u"Still written");
+    std::ofstream(Path("images")) << "not a folder";
+    const std::string file = Path("blocked.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
+    EXPECT_NE(html.find("Still written"), std::string::npos);
+    EXPECT_EQ(Contents(Path("images")), "not a folder");
 }
 
 TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

@@ -1,0 +1,289 @@
+#include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
+
+#include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
+#include "Plug-ins/Filters/Webberly/HTMLPalettes.h"
+#include "Plug-ins/Filters/Webberly/IHTMLRasterBuffer.h"
+#include "Platform/Host/Database/FileReplacement.h"
+#include "Platform/Public/FileUtils.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/IImages.h"
+#include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/StreamUtil.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace webberly {
+
+namespace {
+
+constexpr int32_t kMaxSide = 32767; // what the offscreen and the filters take
+constexpr int32_t kResolution72 = 72 << 16;
+
+struct ImageSize {
+    int32_t width = 1, height = 1;
+};
+
+ImageSize SizeOf(const ZelRect& b)
+{
+    ImageSize s;
+    s.width = std::max<int32_t>(1, int32_t(std::floor(double(b.right) - double(b.left) + 0.5)));
+    s.height = std::max<int32_t>(1, int32_t(std::floor(double(b.bottom) - double(b.top) + 0.5)));
+    return s;
+}
+
+void SetMessage(std::string& message, const char* key)
+{
+    if (message.empty() || std::string(key) == kHTMLLowMemoryKey)
+        message = key;
+}
+
+// The item drawn over a background of one byte value, as 8-bit RGB rows.
+bool Render(const UIDRef& item, const ZelRect& bounds, const ImageSize& size, uint8_t background,
+            std::vector<uint8_t>& rgb)
+{
+    InterfacePtr<IPageItemDrawer> drawer(item, IPageItemDrawer::kDefaultIID);
+    InterfacePtr<IOffscreen> offscreen(CreateObjectTyped<IOffscreen>(kHTMLOffscreenViewPortBoss));
+    if (!offscreen)
+        offscreen = InterfacePtr<IOffscreen>(CreateObjectTyped<IOffscreen>(kOffscreenBoss));
+    rgb.assign(size_t(size.width) * size_t(size.height) * 3, background);
+    if (!drawer || !offscreen || !offscreen->Create(rgb.data(), size.width, size.height, size.width * 3, 3))
+        return false;
+    offscreen->SetDrawingSettings(item.GetDataBase(), 72, nullptr);
+    IGraphicsPort* port = offscreen->GetPort();
+    port->SetTransform(1, -double(bounds.left), -double(bounds.top));
+    drawer->Draw(port, 0);
+    offscreen->Finish();
+    return true;
+}
+
+void SetInt(IImageAttributeList* a, int32_t key, int32_t value) { a->SetAttribute(key, 4, &value, 0); }
+
+InterfacePtr<IImageAttributeList> Attributes(const ImageSize& size, int32_t samples)
+{
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    if (!a)
+        return a;
+    SetInt(a.get(), kImageWidthAttr, size.width);
+    SetInt(a.get(), kImageHeightAttr, size.height);
+    SetInt(a.get(), kImageBitsAttr, 8);
+    SetInt(a.get(), kImageSamplesAttr, samples);
+    SetInt(a.get(), kImageColorSpaceAttr, kImageRGB);
+    SetInt(a.get(), kImageXResolutionAttr, kResolution72);
+    SetInt(a.get(), kImageYResolutionAttr, kResolution72);
+    SetInt(a.get(), kImageLayoutAttr, 1);
+    return a;
+}
+
+// The module's row source over rows the caller keeps.
+InterfacePtr<IImageRowSource> RowsOver(std::vector<uint8_t>& bytes, int32_t rowBytes, int32_t rows)
+{
+    InterfacePtr<IImageRowSource> source(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
+    InterfacePtr<IHTMLRasterBuffer> buffer(source, IHTMLRasterBuffer::kDefaultIID);
+    if (!buffer)
+        return {};
+    buffer->SetBuffer(bytes.data());
+    buffer->SetRowBytes(rowBytes);
+    buffer->SetRowCount(rows);
+    return source;
+}
+
+// Writes the image through the filter into a temporary renamed over the
+// path once every step succeeded.
+bool WriteImage(IImageWriteFormat* filter, IImageAttributeList* a, IImageRowSource* rows, const std::string& path)
+{
+    if (!filter || !a || !rows)
+        return false;
+    host::FileReplacement out(path);
+    if (out.Descriptor() < 0)
+        return false;
+    const int fd = out.Release();
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    InterfacePtr<IZelStream> stream(StreamUtil::CreateFileStreamWrite(file));
+    bool ok = stream && filter->Open(stream.get()) && filter->Setup(a) && filter->WriteRows(rows);
+    ok = filter->Close() && ok;
+    stream = {}; // closes the file
+    return ok && out.Commit();
+}
+
+// "image" and the first number from 1 whose file is not in the folder.
+bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const char* extension, std::string& path,
+                  std::string& reference)
+{
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        return false;
+    ZelString stem("HTML_ImageFileName");
+    stem.Translate();
+    for (int32_t n = 1; n < INT32_MAX; ++n) {
+        const std::string name = stem.GetPlatformString() + std::to_string(n) + extension;
+        const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
+            continue;
+        path = candidate.string();
+        reference = name;
+        if (options.GetUseImagesSubFolder() == kHTMLUseImagesSubFolder) {
+            ZelString sub("HTML_ImageFolderName");
+            sub.Translate();
+            reference = sub.GetPlatformString() + "\\" + name;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The JPEG filter's level for the options' quality.
+int32_t FilterQuality(int32_t quality)
+{
+    switch (quality) {
+    case kHTMLJPEGLow: return 1;
+    case kHTMLJPEGHigh: return 6;
+    case kHTMLJPEGMaximum: return 8;
+    default: return 3;
+    }
+}
+
+bool WriteJpeg(const std::vector<uint8_t>& white, const ImageSize& size, IHTMLExportOptions& options,
+               const std::string& path)
+{
+    InterfacePtr<IImageWriteFormat> filter(CreateObjectTyped<IImageWriteFormat>(kJPEGExportFilterBoss));
+    InterfacePtr<IJPEGSettings> settings(filter, IJPEGSettings::kDefaultIID);
+    if (!settings)
+        return false;
+    settings->SetQuality(FilterQuality(options.GetJPEGQuality()));
+    settings->SetFormatMethod(options.GetJPEGFormatMethod() == kHTMLJPEGProgressive ? IJPEGSettings::kProgressive
+                                                                                    : IJPEGSettings::kBaseline);
+    std::vector<uint8_t> rows(white);
+    InterfacePtr<IImageRowSource> source = RowsOver(rows, size.width * 3, size.height);
+    InterfacePtr<IImageAttributeList> a = Attributes(size, 3);
+    return WriteImage(filter.get(), a.get(), source.get(), path);
+}
+
+// Pixels that neither render painted (white on white, black on black) are
+// transparent; every other pixel is opaque in its colour over white.
+bool WriteGif(const std::vector<uint8_t>& white, const std::vector<uint8_t>& black, const ImageSize& size,
+              IHTMLExportOptions& options, const std::string& path, std::string& message)
+{
+    const size_t count = size_t(size.width) * size_t(size.height);
+    std::vector<uint8_t> pixels(count * 4);
+    bool transparent = false;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* w = &white[i * 3];
+        const uint8_t* k = &black[i * 3];
+        const bool unpainted = w[0] == 255 && w[1] == 255 && w[2] == 255 && k[0] == 0 && k[1] == 0 && k[2] == 0;
+        transparent = transparent || unpainted;
+        pixels[i * 4] = unpainted ? 0 : 255;
+        pixels[i * 4 + 1] = w[0];
+        pixels[i * 4 + 2] = w[1];
+        pixels[i * 4 + 3] = w[2];
+    }
+    HTMLBufferPixels rows(pixels.data(), size.width, size.height, size_t(size.width) * 4);
+    HTMLPaletteBuilder builder;
+    HTMLPalette palette;
+    bool exactFailed = false;
+    builder.BuildForOption(options.GetGIFPalette(), options.GetColorDepth(), rows, palette, transparent, &exactFailed);
+    if (exactFailed)
+        SetMessage(message, kHTMLGifPaletteExactErrorKey);
+    std::vector<uint8_t> indexed;
+    if (!builder.MapToPalette(rows, palette, indexed))
+        return false;
+    const int32_t samples = builder.Transparency() ? 2 : 1;
+    InterfacePtr<IImageAttributeList> a = Attributes(size, samples);
+    if (!a)
+        return false;
+    std::vector<uint8_t> table;
+    for (int32_t i = 0; i < palette.count; ++i)
+        table.insert(table.end(), {palette.Red(i), palette.Green(i), palette.Blue(i)});
+    a->SetAttribute(kImagePaletteAttr, uint32_t(table.size()), table.data(), 0);
+    InterfacePtr<IImageWriteFormat> filter(CreateObjectTyped<IImageWriteFormat>(kGIFExportFilterBoss));
+    InterfacePtr<IGIFSettings> settings(filter, IGIFSettings::kDefaultIID);
+    if (!settings)
+        return false;
+    settings->SetInterlaced(options.GetGIFInterlace() == kHTMLGIFInterlaced ? kTrue : kFalse);
+    InterfacePtr<IImageRowSource> source = RowsOver(indexed, size.width * samples, size.height);
+    return WriteImage(filter.get(), a.get(), source.get(), path);
+}
+
+} // namespace
+
+bool IsRenderedItem(IDataBase* db, UID item)
+{
+    const ClassID cls = db ? db->GetClass(item) : kInvalidClass;
+    if (cls != kGraphicFrameBoss && cls != kSplineItemBoss)
+        return false;
+    InterfacePtr<IHierarchy> node(db, item, IHierarchy::kDefaultIID);
+    InterfacePtr<ITextFrame> text(db, item, ITextFrame::kDefaultIID);
+    InterfacePtr<IPageItemDrawer> drawer(db, item, IPageItemDrawer::kDefaultIID);
+    return node && node->GetChildCount() == 0 && !text && drawer;
+}
+
+std::string ImagesFolderBeside(const std::string& output, IHTMLExportOptions& options)
+{
+    std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    if (options.GetUseImagesSubFolder() == kHTMLUseImagesSubFolder) {
+        ZelString sub("HTML_ImageFolderName");
+        sub.Translate();
+        folder /= sub.GetPlatformString();
+    }
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+std::unique_ptr<HTMLElement> ExportRenderedItem(const UIDRef& item, const ZelRect& bounds,
+                                                IHTMLExportOptions& options, const std::string& imagesFolder,
+                                                std::string& message)
+{
+    const ImageSize size = SizeOf(bounds);
+    const bool jpeg = options.GetImageFormat() == kHTMLImagesJPEG;
+    std::string path, reference;
+    if (size.width > kMaxSide || size.height > kMaxSide || !NewImageFile(options, imagesFolder, jpeg ? ".jpg" : ".gif", path, reference)) {
+        SetMessage(message, kHTMLBadImageKey);
+        return nullptr;
+    }
+    bool written = false;
+    try {
+        std::vector<uint8_t> white, black;
+        if (Render(item, bounds, size, 255, white)) {
+            if (jpeg)
+                written = WriteJpeg(white, size, options, path);
+            else if (Render(item, bounds, size, 0, black))
+                written = WriteGif(white, black, size, options, path, message);
+        }
+    } catch (const std::bad_alloc&) {
+        SetMessage(message, kHTMLLowMemoryKey);
+        return nullptr;
+    }
+    if (!written) {
+        SetMessage(message, kHTMLBadImageKey);
+        return nullptr;
+    }
+    const std::string url = FileUtils::ZelStringToURL(ZelString(reference)).GetPlatformString();
+    auto img = std::make_unique<HTMLElement>("IMG");
+    // Strict's IMG has no border attribute: the border goes into the style.
+    CSSRule border;
+    border.AddNumber("border-width", 0, "px");
+    img->SetStyleAttribute("style", border);
+    img->SetIntAttribute("height", size.height);
+    img->SetIntAttribute("width", size.width);
+    img->SetAttribute("src", url);
+    const size_t slash = url.rfind('/');
+    img->SetAttribute("alt", slash == std::string::npos ? url : url.substr(slash + 1));
+    return img;
+}
+
+} // namespace webberly
