@@ -101,6 +101,7 @@ struct ExportRun {
     int32_t exportedItems = 0;
     std::string pendingMessage;
     std::string imagesFolder; // beside the output file
+    int32_t nextImageNumber = 1;
     // The hyperlinks of the document's text, by story, in text order; read
     // once an export.
     struct TextLink {
@@ -900,7 +901,8 @@ bool ExportPageItems(ExportRun& run, ExportFile* file, const ExportPage& page, i
             // An item that cannot be written gets no DIV; the pending
             // message says so at the end.
             std::unique_ptr<HTMLElement> img =
-                ExportRenderedItem(UIDRef(run.db, uid), bounds, *run.options, run.imagesFolder, run.pendingMessage);
+                ExportRenderedItem(UIDRef(run.db, uid), bounds, *run.options, run.imagesFolder, run.nextImageNumber,
+                                   run.pendingMessage);
             if (!img)
                 continue;
             auto div = MakeHTMLDiv();

@@ -672,6 +672,16 @@ TEST_F(HTMLExport, DrawnItemsBecomeImageFilesOfTheirSize)
         EXPECT_NE(info.output.find(c.peerCheck), std::string::npos) << info.output;
         EXPECT_EQ(info.output.find("interlaced") != std::string::npos, c.interlace == kHTMLGIFInterlaced);
     }
+
+    // Exporting again beside the images of the last run keeps them: the
+    // new images take the next free numbers.
+    const std::string folder = Path("jpeg");
+    const std::string kept = Contents(folder + "/images/image1.jpg");
+    Export(folder + "/drawn.html");
+    const std::string html = Contents(folder + "/drawn.html");
+    EXPECT_NE(html.find("src=\"images/image3.jpg\""), std::string::npos) << html;
+    EXPECT_NE(html.find("src=\"images/image4.jpg\""), std::string::npos) << html;
+    EXPECT_EQ(Contents(folder + "/images/image1.jpg"), kept);
 }
 
 // An image that cannot be written gives no element and leaves the rest of

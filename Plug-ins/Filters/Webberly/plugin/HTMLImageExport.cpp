@@ -13,6 +13,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -119,9 +120,12 @@ bool WriteImage(IImageWriteFormat* filter, IImageAttributeList* a, IImageRowSour
     return ok && out.Commit();
 }
 
-// "image" and the first number from 1 whose file is not in the folder.
-bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const char* extension, std::string& path,
-                  std::string& reference)
+// "image" and the first number from `next` on whose file is not in the
+// folder; `next` moves past it. A run starts at 1 and only adds files, so
+// the numbers below `next` stay taken and each image costs the same
+// however many came before it.
+bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const char* extension, int32_t& next,
+                  std::string& path, std::string& reference)
 {
     if (folder.empty())
         return false;
@@ -131,13 +135,14 @@ bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const 
         return false;
     ZelString stem("HTML_ImageFileName");
     stem.Translate();
-    for (int32_t n = 1; n < INT32_MAX; ++n) {
+    for (int32_t n = std::max(next, 1); n < INT32_MAX; ++n) {
         const std::string name = stem.GetPlatformString() + std::to_string(n) + extension;
         const std::filesystem::path candidate = std::filesystem::path(folder) / name;
         if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
             continue;
         path = candidate.string();
         reference = name;
+        next = n + 1;
         if (options.GetUseImagesSubFolder() == kHTMLUseImagesSubFolder) {
             ZelString sub("HTML_ImageFolderName");
             sub.Translate();
@@ -246,12 +251,12 @@ std::string ImagesFolderBeside(const std::string& output, IHTMLExportOptions& op
 
 std::unique_ptr<HTMLElement> ExportRenderedItem(const UIDRef& item, const ZelRect& bounds,
                                                 IHTMLExportOptions& options, const std::string& imagesFolder,
-                                                std::string& message)
+                                                int32_t& nextNumber, std::string& message)
 {
     const ImageSize size = SizeOf(bounds);
     const bool jpeg = options.GetImageFormat() == kHTMLImagesJPEG;
     std::string path, reference;
-    if (size.width > kMaxSide || size.height > kMaxSide || !NewImageFile(options, imagesFolder, jpeg ? ".jpg" : ".gif", path, reference)) {
+    if (size.width > kMaxSide || size.height > kMaxSide || !NewImageFile(options, imagesFolder, jpeg ? ".jpg" : ".gif", nextNumber, path, reference)) {
         SetMessage(message, kHTMLBadImageKey);
         return nullptr;
     }

@@ -35,13 +35,14 @@ std::string ImagesFolderBeside(const std::string& output, IHTMLExportOptions& op
 // its size, at least 1 pixel a side, as a GIF (transparent where the item
 // paints nothing) unless the options ask for JPEG, written through the
 // host's FileReplacement as "image" and the first number free in the
-// images folder (made when missing). Answers the IMG (border 0, its size, the reference as a
+// images folder (made when missing), from nextNumber on (1 at the start of
+// a run; moved past the number taken). Answers the IMG (border 0, its size, the reference as a
 // URL, the file's name as alt; the border width 0 in its style, as Strict's
 // IMG has no border attribute), or null with the failure's key put in
 // message (HTML_LowMemory replaces a message there, any other key waits
 // for an empty one).
 std::unique_ptr<HTMLElement> ExportRenderedItem(const UIDRef& item, const ZelRect& bounds,
                                                 IHTMLExportOptions& options, const std::string& imagesFolder,
-                                                std::string& message);
+                                                int32_t& nextNumber, std::string& message);
 
 } // namespace webberly
