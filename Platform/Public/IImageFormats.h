@@ -193,6 +193,22 @@ protected:
     ~IImageWriteFormat() = default;
 };
 
+// The import filter manager (class 0x170e): the reader of a stream's format.
+constexpr ClassID kImageFilterManagerBoss{0x170e};
+
+class IImageFilterManager : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x170e};
+    // 3: a new reader (IImageReadFormat; its boss answers
+    // IImageReadFormatInfo) of the first format among the providers of
+    // service 0x1701 that takes the stream, whose position is unchanged;
+    // null when none does.
+    virtual IImageReadFormat* QueryFilterFor(IZelStream* stream) = 0;
+
+protected:
+    ~IImageFilterManager() = default;
+};
+
 // Host utility (0xfeb3, on the utilities boss): writing image files.
 class IImageExportUtils : public IZelUnknown {
 public:

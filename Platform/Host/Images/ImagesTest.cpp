@@ -201,6 +201,105 @@ TEST(ImageExport, TheJpegFilterIsTheFormatWithSettings)
     }
 }
 
+// A 4 x 3 GIF of a red and blue checker, written by the host's GIF filter.
+Bytes CheckerGif(const std::string& path)
+{
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 4}, {kImageHeightAttr, 3}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageRGB}, {kImageSamplesAttr, 1}})
+        a->SetAttribute(key, 4, &value, 0);
+    const uint8_t palette[] = {255, 0, 0, 0, 0, 255};
+    a->SetAttribute(kImagePaletteAttr, sizeof palette, palette, 0);
+    class Checker final : public IImageRowSource {
+    public:
+        IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
+        void AddRef() override {}
+        void Release() override {}
+        bool16 FillRows(RowRequest* r) override
+        {
+            for (int32_t y = 0; y < r->rows; ++y)
+                for (int32_t x = 0; x < 4; ++x)
+                    r->data[y * r->rowBytes + x] = uint8_t((x + r->firstRow + y) % 2);
+            return kTrue;
+        }
+    } rows;
+    EXPECT_TRUE(host::ExportImage(kGIFExportFilterBoss, a, &rows, path).ok);
+    return Contents(path);
+}
+
+// The import filter manager answers the reader whose library reads the
+// stream's header, the position left where it was: a JPEG or GIF the
+// host's filters wrote, but neither another format nor a damaged file under
+// their signatures. The readers' images are placed as the host places any.
+TEST(ImagePlace, TheFilterManagerFindsOnlyRealJpegAndGif)
+{
+    ImagesHost host;
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 40}, {kImageHeightAttr, 30}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1}})
+        a->SetAttribute(key, 4, &value, 0);
+    RampRows ramp(40, 30);
+    ASSERT_TRUE(host::ExportImage(kJPEGExportFilterBoss, a, &ramp, host.Dir().File("ramp.jpg")).ok);
+    const Bytes jpeg = Contents(host.Dir().File("ramp.jpg"));
+    const Bytes gif = CheckerGif(host.Dir().File("checker.gif"));
+    const Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    static const struct {
+        const char* name;
+        int which; // 0 the JPEG, 1 the GIF, 2 the PNG header
+        size_t keep; // bytes kept from the start, 0 all
+        size_t garble; // from here on the bytes are 0x55, 0 none
+        const char* format; // null: no reader
+    } kCases[] = {
+        {"jpeg", 0, 0, 0, "JPEG"},
+        {"gif", 1, 0, 0, "GIF"},
+        {"png", 2, 0, 0, nullptr},
+        {"jpeg signature only", 0, 3, 0, nullptr},
+        {"jpeg header garbled", 0, 0, 4, nullptr},
+        {"gif signature only", 1, 6, 0, nullptr},
+    };
+    InterfacePtr<IImageFilterManager> manager(CreateObjectTyped<IImageFilterManager>(kImageFilterManagerBoss));
+    ASSERT_TRUE(manager);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = c.which == 0 ? jpeg : c.which == 1 ? gif : png;
+        if (c.keep)
+            bytes.resize(c.keep);
+        if (c.garble)
+            std::fill(bytes.begin() + std::ptrdiff_t(c.garble), bytes.end(), uint8_t(0x55));
+        InterfacePtr<host::ByteStream> stream(host::ByteStream::OverMemory(bytes.data(), bytes.size()));
+        InterfacePtr<IImageReadFormat> reader(manager->QueryFilterFor(stream));
+        EXPECT_EQ(stream->Tell(), 0);
+        if (!c.format) {
+            EXPECT_FALSE(reader);
+            continue;
+        }
+        ASSERT_TRUE(reader);
+        ZelString name;
+        InterfacePtr<IImageReadFormatInfo>(reader, IImageReadFormatInfo::kDefaultIID)->GetFormatName(name);
+        EXPECT_EQ(name, ZelString(c.format));
+    }
+    InterfacePtr<host::ByteStream> none(host::ByteStream::OverMemory(png.data(), 0));
+    EXPECT_FALSE(InterfacePtr<IImageReadFormat>(manager->QueryFilterFor(none))) << "an empty stream";
+
+    InterfacePtr<IK2ServiceRegistry> registry(host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    InterfacePtr<host::ByteStream> gifStream(host::ByteStream::OverMemory(gif.data(), gif.size()));
+    host::HostImage checker;
+    ASSERT_TRUE(host::PlaceImage(registry, gifStream, checker).ok);
+    ASSERT_EQ(checker.shape.width, 4);
+    ASSERT_EQ(checker.shape.height, 3);
+    ASSERT_EQ(checker.shape.samples, 3);
+    const uint8_t* row = checker.Row(0, 1);
+    EXPECT_EQ(Bytes(row, row + 6), (Bytes{0, 0, 255, 255, 0, 0})) << "blue, then red";
+
+    InterfacePtr<host::ByteStream> jpegStream(host::ByteStream::OverMemory(jpeg.data(), jpeg.size()));
+    host::HostImage gray;
+    ASSERT_TRUE(host::PlaceImage(registry, jpegStream, gray).ok);
+    EXPECT_EQ(gray.shape.width, 40);
+    EXPECT_EQ(gray.shape.height, 30);
+    EXPECT_EQ(gray.shape.samples, 1);
+    EXPECT_NEAR(int(gray.Row(0, 10)[20]), 30, 4) << "the ramp's value there, within the JPEG's loss";
+}
+
 TEST(ImagePlace, AStreamNoFormatReadsIsRefused)
 {
     ImagesHost host;
