@@ -102,6 +102,7 @@ struct ExportRun {
     std::string pendingMessage;
     std::string imagesFolder; // beside the output file
     int32_t nextImageNumber = 1;
+    std::string backgroundURL; // the copied background image, when there is one
     // The hyperlinks of the document's text, by story, in text order; read
     // once an export.
     struct TextLink {
@@ -170,6 +171,12 @@ void StartFile(ExportRun& run, ExportFile& file, const std::u16string& title)
             rule.AddColor("background-color", *color);
             file.body->SetStyleAttribute("style", rule);
         }
+    } else if (background == kHTMLBackgroundImage && !run.backgroundURL.empty()) {
+        // Strict's BODY has no background attribute. The URL is
+        // percent-encoded: nothing in it ends the url().
+        CSSRule rule;
+        rule.AddDeclaration("background-image", "url(" + run.backgroundURL + ")");
+        file.body->SetStyleAttribute("style", rule);
     }
     run.zIndex = 1;
     run.runningTop = 0;
@@ -991,6 +998,8 @@ void ExportDocument(const SysFile& output, IDocument* document, int32_t uiFlags)
             ++exported;
     const std::string outputPath = output.GetPath();
     run.imagesFolder = ImagesFolderBeside(outputPath, *options);
+    if (options->GetBackgroundKind(0) == kHTMLBackgroundImage && options->GetBackgroundImage(0))
+        run.backgroundURL = CopyBackgroundImage(*options->GetBackgroundImage(0), *options, run.imagesFolder);
     ReadTextLinks(run, document, pages, outputPath);
     // With the full interface: a progress bar of the items to export, which
     // the user may cancel.

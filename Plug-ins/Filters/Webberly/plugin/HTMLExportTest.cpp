@@ -5,6 +5,7 @@
 // file and the navigation links of one file a page.
 #include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/IHTMLRasterBuffer.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
@@ -26,6 +27,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IImageFormats.h"
 #include "Platform/Public/IImages.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
@@ -699,6 +701,69 @@ TEST_F(HTMLExport, AnImageThatCannotBeWrittenGivesNoElement)
     EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
     EXPECT_NE(html.find("Still written"), std::string::npos);
     EXPECT_EQ(Contents(Path("images")), "not a folder");
+}
+
+// An 8 x 8 gray JPEG written by the host's JPEG filter.
+void WriteJpeg(const std::string& path)
+{
+    std::vector<uint8_t> gray(64);
+    for (size_t i = 0; i < gray.size(); ++i)
+        gray[i] = uint8_t(i * 4);
+    InterfacePtr<IImageRowSource> rows(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
+    InterfacePtr<IHTMLRasterBuffer> buffer(rows, IHTMLRasterBuffer::kDefaultIID);
+    ASSERT_TRUE(buffer);
+    buffer->SetBuffer(gray.data());
+    buffer->SetRowBytes(8);
+    buffer->SetRowCount(8);
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 8}, {kImageHeightAttr, 8}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1}})
+        a->SetAttribute(key, 4, &value, 0);
+    ASSERT_TRUE(Utils<IImageExportUtils>()->ExportImage(kJPEGExportFilterBoss, a, rows, SysFile(path)));
+}
+
+// The page background image is copied byte for byte into the images folder
+// and named in the BODY's style, but only when the host's import finds it a
+// GIF or JPEG: a file of another format under either name, or one that is
+// not there, is not copied and the BODY has no background image.
+TEST_F(HTMLExport, OnlyARealGifOrJpegBackgroundIsCopied)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"On a background");
+    WriteJpeg(Path("photo.jpg"));
+    std::ofstream(Path("fake.gif"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    static const struct {
+        const char* source;
+        const char* copy; // in the images folder; null: none
+    } kCases[] = {
+        {"photo.jpg", "photo1.jpg"},
+        {"photo.jpg", "photo2.jpg"}, // the first copy stays
+        {"fake.gif", nullptr},
+        {"gone.jpg", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.source);
+        std::filesystem::create_directories(Path("site"));
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        const SysFile image(Path(c.source));
+        o->SetBackgroundImage(0, &image);
+        o->SetBackgroundKind(0, kHTMLBackgroundImage);
+        const std::string file = Path("site/page.html");
+        Export(file);
+        const std::string html = Contents(file);
+        ExpectValid(file);
+        if (!c.copy) {
+            EXPECT_EQ(html.find("background-image"), std::string::npos) << html;
+            EXPECT_FALSE(std::filesystem::exists(Path(std::string("site/images/") + c.source)));
+            continue;
+        }
+        EXPECT_NE(html.find(std::string("<BODY style=\"background-image: url(images/") + c.copy + ")\">"),
+                  std::string::npos)
+            << html;
+        const PeerOutput same = RunPeer("cmp " + Path(c.source) + " " + Path(std::string("site/images/") + c.copy));
+        EXPECT_EQ(same.status, 0) << same.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Path("site/images/photo1.jpg")));
 }
 
 TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <system_error>
 #include <unistd.h>
@@ -120,12 +122,13 @@ bool WriteImage(IImageWriteFormat* filter, IImageAttributeList* a, IImageRowSour
     return ok && out.Commit();
 }
 
-// "image" and the first number from `next` on whose file is not in the
-// folder; `next` moves past it. A run starts at 1 and only adds files, so
-// the numbers below `next` stay taken and each image costs the same
-// however many came before it.
-bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const char* extension, int32_t& next,
-                  std::string& path, std::string& reference)
+// The stem, the first number from `next` on whose file is not in the
+// folder (made when missing), and the extension; `next` moves past it. A
+// run starts at 1 and only adds files, so the numbers below `next` stay
+// taken and each file costs the same however many came before it. The
+// reference names the file from the HTML files beside the folder.
+bool NewFileIn(IHTMLExportOptions& options, const std::string& folder, const std::string& stem,
+               const std::string& extension, int32_t& next, std::string& path, std::string& reference)
 {
     if (folder.empty())
         return false;
@@ -133,10 +136,8 @@ bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const 
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error))
         return false;
-    ZelString stem("HTML_ImageFileName");
-    stem.Translate();
     for (int32_t n = std::max(next, 1); n < INT32_MAX; ++n) {
-        const std::string name = stem.GetPlatformString() + std::to_string(n) + extension;
+        const std::string name = stem + std::to_string(n) + extension;
         const std::filesystem::path candidate = std::filesystem::path(folder) / name;
         if (std::filesystem::exists(std::filesystem::symlink_status(candidate, error)))
             continue;
@@ -151,6 +152,29 @@ bool NewImageFile(IHTMLExportOptions& options, const std::string& folder, const 
         return true;
     }
     return false;
+}
+
+std::string Translated(const char* key)
+{
+    ZelString text(key);
+    text.Translate();
+    return text.GetPlatformString();
+}
+
+// Whether the host's import filter manager finds a GIF or JPEG reader for
+// the bytes.
+bool IsGIFOrJPEG(const std::vector<uint8_t>& bytes)
+{
+    InterfacePtr<IZelStream> stream(StreamUtil::CreatePointerStreamRead(bytes.data(), bytes.size()));
+    InterfacePtr<IImageFilterManager> manager(CreateObjectTyped<IImageFilterManager>(kImageFilterManagerBoss));
+    InterfacePtr<IImageReadFormat> reader(stream && manager ? manager->QueryFilterFor(stream.get()) : nullptr);
+    InterfacePtr<IImageReadFormatInfo> info(reader, IImageReadFormatInfo::kDefaultIID);
+    if (!info)
+        return false;
+    ZelString name;
+    info->GetFormatName(name);
+    const std::string& text = name.GetPlatformString();
+    return text.find("GIF") != std::string::npos || text.find("JPEG") != std::string::npos;
 }
 
 // The JPEG filter's level for the options' quality.
@@ -238,6 +262,33 @@ bool IsRenderedItem(IDataBase* db, UID item)
     return node && node->GetChildCount() == 0 && !text && drawer;
 }
 
+std::string CopyBackgroundImage(const SysFile& image, IHTMLExportOptions& options, const std::string& imagesFolder)
+{
+    const std::string& source = image.GetPath();
+    if (!FileUtils::IsReadableRegularFile(source))
+        return {};
+    std::vector<uint8_t> bytes;
+    try {
+        std::ifstream in(source, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof())
+            return {};
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    if (!IsGIFOrJPEG(bytes))
+        return {};
+    const std::filesystem::path name = std::filesystem::path(source).filename();
+    int32_t next = 1;
+    std::string path, reference;
+    if (!NewFileIn(options, imagesFolder, name.stem().string(), name.extension().string(), next, path, reference))
+        return {};
+    host::FileReplacement out(path);
+    if (out.Descriptor() < 0 || !out.Write(bytes.data(), bytes.size()) || !out.Commit())
+        return {};
+    return FileUtils::ZelStringToURL(ZelString(reference)).GetPlatformString();
+}
+
 std::string ImagesFolderBeside(const std::string& output, IHTMLExportOptions& options)
 {
     std::filesystem::path folder = std::filesystem::path(output).parent_path();
@@ -256,7 +307,8 @@ std::unique_ptr<HTMLElement> ExportRenderedItem(const UIDRef& item, const ZelRec
     const ImageSize size = SizeOf(bounds);
     const bool jpeg = options.GetImageFormat() == kHTMLImagesJPEG;
     std::string path, reference;
-    if (size.width > kMaxSide || size.height > kMaxSide || !NewImageFile(options, imagesFolder, jpeg ? ".jpg" : ".gif", nextNumber, path, reference)) {
+    if (size.width > kMaxSide || size.height > kMaxSide || !NewFileIn(options, imagesFolder, Translated("HTML_ImageFileName"), jpeg ? ".jpg" : ".gif", nextNumber,
+                   path, reference)) {
         SetMessage(message, kHTMLBadImageKey);
         return nullptr;
     }

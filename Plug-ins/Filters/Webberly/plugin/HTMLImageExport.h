@@ -26,6 +26,14 @@ constexpr const char* kHTMLLowMemoryKey = "HTML_LowMemory";
 // path item that draws itself.
 bool IsRenderedItem(IDataBase* db, UID item);
 
+// The page background image of the options copied byte for byte into the
+// images folder, but only when the host's import filter manager finds it a
+// GIF or JPEG (whatever its name says): named from its base name, the first
+// number from 1 whose file is free and its extension, through the host's
+// FileReplacement. Answers the copy's reference as a URL; empty when the
+// file is none of those or cannot be copied.
+std::string CopyBackgroundImage(const SysFile& image, IHTMLExportOptions& options, const std::string& imagesFolder);
+
 // The folder an export's images go to: beside the output file, in the
 // "images" folder there when the options ask for the sub-folder (the
 // IMG references are relative to the HTML files).
