@@ -673,6 +673,17 @@ TEST_F(HTMLExport, DrawnItemsBecomeImageFilesOfTheirSize)
         EXPECT_NE(info.output.find("transparent"), std::string::npos) << "the frame's inside is unpainted";
         EXPECT_NE(info.output.find(c.peerCheck), std::string::npos) << info.output;
         EXPECT_EQ(info.output.find("interlaced") != std::string::npos, c.interlace == kHTMLGIFInterlaced);
+        // The outline is opaque, the inside it leaves unpainted transparent.
+        const PeerOutput rgba = RunPeer("convert " + image + " -depth 8 rgba:-");
+        ASSERT_EQ(rgba.output.size(), size_t(40 * 30 * 4)) << rgba.output.substr(0, 200);
+        auto alpha = [&](int x, int y) { return uint8_t(rgba.output[size_t(y * 40 + x) * 4 + 3]); };
+        for (int x = 0; x < 40; x += 13) {
+            EXPECT_EQ(alpha(x, 0), 255) << x;
+            EXPECT_EQ(alpha(x, 29), 255) << x;
+        }
+        EXPECT_EQ(alpha(0, 15), 255);
+        EXPECT_EQ(alpha(20, 15), 0);
+        EXPECT_EQ(alpha(5, 5), 0);
     }
 
     // Exporting again beside the images of the last run keeps them: the
