@@ -5,6 +5,9 @@
 // buffer alive until the filter is done with the object.
 #pragma once
 
+#include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 #include "Platform/Public/ZelImplementation.h"
 
@@ -29,3 +32,17 @@ public:
 protected:
     ~IHTMLRasterBuffer() = default;
 };
+
+// A new row source of the class over `rows` rows of the caller's bytes,
+// rowBytes apart; null when the class is not there.
+inline InterfacePtr<IImageRowSource> NewHTMLRasterRows(uint8_t* bytes, int32_t rowBytes, int32_t rows)
+{
+    InterfacePtr<IImageRowSource> source(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
+    InterfacePtr<IHTMLRasterBuffer> buffer(source, IHTMLRasterBuffer::kDefaultIID);
+    if (!buffer)
+        return {};
+    buffer->SetBuffer(bytes);
+    buffer->SetRowBytes(rowBytes);
+    buffer->SetRowCount(rows);
+    return source;
+}

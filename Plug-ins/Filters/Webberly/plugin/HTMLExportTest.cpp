@@ -720,12 +720,8 @@ void WriteJpeg(const std::string& path)
     std::vector<uint8_t> gray(64);
     for (size_t i = 0; i < gray.size(); ++i)
         gray[i] = uint8_t(i * 4);
-    InterfacePtr<IImageRowSource> rows(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
-    InterfacePtr<IHTMLRasterBuffer> buffer(rows, IHTMLRasterBuffer::kDefaultIID);
-    ASSERT_TRUE(buffer);
-    buffer->SetBuffer(gray.data());
-    buffer->SetRowBytes(8);
-    buffer->SetRowCount(8);
+    InterfacePtr<IImageRowSource> rows = NewHTMLRasterRows(gray.data(), 8, 8);
+    ASSERT_TRUE(rows);
     InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
     for (auto [key, value] : {std::pair{kImageWidthAttr, 8}, {kImageHeightAttr, 8}, {kImageBitsAttr, 8},
                               {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1}})

@@ -87,19 +87,6 @@ InterfacePtr<IImageAttributeList> Attributes(const ImageSize& size, int32_t samp
     return a;
 }
 
-// The module's row source over rows the caller keeps.
-InterfacePtr<IImageRowSource> RowsOver(std::vector<uint8_t>& bytes, int32_t rowBytes, int32_t rows)
-{
-    InterfacePtr<IImageRowSource> source(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
-    InterfacePtr<IHTMLRasterBuffer> buffer(source, IHTMLRasterBuffer::kDefaultIID);
-    if (!buffer)
-        return {};
-    buffer->SetBuffer(bytes.data());
-    buffer->SetRowBytes(rowBytes);
-    buffer->SetRowCount(rows);
-    return source;
-}
-
 // Writes the image through the filter into a temporary renamed over the
 // path once every step succeeded.
 bool WriteImage(IImageWriteFormat* filter, IImageAttributeList* a, IImageRowSource* rows, const std::string& path)
@@ -188,7 +175,7 @@ int32_t FilterQuality(int32_t quality)
     }
 }
 
-bool WriteJpeg(const std::vector<uint8_t>& white, const ImageSize& size, IHTMLExportOptions& options,
+bool WriteJpeg(std::vector<uint8_t>& white, const ImageSize& size, IHTMLExportOptions& options,
                const std::string& path)
 {
     InterfacePtr<IImageWriteFormat> filter(CreateObjectTyped<IImageWriteFormat>(kJPEGExportFilterBoss));
@@ -198,8 +185,7 @@ bool WriteJpeg(const std::vector<uint8_t>& white, const ImageSize& size, IHTMLEx
     settings->SetQuality(FilterQuality(options.GetJPEGQuality()));
     settings->SetFormatMethod(options.GetJPEGFormatMethod() == kHTMLJPEGProgressive ? IJPEGSettings::kProgressive
                                                                                     : IJPEGSettings::kBaseline);
-    std::vector<uint8_t> rows(white);
-    InterfacePtr<IImageRowSource> source = RowsOver(rows, size.width * 3, size.height);
+    InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(white.data(), size.width * 3, size.height);
     InterfacePtr<IImageAttributeList> a = Attributes(size, 3);
     return WriteImage(filter.get(), a.get(), source.get(), path);
 }
@@ -245,7 +231,7 @@ bool WriteGif(const std::vector<uint8_t>& white, const std::vector<uint8_t>& bla
     if (!settings)
         return false;
     settings->SetInterlaced(options.GetGIFInterlace() == kHTMLGIFInterlaced ? kTrue : kFalse);
-    InterfacePtr<IImageRowSource> source = RowsOver(indexed, size.width * samples, size.height);
+    InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(indexed.data(), size.width * samples, size.height);
     return WriteImage(filter.get(), a.get(), source.get(), path);
 }
 

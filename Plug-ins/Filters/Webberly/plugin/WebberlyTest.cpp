@@ -466,19 +466,6 @@ TEST_F(Webberly, EarlierStoredOptionsGainTheEncoding)
     EXPECT_FALSE(ConvertStoredHTMLOptions(cut.stream, ignored.Writer()));
 }
 
-// The module's row source over rows of rowBytes (the buffer stays the caller's).
-InterfacePtr<IImageRowSource> RasterRows(std::vector<uint8_t>& bytes, int32_t rowBytes, int32_t rows)
-{
-    InterfacePtr<IImageRowSource> source(CreateObjectTyped<IImageRowSource>(kHTMLRasterRowSourceBoss));
-    InterfacePtr<IHTMLRasterBuffer> buffer(source, IHTMLRasterBuffer::kDefaultIID);
-    if (!buffer)
-        return {};
-    buffer->SetBuffer(bytes.data());
-    buffer->SetRowBytes(rowBytes);
-    buffer->SetRowCount(rows);
-    return source;
-}
-
 // Each request gets the rows it asks for, as many bytes a row as both sides
 // hold; a request past the buffer's rows writes nothing and is refused.
 TEST_F(Webberly, TheRasterRowSourceStaysInItsBuffer)
@@ -487,7 +474,7 @@ TEST_F(Webberly, TheRasterRowSourceStaysInItsBuffer)
     std::vector<uint8_t> pixels(size_t(kRowBytes) * kRows);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = uint8_t(i + 1);
-    InterfacePtr<IImageRowSource> source = RasterRows(pixels, kRowBytes, kRows);
+    InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(pixels.data(), kRowBytes, kRows);
     ASSERT_TRUE(source);
     static const struct {
         int32_t first, rows, rowBytes;
@@ -592,7 +579,7 @@ TEST_F(Webberly, PalettesGoThroughTheHostsGifFilter)
         InterfacePtr<IZelStream> stream(StreamUtil::CreateFileStreamWrite(std::fopen(path.c_str(), "wb")));
         ASSERT_TRUE(filter->Open(stream.get()));
         ASSERT_TRUE(filter->Setup(a.get()));
-        InterfacePtr<IImageRowSource> source = RasterRows(indexed, kW * 2, kH);
+        InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(indexed.data(), kW * 2, kH);
         ASSERT_TRUE(source);
         ASSERT_TRUE(filter->WriteRows(source.get()));
         ASSERT_TRUE(filter->Close());
