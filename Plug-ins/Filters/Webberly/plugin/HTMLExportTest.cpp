@@ -712,6 +712,16 @@ TEST_F(HTMLExport, AnImageThatCannotBeWrittenGivesNoElement)
     EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
     EXPECT_NE(html.find("Still written"), std::string::npos);
     EXPECT_EQ(Contents(Path("images")), "not a folder");
+
+    // With the folder free, an item wider than an image may be gets no
+    // element either; the other is written.
+    std::filesystem::remove(Path("images"));
+    ASSERT_NE(AddDrawnFrame(pages[0], 0, 400, 40000, 10), kInvalidUID);
+    Export(file);
+    const std::string again = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(Count(again, "<IMG"), 1u) << again;
+    EXPECT_NE(again.find("width=\"40\" src=\"images/image1.gif\""), std::string::npos) << again;
 }
 
 // An 8 x 8 gray JPEG written by the host's JPEG filter.

@@ -36,11 +36,21 @@ struct ImageSize {
     int32_t width = 1, height = 1;
 };
 
+// A side in whole pixels, at least 1; past kMaxSide (or not a number) it
+// is kMaxSide + 1, which no image takes.
+int32_t Side(double from, double to)
+{
+    const double side = std::floor(to - from + 0.5);
+    if (side != side || side > kMaxSide)
+        return kMaxSide + 1;
+    return side < 1 ? 1 : int32_t(side);
+}
+
 ImageSize SizeOf(const ZelRect& b)
 {
     ImageSize s;
-    s.width = std::max<int32_t>(1, int32_t(std::floor(double(b.right) - double(b.left) + 0.5)));
-    s.height = std::max<int32_t>(1, int32_t(std::floor(double(b.bottom) - double(b.top) + 0.5)));
+    s.width = Side(double(b.left), double(b.right));
+    s.height = Side(double(b.top), double(b.bottom));
     return s;
 }
 
