@@ -193,6 +193,22 @@ protected:
     ~IImageWriteFormat() = default;
 };
 
+// The import filter manager (class 0x170e): the reader of a stream's format.
+constexpr ClassID kImageFilterManagerBoss{0x170e};
+
+class IImageFilterManager : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x170e};
+    // 3: a new reader (IImageReadFormat; its boss answers
+    // IImageReadFormatInfo) of the first format among the providers of
+    // service 0x1701 that takes the stream, whose position is unchanged;
+    // null when none does.
+    virtual IImageReadFormat* QueryFilterFor(IZelStream* stream) = 0;
+
+protected:
+    ~IImageFilterManager() = default;
+};
+
 // Host utility (0xfeb3, on the utilities boss): writing image files.
 class IImageExportUtils : public IZelUnknown {
 public:
@@ -207,6 +223,28 @@ public:
 
 protected:
     ~IImageExportUtils() = default;
+};
+
+// The JPEG export filter (class 0x1d02): the host's JPEG export format
+// (gray or RGB of 8 bits) with its settings below; the format's own class
+// 0x1707 writes as a filter left at its first settings.
+constexpr ClassID kJPEGExportFilterBoss{0x1d02};
+
+class IJPEGSettings : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1d01};
+    enum FormatMethod : int32_t { kBaseline = 0, kProgressive = 2 };
+    static constexpr int32_t kMaxQuality = 9;
+    // 3: 0 (smallest files) to kMaxQuality (best pictures); 8 at first.
+    // Values outside that range change nothing. Read by WriteRows.
+    virtual void SetQuality(int32_t quality) = 0;
+    virtual int32_t GetQuality() = 0;                  // 4
+    // 5: kBaseline (at first) or kProgressive; any other value changes nothing.
+    virtual void SetFormatMethod(int32_t method) = 0;
+    virtual int32_t GetFormatMethod() = 0;             // 6
+
+protected:
+    ~IJPEGSettings() = default;
 };
 
 // The GIF export filter (class 0x3b02): IImageWriteFormat and

@@ -49,10 +49,7 @@ uint8_t* HostImage::Rows(int32_t plane, int32_t firstRow, int32_t rows, int32_t*
     return planes[size_t(plane)].data() + uint64_t(firstRow) * shape.RowBytes();
 }
 
-namespace {
-
-// A new reader of the first provider class whose format the stream holds.
-InterfacePtr<IImageReadFormat> FindReader(IK2ServiceRegistry* registry, IZelStream* stream, ClassID* cls)
+InterfacePtr<IImageReadFormat> FindImageReader(IK2ServiceRegistry* registry, IZelStream* stream, ClassID* cls)
 {
     const int32_t n = registry->GetServiceProviderCount(kImageReadFormatService);
     for (int32_t i = 0; i < n; ++i) {
@@ -65,6 +62,8 @@ InterfacePtr<IImageReadFormat> FindReader(IK2ServiceRegistry* registry, IZelStre
     }
     return {};
 }
+
+namespace {
 
 PlaceResult Fail(PlaceResult r, std::string why)
 {
@@ -82,7 +81,7 @@ PlaceResult PlaceImage(IK2ServiceRegistry* registry, IZelStream* stream, IImageA
     if (!registry || !stream || !attributes)
         return Fail(r, "nothing to place from");
     attributes->Clear();
-    InterfacePtr<IImageReadFormat> reader = FindReader(registry, stream, &r.reader);
+    InterfacePtr<IImageReadFormat> reader = FindImageReader(registry, stream, &r.reader);
     if (!reader)
         return Fail(r, "no image format reads this file");
     if (!reader->Open(stream))

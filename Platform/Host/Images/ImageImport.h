@@ -25,6 +25,10 @@ struct PlaceResult {
     std::string error;       // empty on success
 };
 
+// A new reader of the first provider class of service 0x1701 whose CanRead
+// takes the stream (its class in *cls); null when none does.
+InterfacePtr<IImageReadFormat> FindImageReader(IK2ServiceRegistry* registry, IZelStream* stream, ClassID* cls);
+
 // The stream is read from its current position. The attributes are set in
 // `attributes` (cleared first); rows go to the sink.
 PlaceResult PlaceImage(IK2ServiceRegistry* registry, IZelStream* stream, IImageAttributeList* attributes,

@@ -4,6 +4,7 @@
 #include "Platform/Host/Images/ImageFormatsPart.h"
 #include "Platform/Host/Images/GifWriteFormat.h"
 #include "Platform/Host/Images/JpegWriteFormat.h"
+#include "Platform/Host/Images/ReadFormats.h"
 #include "Platform/Public/GraphicsData.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -166,6 +167,7 @@ std::string RegisterImagesPart(HostRegistrar& r)
     std::string e = r.Class(kOffscreenBoss, kInvalidClass, {{IOffscreen::kDefaultIID.Get(), kOffscreenImpl.Get()}});
     e += RegisterJpegWriteFormat(r);
     e += RegisterGifWriteFormat(r);
+    e += RegisterReadFormats(r);
     e += RegisterImageFormatsPart(r);
     return e;
 }

@@ -1,11 +1,14 @@
 // The host's own JPEG export format (class 0x1707) over libjpeg: gray or
 // RGB images of 8 bits, written to the stream given to Open. Previews of
-// documents are written with it.
+// documents are written with it. The JPEG export filter (class 0x1d02) is
+// the same format with its settings (IJPEGSettings) on its boss: a quality
+// level and baseline or progressive scans.
 #include "Platform/Host/Images/JpegWriteFormat.h"
 
 #include "Platform/Host/Images/ImageAttributes.h"
 #include "Platform/Host/Images/StreamWriteFormat.h"
 #include "Platform/Public/IImages.h"
+#include "Platform/Public/InterfacePtr.h"
 
 #include <jpeglib.h>
 
@@ -72,7 +75,34 @@ struct JpegJob {
     IImageRowSource* source;
     int32_t width, height, channels;
     int32_t xDpi, yDpi;
+    int32_t quality; // libjpeg's 1 to 100
+    bool progressive;
     uint8_t* band; // kBandRows rows of width x channels
+};
+
+// A settings level (0 to IJPEGSettings::kMaxQuality) as libjpeg's quality:
+// the first level, 8, is the format's own 90.
+int32_t LibjpegQuality(int32_t level) { return 10 * level + 10; }
+
+class CJpegSettings : public CZelImplementation<IJPEGSettings> {
+public:
+    explicit CJpegSettings(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetQuality(int32_t quality) override
+    {
+        if (quality >= 0 && quality <= kMaxQuality)
+            m_quality = quality;
+    }
+    int32_t GetQuality() override { return m_quality; }
+    void SetFormatMethod(int32_t method) override
+    {
+        if (method == kBaseline || method == kProgressive)
+            m_method = method;
+    }
+    int32_t GetFormatMethod() override { return m_method; }
+
+private:
+    int32_t m_quality = 8;
+    int32_t m_method = kBaseline;
 };
 
 // Nothing but the job pointer lives across the setjmp.
@@ -97,7 +127,9 @@ bool Compress(const JpegJob* job, StreamDestination* destination)
     cinfo.input_components = job->channels;
     cinfo.in_color_space = job->channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_set_quality(&cinfo, job->quality, TRUE);
+    if (job->progressive)
+        jpeg_simple_progression(&cinfo);
     cinfo.density_unit = 1; // dots per inch
     cinfo.X_density = UINT16(job->xDpi);
     cinfo.Y_density = UINT16(job->yDpi);
@@ -157,7 +189,11 @@ public:
             return kFalse;
         std::vector<uint8_t> band(size_t(kBandRows) * size_t(m_width) * size_t(m_channels));
         auto destination = std::make_unique<StreamDestination>();
-        const JpegJob job{m_stream, source, m_width, m_height, m_channels, m_xDpi, m_yDpi, band.data()};
+        InterfacePtr<IJPEGSettings> settings(this, IJPEGSettings::kDefaultIID);
+        const int32_t level = settings ? settings->GetQuality() : 8;
+        const bool progressive = settings && settings->GetFormatMethod() == IJPEGSettings::kProgressive;
+        const JpegJob job{m_stream,          source,      m_width,     m_height,   m_channels,
+                          m_xDpi,            m_yDpi,      LibjpegQuality(level), progressive, band.data()};
         m_written = Compress(&job, destination.get());
         return m_written ? kTrue : kFalse;
     }
@@ -175,9 +211,15 @@ std::string RegisterJpegWriteFormat(HostRegistrar& r)
 {
     r.Implementation<CJpegWriteFormat>(kImageWriterImpl);
     r.Implementation<CJpegWriteFormatInfo>(kJpegWriteFormatInfoImpl);
-    return r.Class(kImageWriterBoss, kInvalidClass,
-                   {{IImageWriteFormat::kDefaultIID.Get(), kImageWriterImpl.Get()},
-                    {IImageWriteFormatInfo::kDefaultIID.Get(), kJpegWriteFormatInfoImpl.Get()}});
+    r.Implementation<CJpegSettings>(kJpegSettingsImpl);
+    std::string e = r.Class(kImageWriterBoss, kInvalidClass,
+                            {{IImageWriteFormat::kDefaultIID.Get(), kImageWriterImpl.Get()},
+                             {IImageWriteFormatInfo::kDefaultIID.Get(), kJpegWriteFormatInfoImpl.Get()}});
+    e += r.Class(kJPEGExportFilterBoss, kInvalidClass,
+                 {{IImageWriteFormat::kDefaultIID.Get(), kImageWriterImpl.Get()},
+                  {IImageWriteFormatInfo::kDefaultIID.Get(), kJpegWriteFormatInfoImpl.Get()},
+                  {IJPEGSettings::kDefaultIID.Get(), kJpegSettingsImpl.Get()}});
+    return e;
 }
 
 } // namespace host

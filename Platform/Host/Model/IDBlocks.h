@@ -142,7 +142,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7fd00, 0x7fd7f, SubLayer::kTools, "tools, trackers"},
     {0x7fd80, 0x7fdff, SubLayer::kText, "text, once its first block filled"},
     {0x7fe20, 0x7fe3f, SubLayer::kText, "text: a composer's ruby runs"},
-    {0x7fe40, 0x7fe4f, SubLayer::kImages, "GIF export format"},
+    {0x7fe40, 0x7fe4f, SubLayer::kImages, "GIF and JPEG export filters, JPEG and GIF import formats"},
     {0x7fe50, 0x7fe5f, SubLayer::kText, "text: the insertion signal (0x7fe5e-f: its test's recorder)"},
     // the rest of 0x7fe00-0x7ffff: not given out yet.
 };

@@ -1,8 +1,9 @@
 // A document exported as one HTML file: the time a character (one text
 // frame holding n characters in paragraphs of 64, every other paragraph
-// with a run of its own size; 10^4 to 10^6) and the time an item (n text
-// frames, 100 on each page, 10^4 to 10^5) stay flat: the export costs what
-// it writes.
+// with a run of its own size; 10^4 to 10^6), the time an item (n text
+// frames, 100 on each page, 10^4 to 10^5) and the time a drawn item (n
+// frames written as image files, 100 on each page, 10^4 to 10^5) stay
+// flat: the export costs what it writes.
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -11,10 +12,14 @@
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -140,6 +145,40 @@ void BM_ExportItems(benchmark::State& state)
 // Up to 10^5 items: the document of 10^6 text frames (each its own story)
 // needs some 7 GB to make, more than a shared machine should give a run.
 BENCHMARK(BM_ExportItems)->RangeMultiplier(10)->Range(10000, 100000)->Unit(benchmark::kMillisecond);
+
+// Each frame a GIF of its own in the images folder, which fills up over the
+// iterations: a new image's number is found from the last one taken.
+void BM_ExportDrawnItems(benchmark::State& state)
+{
+    const int64_t n = std::getenv("VELTRANE_BENCH_SMOKE") ? 10000 : state.range(0);
+    BenchHost b;
+    if (!b.ok) {
+        state.SkipWithError("host");
+        return;
+    }
+    UID spread = b.FirstSpread();
+    for (int64_t i = 0; i < n; ++i) {
+        if (i > 0 && i % 100 == 0) {
+            b.db->BeginTransaction("Spread");
+            spread = host::NewSpread(b.db, ZelRect{0, 0, 612, 792}, 1);
+            b.db->EndTransaction();
+        }
+        InterfacePtr<ISpread> s(b.db, spread, ISpread::kDefaultIID);
+        const ZelRect page = s->GetBounds();
+        const double top = page.top + 7.0 * static_cast<double>(i % 100);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+            ->Set(b.db, kSplineItemBoss, 0, spread, {{page.left + 36, top}, {page.left + 56, top + 6}});
+        if (CmdUtils::ProcessCommand(cmd) != 0) {
+            state.SkipWithError("frame");
+            return;
+        }
+    }
+    b.Export(state);
+    state.counters["per_item"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                             benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ExportDrawnItems)->RangeMultiplier(10)->Range(10000, 100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Plug-ins/Filters/Webberly/HTMLStyles.h"
 #include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
 
 #include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Public/FileUtils.h"
@@ -99,6 +100,9 @@ struct ExportRun {
     TaskProgressBar* progress = nullptr; // with the full interface only
     int32_t exportedItems = 0;
     std::string pendingMessage;
+    std::string imagesFolder; // beside the output file
+    int32_t nextImageNumber = 1;
+    std::string backgroundURL; // the copied background image, when there is one
     // The hyperlinks of the document's text, by story, in text order; read
     // once an export.
     struct TextLink {
@@ -167,6 +171,12 @@ void StartFile(ExportRun& run, ExportFile& file, const std::u16string& title)
             rule.AddColor("background-color", *color);
             file.body->SetStyleAttribute("style", rule);
         }
+    } else if (background == kHTMLBackgroundImage && !run.backgroundURL.empty()) {
+        // Strict's BODY has no background attribute. The URL is
+        // percent-encoded: nothing in it ends the url().
+        CSSRule rule;
+        rule.AddDeclaration("background-image", "url(" + run.backgroundURL + ")");
+        file.body->SetStyleAttribute("style", rule);
     }
     run.zIndex = 1;
     run.runningTop = 0;
@@ -839,9 +849,10 @@ void PositionItemDiv(ExportRun& run, ExportFile& file, HTMLContainer& div, const
     ++run.layer;
 }
 
-// The page's text frames, in drawing order, each as its DIV; without a
-// file only counted (for the progress bar: frames of shown layers,
-// wherever they lie). False when the user cancelled.
+// The page's text frames and the items drawn as images, in drawing order,
+// each as its DIV; without a file only counted (for the progress bar:
+// items of shown layers, wherever they lie). False when the user
+// cancelled.
 bool ExportPageItems(ExportRun& run, ExportFile* file, const ExportPage& page, int32_t* count = nullptr)
 {
     InterfacePtr<IHierarchy> spread(run.db, page.spread, IHierarchy::kDefaultIID);
@@ -866,7 +877,8 @@ bool ExportPageItems(ExportRun& run, ExportFile* file, const ExportPage& page, i
         const UID uid = stack.back();
         stack.pop_back();
         InterfacePtr<ITextFrame> frame(run.db, uid, ITextFrame::kDefaultIID);
-        if (!frame) {
+        const bool rendered = !frame && IsRenderedItem(run.db, uid);
+        if (!frame && !rendered) {
             InterfacePtr<IHierarchy> node(run.db, uid, IHierarchy::kDefaultIID);
             if (node)
                 for (int32_t i = node->GetChildCount(); i-- > 0;)
@@ -887,10 +899,25 @@ bool ExportPageItems(ExportRun& run, ExportFile* file, const ExportPage& page, i
                 shown.replace(at, 2, std::to_string(++run.exportedItems));
             run.progress->DoTask(ZelString(shown));
         }
-        const ZelRect bounds = frame->GetBounds();
+        InterfacePtr<IGeometry> geometry(run.db, uid, IGeometry::kDefaultIID);
+        const ZelRect bounds = frame ? frame->GetBounds() : geometry ? geometry->GetBounds() : ZelRect{};
         const ZelRect& ref = page.bounds;
         if (bounds.right <= ref.left || bounds.left >= ref.right || bounds.bottom <= ref.top || bounds.top >= ref.bottom)
             continue; // wholly outside the page
+        if (rendered) {
+            // An item that cannot be written gets no DIV; the pending
+            // message says so at the end.
+            std::unique_ptr<HTMLElement> img =
+                ExportRenderedItem(UIDRef(run.db, uid), bounds, *run.options, run.imagesFolder, run.nextImageNumber,
+                                   run.pendingMessage);
+            if (!img)
+                continue;
+            auto div = MakeHTMLDiv();
+            div->AppendChild(std::move(img));
+            PositionItemDiv(run, *file, *div, bounds, ref);
+            file->body->AppendChild(std::move(div));
+            continue;
+        }
         ITextModel* rawModel = nullptr;
         int32_t start = 0, length = 0;
         if (!FrameTextRange(run.db, uid, &rawModel, &start, &length))
@@ -970,6 +997,9 @@ void ExportDocument(const SysFile& output, IDocument* document, int32_t uiFlags)
         if (options->GetPageExport(page.index) != kHTMLSkipPage)
             ++exported;
     const std::string outputPath = output.GetPath();
+    run.imagesFolder = ImagesFolderBeside(outputPath, *options);
+    if (options->GetBackgroundKind(0) == kHTMLBackgroundImage && options->GetBackgroundImage(0))
+        run.backgroundURL = CopyBackgroundImage(*options->GetBackgroundImage(0), *options, run.imagesFolder);
     ReadTextLinks(run, document, pages, outputPath);
     // With the full interface: a progress bar of the items to export, which
     // the user may cancel.

@@ -5,6 +5,7 @@
 // file and the navigation links of one file a page.
 #include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/IHTMLRasterBuffer.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Images/ImageFormatsPart.h"
@@ -26,9 +27,13 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IExportProvider.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IImageFormats.h"
+#include "Platform/Public/IImages.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -138,6 +143,20 @@ protected:
         model->Insert(0, WideString(text));
         m_db->EndTransaction();
         return frame;
+    }
+    // A frame of the host's own (a drawn outline, nothing inside), offset
+    // (dx, dy) from the page's top left corner.
+    UID AddDrawnFrame(UID page, double dx, double dy, double w, double h)
+    {
+        const ZelRect p = PageBounds(page);
+        InterfacePtr<IHierarchy> pageNode(m_db, page, IHierarchy::kDefaultIID);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+        InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+            ->Set(m_db, kSplineItemBoss, 0, pageNode->GetParentUID(),
+                  {{p.left + dx, p.top + dy}, {p.left + dx + w, p.top + dy + h}});
+        if (CmdUtils::ProcessCommand(cmd) != 0 || cmd->GetItemList()->Length() != 1)
+            return kInvalidUID;
+        return (*cmd->GetItemList())[0];
     }
     InterfacePtr<IExportProvider> Provider() const
     {
@@ -587,6 +606,181 @@ TEST_F(HTMLExport, EveryEncodingGivesAValidFileOfItsCharset)
                   std::string::npos);
         EXPECT_NE(html.find(c.text), std::string::npos) << html;
     }
+}
+
+// Items that draw themselves become image files in the images folder, each
+// in its positioned DIV: GIF by default (transparent where the item paints
+// nothing, with the options' palette and interlacing), JPEG when the options
+// ask for it; every file is read back by its peer.
+TEST_F(HTMLExport, DrawnItemsBecomeImageFilesOfTheirSize)
+{
+    EXPECT_TRUE(InterfacePtr<IOffscreen>(CreateObjectTyped<IOffscreen>(ClassID{0x13908})))
+        << "the module's offscreen, which the items are drawn into";
+    const std::vector<UID> pages = Pages(1);
+    ASSERT_NE(AddDrawnFrame(pages[0], 50, 60, 40, 30), kInvalidUID);
+    ASSERT_NE(AddDrawnFrame(pages[0], 100, 200, 0.3, 12), kInvalidUID); // 1 pixel wide
+    AddFrame(pages[0], 36, 300, 200, 40, u"Beside the images");
+    static const struct {
+        const char* name;
+        int32_t format, palette, interlace, subFolder;
+        const char* src;       // of the first image
+        const char* peerCheck; // in gifsicle's --info, or djpeg's size
+    } kCases[] = {
+        {"automatic", kHTMLImagesAutomatic, kHTMLPaletteAdaptive, kHTMLGIFInterlaced, kHTMLUseImagesSubFolder,
+         "images/image1.gif", "interlaced"},
+        {"web", kHTMLImagesGIF, kHTMLPaletteWeb, kHTMLGIFNotInterlaced, kHTMLNoImagesSubFolder, "image1.gif",
+         "transparent 216"},
+        {"jpeg", kHTMLImagesJPEG, kHTMLPaletteAdaptive, kHTMLGIFInterlaced, kHTMLUseImagesSubFolder,
+         "images/image1.jpg", "P6\n40 30\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        o->SetImageFormat(c.format);
+        o->SetGIFPalette(c.palette);
+        o->SetGIFInterlace(c.interlace);
+        o->SetUseImagesSubFolder(c.subFolder);
+        const std::string folder = Path(c.name);
+        std::filesystem::create_directories(folder);
+        const std::string file = folder + "/drawn.html";
+        Export(file);
+        const std::string html = Contents(file);
+        ExpectValid(file);
+        const std::string first = c.src;
+        const std::string second = first.substr(0, first.size() - 5) + "2" + first.substr(first.size() - 4);
+        EXPECT_NE(html.find("<DIV id=\"layer1\">\r\n<IMG style=\"border-width: 0px\" height=\"30\" width=\"40\" src=\"" +
+                            first + "\" alt=\"image1" + first.substr(first.size() - 4) + "\">\r\n\t\t</DIV>"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("#layer1 {position: absolute; top: 60px; left: 50px; height: 30px; width: 40px;"),
+                  std::string::npos)
+            << html;
+        EXPECT_NE(html.find("height=\"12\" width=\"1\" src=\"" + second + "\""), std::string::npos) << html;
+        EXPECT_NE(html.find("Beside the images"), std::string::npos);
+
+        const std::string image = folder + "/" + first;
+        ASSERT_TRUE(std::filesystem::exists(image)) << image;
+        EXPECT_TRUE(std::filesystem::exists(folder + "/" + second));
+        if (c.format == kHTMLImagesJPEG) {
+            const PeerOutput read = RunPeer("djpeg -pnm -outfile " + image + ".ppm " + image);
+            ASSERT_EQ(read.status, 0) << read.output;
+            EXPECT_EQ(Contents(image + ".ppm").substr(0, 9), c.peerCheck);
+            continue;
+        }
+        const PeerOutput info = RunPeer("gifsicle --info " + image);
+        ASSERT_EQ(info.status, 0) << info.output;
+        EXPECT_NE(info.output.find("logical screen 40x30"), std::string::npos) << info.output;
+        EXPECT_NE(info.output.find("transparent"), std::string::npos) << "the frame's inside is unpainted";
+        EXPECT_NE(info.output.find(c.peerCheck), std::string::npos) << info.output;
+        EXPECT_EQ(info.output.find("interlaced") != std::string::npos, c.interlace == kHTMLGIFInterlaced);
+        // The outline is opaque, the inside it leaves unpainted transparent.
+        const PeerOutput rgba = RunPeer("convert " + image + " -depth 8 rgba:-");
+        ASSERT_EQ(rgba.output.size(), size_t(40 * 30 * 4)) << rgba.output.substr(0, 200);
+        auto alpha = [&](int x, int y) { return uint8_t(rgba.output[size_t(y * 40 + x) * 4 + 3]); };
+        for (int x = 0; x < 40; x += 13) {
+            EXPECT_EQ(alpha(x, 0), 255) << x;
+            EXPECT_EQ(alpha(x, 29), 255) << x;
+        }
+        EXPECT_EQ(alpha(0, 15), 255);
+        EXPECT_EQ(alpha(20, 15), 0);
+        EXPECT_EQ(alpha(5, 5), 0);
+    }
+
+    // Exporting again beside the images of the last run keeps them: the
+    // new images take the next free numbers.
+    const std::string folder = Path("jpeg");
+    const std::string kept = Contents(folder + "/images/image1.jpg");
+    Export(folder + "/drawn.html");
+    const std::string html = Contents(folder + "/drawn.html");
+    EXPECT_NE(html.find("src=\"images/image3.jpg\""), std::string::npos) << html;
+    EXPECT_NE(html.find("src=\"images/image4.jpg\""), std::string::npos) << html;
+    EXPECT_EQ(Contents(folder + "/images/image1.jpg"), kept);
+}
+
+// An image that cannot be written gives no element and leaves the rest of
+// the page: a file stands where the images folder would be made.
+TEST_F(HTMLExport, AnImageThatCannotBeWrittenGivesNoElement)
+{
+    const std::vector<UID> pages = Pages(1);
+    ASSERT_NE(AddDrawnFrame(pages[0], 50, 60, 40, 30), kInvalidUID);
+    AddFrame(pages[0], 36, 300, 200, 40, u"Still written");
+    std::ofstream(Path("images")) << "not a folder";
+    const std::string file = Path("blocked.html");
+    Export(file);
+    const std::string html = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(html.find("<IMG"), std::string::npos) << html;
+    EXPECT_NE(html.find("Still written"), std::string::npos);
+    EXPECT_EQ(Contents(Path("images")), "not a folder");
+
+    // With the folder free, an item wider than an image may be gets no
+    // element either; the other is written.
+    std::filesystem::remove(Path("images"));
+    ASSERT_NE(AddDrawnFrame(pages[0], 0, 400, 40000, 10), kInvalidUID);
+    Export(file);
+    const std::string again = Contents(file);
+    ExpectValid(file);
+    EXPECT_EQ(Count(again, "<IMG"), 1u) << again;
+    EXPECT_NE(again.find("width=\"40\" src=\"images/image1.gif\""), std::string::npos) << again;
+}
+
+// An 8 x 8 gray JPEG written by the host's JPEG filter.
+void WriteJpeg(const std::string& path)
+{
+    std::vector<uint8_t> gray(64);
+    for (size_t i = 0; i < gray.size(); ++i)
+        gray[i] = uint8_t(i * 4);
+    InterfacePtr<IImageRowSource> rows = NewHTMLRasterRows(gray.data(), 8, 8);
+    ASSERT_TRUE(rows);
+    InterfacePtr<IImageAttributeList> a(CreateObjectTyped<IImageAttributeList>(kImageAttributesBoss));
+    for (auto [key, value] : {std::pair{kImageWidthAttr, 8}, {kImageHeightAttr, 8}, {kImageBitsAttr, 8},
+                              {kImageColorSpaceAttr, kImageGray}, {kImageSamplesAttr, 1}})
+        a->SetAttribute(key, 4, &value, 0);
+    ASSERT_TRUE(Utils<IImageExportUtils>()->ExportImage(kJPEGExportFilterBoss, a, rows, SysFile(path)));
+}
+
+// The page background image is copied byte for byte into the images folder
+// and named in the BODY's style, but only when the host's import finds it a
+// GIF or JPEG: a file of another format under either name, or one that is
+// not there, is not copied and the BODY has no background image.
+TEST_F(HTMLExport, OnlyARealGifOrJpegBackgroundIsCopied)
+{
+    const std::vector<UID> pages = Pages(1);
+    AddFrame(pages[0], 36, 36, 200, 50, u"On a background");
+    WriteJpeg(Path("photo.jpg"));
+    std::ofstream(Path("fake.gif"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    static const struct {
+        const char* source;
+        const char* copy; // in the images folder; null: none
+    } kCases[] = {
+        {"photo.jpg", "photo1.jpg"},
+        {"photo.jpg", "photo2.jpg"}, // the first copy stays
+        {"fake.gif", nullptr},
+        {"gone.jpg", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.source);
+        std::filesystem::create_directories(Path("site"));
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        const SysFile image(Path(c.source));
+        o->SetBackgroundImage(0, &image);
+        o->SetBackgroundKind(0, kHTMLBackgroundImage);
+        const std::string file = Path("site/page.html");
+        Export(file);
+        const std::string html = Contents(file);
+        ExpectValid(file);
+        if (!c.copy) {
+            EXPECT_EQ(html.find("background-image"), std::string::npos) << html;
+            EXPECT_FALSE(std::filesystem::exists(Path(std::string("site/images/") + c.source)));
+            continue;
+        }
+        EXPECT_NE(html.find(std::string("<BODY style=\"background-image: url(images/") + c.copy + ")\">"),
+                  std::string::npos)
+            << html;
+        const PeerOutput same = RunPeer("cmp " + Path(c.source) + " " + Path(std::string("site/images/") + c.copy));
+        EXPECT_EQ(same.status, 0) << same.output;
+    }
+    EXPECT_TRUE(std::filesystem::exists(Path("site/images/photo1.jpg")));
 }
 
 TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

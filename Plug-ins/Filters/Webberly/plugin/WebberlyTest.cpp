@@ -4,6 +4,7 @@
 // damaged, and of the earlier format).
 #include "Plug-ins/Filters/Webberly/HTMLExportSettings.h"
 #include "Plug-ins/Filters/Webberly/HTMLPalettes.h"
+#include "Plug-ins/Filters/Webberly/IHTMLRasterBuffer.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Program/HostParts.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -464,25 +466,61 @@ TEST_F(Webberly, EarlierStoredOptionsGainTheEncoding)
     EXPECT_FALSE(ConvertStoredHTMLOptions(cut.stream, ignored.Writer()));
 }
 
-// Rows of palette indices (and mask bytes) for the GIF filter.
-class IndexedRows final : public IImageRowSource {
-public:
-    IndexedRows(const std::vector<uint8_t>& bytes, size_t rowBytes) : m_bytes(bytes), m_rowBytes(rowBytes) {}
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    bool16 FillRows(RowRequest* r) override
-    {
-        for (int32_t y = 0; y < r->rows; ++y)
-            std::copy_n(m_bytes.data() + size_t(r->firstRow + y) * m_rowBytes, m_rowBytes,
-                        r->data + size_t(y) * size_t(r->rowBytes));
-        return kTrue;
+// Each request gets the rows it asks for, as many bytes a row as both sides
+// hold; a request past the buffer's rows writes nothing and is refused.
+TEST_F(Webberly, TheRasterRowSourceStaysInItsBuffer)
+{
+    constexpr int32_t kRowBytes = 4, kRows = 3;
+    std::vector<uint8_t> pixels(size_t(kRowBytes) * kRows);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint8_t(i + 1);
+    InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(pixels.data(), kRowBytes, kRows);
+    ASSERT_TRUE(source);
+    static const struct {
+        int32_t first, rows, rowBytes;
+        bool ok;
+        const char* expected; // the destination after, as hex bytes; '.' untouched (0xee)
+    } kCases[] = {
+        {0, 3, 4, true, "01020304 05060708 090a0b0c"},
+        {1, 2, 6, true, "05060708.. 090a0b0c.."}, // wider rows: their ends untouched
+        {2, 1, 2, true, "090a"},                  // narrower rows: cut
+        {0, 0, 4, true, ""},
+        {2, 2, 4, false, "........"}, // runs past the last row
+        {-1, 1, 4, false, "...."},
+        {3, 1, 4, false, "...."},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.rows));
+        std::vector<uint8_t> out(size_t(std::max(c.rows, 1)) * size_t(c.rowBytes), 0xee);
+        RowRequest request;
+        request.data = out.data();
+        request.firstRow = c.first;
+        request.rows = c.rows;
+        request.rowBytes = c.rowBytes;
+        EXPECT_EQ(source->FillRows(&request) != kFalse, c.ok);
+        std::string shown;
+        for (int32_t r = 0; r < c.rows; ++r) {
+            if (r)
+                shown += ' ';
+            for (int32_t b = 0; b < c.rowBytes; ++b) {
+                const uint8_t v = out[size_t(r) * size_t(c.rowBytes) + size_t(b)];
+                char hex[3];
+                std::snprintf(hex, sizeof hex, "%02x", v);
+                shown += v == 0xee ? std::string(".") : std::string(hex);
+            }
+        }
+        if (!c.ok)
+            shown.erase(std::remove(shown.begin(), shown.end(), ' '), shown.end());
+        EXPECT_EQ(shown, c.expected);
     }
-
-private:
-    const std::vector<uint8_t>& m_bytes;
-    size_t m_rowBytes;
-};
+    InterfacePtr<IHTMLRasterBuffer>(source, IHTMLRasterBuffer::kDefaultIID)->SetBuffer(nullptr);
+    std::vector<uint8_t> out(4, 0xee);
+    RowRequest request;
+    request.data = out.data();
+    request.rows = 1;
+    request.rowBytes = 4;
+    EXPECT_FALSE(source->FillRows(&request)) << "no buffer";
+}
 
 // Each palette the options offer, built from an image with transparent
 // corners, mapped and written by the host's GIF filter: gifsicle reads the
@@ -541,8 +579,9 @@ TEST_F(Webberly, PalettesGoThroughTheHostsGifFilter)
         InterfacePtr<IZelStream> stream(StreamUtil::CreateFileStreamWrite(std::fopen(path.c_str(), "wb")));
         ASSERT_TRUE(filter->Open(stream.get()));
         ASSERT_TRUE(filter->Setup(a.get()));
-        IndexedRows source(indexed, size_t(kW) * 2);
-        ASSERT_TRUE(filter->WriteRows(&source));
+        InterfacePtr<IImageRowSource> source = NewHTMLRasterRows(indexed.data(), kW * 2, kH);
+        ASSERT_TRUE(source);
+        ASSERT_TRUE(filter->WriteRows(source.get()));
         ASSERT_TRUE(filter->Close());
         stream = {};
 
