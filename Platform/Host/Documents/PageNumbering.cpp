@@ -88,8 +88,10 @@ public:
             return;
         if (node == db->GetRootUID())
             m_orderStale = true;
-        else
-            m_dirty.push_back(node);
+        else if (m_dirty.empty() || m_dirty.back() != node)
+            m_dirty.push_back(node); // items added one after another to one spread tell it once
+        if (m_dirty.size() > m_spreads.size() + 64)
+            m_built = false; // more to count again than to count afresh
     }
     int32_t Count(IDataBase* db)
     {
