@@ -592,9 +592,14 @@ public:
             return;
         text->Clear();
         IDataBase* db = ::GetDataBase(this);
-        // Each page found through the index; only the pages that open or
-        // close a run are named.
-        auto at = [this](UID page) { return GetPageIndex(page); };
+        // A few pages are found through the index; a list of a good part of
+        // the document through one walk of the spreads into a table by UID,
+        // which reads no page object. Only the pages that open or close a run
+        // are named.
+        std::optional<PageIndex> table;
+        if (int64_t(list.Length()) * 8 >= int64_t(GetPageCount()))
+            table.emplace(PagesOf(db));
+        auto at = [this, &table](UID page) { return table ? table->Find(page) : GetPageIndex(page); };
         InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
         std::optional<PageNamer> namer;
         if (!absoluteNumbers)
