@@ -61,6 +61,8 @@ constexpr ImplementationID kStyleNameImpl{0x13c};
 constexpr ImplementationID kStyleListRoleImpl{0x15d};
 constexpr ImplementationID kStyleListRole2Impl{0x1001};
 constexpr ImplementationID kItemNotificationUtilsImpl{0xffe5};
+constexpr ImplementationID kApplyGraphicAttrAnnouncerImpl{0x7f507};
+constexpr ImplementationID kApplyDefaultsAnnouncerImpl{0x7f508};
 // The style-sync service's provider (0x124) of a plug-in's sync class.
 constexpr ImplementationID kStyleSyncServiceProviderImpl{0x10726};
 // The defaults of a workspace (IUIDData 0x1004 names it) get the list of

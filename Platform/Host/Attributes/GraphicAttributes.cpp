@@ -2,6 +2,7 @@
 // lists of page items and of the workspaces' defaults, the apply commands
 // and the utilities around them.
 #include "Platform/Host/Attributes/AttributesPart.h"
+#include "Platform/Host/Commands/CommandProcessor.h"
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -207,14 +208,21 @@ protected:
                 list->ApplyAttributes(perItem[size_t(i)]);
         }
     }
-    void DoNotify() override
+    ZelString* CreateName() override { return new ZelString("Apply Attributes"); }
+};
+
+// The items and their document hear the apply under the page-item
+// attribute protocol once it is done, and again after its undo and redo
+// (the selection reads the attributes again), never before it runs.
+class CApplyGraphicAttrAnnouncer : public CZelImplementation<ICommandAnnouncer> {
+public:
+    explicit CApplyGraphicAttrAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Announce(ICommand* cmd) override
     {
         Utils<IItemNotificationUtils> notify;
-        if (notify)
-            notify->NotifyItemsChanged(*GetItemList(), kApplyGraphicAttrCmdBoss, IID_IPAGEITEMATTRPROTOCOL,
-                                       static_cast<ICommand*>(this));
+        if (cmd && notify && cmd->GetCommandState() != ICommand::kNotDone && cmd->GetItemList())
+            notify->NotifyItemsChanged(*cmd->GetItemList(), kApplyGraphicAttrCmdBoss, IID_IPAGEITEMATTRPROTOCOL, cmd);
     }
-    ZelString* CreateName() override { return new ZelString("Apply Attributes"); }
 };
 
 // The defaults of the workspace named by IUIDData take the data's list.
@@ -237,14 +245,22 @@ protected:
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         defaults->ApplyDefaults(data->GetAttributeList());
     }
-    void DoNotify() override
+    ZelString* CreateName() override { return new ZelString("Apply Default Attributes"); }
+};
+
+// The workspace hears its defaults changed, as the apply does (above).
+class CApplyDefaultsAnnouncer : public CZelImplementation<ICommandAnnouncer> {
+public:
+    explicit CApplyDefaultsAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Announce(ICommand* cmd) override
     {
-        InterfacePtr<IUIDData> workspace(this, IUIDData::kDefaultIID);
+        if (!cmd || cmd->GetCommandState() == ICommand::kNotDone)
+            return;
+        InterfacePtr<IUIDData> workspace(cmd, IUIDData::kDefaultIID);
         InterfacePtr<ISubject> subject(workspace ? workspace->GetRef() : UIDRef(), ISubject::kDefaultIID);
         if (subject)
-            subject->Change(kApplyDefaultsCmdBoss, IGraphicDefaults::kDefaultIID, static_cast<ICommand*>(this));
+            subject->Change(kApplyDefaultsCmdBoss, IGraphicDefaults::kDefaultIID, cmd);
     }
-    ZelString* CreateName() override { return new ZelString("Apply Default Attributes"); }
 };
 
 // ---- utilities -----------------------------------------------------------------
@@ -315,6 +331,8 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     r.Implementation<CApplyGraphicAttrCmdData>(kApplyGraphicAttrCmdDataImpl);
     r.Implementation<CApplyGraphicAttrCmd>(kApplyGraphicAttrCmdImpl);
     r.Implementation<CApplyDefaultsCmd>(kApplyDefaultsCmdImpl);
+    r.Implementation<CApplyGraphicAttrAnnouncer>(kApplyGraphicAttrAnnouncerImpl);
+    r.Implementation<CApplyDefaultsAnnouncer>(kApplyDefaultsAnnouncerImpl);
     r.Implementation<CGraphicAttributeUtils>(kGraphicAttributeUtilsImpl);
     r.Implementation<CGraphicStyleUtils>(kGraphicStyleUtilsImpl);
     r.Implementation<CItemNotificationUtils>(kItemNotificationUtilsImpl);
@@ -344,11 +362,13 @@ std::string RegisterGraphicAttributes(HostRegistrar& r)
     e += r.Class(kStrokeTypeAttrBoss, kGraphicAttributeBaseBoss, {{IGraphicAttrInt32::kDefaultIID.Get(), kInt32ValueImpl.Get()}});
     e += r.Class(kApplyGraphicAttrCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kApplyGraphicAttrCmdImpl.Get()},
-                  {IApplyGraphicAttrCmdData::kDefaultIID.Get(), kApplyGraphicAttrCmdDataImpl.Get()}});
+                  {IApplyGraphicAttrCmdData::kDefaultIID.Get(), kApplyGraphicAttrCmdDataImpl.Get()},
+                  {ICommandAnnouncer::kDefaultIID.Get(), kApplyGraphicAttrAnnouncerImpl.Get()}});
     e += r.Class(kApplyDefaultsCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kApplyDefaultsCmdImpl.Get()},
                   {IApplyGraphicAttrCmdData::kDefaultIID.Get(), kApplyGraphicAttrCmdDataImpl.Get()},
-                  {IUIDData::kDefaultIID.Get(), 0x100d}});
+                  {IUIDData::kDefaultIID.Get(), 0x100d},
+                  {ICommandAnnouncer::kDefaultIID.Get(), kApplyDefaultsAnnouncerImpl.Get()}});
     return e;
 }
 

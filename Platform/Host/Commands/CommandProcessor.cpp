@@ -118,15 +118,20 @@ void CommandProcessor::TellModelChange(ICommand* cmd)
     subject->Change(identity ? identity->GetClass() : kInvalidClass, IID_IMODELCHANGEPROTOCOL, cmd);
 }
 
-void CommandProcessor::TellModelChange(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse)
+void CommandProcessor::Tell(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse)
 {
     // The list may change under the observers (one that runs a command
     // clears the redo side): tell a copy.
     std::vector<InterfacePtr<ICommand>> told = commands;
     if (reverse)
         std::reverse(told.begin(), told.end());
-    for (const auto& cmd : told)
+    // Each command as after its Do: the model change, then its own
+    // protocol's announcement, now in the state undo, redo or the put-back
+    // left it in.
+    for (const auto& cmd : told) {
         TellModelChange(cmd);
+        Announce(cmd);
+    }
 }
 
 void CommandProcessor::Report(const std::string& text)
@@ -201,7 +206,7 @@ void CommandProcessor::Revert(Step&& step, ICommand::CommandState state)
     PutBack(step);
     for (auto& cmd : step.commands)
         cmd->SetCommandState(state);
-    TellModelChange(step.commands, true); // the model-change observers heard them done
+    Tell(step.commands, true); // their observers heard them done
 }
 
 void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
@@ -323,7 +328,7 @@ int32_t CommandProcessor::Process(ICommand* cmd)
     std::string thrown;
     if (!GuardedVoid(&thrown, "command", [&] { cmd->Execute(); }))
         Report(thrown);
-    bool told = false;
+    bool told = false, announced = false;
     if (m_error == 0) {
         // Inside the step: what its observers do in answer joins it.
         cmd->SetCommandState(ICommand::kDone);
@@ -335,6 +340,7 @@ int32_t CommandProcessor::Process(ICommand* cmd)
         if (!GuardedVoid(&thrown, "DoNotify", [&] { cmd->ProcessNotification(); }))
             Report(thrown);
         Announce(cmd);
+        announced = true;
     }
 
     // A failure anywhere before the command is done fails it: a code that
@@ -343,6 +349,8 @@ int32_t CommandProcessor::Process(ICommand* cmd)
         cmd->SetCommandState(ICommand::kDoFailed);
         if (told)
             TellModelChange(cmd);
+        if (announced)
+            Announce(cmd); // its protocol heard it done
         if (outer)
             Revert(End(), ICommand::kDoFailed);
         return m_error;
@@ -504,7 +512,7 @@ void CommandProcessor::Replay(const std::vector<InterfacePtr<ICommand>>& command
     // No undo or redo from inside: the step is still being told.
     const bool was = m_replaying;
     m_replaying = true;
-    TellModelChange(commands, reverse);
+    Tell(commands, reverse);
     m_replaying = was;
 }
 

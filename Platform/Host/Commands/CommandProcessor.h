@@ -14,7 +14,9 @@
 // failed is put back, the processor tells the subject of the root object of
 // the command's database, with the command's class as the change and the
 // command (its state says which) as the changer. Commands need not broadcast
-// anything for it; DoNotify runs once, after Do.
+// anything for it; DoNotify runs once, after Do. A command's announcer (its
+// own protocol's observers, ICommandAnnouncer) is told at the same moments,
+// after the model change, so those observers hear undo and redo too.
 //
 // A failure inside a call into plug-in code (an exception in Do, DoNotify,
 // Undo, Redo or an observer's Update) is reported: the model's LastError and
@@ -132,8 +134,9 @@ private:
     // Tells the model-change observers of the command's database (when it is
     // tracked) that the command changed the model; false when one failed.
     void TellModelChange(ICommand* cmd);
-    // The same for each command of a step put back or replayed, in order.
-    void TellModelChange(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse);
+    // Each command of a step put back or replayed, in order: its model
+    // change and its announcement.
+    void Tell(const std::vector<InterfacePtr<ICommand>>& commands, bool reverse);
     static size_t Cost(const ChangeSet& set);
     // Drops the oldest undo steps until the history is within its bound.
     void Bound();
@@ -162,9 +165,11 @@ private:
 };
 
 // Host-private (0xfe14, on a command's boss): tells the observers of the
-// command's protocol of its state, once before it runs (state kNotDone) and
-// once when it is done (kDone). The change is the command's class, changedBy
-// the command.
+// command's protocol of its state: before it runs (state kNotDone), when it
+// is done (kDone), after each undo and redo of its step (kUndone, kRedone,
+// once the step's data are back), and when a step it was done in is put
+// back (kDoFailed, kAborted). The change is the command's class, changedBy
+// the command. An announcer that tells only of changes made skips kNotDone.
 class ICommandAnnouncer : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0xfe14};

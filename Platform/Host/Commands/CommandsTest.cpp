@@ -96,6 +96,38 @@ public:
     }
 };
 
+// Announces the set-value command on its database's root under a protocol
+// of its own, as the host's layers announce theirs.
+constexpr ZelIID kSetValueProtocol{0xfe6a};
+class CSetValueAnnouncer : public CZelImplementation<host::ICommandAnnouncer> {
+public:
+    explicit CSetValueAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Announce(ICommand* cmd) override
+    {
+        IDataBase* db = cmd->GetItemList()->GetDataBase();
+        if (InterfacePtr<ISubject> root{db, db->GetRootUID(), ISubject::kDefaultIID})
+            root->Change(kSetValueCmdBoss, kSetValueProtocol, cmd);
+    }
+};
+
+// Hears the set-value protocol: logs "<first item>:<command state>:<its
+// value now>", so a line tells whether the data were back when it came.
+class AnnouncedObserver : public CObserver {
+public:
+    explicit AnnouncedObserver(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
+    static inline std::vector<std::string> log;
+    void Update(ClassID, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (protocol != kSetValueProtocol || !changedBy)
+            return;
+        auto* cmd = static_cast<ICommand*>(changedBy);
+        const UIDRef item = cmd->GetItemList()->GetRef(0);
+        InterfacePtr<IItem> data(item, IItem::kDefaultIID);
+        log.push_back(std::to_string(item.GetUID().Get()) + ":" + std::to_string(cmd->GetCommandState()) + ":" +
+                      std::to_string(data ? data->Value() : -1));
+    }
+};
+
 class CountingObserver : public CObserver {
 public:
     explicit CountingObserver(IZelUnknown* boss) : CObserver(boss, IObserver::kDefaultIID) {}
@@ -150,7 +182,11 @@ protected:
             r.Implementation<CFailingCmd>(0xfe65);
             r.Implementation<ModelObserver>(0xfe67);
             r.Implementation<CFailingProvider>(0xfe68);
-            std::string e = r.Class(kSetValueCmdBoss, kInvalidClass, {{0x1001, 0xfe60}, {0x1002, 0x1007}});
+            r.Implementation<CSetValueAnnouncer>(0xfe69);
+            r.Implementation<AnnouncedObserver>(0xfe6a);
+            std::string e = r.Class(kSetValueCmdBoss, kInvalidClass,
+                                    {{0x1001, 0xfe60}, {0x1002, 0x1007}, {host::ICommandAnnouncer::kDefaultIID.Get(), 0xfe69}});
+            e += r.Class(0xfe6a, kInvalidClass, {{0xfe30, 0xfe6a}});
             e += r.Class(kFailingCmdBoss, kInvalidClass, {{0x1001, 0xfe65}, {0x1002, 0x1007}});
             e += r.Class(kDocRootBoss, kInvalidClass, {{0xfe70, 0xfe70}, {0x119, 0x12d}});
             e += r.Class(kModelObserverBoss, kInvalidClass, {{0xfe30, 0xfe67}});
@@ -496,6 +532,42 @@ TEST_F(CommandsTest, ModelChangeObserversHearDoUndoAndRedoOfEveryCommand)
     cmds->AbortCommandSequence(seq);
     EXPECT_EQ(ModelObserver::log, heard({ICommand::kDone, ICommand::kAborted}));
     EXPECT_EQ(Value(UID(4)), 0);
+}
+
+// A command's own protocol hears it as its model-change observers do:
+// before and after Do, after each undo and redo (the data already back, the
+// step's commands in reverse for undo), and when its step is put back.
+TEST_F(CommandsTest, AnnouncedCommandsAreHeardOnTheirProtocolThroughUndoRedoAndPutBack)
+{
+    InterfacePtr<IObserver> observer(CreateObjectTyped<IObserver>(ClassID(0xfe6a)));
+    RootSubject()->AttachObserver(observer, kSetValueProtocol, IObserver::kDefaultIID);
+    AnnouncedObserver::log.clear();
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(Set({UID(3)}, 5), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(AnnouncedObserver::log, (std::vector<std::string>{"3:0:0", "3:2:5", "3:3:0", "3:4:5"}));
+
+    AnnouncedObserver::log.clear();
+    ICommandSequence* seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(Set({UID(3)}, 1), 0);
+    ASSERT_EQ(Set({UID(4)}, 2), 0);
+    ASSERT_EQ(cmds->EndCommandSequence(seq), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(AnnouncedObserver::log, (std::vector<std::string>{"3:0:5", "3:2:1", "4:0:0", "4:2:2", "4:3:0", "3:3:5",
+                                                                 "3:4:1", "4:4:2"}));
+
+    // Aborted after it was done, or failed in Do after its change: a command
+    // heard done hears it put back; one never done is heard only before.
+    AnnouncedObserver::log.clear();
+    seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(Set({UID(5)}, 9), 0);
+    cmds->AbortCommandSequence(seq);
+    ASSERT_EQ(Set({UID(6)}, -1), IErrorUtils::kFailure);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    EXPECT_EQ(AnnouncedObserver::log, (std::vector<std::string>{"5:0:0", "5:2:9", "5:6:0", "6:0:0"}));
+    RootSubject()->DetachObserver(observer, kSetValueProtocol, IObserver::kDefaultIID);
 }
 
 // The history keeps at most its bound of steps and bytes, dropping the

@@ -5,6 +5,7 @@
 #include "Platform/Host/Model/Guarded.h"
 
 #include <algorithm>
+#include <utility>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -645,6 +646,14 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
             const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
             SetSection(r.data, c.impl, present ? &bytes : nullptr);
             SetSectionVersion(c.uid, c.impl, undo ? c.beforeVersion : c.afterVersion);
+            for (auto& [impl, notes] : m_applied)
+                if (impl == c.impl && !notes.overflowed) {
+                    notes.uids.push_back(c.uid);
+                    if (notes.uids.size() > kMaxAppliedNotes) {
+                        notes.uids = {};
+                        notes.overflowed = true;
+                    }
+                }
             if (r.boss) {
                 // A live boss (referenced, or released and kept read) takes
                 // the image at once, read in place: holders of the
@@ -705,6 +714,22 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
     }
     m_modified = true;
     m_recording = wasRecording;
+}
+
+void DataBase::WatchApplied(ImplementationID impl)
+{
+    for (const auto& watched : m_applied)
+        if (watched.first == impl)
+            return;
+    m_applied.emplace_back(impl, AppliedNotes{});
+}
+
+DataBase::AppliedNotes DataBase::TakeApplied(ImplementationID impl)
+{
+    for (auto& [watched, notes] : m_applied)
+        if (watched == impl)
+            return std::exchange(notes, AppliedNotes{});
+    return {};
 }
 
 void DataBase::BeginTransaction(const char* name)

@@ -151,6 +151,20 @@ public:
     // Writes every dirty object back into its record.
     void WriteBackAll();
 
+    // Sections of a watched implementation that Apply gave other images
+    // (undo, redo, a step put back) are noted by UID until taken, whether or
+    // not their boss is live, so that an index kept over such objects (the
+    // page list's over hierarchies) follows them at the cost of what
+    // changed. Past kMaxAppliedNotes untaken notes only the overflow is kept:
+    // the taker starts again from the objects.
+    struct AppliedNotes {
+        std::vector<UID> uids;
+        bool overflowed = false;
+    };
+    static constexpr size_t kMaxAppliedNotes = 1 << 16;
+    void WatchApplied(ImplementationID impl);
+    AppliedNotes TakeApplied(ImplementationID impl);
+
     // Copies objects of another database (or of this one) under new UIDs
     // (in the running change set, if any): each persistent implementation is
     // read in the source and written here through a stream whose fix-up
@@ -336,6 +350,7 @@ private:
     ChangeSink* m_sink = nullptr;
     std::string m_lastError;
     StepCounts m_counts;
+    std::vector<std::pair<ImplementationID, AppliedNotes>> m_applied; // by watched implementation
 };
 
 } // namespace host

@@ -375,12 +375,16 @@ protected:
 };
 
 // The document commands announce their state on the application's subject
-// under the document-list protocol.
+// under the document-list protocol: before and once done. An undo never
+// closes or opens a document again, so the undo or redo of a step they
+// joined is not announced.
 class CDocumentListAnnouncer : public CZelImplementation<ICommandAnnouncer> {
 public:
     explicit CDocumentListAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
     void Announce(ICommand* cmd) override
     {
+        if (!cmd || (cmd->GetCommandState() != ICommand::kNotDone && cmd->GetCommandState() != ICommand::kDone))
+            return;
         InterfacePtr<IBossIdentity> identity(cmd, IBossIdentity::kDefaultIID);
         InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(IHostLink::kDefaultIID));
         PlugInHost* host = HostOf(utils);

@@ -672,11 +672,14 @@ public:
             InstantiateOrNil(::GetDataBase(this), child, IHierarchy::kDefaultIID)));
         if (c)
             c->SetParentUID(::GetUID(this));
+        PageStructureChanged(::GetDataBase(this), ::GetUID(this));
     }
     void RemoveChild(UID child) override
     {
-        if (m_children.Remove(child))
-            ZelUnknownDirty();
+        if (!m_children.Remove(child))
+            return;
+        ZelUnknownDirty();
+        PageStructureChanged(::GetDataBase(this), ::GetUID(this));
     }
     void SetParentUID(UID parent) override
     {

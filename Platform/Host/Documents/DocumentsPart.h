@@ -113,6 +113,10 @@ constexpr ImplementationID kSectionCmdDataImpl{0x7f625};
 constexpr ImplementationID kNewSectionCmdImpl{0x7f626};
 constexpr ImplementationID kChangeSectionCmdImpl{0x7f627};
 std::string RegisterPageNumberingPart(HostRegistrar& registrar);
+// The child list of the node changed (a hierarchy's AddChild or
+// RemoveChild): the document's page list follows when the node is its root
+// or a spread.
+void PageStructureChanged(IDataBase* db, UID node);
 // The new-spread command 0x505 and its data 0x516 (SpreadCommands.cpp);
 // registered by RegisterDocumentsPart.
 constexpr ImplementationID kNewSpreadCmdDataImpl{0x7f628};

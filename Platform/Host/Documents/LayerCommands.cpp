@@ -130,7 +130,8 @@ protected:
         m_view->SetActiveLayer(m_new);
     }
     // The view's layer is put back after the databases; its observers
-    // (a palette's pen) hear it then, on the layer list's protocol.
+    // (a palette's pen) hear it from the command's announcer, on the layer
+    // list's protocol, once the undo or redo is done.
     void Undo() override { Set(m_old); }
     void Redo() override { Set(m_new); }
     ZelString* CreateName() override { return new ZelString("Set Active Layer"); }
@@ -138,12 +139,8 @@ protected:
 private:
     void Set(UID layer)
     {
-        if (!m_view)
-            return;
-        m_view->SetActiveLayer(layer);
-        IDataBase* db = m_view->GetDocument().GetDataBase();
-        if (InterfacePtr<ISubject> subject{db, db ? db->GetRootUID() : kInvalidUID, ISubject::kDefaultIID})
-            subject->Change(kSetActiveLayerCmdBoss, ZelIID(0x301), this);
+        if (m_view)
+            m_view->SetActiveLayer(layer);
     }
 
     InterfacePtr<ILayoutControlData> m_view;

@@ -518,8 +518,9 @@ public:
         InterfacePtr<ISubject> subject(db, db ? db->GetRootUID() : kInvalidUID, ISubject::kDefaultIID);
         if (identity && subject)
             subject->Change(identity->GetClass(), ZelIID(protocol), cmd);
-        // A layer's own observers (a palette's row) hear what changed it.
-        if (protocol == 0x302 && identity && items && cmd->GetCommandState() == ICommand::kDone)
+        // A layer's own observers (a palette's row) hear what changed it:
+        // once it is done, undone, redone or put back.
+        if (protocol == 0x302 && identity && items && cmd->GetCommandState() != ICommand::kNotDone)
             for (UID uid : items->UIDs())
                 if (db->GetClass(uid) == kDocumentLayerBoss)
                     if (InterfacePtr<ISubject> own{db, uid, ISubject::kDefaultIID})

@@ -5,10 +5,18 @@
 // had another section or changed its first stores nothing of sections: the
 // first section is stored only while it differs from a plain one (number 1,
 // Arabic, no prefix, no marker), the list once it holds another section.
-// Pages are found by walking the spreads (a spread's pages are its first
-// children), so the list costs the document's spreads and pages per call:
-// it keeps no index of its own yet.
+// A spread's pages are its first children. The page list keeps an index of
+// them (PageTable): the spreads in order with their page counts in a
+// Fenwick tree, so a page by number, a page's number and the count cost a
+// search of the spreads' counts and the one spread's children, not the
+// document. The index follows the hierarchies: their AddChild and
+// RemoveChild tell it of the root or spread that changed, and the
+// database notes the hierarchy sections undo and redo put back; a spread
+// whose children changed is counted again when next asked, a change of the
+// root's list of spreads lines the spreads up again (what that list costs
+// its own edit anyway).
 #include "Platform/Host/Commands/CommandProcessor.h"
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IDocument.h"
@@ -20,9 +28,11 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -54,11 +64,156 @@ std::vector<UID> PagesOf(IDataBase* db)
     return pages;
 }
 
-int32_t IndexIn(const std::vector<UID>& pages, UID page)
+// The pages of one spread: its children up to the first that is no page.
+int32_t CountPages(IDataBase* db, UID spread)
 {
-    const auto it = std::find(pages.begin(), pages.end(), page);
-    return it == pages.end() ? -1 : int32_t(it - pages.begin());
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    int32_t n = 0;
+    while (tree && n < tree->GetChildCount() && db->GetClass(tree->GetChildUID(n)) == kPageBoss)
+        ++n;
+    return n;
 }
+
+// The document's pages by number and a page's number, at the cost of a
+// search over the spreads' page counts and the children of one spread.
+// Built when first asked; a spread told changed is counted again at the
+// next question, a change of the root's spreads lines them up again,
+// keeping the counts of the spreads that did not change.
+class PageTable {
+public:
+    // The root's or a spread's child list changed.
+    void Changed(IDataBase* db, UID node)
+    {
+        if (!m_built)
+            return;
+        if (node == db->GetRootUID())
+            m_orderStale = true;
+        else if (m_dirty.empty() || m_dirty.back() != node)
+            m_dirty.push_back(node); // items added one after another to one spread tell it once
+        if (m_dirty.size() > m_spreads.size() + 64)
+            m_built = false; // more to count again than to count afresh
+    }
+    int32_t Count(IDataBase* db)
+    {
+        Settle(db);
+        return m_total;
+    }
+    UID Nth(IDataBase* db, int32_t n)
+    {
+        Settle(db);
+        if (n < 0 || n >= m_total)
+            return kInvalidUID;
+        // The spread holding page n: the first whose counts so far pass n.
+        int32_t at = 0, before = 0;
+        for (size_t step = std::bit_floor(m_tree.size() - 1); step > 0; step >>= 1)
+            if (at + step < m_tree.size() && before + m_tree[at + step] <= n) {
+                at += int32_t(step);
+                before += m_tree[size_t(at)];
+            }
+        InterfacePtr<IHierarchy> tree(db, m_spreads[size_t(at)], IHierarchy::kDefaultIID);
+        return tree ? tree->GetChildUID(n - before) : kInvalidUID;
+    }
+    int32_t IndexOf(IDataBase* db, UID page)
+    {
+        if (!db || db->GetClass(page) != kPageBoss)
+            return -1;
+        Settle(db);
+        InterfacePtr<IHierarchy> own(db, page, IHierarchy::kDefaultIID);
+        const UID spread = own ? own->GetParentUID() : kInvalidUID;
+        const auto found = m_position.find(spread.Get());
+        if (found == m_position.end())
+            return -1;
+        InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+        const int32_t k = tree ? tree->GetChildIndex(page) : -1;
+        if (k < 0 || k >= m_counts[size_t(found->second)])
+            return -1;
+        return Before(found->second) + k;
+    }
+
+private:
+    void Settle(IDataBase* db)
+    {
+        if (auto* host = dynamic_cast<DataBase*>(db)) {
+            host->WatchApplied(kHierarchyImpl);
+            DataBase::AppliedNotes notes = host->TakeApplied(kHierarchyImpl);
+            if (notes.overflowed)
+                m_built = false;
+            for (UID node : notes.uids)
+                Changed(db, node);
+        }
+        if (!m_built || m_orderStale) {
+            LineUp(db);
+            return;
+        }
+        for (UID spread : m_dirty) {
+            const auto found = m_position.find(spread.Get());
+            if (found == m_position.end())
+                continue; // no spread of the document's (a page item's list)
+            const size_t at = size_t(found->second);
+            const int32_t delta = CountPages(db, spread) - m_counts[at];
+            m_counts[at] += delta;
+            m_total += delta;
+            for (size_t i = at + 1; delta != 0 && i < m_tree.size(); i += i & (~i + 1))
+                m_tree[i] += delta;
+        }
+        m_dirty.clear();
+    }
+    // The root's spreads in order; a spread known and unchanged keeps its
+    // count.
+    void LineUp(IDataBase* db)
+    {
+        std::unordered_map<uint32_t, int32_t> known;
+        if (m_built) {
+            known.reserve(m_spreads.size());
+            for (size_t i = 0; i < m_spreads.size(); ++i)
+                known.emplace(m_spreads[i].Get(), m_counts[i]);
+            for (UID spread : m_dirty)
+                known.erase(spread.Get());
+        }
+        m_spreads.clear();
+        m_counts.clear();
+        m_position.clear();
+        m_dirty.clear();
+        m_total = 0;
+        InterfacePtr<IHierarchy> root(db, db ? db->GetRootUID() : kInvalidUID, IHierarchy::kDefaultIID);
+        for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+            const UID spread = root->GetChildUID(i);
+            if (db->GetClass(spread) != kSpreadBoss || m_position.count(spread.Get()))
+                continue;
+            const auto was = known.find(spread.Get());
+            const int32_t n = was != known.end() ? was->second : CountPages(db, spread);
+            m_position.emplace(spread.Get(), int32_t(m_spreads.size()));
+            m_spreads.push_back(spread);
+            m_counts.push_back(n);
+            m_total += n;
+        }
+        // The Fenwick tree over the counts, 1-based, built in one pass.
+        m_tree.assign(m_counts.size() + 1, 0);
+        for (size_t i = 1; i < m_tree.size(); ++i) {
+            m_tree[i] += m_counts[i - 1];
+            if (const size_t up = i + (i & (~i + 1)); up < m_tree.size())
+                m_tree[up] += m_tree[i];
+        }
+        m_built = true;
+        m_orderStale = false;
+    }
+    // The pages of the spreads before position p.
+    int32_t Before(int32_t p) const
+    {
+        int32_t sum = 0;
+        for (size_t i = size_t(p); i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+    bool m_built = false, m_orderStale = false;
+    std::vector<UID> m_spreads;       // the root's spreads in order
+    std::vector<int32_t> m_counts;    // each one's pages
+    std::vector<int32_t> m_tree;      // Fenwick sums of the counts
+    std::unordered_map<uint32_t, int32_t> m_position; // a spread's place
+    std::vector<UID> m_dirty;         // spreads to count again
+    int32_t m_total = 0;
+};
 
 std::string Roman(int32_t n)
 {
@@ -111,8 +266,8 @@ public:
     UID GetStartPage() override
     {
         if (IsFirst()) {
-            const std::vector<UID> pages = PagesOf(::GetDataBase(this));
-            return pages.empty() ? kInvalidUID : pages.front();
+            InterfacePtr<IPageList> pages(this, IPageList::kDefaultIID);
+            return pages ? pages->GetNthPageUID(0) : kInvalidUID;
         }
         return m_start;
     }
@@ -195,9 +350,10 @@ private:
 
 // The section of the page among the document's pages: the one whose start
 // comes last at or before it (the first section starts at the first page).
-UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
+// Costs the sections, each start found through the page list's index.
+UID SectionOfPage(ISectionList* list, IPageList* pages, UID page)
 {
-    const int32_t at = IndexIn(pages, page);
+    const int32_t at = pages ? pages->GetPageIndex(page) : -1;
     if (at < 0)
         return kInvalidUID;
     IDataBase* db = ::GetDataBase(list);
@@ -205,7 +361,7 @@ UID SectionOfPage(ISectionList* list, const std::vector<UID>& pages, UID page)
     int32_t bestStart = 0;
     for (int32_t i = 1; i < list->CountSections(); ++i) {
         InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
-        const int32_t start = section ? IndexIn(pages, section->GetStartPage()) : -1;
+        const int32_t start = section ? pages->GetPageIndex(section->GetStartPage()) : -1;
         if (start >= bestStart && start <= at) {
             best = list->GetNthSection(i);
             bestStart = start;
@@ -256,7 +412,7 @@ private:
 // its offset, so naming a page costs nothing of the document's size.
 class PageNamer {
 public:
-    PageNamer(IDataBase* db, ISectionList* list, const PageIndex& at)
+    PageNamer(IDataBase* db, ISectionList* list, const std::function<int32_t(UID)>& at)
     {
         struct Start {
             int32_t index;
@@ -265,7 +421,7 @@ public:
         std::vector<Start> starts{{0, list ? list->GetNthSection(0) : kInvalidUID}};
         for (int32_t i = 1; list && i < list->CountSections(); ++i) {
             InterfacePtr<ISection> section(db, list->GetNthSection(i), ISection::kDefaultIID);
-            const int32_t found = section ? at.Find(section->GetStartPage()) : -1;
+            const int32_t found = section ? at(section->GetStartPage()) : -1;
             if (found >= 0)
                 starts.push_back({found, list->GetNthSection(i)});
         }
@@ -320,7 +476,8 @@ private:
 // pass.
 std::vector<std::string> PageNames(IDataBase* db, ISectionList* list, const std::vector<UID>& pages)
 {
-    const PageNamer namer(db, list, PageIndex(pages));
+    const PageIndex index(pages);
+    const PageNamer namer(db, list, [&index](UID page) { return index.Find(page); });
     std::vector<std::string> names(pages.size());
     for (size_t i = 0; i < pages.size(); ++i)
         names[i] = namer.Name(int32_t(i));
@@ -337,7 +494,11 @@ public:
             return ::GetUID(this);
         return n > 0 && n <= m_sections.Length() ? m_sections[n - 1] : kInvalidUID;
     }
-    UID GetSectionOfPage(UID page) override { return SectionOfPage(this, PagesOf(::GetDataBase(this)), page); }
+    UID GetSectionOfPage(UID page) override
+    {
+        InterfacePtr<IPageList> pages(this, IPageList::kDefaultIID);
+        return SectionOfPage(this, pages, page);
+    }
     void AddSection(UID section) override
     {
         IDataBase* db = ::GetDataBase(this);
@@ -355,13 +516,10 @@ private:
 class CPageList : public CZelImplementation<IPageList> {
 public:
     explicit CPageList(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t GetPageCount() override { return int32_t(PagesOf(::GetDataBase(this)).size()); }
-    UID GetNthPageUID(int32_t n) override
-    {
-        const std::vector<UID> pages = PagesOf(::GetDataBase(this));
-        return n >= 0 && n < int32_t(pages.size()) ? pages[size_t(n)] : kInvalidUID;
-    }
-    int32_t GetPageIndex(UID page) override { return IndexIn(PagesOf(::GetDataBase(this)), page); }
+    int32_t GetPageCount() override { return m_table.Count(::GetDataBase(this)); }
+    UID GetNthPageUID(int32_t n) override { return m_table.Nth(::GetDataBase(this), n); }
+    int32_t GetPageIndex(UID page) override { return m_table.IndexOf(::GetDataBase(this), page); }
+    void Changed(UID node) { m_table.Changed(::GetDataBase(this), node); }
     UID GetPageOfItem(UID item) override
     {
         IDataBase* db = ::GetDataBase(this);
@@ -409,15 +567,14 @@ public:
         if (text)
             text->Clear();
         IDataBase* db = ::GetDataBase(this);
-        const std::vector<UID> pages = PagesOf(db);
-        const int32_t at = IndexIn(pages, page);
+        const int32_t at = GetPageIndex(page);
         InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
         if (at < 0 || !sections)
             return kFalse;
-        InterfacePtr<ISection> section(db, SectionOfPage(sections, pages, page), ISection::kDefaultIID);
+        InterfacePtr<ISection> section(db, SectionOfPage(sections, this, page), ISection::kDefaultIID);
         if (!section)
             return kFalse;
-        const int32_t start = std::max(0, IndexIn(pages, section->GetStartPage()));
+        const int32_t start = std::max(0, GetPageIndex(section->GetStartPage()));
         ZelString prefix;
         section->GetPrefix(&prefix);
         const int64_t number = int64_t(section->GetStartNumber()) + (at - start);
@@ -435,9 +592,14 @@ public:
             return;
         text->Clear();
         IDataBase* db = ::GetDataBase(this);
-        // One walk of the pages and one index of them; only the pages that
-        // open or close a run are named.
-        const PageIndex at(PagesOf(db));
+        // A few pages are found through the index; a list of a good part of
+        // the document through one walk of the spreads into a table by UID,
+        // which reads no page object. Only the pages that open or close a run
+        // are named.
+        std::optional<PageIndex> table;
+        if (int64_t(list.Length()) * 8 >= int64_t(GetPageCount()))
+            table.emplace(PagesOf(db));
+        auto at = [this, &table](UID page) { return table ? table->Find(page) : GetPageIndex(page); };
         InterfacePtr<ISectionList> sections(this, ISectionList::kDefaultIID);
         std::optional<PageNamer> namer;
         if (!absoluteNumbers)
@@ -457,7 +619,7 @@ public:
                 out += "-" + name(last);
         };
         for (int32_t n = 0; n < list.Length(); ++n) {
-            const int32_t found = at.Find(list[n]);
+            const int32_t found = at(list[n]);
             if (found < 0)
                 continue;
             if (first >= 0 && found == last + 1) {
@@ -479,6 +641,8 @@ private:
         InterfacePtr<IGeometry> geometry(db, item, IGeometry::kDefaultIID);
         return geometry ? geometry->GetBounds() : ZelRect{};
     }
+
+    PageTable m_table;
 };
 
 class CSectionCmdData : public CZelImplementation<ISectionCmdData> {
@@ -729,6 +893,18 @@ public:
 };
 
 } // namespace
+
+void PageStructureChanged(IDataBase* db, UID node)
+{
+    if (!db)
+        return;
+    const UID root = db->GetRootUID();
+    const ClassID cls = db->GetClass(node);
+    if (cls != kSpreadBoss && !(node == root && cls == kDocBoss))
+        return;
+    if (InterfacePtr<IPageList> pages{db, root, IPageList::kDefaultIID})
+        static_cast<CPageList*>(pages.get())->Changed(node);
+}
 
 std::string RegisterPageNumberingPart(HostRegistrar& r)
 {

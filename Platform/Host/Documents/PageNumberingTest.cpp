@@ -3,6 +3,8 @@
 // their start in their style with their prefix; the page an item lies on.
 #include "Platform/Host/Documents/DocumentsPart.h"
 
+#include "Platform/Host/Database/DataBase.h"
+
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -315,5 +318,81 @@ TEST_F(PageNumberingTest, RangeTextsNamePagesByTheirNumbersAndPositionsAndReadBa
             list.Remove(m_spreads[0]);
             EXPECT_EQ(back.UIDs(), list.UIDs());
         }
+    }
+}
+
+// The page list answers as a walk of the spreads would after pages and
+// spreads are put in, taken out and moved, and after each of those is
+// undone and redone; with no released objects kept, so that undo puts
+// spreads' child lists back into records whose objects are gone.
+TEST_F(PageNumberingTest, ThePageListFollowsPagesAndSpreadsThroughEditsUndoAndRedo)
+{
+    dynamic_cast<host::DataBase*>(m_db)->SetKeptBosses(0);
+    auto tree = [this](UID uid) { return InterfacePtr<IHierarchy>(m_db, uid, IHierarchy::kDefaultIID); };
+    auto walk = [&] {
+        std::vector<UID> pages;
+        InterfacePtr<IHierarchy> root = tree(m_db->GetRootUID());
+        for (int32_t i = 0; i < root->GetChildCount(); ++i) {
+            if (m_db->GetClass(root->GetChildUID(i)) != kSpreadBoss)
+                continue;
+            InterfacePtr<IHierarchy> spread = tree(root->GetChildUID(i));
+            for (int32_t n = 0; n < spread->GetChildCount() && m_db->GetClass(spread->GetChildUID(n)) == kPageBoss; ++n)
+                pages.push_back(spread->GetChildUID(n));
+        }
+        return pages;
+    };
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::vector<UID> pages = walk();
+        ASSERT_EQ(m_pages->GetPageCount(), int32_t(pages.size()));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            EXPECT_EQ(m_pages->GetNthPageUID(int32_t(i)), pages[i]) << i;
+            EXPECT_EQ(m_pages->GetPageIndex(pages[i]), int32_t(i)) << i;
+        }
+        EXPECT_EQ(m_pages->GetNthPageUID(int32_t(pages.size())), kInvalidUID);
+        EXPECT_EQ(m_pages->GetPageIndex(m_spreads[0]), -1);
+    };
+    check("as made"); // the index is built here, before the edits
+    const UID firstLast = m_pages->GetNthPageUID(2);
+
+    struct Edit {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Edit> edits = {
+        {"a page put first in the second spread",
+         [&] { tree(m_spreads[1])->AddChild(m_db->NewUID(kPageBoss), 0); }},
+        {"the first spread's last page taken out", [&] { tree(m_spreads[0])->RemoveChild(firstLast); }},
+        {"a spread of four pages put in at the front",
+         [&] {
+             const UID spread = host::NewSpread(m_db, {0, 0, 800, 400}, 4);
+             tree(m_db->GetRootUID())->RemoveChild(spread);
+             tree(m_db->GetRootUID())->AddChild(spread, 0);
+         }},
+        {"the second spread moved to the end",
+         [&] {
+             tree(m_db->GetRootUID())->RemoveChild(m_spreads[1]);
+             tree(m_db->GetRootUID())->AddChild(m_spreads[1]);
+         }},
+        {"a page moved between spreads",
+         [&] {
+             const UID page = m_pages->GetNthPageUID(0);
+             tree(tree(page)->GetParentUID())->RemoveChild(page);
+             tree(m_spreads[0])->AddChild(page, 1);
+         }},
+    };
+    for (const Edit& e : edits) {
+        m_db->BeginTransaction(e.what);
+        e.run();
+        m_db->EndTransaction();
+        check(e.what);
+    }
+    for (size_t i = edits.size(); i-- > 0;) {
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        check(std::string("undone: ") + edits[i].what);
+    }
+    for (const Edit& e : edits) {
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        check(std::string("redone: ") + e.what);
     }
 }

@@ -5,9 +5,16 @@
 // once per item of the text); the time per page grows only as the page
 // walk and the name table outgrow the kept objects and the caches.
 //
+// The page list's own questions over the same documents: a thousand pages
+// by number, each one's number and its name, and a page put into a middle
+// spread and taken out again with the questions after each: time per
+// question, flat from 10,000 to 1,000,000 pages, since the list keeps an
+// index of its pages.
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) stops at 10,000 pages.
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/IPageRange.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -111,8 +118,6 @@ void BM_WriteEveryOtherPage(benchmark::State& state)
 {
     const int32_t pages = int32_t(state.range(0));
     PagedDocument d(pages);
-    // Every page in one walk (the page list's by-index look-up walks the
-    // document each call, which would make the set-up quadratic).
     UIDList all;
     (void)Utils<IPageRangeUtils>()->ParsePageRange(d.document, ZelString("1-" + std::to_string(pages)), &all);
     UIDList every(d.db);
@@ -128,6 +133,59 @@ void BM_WriteEveryOtherPage(benchmark::State& state)
     Report(state, pages);
 }
 
+constexpr int32_t kQuestions = 1000;
+
+void Per(benchmark::State& state, const char* what, int32_t count)
+{
+    state.counters[what] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A page by number, its number again and its name, for pages strided across
+// the document.
+void BM_PageQuestions(benchmark::State& state)
+{
+    const int32_t pages = int32_t(state.range(0));
+    PagedDocument d(pages);
+    const int32_t stride = pages / kQuestions;
+    if (d.list->GetPageCount() != pages)
+        state.SkipWithError("not every page");
+    for (auto _ : state) {
+        for (int32_t i = 0; i < pages; i += stride) {
+            const UID page = d.list->GetNthPageUID(i);
+            if (d.list->GetPageIndex(page) != i)
+                state.SkipWithError("the page's number");
+            ZelString name;
+            benchmark::DoNotOptimize(d.list->GetPageString(page, &name));
+        }
+    }
+    Per(state, "per_question", 3 * kQuestions);
+}
+
+// One page put at the front of the middle spread and taken out again; after
+// each, the last page's number and the page at the middle.
+void BM_PageInsertedAndRemoved(benchmark::State& state)
+{
+    const int32_t pages = int32_t(state.range(0));
+    PagedDocument d(pages);
+    const int32_t middle = (pages / 20) * 10; // the first page of a middle spread
+    const UID last = d.list->GetNthPageUID(pages - 1);
+    InterfacePtr<IHierarchy> pageTree(d.db, d.list->GetNthPageUID(middle), IHierarchy::kDefaultIID);
+    InterfacePtr<IHierarchy> spread(pageTree->QueryParent());
+    const UID page = d.db->NewUID(kPageBoss);
+    for (auto _ : state) {
+        spread->AddChild(page, 0);
+        if (d.list->GetPageIndex(last) != pages || d.list->GetNthPageUID(middle) != page)
+            state.SkipWithError("the page put in");
+        spread->RemoveChild(page);
+        if (d.list->GetPageIndex(last) != pages - 1 || d.list->GetPageCount() != pages)
+            state.SkipWithError("the page taken out");
+    }
+    Per(state, "per_change", 2);
+}
+
+BENCHMARK(BM_PageQuestions)->Apply(Sizes);
+BENCHMARK(BM_PageInsertedAndRemoved)->Apply(Sizes);
 BENCHMARK(BM_ReadEveryPage)->Apply(Sizes);
 BENCHMARK(BM_ReadEveryTenthPage)->Apply(Sizes);
 BENCHMARK(BM_WriteEveryOtherPage)->Apply(Sizes);

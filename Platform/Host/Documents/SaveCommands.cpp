@@ -62,11 +62,15 @@ protected:
     ZelString* CreateName() override { return new ZelString("Save Document As"); }
 };
 
+// A save is never undone: the undo or redo of the step it joined is not
+// announced.
 class CDocumentSaveAnnouncer : public CZelImplementation<ICommandAnnouncer> {
 public:
     explicit CDocumentSaveAnnouncer(IZelUnknown* boss) : CZelImplementation(boss) {}
     void Announce(ICommand* cmd) override
     {
+        if (!cmd || (cmd->GetCommandState() != ICommand::kNotDone && cmd->GetCommandState() != ICommand::kDone))
+            return;
         InterfacePtr<IBossIdentity> identity(cmd, IBossIdentity::kDefaultIID);
         if (!identity)
             return;

@@ -288,6 +288,11 @@ TEST_F(TransparencyPanel, EachEditIsOneStepAndASeparatorAppliesNormal)
     EXPECT_EQ(Undos(), undos + 1);
     EXPECT_DOUBLE_EQ(Real(m_b, T::kOpacity, 100), 35);
 
+    // The panel follows the undo and the redo at once, the selection kept.
+    ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
+    EXPECT_EQ(Opacity(), "100");
+    ASSERT_EQ(XPHost::Cmds()->Redo(), 0);
+    EXPECT_EQ(Opacity(), "35");
     ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
     Select(Both());
     EXPECT_EQ(Opacity(), "100");

@@ -200,8 +200,16 @@ TEST_F(StratumlyTest, NewLayerAndItsUndoRebuildRowsPenAndStatus)
     Select({0});
     ASSERT_TRUE(m_actions->PerformAction(kDeleteLayerAction));
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Layer 1 263 1515 1514"}));
+    EXPECT_EQ(Status(), "1 Layer");
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(Shown().size(), 2u);
+    // Its undo brings the row back with the pen, and its redo takes them again.
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Layer 2 263 1515 1514", "Layer 1 263 1515 1515"}));
+    EXPECT_EQ(Rows()->GetWidget(1), first) << "the kept layer's row is the same widget";
+    EXPECT_EQ(Status(), "2 Layers");
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Layer 1 263 1515 1514"}));
+    EXPECT_EQ(Status(), "1 Layer");
 }
 
 // A layer renamed, hidden or locked by anyone changes only its row.
