@@ -113,4 +113,24 @@ private:
     }
 };
 
+// The size rule of a palette with a list over a bar of buttons: 207 to
+// 10000 wide and 55 to 10000 high (a value beyond a bound by more than
+// 1e-8), the bar keeping its height (and one point) and the list, when
+// there is one, constraining the rest. A value that is not a number is
+// answered as it came.
+inline ZelPoint ConstrainPaletteSize(const ZelPoint& wanted, IControlView* bar, IControlView* list)
+{
+    constexpr double kTolerance = 1e-8;
+    double w = double(wanted.x), h = double(wanted.y);
+    if (!std::isfinite(w) || !std::isfinite(h))
+        return wanted;
+    w = w > 10000 + kTolerance ? 10000 : w < 207 - kTolerance ? 207 : w;
+    h = h > 10000 + kTolerance ? 10000 : h < 55 - kTolerance ? 55 : h;
+    const double barHeight = bar ? bar->GetHeight() + 1 : 0;
+    ZelPoint rest{w, h - barHeight};
+    if (list)
+        rest = list->ConstrainDimensions(rest);
+    return ZelPoint{double(rest.x), double(rest.y) + barHeight};
+}
+
 } // namespace vistrel

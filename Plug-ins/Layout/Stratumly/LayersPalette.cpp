@@ -954,20 +954,8 @@ public:
     explicit CLayersPaletteView(IZelUnknown* boss) : PalettePanelView(boss) {}
     ZelPoint ConstrainDimensions(const ZelPoint& wanted) override
     {
-        constexpr double kTolerance = 1e-8;
-        double w = double(wanted.x), h = double(wanted.y);
-        if (!std::isfinite(w) || !std::isfinite(h))
-            return wanted;
-        w = w > 10000 + kTolerance ? 10000 : w < 207 - kTolerance ? 207 : w;
-        h = h > 10000 + kTolerance ? 10000 : h < 55 - kTolerance ? 55 : h;
-        IControlView* bar = BottomBar(this);
-        const double barHeight = bar ? bar->GetHeight() + 1 : 0;
-        ZelPoint rest{w, h - barHeight};
-        if (IControlView* list = ListBoxOf(this))
-            rest = list->ConstrainDimensions(rest);
-        return ZelPoint{double(rest.x), double(rest.y) + barHeight};
-    }
-};
+        return vistrel::ConstrainPaletteSize(wanted, BottomBar(this), ListBoxOf(this));
+    }};
 
 } // namespace
 
