@@ -9,6 +9,7 @@
 
 #include "Platform/Public/ISubject.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Public/Utils.h"
 
 #include <cmath>
@@ -111,6 +112,47 @@ private:
             return current;
         return int32_t(std::lround(std::fmin(std::fmax(v, double(INT32_MIN)), double(INT32_MAX))));
     }
+};
+
+// The observer of a button beside a palette's list box: the button is
+// enabled while it can act (Wanted), asked as the palette shows it and
+// again whenever the list box announces a change (its rows or selection).
+class CListButtonObserver : public CObserver {
+public:
+    CListButtonObserver(IZelUnknown* boss, WidgetID list) : CObserver(boss, kWidgetObserverIID), m_listID(list) {}
+    void AutoAttach() override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        m_list = FindRelatedWidget(button, m_listID);
+        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
+            s->AttachObserver(this, kListBoxProtocol, kWidgetObserverIID);
+        Refresh();
+    }
+    void AutoDetach() override
+    {
+        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
+            s->DetachObserver(this, kListBoxProtocol, kWidgetObserverIID);
+        m_list = nullptr;
+    }
+    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol == kListBoxProtocol)
+            Refresh();
+    }
+
+protected:
+    virtual bool16 Wanted() = 0;
+
+private:
+    void Refresh()
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        const bool16 wanted = Wanted() ? kTrue : kFalse;
+        if (button && button->IsEnabled() != wanted)
+            button->Enable(wanted);
+    }
+    WidgetID m_listID;
+    IControlView* m_list = nullptr; // a sibling in the palette: no reference
 };
 
 // The size rule of a palette with a list over a bar of buttons: 207 to

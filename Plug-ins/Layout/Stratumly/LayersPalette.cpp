@@ -871,50 +871,20 @@ public:
 // document, Delete Layer when the selected layers can go. They hear the
 // list box's changes.
 template <bool New>
-class CLayerButtonObserver final : public CObserver {
+class CLayerButtonObserver final : public vistrel::CListButtonObserver {
 public:
-    explicit CLayerButtonObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        m_list = ListBox();
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->AttachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        Refresh();
-    }
-    void AutoDetach() override
-    {
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->DetachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        m_list = nullptr;
-    }
-    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
-    {
-        if (protocol == vistrel::kListBoxProtocol)
-            Refresh();
-    }
+    explicit CLayerButtonObserver(IZelUnknown* boss) : CListButtonObserver(boss, kLayerListWidgetID) {}
 
-private:
-    IControlView* ListBox()
+protected:
+    bool16 Wanted() override
     {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        return vistrel::FindRelatedWidget(button, kLayerListWidgetID);
-    }
-    void Refresh()
-    {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        if (!button)
-            return;
-        bool16 enable;
         if constexpr (New) {
-            enable = FrontDocument().GetDataBase() ? kTrue : kFalse;
+            return FrontDocument().GetDataBase() ? kTrue : kFalse;
         } else {
             InterfacePtr<IControlView> palette(QueryPalettePanel(kLayersPaletteWidgetID));
-            enable = CanDeleteSelectedLayers(palette);
+            return CanDeleteSelectedLayers(palette);
         }
-        if (button->IsEnabled() != enable)
-            button->Enable(enable);
     }
-    IControlView* m_list = nullptr; // a sibling in the palette: no reference
 };
 
 template <bool New>

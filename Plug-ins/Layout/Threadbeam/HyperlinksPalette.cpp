@@ -215,7 +215,9 @@ public:
             // hyperlink commands (an import): the rows are compared again
             // when the document's hyperlinks may differ from the rows'.
             const bool ours = change.Get() >= 0x13500 && change.Get() <= 0x1353f;
-            if ((state != ICommand::kDone && ours) || CountInModel() != m_modelCount)
+            if (state == ICommand::kDone && (change == kNewHyperlinkCmdBoss || change == kDeleteHyperlinksCmdBoss))
+                return; // heard under the hyperlinks' protocol
+            if ((ours && state != ICommand::kDone && state != ICommand::kNotDone) || CountInModel() != m_modelCount)
                 KeepSelection([&] { Refresh(false); });
             return;
         }
@@ -547,38 +549,12 @@ bool ButtonWanted(ButtonKind kind)
 
 // Each button is enabled while it can act; it hears the list's changes.
 template <ButtonKind Kind>
-class CHyperlinkButtonObserver final : public CObserver {
+class CHyperlinkButtonObserver final : public vistrel::CListButtonObserver {
 public:
-    explicit CHyperlinkButtonObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        m_list = vistrel::FindRelatedWidget(button, kHyperlinkListWidgetID);
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->AttachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        Refresh();
-    }
-    void AutoDetach() override
-    {
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->DetachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        m_list = nullptr;
-    }
-    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
-    {
-        if (protocol == vistrel::kListBoxProtocol)
-            Refresh();
-    }
+    explicit CHyperlinkButtonObserver(IZelUnknown* boss) : CListButtonObserver(boss, kHyperlinkListWidgetID) {}
 
-private:
-    void Refresh()
-    {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        const bool16 wanted = ButtonWanted(Kind) ? kTrue : kFalse;
-        if (button && button->IsEnabled() != wanted)
-            button->Enable(wanted);
-    }
-    IControlView* m_list = nullptr; // a sibling in the palette: no reference
+protected:
+    bool16 Wanted() override { return ButtonWanted(Kind) ? kTrue : kFalse; }
 };
 
 template <ButtonKind Kind>
