@@ -128,24 +128,19 @@ public:
     bool16 CanGoToDestination(bool16 hasDestination) override { return hasDestination ? kTrue : kFalse; }
 
 private:
-    IDocHyperlinks* Model()
-    {
-        if (!m_model)
-            m_model = InterfacePtr<IDocHyperlinks>(this, IDocHyperlinks::kDefaultIID);
-        return m_model.get();
-    }
+    // The model is an interface of this same boss (no reference kept: it
+    // would keep the boss alive).
+    InterfacePtr<IDocHyperlinks> Model() { return InterfacePtr<IDocHyperlinks>(this, IDocHyperlinks::kDefaultIID); }
     bool HyperlinkNamed(const WideString& name)
     {
         IDataBase* db = ::GetDataBase(this);
-        for (int32_t i = 0; i < Model()->CountHyperlinks(); ++i)
-            if (InterfacePtr<IHyperlink> link{db, Model()->GetHyperlink(i), IHyperlink::kDefaultIID};
+        InterfacePtr<IDocHyperlinks> model(Model());
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{db, model->GetHyperlink(i), IHyperlink::kDefaultIID};
                 link && link->GetName() == name)
                 return true;
         return false;
     }
-    // The model is an interface of this same boss: holding it keeps no
-    // other object alive.
-    InterfacePtr<IDocHyperlinks> m_model;
 };
 
 class CHyperlinkObject final : public CZelImplementation<IHyperlinkObject> {
@@ -201,13 +196,7 @@ public:
     }
 
 private:
-    IHyperlink* Link()
-    {
-        if (!m_link)
-            m_link = InterfacePtr<IHyperlink>(this, IHyperlink::kDefaultIID);
-        return m_link.get();
-    }
-    InterfacePtr<IHyperlink> m_link;
+    InterfacePtr<IHyperlink> Link() { return InterfacePtr<IHyperlink>(this, IHyperlink::kDefaultIID); }
 };
 
 class CHyperlinkDestObject final : public CZelImplementation<IHyperlinkDestObject> {

@@ -511,6 +511,33 @@ TEST_F(ThreadbeamTest, ButtonsAndGoTo)
     WideString selected;
     Suite()->ProposeAnchorName(&selected, 0);
     EXPECT_EQ(selected.GetUTF8(), "alpha");
+
+    // A text anchor: Go To Destination puts the caret at its character.
+    InterfacePtr<IDocHyperlinks> model(m_db, Workspace(), IDocHyperlinks::kDefaultIID);
+    m_db->BeginTransaction("anchor");
+    const UID anchor = model->NewTextDestination(WideString(u"here"), m_story, 17);
+    m_db->EndTransaction();
+    const UID toAnchor = Link("anchor", 11, 16, anchor);
+    ASSERT_TRUE(InterfacePtr<IHyperlinkObject>(m_db, toAnchor, IHyperlinkObject::kDefaultIID)->GoToDestination());
+    InterfacePtr<ISelectionManager> manager(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    InterfacePtr<IZelUnknown> concrete(manager->QueryConcreteSelection());
+    InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
+    InterfacePtr<ITextFocus> focus(target ? target->QueryTextFocus() : nullptr);
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(std::make_pair(focus->GetRange().start, focus->GetRange().end), std::make_pair(17, 17));
+
+    // Delete pressed with Alt held deletes the selected rows without asking.
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"anchor", "script", "web"}));
+    Controller()->SelectRows({0, 1}, kTrue);
+    const size_t asked = Script().Questions().size();
+    InterfacePtr<IEventHandler> del(vistrel::FindWidgetBelow(m_palette, kDeleteHyperlinkButtonWidgetID),
+                                    IEventHandler::kDefaultIID);
+    ZelEvent press;
+    press.modifiers = kAltModifier;
+    EXPECT_TRUE(del->LButtonDn(press));
+    EXPECT_EQ(Script().Questions().size(), asked);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"web"});
+    EXPECT_FALSE(enabled(kDeleteHyperlinkButtonWidgetID));
 }
 
 // Show/Hide Hyperlinks names itself after the document's preference and
