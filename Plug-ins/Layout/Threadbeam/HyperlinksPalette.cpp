@@ -8,6 +8,7 @@
 // order inserts one row at the top, so no other row changes.
 #include "Plug-ins/Layout/Threadbeam/HyperlinksModel.h"
 
+#include "Platform/Public/CSelectionObserver.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -160,9 +161,11 @@ private:
 
 // ---- the list observer -------------------------------------------------------------
 
-class CHyperlinkListObserver final : public CObserver {
+// It follows the front selection too: the rows of the selection's
+// hyperlinks become the selected rows as the selection changes.
+class CHyperlinkListObserver final : public CSelectionObserver {
 public:
-    explicit CHyperlinkListObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    explicit CHyperlinkListObserver(IZelUnknown* boss) : CSelectionObserver(boss, kWidgetObserverIID) {}
     ~CHyperlinkListObserver() override
     {
         if (m_attached)
@@ -174,6 +177,7 @@ public:
         if (m_attached)
             return;
         m_attached = true;
+        CSelectionObserver::AutoAttach();
         // A stored mode out of range is put right before the first rows.
         if (const int32_t mode = GetSortMode(); mode < kSortReversed || mode > kSortByIcon)
             (void)SetSortMode(kSortReversed);
@@ -192,6 +196,7 @@ public:
         Refresh(false);
         if (InterfacePtr<ISubject> workspace{WorkspaceSubject()})
             workspace->DetachObserver(this, IID_IHYPERLINKSORTPREF, kWidgetObserverIID);
+        CSelectionObserver::AutoDetach();
         m_attached = false;
     }
     void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
@@ -204,6 +209,11 @@ public:
         }
         if (protocol == IID_IHYPERLINKSORTPREF) {
             Refresh(false);
+            return;
+        }
+        if (protocol == IID_ISELECTIONCHANGEDPROTOCOL) {
+            if (m_db)
+                SyncRowsWithSelection();
             return;
         }
         ICommand* cmd = static_cast<ICommand*>(changedBy);

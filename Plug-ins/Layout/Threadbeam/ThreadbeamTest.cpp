@@ -322,6 +322,12 @@ TEST_F(ThreadbeamTest, ActionStatesFollowTheRowsAndTheSelection)
         for (size_t i = 0; i < std::size(kActions); ++i)
             EXPECT_EQ((State(kActions[i]) & kEnabledAction) != 0, c.enabled[i]) << c.what << " action " << i;
     }
+    // The rows follow the text selection: inside B's source, B's row.
+    Controller()->SelectRows({}, kTrue);
+    ASSERT_EQ(Select(7, 8), 0);
+    std::vector<int32_t> followed;
+    Controller()->GetSelectedRows(followed);
+    EXPECT_EQ(followed, std::vector<int32_t>{0});
     // Without a document only the row size and Show Hyperlinks are enabled.
     host::CloseLayoutWindow(m_window);
     m_window = {};
