@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 // The name of a panel's fly-out menu (0x617; host implementation 0x609, not
 // saved): the menu rows of that name are the palette menu's items.
@@ -113,6 +114,40 @@ private:
         return int32_t(std::lround(std::fmin(std::fmax(v, double(INT32_MIN)), double(INT32_MAX))));
     }
 };
+
+// The widgets of a palette that shows a list over a bar of buttons: the
+// panel (207 by 95) named by its fly-out menu, the list box at (-1, 0), 209
+// by 81, with its row height, and a plain panel at (0, 81), 207 by 14, for
+// the bar. Made, not shown: the caller fills the bar and shows the palette.
+// Null palette when a widget cannot be made.
+struct ListPaletteWidgets {
+    InterfacePtr<IControlView> palette; // one reference
+    IControlView* list = nullptr;       // held by the palette
+    IControlView* bar = nullptr;        // held by the palette
+};
+inline ListPaletteWidgets CreateListPalette(ClassID paletteClass, WidgetID paletteID, const char* menuName,
+                                            ClassID listClass, WidgetID listID, WidgetID barID, int32_t rowHeight)
+{
+    ListPaletteWidgets made;
+    InterfacePtr<IControlView> palette(CreateWidget(paletteClass, paletteID, 207, 95));
+    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
+    InterfacePtr<IControlView> list(CreateWidget(listClass, listID, 209, 81));
+    InterfacePtr<IControlView> bar(CreateWidget(kPanelWidgetBoss, barID, 207, 14));
+    if (!palette || !children || !list || !bar)
+        return made;
+    if (InterfacePtr<IPanelMenuData> menu{palette, IPanelMenuData::kDefaultIID})
+        menu->SetMenuName(ZelString(menuName));
+    list->MoveTo({-1, 0});
+    if (InterfacePtr<IListBoxController> rows{list, IListBoxController::kDefaultIID})
+        rows->SetRowHeight(rowHeight);
+    bar->MoveTo({0, 81});
+    children->AddWidget(list);
+    children->AddWidget(bar);
+    made.list = list;
+    made.bar = bar;
+    made.palette = std::move(palette);
+    return made;
+}
 
 // The observer of a button beside a palette's list box: the button is
 // enabled while it can act (Wanted), asked as the palette shows it and

@@ -925,7 +925,8 @@ public:
     ZelPoint ConstrainDimensions(const ZelPoint& wanted) override
     {
         return vistrel::ConstrainPaletteSize(wanted, BottomBar(this), ListBoxOf(this));
-    }};
+    }
+};
 
 } // namespace
 
@@ -936,24 +937,16 @@ IControlView* ShowLayersPalette()
         return nullptr;
     if (IControlView* shown = palettes->QueryPalette(kLayersPaletteWidgetID))
         return shown;
-    InterfacePtr<IControlView> palette(vistrel::CreateWidget(kLayersPaletteBoss, kLayersPaletteWidgetID, 207, 95));
-    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
-    if (!palette || !children)
-        return nullptr;
-    if (InterfacePtr<IPanelMenuData> menu{palette, IPanelMenuData::kDefaultIID})
-        menu->SetMenuName(ZelString("StratumlyPopup"));
-    InterfacePtr<IControlView> list(vistrel::CreateWidget(kLayerListBoxBoss, kLayerListWidgetID, 209, 81));
-    InterfacePtr<IControlView> bar(vistrel::CreateWidget(vistrel::kPanelWidgetBoss, kLayerBottomBarWidgetID, 207, 14));
+    vistrel::ListPaletteWidgets made =
+        vistrel::CreateListPalette(kLayersPaletteBoss, kLayersPaletteWidgetID, "StratumlyPopup", kLayerListBoxBoss,
+                                   kLayerListWidgetID, kLayerBottomBarWidgetID, kNormalRowHeight);
+    InterfacePtr<IControlView> palette(std::move(made.palette));
     InterfacePtr<IControlView> status(vistrel::CreateWidget(vistrel::kInfoStaticTextWidgetBoss, kLayerStatusTextWidgetID, 129, 14));
     InterfacePtr<IControlView> add(vistrel::CreateWidget(kNewLayerButtonBoss, kNewLayerButtonWidgetID, 30, 16));
     InterfacePtr<IControlView> del(vistrel::CreateWidget(kDeleteLayerButtonBoss, kDeleteLayerButtonWidgetID, 30, 16));
-    InterfacePtr<IPanelControlData> barChildren(bar, IPanelControlData::kDefaultIID);
-    if (!list || !bar || !status || !add || !del || !barChildren)
+    InterfacePtr<IPanelControlData> barChildren(made.bar, IPanelControlData::kDefaultIID);
+    if (!palette || !status || !add || !del || !barChildren)
         return nullptr;
-    list->MoveTo({-1, 0});
-    if (InterfacePtr<IListBoxController> rows{list, IListBoxController::kDefaultIID})
-        rows->SetRowHeight(kNormalRowHeight);
-    bar->MoveTo({0, 81});
     status->MoveTo({5, 0});
     add->MoveTo({134, -1});
     SetIcon(add, 256);
@@ -962,8 +955,6 @@ IControlView* ShowLayersPalette()
     barChildren->AddWidget(status);
     barChildren->AddWidget(add);
     barChildren->AddWidget(del);
-    children->AddWidget(list);
-    children->AddWidget(bar);
     palettes->ShowPalette(palette);
     return palette.forget();
 }

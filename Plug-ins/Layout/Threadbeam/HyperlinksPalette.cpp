@@ -625,22 +625,13 @@ IControlView* ShowHyperlinksPalette()
         return nullptr;
     if (IControlView* shown = palettes->QueryPalette(kHyperlinkPaletteWidgetID))
         return shown;
-    InterfacePtr<IControlView> palette(vistrel::CreateWidget(kHyperlinkPaletteBoss, kHyperlinkPaletteWidgetID, 207, 95));
-    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
-    if (!palette || !children)
+    vistrel::ListPaletteWidgets made =
+        vistrel::CreateListPalette(kHyperlinkPaletteBoss, kHyperlinkPaletteWidgetID, "ThreadbeamPopup", kHyperlinkListBoxBoss,
+                                   kHyperlinkListWidgetID, kHyperlinkButtonStripWidgetID, kLargeRowHeight);
+    InterfacePtr<IControlView> palette(std::move(made.palette));
+    InterfacePtr<IPanelControlData> stripChildren(made.bar, IPanelControlData::kDefaultIID);
+    if (!palette || !stripChildren)
         return nullptr;
-    if (InterfacePtr<IPanelMenuData> menu{palette, IPanelMenuData::kDefaultIID})
-        menu->SetMenuName(ZelString("ThreadbeamPopup"));
-    InterfacePtr<IControlView> list(vistrel::CreateWidget(kHyperlinkListBoxBoss, kHyperlinkListWidgetID, 209, 81));
-    InterfacePtr<IControlView> strip(
-        vistrel::CreateWidget(vistrel::kPanelWidgetBoss, kHyperlinkButtonStripWidgetID, 207, 14));
-    InterfacePtr<IPanelControlData> stripChildren(strip, IPanelControlData::kDefaultIID);
-    if (!list || !strip || !stripChildren)
-        return nullptr;
-    list->MoveTo({-1, 0});
-    if (InterfacePtr<IListBoxController> rows{list, IListBoxController::kDefaultIID})
-        rows->SetRowHeight(kLargeRowHeight);
-    strip->MoveTo({0, 81});
     struct Button {
         ClassID cls;
         WidgetID id;
@@ -659,8 +650,6 @@ IControlView* ShowHyperlinksPalette()
             icon->SetIconID(b.icon);
         stripChildren->AddWidget(button);
     }
-    children->AddWidget(list);
-    children->AddWidget(strip);
     palettes->ShowPalette(palette);
     return palette.forget();
 }

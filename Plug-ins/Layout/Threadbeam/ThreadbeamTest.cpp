@@ -194,7 +194,6 @@ protected:
 TEST_F(ThreadbeamTest, RowsFollowTheSortModes)
 {
     const UID url = NewURLDestination("site", "https://example.test/");
-    InterfacePtr<IDocHyperlinks> model(m_db, Workspace(), IDocHyperlinks::kDefaultIID);
     Link("B", 0, 5, kInvalidUID);
     Link("c", 6, 10, url);
     Link("A", 11, 16, url);
@@ -252,7 +251,6 @@ TEST_F(ThreadbeamTest, ANewHyperlinkAddsOneRowAndUndoRedoFollow)
     EXPECT_EQ(Shown(), (std::vector<std::string>{"C", "B", "A"}));
 
     // Made straight on the model inside some other command's step.
-    InterfacePtr<ICommand> other(cmds->CreateCommand(kSetHyperlinkSortCmdBoss));
     m_db->BeginTransaction("import");
     InterfacePtr<IDocHyperlinks> model(m_db, Workspace(), IDocHyperlinks::kDefaultIID);
     const UID source = model->NewTextSource(WideString(u"imp"), m_story, 17, 22);
