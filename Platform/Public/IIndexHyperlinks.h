@@ -130,6 +130,11 @@ public:
     virtual UID GetSource() = 0;
     virtual UID GetDestination() = 0; // kInvalidUID: none
     virtual HyperlinkAppearance GetAppearance() = 0;
+    // Changes (inside a command): a source, a destination (kInvalidUID:
+    // none), a name.
+    virtual void SetSource(UID source) = 0;
+    virtual void SetDestination(UID destination) = 0;
+    virtual void SetName(const WideString& name) = 0;
 
 protected:
     ~IHyperlink() = default;
@@ -158,6 +163,10 @@ public:
                              const HyperlinkAppearance& appearance) = 0;
     virtual int32_t CountHyperlinks() = 0;
     virtual UID GetHyperlink(int32_t n) = 0;
+    // Taken off the lists and deleted (inside a command); kFalse when the
+    // object is not listed. A source's range leaves its story's strand.
+    virtual bool16 DeleteHyperlink(UID hyperlink) = 0;
+    virtual bool16 DeleteSource(UID source) = 0;
 
 protected:
     ~IDocHyperlinks() = default;
@@ -173,6 +182,7 @@ public:
     // Text inserted inside a range widens it; at its end it does not.
     virtual void AddRange(UID owner, int32_t start, int32_t end) = 0;
     virtual bool16 GetRange(UID owner, RangeData* out) = 0;
+    virtual void RemoveRange(UID owner) = 0;
 
 protected:
     ~ITextRangeStrand() = default;

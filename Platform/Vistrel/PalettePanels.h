@@ -9,10 +9,12 @@
 
 #include "Platform/Public/ISubject.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Public/Utils.h"
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 // The name of a panel's fly-out menu (0x617; host implementation 0x609, not
 // saved): the menu rows of that name are the palette menu's items.
@@ -112,5 +114,100 @@ private:
         return int32_t(std::lround(std::fmin(std::fmax(v, double(INT32_MIN)), double(INT32_MAX))));
     }
 };
+
+// The widgets of a palette that shows a list over a bar of buttons: the
+// panel (207 by 95) named by its fly-out menu, the list box at (-1, 0), 209
+// by 81, with its row height, and a plain panel at (0, 81), 207 by 14, for
+// the bar. Made, not shown: the caller fills the bar and shows the palette.
+// Null palette when a widget cannot be made.
+struct ListPaletteWidgets {
+    InterfacePtr<IControlView> palette; // one reference
+    IControlView* list = nullptr;       // held by the palette
+    IControlView* bar = nullptr;        // held by the palette
+};
+inline ListPaletteWidgets CreateListPalette(ClassID paletteClass, WidgetID paletteID, const char* menuName,
+                                            ClassID listClass, WidgetID listID, WidgetID barID, int32_t rowHeight)
+{
+    ListPaletteWidgets made;
+    InterfacePtr<IControlView> palette(CreateWidget(paletteClass, paletteID, 207, 95));
+    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
+    InterfacePtr<IControlView> list(CreateWidget(listClass, listID, 209, 81));
+    InterfacePtr<IControlView> bar(CreateWidget(kPanelWidgetBoss, barID, 207, 14));
+    if (!palette || !children || !list || !bar)
+        return made;
+    if (InterfacePtr<IPanelMenuData> menu{palette, IPanelMenuData::kDefaultIID})
+        menu->SetMenuName(ZelString(menuName));
+    list->MoveTo({-1, 0});
+    if (InterfacePtr<IListBoxController> rows{list, IListBoxController::kDefaultIID})
+        rows->SetRowHeight(rowHeight);
+    bar->MoveTo({0, 81});
+    children->AddWidget(list);
+    children->AddWidget(bar);
+    made.list = list;
+    made.bar = bar;
+    made.palette = std::move(palette);
+    return made;
+}
+
+// The observer of a button beside a palette's list box: the button is
+// enabled while it can act (Wanted), asked as the palette shows it and
+// again whenever the list box announces a change (its rows or selection).
+class CListButtonObserver : public CObserver {
+public:
+    CListButtonObserver(IZelUnknown* boss, WidgetID list) : CObserver(boss, kWidgetObserverIID), m_listID(list) {}
+    void AutoAttach() override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        m_list = FindRelatedWidget(button, m_listID);
+        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
+            s->AttachObserver(this, kListBoxProtocol, kWidgetObserverIID);
+        Refresh();
+    }
+    void AutoDetach() override
+    {
+        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
+            s->DetachObserver(this, kListBoxProtocol, kWidgetObserverIID);
+        m_list = nullptr;
+    }
+    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol == kListBoxProtocol)
+            Refresh();
+    }
+
+protected:
+    virtual bool16 Wanted() = 0;
+
+private:
+    void Refresh()
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        const bool16 wanted = Wanted() ? kTrue : kFalse;
+        if (button && button->IsEnabled() != wanted)
+            button->Enable(wanted);
+    }
+    WidgetID m_listID;
+    IControlView* m_list = nullptr; // a sibling in the palette: no reference
+};
+
+// The size rule of a palette with a list over a bar of buttons: 207 to
+// 10000 wide and 55 to 10000 high (a value beyond a bound by more than
+// 1e-8), the bar keeping its height (and one point) and the list, when
+// there is one, constraining the rest. A value that is not a number is
+// answered as it came.
+inline ZelPoint ConstrainPaletteSize(const ZelPoint& wanted, IControlView* bar, IControlView* list)
+{
+    constexpr double kTolerance = 1e-8;
+    double w = double(wanted.x), h = double(wanted.y);
+    if (!std::isfinite(w) || !std::isfinite(h))
+        return wanted;
+    w = w > 10000 + kTolerance ? 10000 : w < 207 - kTolerance ? 207 : w;
+    h = h > 10000 + kTolerance ? 10000 : h < 55 - kTolerance ? 55 : h;
+    const double barHeight = bar ? bar->GetHeight() + 1 : 0;
+    ZelPoint rest{w, h - barHeight};
+    if (list)
+        rest = list->ConstrainDimensions(rest);
+    return ZelPoint{double(rest.x), double(rest.y) + barHeight};
+}
 
 } // namespace vistrel

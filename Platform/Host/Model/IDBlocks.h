@@ -113,6 +113,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7f080, 0x7f083, SubLayer::kAttributes, "tints and gradients"},
     {0x7f084, 0x7f090, SubLayer::kText, "fonts, font family class"},
     {0x7f0a0, 0x7f0af, SubLayer::kTests, "tests' stand-ins: the style-name load command of Quillet's, a table suite of Gridmere's"},
+    {0x7f0c0, 0x7f0cf, SubLayer::kSelection, "hyperlinks' face, their suite and commands"},
     {0x7f100, 0x7f101, SubLayer::kSelection, "place preferences and utility"},
     {0x7f102, 0x7f102, SubLayer::kImages, "file-type registry"},
     {0x7f103, 0x7f10f, SubLayer::kWidgets, "keyboard state, reveal file, folder chooser, wait cursor"},

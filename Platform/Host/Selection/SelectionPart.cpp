@@ -760,6 +760,7 @@ std::string RegisterSelectionPart(HostRegistrar& r)
     e += RegisterPlacePart(r);
     e += RegisterSelectionUtilsPart(r);
     e += RegisterTextSelectionPart(r);
+    e += RegisterHyperlinkFacePart(r);
     return e;
 }
 

@@ -58,6 +58,8 @@ std::string RegisterSelectionPart(HostRegistrar& registrar);
 std::string RegisterPlacePart(HostRegistrar& registrar);
 std::string RegisterSelectionUtilsPart(HostRegistrar& registrar);
 std::string RegisterTextSelectionPart(HostRegistrar& registrar);
+// The hyperlinks' face, their suite on the text selection and their commands.
+std::string RegisterHyperlinkFacePart(HostRegistrar& registrar);
 
 // Selects the range of the story as the text selection (a new focus on the
 // story) and makes it the selection in force; false, and nothing changed,

@@ -289,6 +289,21 @@ public:
     UID GetSource() override { return m_source; }
     UID GetDestination() override { return m_destination; }
     HyperlinkAppearance GetAppearance() override { return m_appearance; }
+    void SetSource(UID source) override
+    {
+        m_source = source;
+        ZelUnknownDirty();
+    }
+    void SetDestination(UID destination) override
+    {
+        m_destination = destination;
+        ZelUnknownDirty();
+    }
+    void SetName(const WideString& name) override
+    {
+        m_name = name;
+        ZelUnknownDirty();
+    }
     void Set(const WideString& name, UID source, UID destination, const HyperlinkAppearance& appearance)
     {
         m_name = name;
@@ -395,6 +410,28 @@ public:
     }
     int32_t CountHyperlinks() override { return int32_t(m_hyperlinks.size()); }
     UID GetHyperlink(int32_t n) override { return Nth(m_hyperlinks, n); }
+    bool16 DeleteHyperlink(UID hyperlink) override
+    {
+        if (!Unlist(m_hyperlinks, hyperlink))
+            return kFalse;
+        ::GetDataBase(this)->DeleteUID(hyperlink);
+        return kTrue;
+    }
+    bool16 DeleteSource(UID source) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHyperlinkSource> data(db, source, IHyperlinkSource::kDefaultIID);
+        if (!data || !Unlist(m_sources, source))
+            return kFalse;
+        InterfacePtr<ITextModel> model(db, data->GetStory(), ITextModel::kDefaultIID);
+        if (InterfacePtr<ITextRangeStrand> ranges{
+                model ? static_cast<ITextRangeStrand*>(model->QueryStrand(kTextRangeStrandBoss, ITextRangeStrand::kDefaultIID))
+                      : nullptr})
+            ranges->RemoveRange(source);
+        data = {};
+        db->DeleteUID(source);
+        return kTrue;
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID)
     {
@@ -404,6 +441,15 @@ public:
     }
 
 private:
+    bool Unlist(std::vector<UID>& uids, UID uid)
+    {
+        auto at = std::find(uids.begin(), uids.end(), uid);
+        if (uid == kInvalidUID || at == uids.end())
+            return false;
+        uids.erase(at);
+        ZelUnknownDirty();
+        return true;
+    }
     static UID Nth(const std::vector<UID>& uids, int32_t n)
     {
         return n >= 0 && n < int32_t(uids.size()) ? uids[size_t(n)] : kInvalidUID;
@@ -548,6 +594,14 @@ public:
         m_ranges.push_back({owner, start, end});
         ZelUnknownDirty();
     }
+    void Remove(UID owner)
+    {
+        const auto gone = std::remove_if(m_ranges.begin(), m_ranges.end(), [&](const Range& r) { return r.owner == owner; });
+        if (gone == m_ranges.end())
+            return;
+        m_ranges.erase(gone, m_ranges.end());
+        ZelUnknownDirty();
+    }
     bool16 Get(UID owner, RangeData* out) const
     {
         for (const Range& r : m_ranges)
@@ -593,6 +647,11 @@ public:
             s->Add(owner, start, end);
     }
     bool16 GetRange(UID owner, RangeData* out) override { return Strand() ? Strand()->Get(owner, out) : kFalse; }
+    void RemoveRange(UID owner) override
+    {
+        if (CTextRangeStrand* s = Strand())
+            s->Remove(owner);
+    }
 
 private:
     // The boss holds the strand as long as this implementation lives.

@@ -871,50 +871,20 @@ public:
 // document, Delete Layer when the selected layers can go. They hear the
 // list box's changes.
 template <bool New>
-class CLayerButtonObserver final : public CObserver {
+class CLayerButtonObserver final : public vistrel::CListButtonObserver {
 public:
-    explicit CLayerButtonObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        m_list = ListBox();
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->AttachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        Refresh();
-    }
-    void AutoDetach() override
-    {
-        if (InterfacePtr<ISubject> s{m_list, ISubject::kDefaultIID})
-            s->DetachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
-        m_list = nullptr;
-    }
-    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
-    {
-        if (protocol == vistrel::kListBoxProtocol)
-            Refresh();
-    }
+    explicit CLayerButtonObserver(IZelUnknown* boss) : CListButtonObserver(boss, kLayerListWidgetID) {}
 
-private:
-    IControlView* ListBox()
+protected:
+    bool16 Wanted() override
     {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        return vistrel::FindRelatedWidget(button, kLayerListWidgetID);
-    }
-    void Refresh()
-    {
-        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
-        if (!button)
-            return;
-        bool16 enable;
         if constexpr (New) {
-            enable = FrontDocument().GetDataBase() ? kTrue : kFalse;
+            return FrontDocument().GetDataBase() ? kTrue : kFalse;
         } else {
             InterfacePtr<IControlView> palette(QueryPalettePanel(kLayersPaletteWidgetID));
-            enable = CanDeleteSelectedLayers(palette);
+            return CanDeleteSelectedLayers(palette);
         }
-        if (button->IsEnabled() != enable)
-            button->Enable(enable);
     }
-    IControlView* m_list = nullptr; // a sibling in the palette: no reference
 };
 
 template <bool New>
@@ -954,18 +924,7 @@ public:
     explicit CLayersPaletteView(IZelUnknown* boss) : PalettePanelView(boss) {}
     ZelPoint ConstrainDimensions(const ZelPoint& wanted) override
     {
-        constexpr double kTolerance = 1e-8;
-        double w = double(wanted.x), h = double(wanted.y);
-        if (!std::isfinite(w) || !std::isfinite(h))
-            return wanted;
-        w = w > 10000 + kTolerance ? 10000 : w < 207 - kTolerance ? 207 : w;
-        h = h > 10000 + kTolerance ? 10000 : h < 55 - kTolerance ? 55 : h;
-        IControlView* bar = BottomBar(this);
-        const double barHeight = bar ? bar->GetHeight() + 1 : 0;
-        ZelPoint rest{w, h - barHeight};
-        if (IControlView* list = ListBoxOf(this))
-            rest = list->ConstrainDimensions(rest);
-        return ZelPoint{double(rest.x), double(rest.y) + barHeight};
+        return vistrel::ConstrainPaletteSize(wanted, BottomBar(this), ListBoxOf(this));
     }
 };
 
@@ -978,24 +937,16 @@ IControlView* ShowLayersPalette()
         return nullptr;
     if (IControlView* shown = palettes->QueryPalette(kLayersPaletteWidgetID))
         return shown;
-    InterfacePtr<IControlView> palette(vistrel::CreateWidget(kLayersPaletteBoss, kLayersPaletteWidgetID, 207, 95));
-    InterfacePtr<IPanelControlData> children(palette, IPanelControlData::kDefaultIID);
-    if (!palette || !children)
-        return nullptr;
-    if (InterfacePtr<IPanelMenuData> menu{palette, IPanelMenuData::kDefaultIID})
-        menu->SetMenuName(ZelString("StratumlyPopup"));
-    InterfacePtr<IControlView> list(vistrel::CreateWidget(kLayerListBoxBoss, kLayerListWidgetID, 209, 81));
-    InterfacePtr<IControlView> bar(vistrel::CreateWidget(vistrel::kPanelWidgetBoss, kLayerBottomBarWidgetID, 207, 14));
+    vistrel::ListPaletteWidgets made =
+        vistrel::CreateListPalette(kLayersPaletteBoss, kLayersPaletteWidgetID, "StratumlyPopup", kLayerListBoxBoss,
+                                   kLayerListWidgetID, kLayerBottomBarWidgetID, kNormalRowHeight);
+    InterfacePtr<IControlView> palette(std::move(made.palette));
     InterfacePtr<IControlView> status(vistrel::CreateWidget(vistrel::kInfoStaticTextWidgetBoss, kLayerStatusTextWidgetID, 129, 14));
     InterfacePtr<IControlView> add(vistrel::CreateWidget(kNewLayerButtonBoss, kNewLayerButtonWidgetID, 30, 16));
     InterfacePtr<IControlView> del(vistrel::CreateWidget(kDeleteLayerButtonBoss, kDeleteLayerButtonWidgetID, 30, 16));
-    InterfacePtr<IPanelControlData> barChildren(bar, IPanelControlData::kDefaultIID);
-    if (!list || !bar || !status || !add || !del || !barChildren)
+    InterfacePtr<IPanelControlData> barChildren(made.bar, IPanelControlData::kDefaultIID);
+    if (!palette || !status || !add || !del || !barChildren)
         return nullptr;
-    list->MoveTo({-1, 0});
-    if (InterfacePtr<IListBoxController> rows{list, IListBoxController::kDefaultIID})
-        rows->SetRowHeight(kNormalRowHeight);
-    bar->MoveTo({0, 81});
     status->MoveTo({5, 0});
     add->MoveTo({134, -1});
     SetIcon(add, 256);
@@ -1004,8 +955,6 @@ IControlView* ShowLayersPalette()
     barChildren->AddWidget(status);
     barChildren->AddWidget(add);
     barChildren->AddWidget(del);
-    children->AddWidget(list);
-    children->AddWidget(bar);
     palettes->ShowPalette(palette);
     return palette.forget();
 }

@@ -1,0 +1,648 @@
+// The hyperlinks' face for plug-ins (IHyperlinkModel.h) over the document's
+// one hyperlink model (IIndexHyperlinks.h): the list on the workspace, each
+// object's face, the text selection's hyperlink suite, the show
+// preference, and the commands that change the model. A command changes
+// only stored data of the model's objects, so its step undoes it; done, it
+// tells the document's subject under kHyperlinksProtocol.
+#include "Platform/Host/Selection/SelectionPart.h"
+
+#include "Platform/Host/Commands/CommandsPart.h"
+
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/FileUtils.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHyperlinkModel.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/IZelStream.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Public/ZelImplementation.h"
+#include "Platform/Win32/Shell.h"
+
+#include <algorithm>
+#include <string>
+
+namespace host {
+
+namespace {
+
+constexpr ImplementationID kDocHyperlinkListImpl{0x7f0c0};
+constexpr ImplementationID kHyperlinkObjectImpl{0x7f0c1};
+constexpr ImplementationID kHyperlinkDestObjectImpl{0x7f0c2};
+constexpr ImplementationID kHyperlinkSourceObjectImpl{0x7f0c3};
+constexpr ImplementationID kHyperlinkSelectionSuiteImpl{0x7f0c4};
+constexpr ImplementationID kHyperlinkShowPrefImpl{0x7f0c5};
+constexpr ImplementationID kHyperlinkCmdDataImpl{0x7f0c6};
+constexpr ImplementationID kNewHyperlinkCmdImpl{0x7f0c7};
+constexpr ImplementationID kDeleteHyperlinksCmdImpl{0x7f0c8};
+constexpr ImplementationID kChangeHyperlinksCmdImpl{0x7f0c9};
+constexpr ImplementationID kDeleteSourcesCmdImpl{0x7f0ca};
+constexpr ImplementationID kNewURLDestinationCmdImpl{0x7f0cb};
+constexpr ImplementationID kShowHideHyperlinksCmdImpl{0x7f0cc};
+constexpr ImplementationID kUpdateHyperlinksCmdImpl{0x7f0cd};
+constexpr ImplementationID kNewTextSourceCmdImpl{0x7f0ce};
+constexpr ImplementationID kHyperlinkNameDataImpl{0x7f0cf};
+// The suite makes its source through this command (item list the story,
+// the range and the name), so the caller's sequence holds it.
+constexpr ClassID kNewTextSourceCmdBoss{0x7f0ce};
+
+// The most of a selection proposed as a name.
+constexpr int32_t kMaxProposedName = 255;
+
+void Fail() { ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); }
+
+// The model of the document that holds db, or null.
+InterfacePtr<IDocHyperlinks> ModelOf(IDataBase* db)
+{
+    if (!db)
+        return {};
+    InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+    return document ? InterfacePtr<IDocHyperlinks>(db, document->GetDocWorkSpace(), IDocHyperlinks::kDefaultIID)
+                    : InterfacePtr<IDocHyperlinks>();
+}
+
+ZelString Narrow(const WideString& text) { return text.ToZelString(); }
+
+// The range's text, at most `most` units.
+WideString TextOf(ITextModel* model, const RangeData& range, int32_t most)
+{
+    WideString text;
+    const int32_t end = std::min(range.end, range.start + most);
+    for (int32_t i = range.start; model && i < end && i < model->TotalLength(); ++i)
+        text.Append(model->GetChar(i));
+    return text;
+}
+
+// Selects the story's range in the front view (no undo step).
+bool16 SelectText(IDataBase* db, UID story, const RangeData& range)
+{
+    Utils<ISelectionCmdUtils> select;
+    InterfacePtr<ICommand> cmd(select ? select->MakeSelectTextCmd(range, UIDRef(db, story)) : nullptr);
+    return cmd && CmdUtils::ProcessCommand(cmd) == 0 ? kTrue : kFalse;
+}
+
+// ---- the faces -------------------------------------------------------------
+
+class CDocHyperlinkList final : public CZelImplementation<IDocHyperlinkList> {
+public:
+    explicit CDocHyperlinkList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetHyperlinkCount() override { return Model() ? Model()->CountHyperlinks() : 0; }
+    void GetNthHyperlink(UID* out, int32_t index) override
+    {
+        if (out)
+            *out = Model() ? Model()->GetHyperlink(index) : kInvalidUID;
+    }
+    int32_t GetDestinationCount() override { return Model() ? Model()->CountDestinations() : 0; }
+    void GetNthDestination(UID* out, int32_t index) override
+    {
+        if (out)
+            *out = Model() ? Model()->GetDestination(index) : kInvalidUID;
+    }
+    void GetUniqueSourceName(WideString* name, int32_t) override
+    {
+        if (name && Model())
+            *name = Model()->UniqueName(*name);
+    }
+    void GetUniqueHyperlinkName(WideString* name, int32_t) override
+    {
+        if (!name || !Model())
+            return;
+        const WideString base = *name;
+        for (int32_t n = 1; HyperlinkNamed(*name); ++n) {
+            *name = base;
+            name->Append(u" ");
+            const std::string number = std::to_string(n);
+            name->Append(std::u16string(number.begin(), number.end()));
+        }
+    }
+    bool16 CanGoToDestination(bool16 hasDestination) override { return hasDestination ? kTrue : kFalse; }
+
+private:
+    // The model is an interface of this same boss (no reference kept: it
+    // would keep the boss alive).
+    InterfacePtr<IDocHyperlinks> Model() { return InterfacePtr<IDocHyperlinks>(this, IDocHyperlinks::kDefaultIID); }
+    bool HyperlinkNamed(const WideString& name)
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IDocHyperlinks> model(Model());
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{db, model->GetHyperlink(i), IHyperlink::kDefaultIID};
+                link && link->GetName() == name)
+                return true;
+        return false;
+    }
+};
+
+class CHyperlinkObject final : public CZelImplementation<IHyperlinkObject> {
+public:
+    explicit CHyperlinkObject(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetName(ZelString* out) override
+    {
+        if (out)
+            *out = Narrow(Link()->GetName());
+    }
+    UID GetSourceUID() override { return Link()->GetSource(); }
+    UID GetDestinationUID() override { return Link()->GetDestination(); }
+    bool16 IsHidden() override { return Link()->GetAppearance().hidden; }
+    bool16 NeedsUpdate() override { return kFalse; }
+    bool16 GoToSource() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHyperlinkSource> source(db, Link()->GetSource(), IHyperlinkSource::kDefaultIID);
+        RangeData range;
+        return source && source->GetRange(&range) ? SelectText(db, source->GetStory(), range) : kFalse;
+    }
+    bool16 GoToDestination() override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHyperlinkDestination> dest(db, Link()->GetDestination(), IHyperlinkDestination::kDefaultIID);
+        if (!dest)
+            return kFalse;
+        if (dest->GetKind() == IHyperlinkDestination::kURL) {
+            const std::string url = dest->GetURL().GetPlatformString();
+            // Only web and mail addresses leave the host, and never through a shell.
+            if (!FileUtils::IsAllowedLinkURL(url))
+                return kFalse;
+            return win32::ShellExecuteA(0, "open", url.c_str(), nullptr, nullptr, win32::SW_SHOWNORMAL) > 32 ? kTrue
+                                                                                                            : kFalse;
+        }
+        InterfacePtr<IOwnedItem> anchor(dest, IOwnedItem::kDefaultIID);
+        InterfacePtr<ITextModel> model(anchor ? anchor->QueryTextModel() : nullptr);
+        const int32_t at = anchor ? anchor->GetTextIndex() : -1;
+        if (!model || at < 0)
+            return kFalse;
+        return SelectText(db, ::GetUID(model.get()), RangeData{at, at, 0});
+    }
+    void GetIcon(int32_t* resourceID, int32_t* pluginID) override
+    {
+        InterfacePtr<IHyperlinkDestination> dest(::GetDataBase(this), Link()->GetDestination(),
+                                                 IHyperlinkDestination::kDefaultIID);
+        if (resourceID)
+            *resourceID = !dest                                             ? kNoDestinationIcon
+                          : dest->GetKind() == IHyperlinkDestination::kURL ? kURLIcon
+                                                                            : kTextAnchorIcon;
+        if (pluginID)
+            *pluginID = kIconPlugin;
+    }
+
+private:
+    InterfacePtr<IHyperlink> Link() { return InterfacePtr<IHyperlink>(this, IHyperlink::kDefaultIID); }
+};
+
+class CHyperlinkDestObject final : public CZelImplementation<IHyperlinkDestObject> {
+public:
+    explicit CHyperlinkDestObject(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 IsUnnamed() override { return Dest() && Dest()->GetName().IsEmpty() ? kTrue : kFalse; }
+    void GetName(ZelString* out) override
+    {
+        if (out && Dest())
+            *out = Narrow(Dest()->GetName());
+    }
+    void GetDescription(ZelString* out) override
+    {
+        if (out && Dest())
+            *out = Dest()->GetKind() == IHyperlinkDestination::kURL ? Dest()->GetURL() : ZelString();
+    }
+
+private:
+    InterfacePtr<IHyperlinkDestination> Dest() { return InterfacePtr<IHyperlinkDestination>(this, IHyperlinkDestination::kDefaultIID); }
+};
+
+class CHyperlinkSourceObject final : public CZelImplementation<IHyperlinkSourceObject> {
+public:
+    explicit CHyperlinkSourceObject(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void GetName(ZelString* out) override
+    {
+        if (InterfacePtr<IHyperlinkSource> source{this, IHyperlinkSource::kDefaultIID}; out && source)
+            *out = Narrow(source->GetName());
+    }
+};
+
+// ---- the text selection's suite --------------------------------------------
+
+class CHyperlinkSelectionSuite final : public CZelImplementation<IHyperlinkSelectionSuite> {
+public:
+    explicit CHyperlinkSelectionSuite(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 CanCreateSource() override
+    {
+        Selected s = Get();
+        return s.model && s.range.end > s.range.start ? kTrue : kFalse;
+    }
+    bool16 CanCreateTextAnchor() override { return Get().model ? kTrue : kFalse; }
+    bool16 CanReplaceSource(const UIDRef& source) override
+    {
+        Selected s = Get();
+        return CanCreateSource() && source.GetDataBase() == s.db &&
+                       InterfacePtr<IHyperlinkSource>(source, IHyperlinkSource::kDefaultIID)
+                   ? kTrue
+                   : kFalse;
+    }
+    void CreateSource(UID* out, const WideString& name) override
+    {
+        Selected s = Get();
+        UID made = kInvalidUID;
+        InterfacePtr<ICommand> cmd(CanCreateSource() ? CmdUtils::CreateCommand(kNewTextSourceCmdBoss) : nullptr);
+        InterfacePtr<ITextRangeData> range(cmd, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> named(cmd, IStringData::kDefaultIID);
+        if (cmd && range && named) {
+            cmd->SetItemList(UIDList(s.db, {::GetUID(s.model.get())}));
+            range->SetRange(s.range);
+            named->Set(name.ToZelString());
+            if (CmdUtils::ProcessCommand(cmd) == 0 && cmd->GetItemList()->Length() == 1)
+                made = (*cmd->GetItemList())[0];
+        }
+        if (out)
+            *out = made;
+    }
+    void UpdateSource(UID* out, const UIDRef& source, const WideString&) override
+    {
+        if (out)
+            *out = source.GetUID();
+    }
+    void ProposeAnchorName(WideString* text, int32_t) override
+    {
+        Selected s = Get();
+        if (text && s.model)
+            *text = TextOf(s.model.get(), s.range, kMaxProposedName);
+    }
+    void GetHyperlinks(UIDList* out) override
+    {
+        if (!out)
+            return;
+        Selected s = Get();
+        *out = UIDList(s.db);
+        InterfacePtr<IDocHyperlinks> model(ModelOf(s.db));
+        const UID story = s.model ? ::GetUID(s.model.get()) : kInvalidUID;
+        for (int32_t i = 0; model && i < model->CountHyperlinks(); ++i) {
+            const UID uid = model->GetHyperlink(i);
+            InterfacePtr<IHyperlink> link(s.db, uid, IHyperlink::kDefaultIID);
+            InterfacePtr<IHyperlinkSource> source(s.db, link ? link->GetSource() : kInvalidUID,
+                                                  IHyperlinkSource::kDefaultIID);
+            RangeData r;
+            if (!source || source->GetStory() != story || !source->GetRange(&r))
+                continue;
+            const bool caret = s.range.end == s.range.start;
+            if (caret ? r.start <= s.range.start && s.range.start < r.end
+                      : r.start < s.range.end && s.range.start < r.end)
+                out->Append(uid);
+        }
+    }
+
+private:
+    struct Selected {
+        IDataBase* db = nullptr;
+        InterfacePtr<ITextModel> model;
+        RangeData range;
+    };
+    Selected Get()
+    {
+        Selected s;
+        InterfacePtr<ITextTarget> target(this, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(target ? target->QueryTextFocus() : nullptr);
+        s.model = InterfacePtr<ITextModel>(focus ? focus->QueryTextModel() : nullptr);
+        if (s.model) {
+            s.db = ::GetDataBase(s.model.get());
+            s.range = focus->GetRange();
+        }
+        return s;
+    }
+};
+
+// ---- the show preference and the command data -------------------------------
+
+class CHyperlinkShowPref final : public CZelImplementation<IHyperlinkShowPref> {
+public:
+    explicit CHyperlinkShowPref(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 Get() override { return m_shown; }
+    void Set(bool16 shown) override
+    {
+        m_shown = shown ? kTrue : kFalse;
+        ZelUnknownDirty();
+    }
+    void ReadWrite(IZelStream* s, ImplementationID) { s->XferBool16(m_shown); }
+
+private:
+    bool16 m_shown = kFalse;
+};
+
+class CHyperlinkCmdData final : public CZelImplementation<IHyperlinkCmdData> {
+public:
+    explicit CHyperlinkCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetDestinationAndName(const UIDRef& destination, const WideString& name) override
+    {
+        SetDestination(destination);
+        SetName(name);
+    }
+    void SetName(const WideString& name) override
+    {
+        m_name = name;
+        m_hasName = true;
+    }
+    void SetDestination(const UIDRef& destination) override
+    {
+        m_destination = destination;
+        m_hasDestination = true;
+    }
+    UIDRef GetDestination() override { return m_destination; }
+    WideString GetName() override { return m_name; }
+    bool16 HasDestination() override { return m_hasDestination ? kTrue : kFalse; }
+    bool16 HasName() override { return m_hasName ? kTrue : kFalse; }
+
+private:
+    UIDRef m_destination;
+    WideString m_name;
+    bool m_hasDestination = false;
+    bool m_hasName = false;
+};
+
+class CHyperlinkNameData final : public CZelImplementation<IHyperlinkNameData> {
+public:
+    explicit CHyperlinkNameData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const ZelString& value) override { m_name = value; }
+    const ZelString& GetString() override { return m_name; }
+
+private:
+    ZelString m_name;
+};
+
+// ---- the commands ------------------------------------------------------------
+
+// The base: the model of the item list's document; done, the change is
+// told on the document's subject under the hyperlinks' protocol.
+class CHyperlinkCommand : public Command {
+public:
+    explicit CHyperlinkCommand(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    IDataBase* DB() { return GetItemList()->GetDataBase(); }
+    InterfacePtr<IDocHyperlinks> Model() { return ModelOf(DB()); }
+    void DoNotify() override
+    {
+        IDataBase* db = DB();
+        InterfacePtr<ISubject> subject(db ? InterfacePtr<ISubject>(db, db->GetRootUID(), ISubject::kDefaultIID)
+                                          : InterfacePtr<ISubject>());
+        InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
+        if (subject && identity)
+            subject->Change(identity->GetClass(), kHyperlinksProtocol, static_cast<ICommand*>(this));
+    }
+    // Every item is an object of the model's kind, or the command fails.
+    template <class I>
+    bool AllAre()
+    {
+        const UIDList& items = *GetItemList();
+        if (!DB() || items.Length() == 0)
+            return false;
+        for (UID uid : items.UIDs())
+            if (!InterfacePtr<I>(DB(), uid, I::kDefaultIID))
+                return false;
+        return true;
+    }
+};
+
+class CNewHyperlinkCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewHyperlinkCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<IHyperlinkCmdData> data(this, IHyperlinkCmdData::kDefaultIID);
+        if (!model || !data || GetItemList()->Length() != 1 || !AllAre<IHyperlinkSource>())
+            return Fail();
+        const UIDRef dest = data->GetDestination();
+        const bool none = dest.GetUID() == kInvalidUID;
+        if (!none && (dest.GetDataBase() != DB() ||
+                      !InterfacePtr<IHyperlinkDestination>(DB(), dest.GetUID(), IHyperlinkDestination::kDefaultIID)))
+            return Fail();
+        const UID link = model->NewHyperlink(data->GetName(), (*GetItemList())[0], dest.GetUID(), HyperlinkAppearance{});
+        if (link == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {link}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink"); }
+};
+
+class CDeleteHyperlinksCmd final : public CHyperlinkCommand {
+public:
+    explicit CDeleteHyperlinksCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        if (!model || !AllAre<IHyperlink>())
+            return Fail();
+        for (UID uid : GetItemList()->UIDs())
+            if (!model->DeleteHyperlink(uid))
+                return Fail();
+    }
+    ZelString* CreateName() override { return new ZelString("Delete Hyperlink"); }
+};
+
+class CChangeHyperlinksCmd final : public CHyperlinkCommand {
+public:
+    explicit CChangeHyperlinksCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        if (!Model() || !AllAre<IHyperlink>())
+            return Fail();
+        InterfacePtr<IUIDData> sourceData(this, IUIDData::kDefaultIID);
+        const UIDRef source = sourceData ? sourceData->GetRef() : UIDRef();
+        const bool newSource = source.GetUID() != kInvalidUID;
+        if (newSource && (source.GetDataBase() != DB() ||
+                          !InterfacePtr<IHyperlinkSource>(DB(), source.GetUID(), IHyperlinkSource::kDefaultIID)))
+            return Fail();
+        InterfacePtr<IHyperlinkCmdData> data(this, IHyperlinkCmdData::kDefaultIID);
+        const bool newDest = data && data->HasDestination();
+        const UID dest = newDest ? data->GetDestination().GetUID() : kInvalidUID;
+        if (newDest && dest != kInvalidUID &&
+            !InterfacePtr<IHyperlinkDestination>(DB(), dest, IHyperlinkDestination::kDefaultIID))
+            return Fail();
+        for (UID uid : GetItemList()->UIDs()) {
+            InterfacePtr<IHyperlink> link(DB(), uid, IHyperlink::kDefaultIID);
+            if (newSource)
+                link->SetSource(source.GetUID());
+            if (newDest)
+                link->SetDestination(dest);
+            if (data && data->HasName())
+                link->SetName(data->GetName());
+        }
+    }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Options"); }
+};
+
+class CDeleteSourcesCmd final : public CHyperlinkCommand {
+public:
+    explicit CDeleteSourcesCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        if (!model || !AllAre<IHyperlinkSource>())
+            return Fail();
+        // A source still in use stays: its hyperlink would lose its text.
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID};
+                link && std::find(GetItemList()->UIDs().begin(), GetItemList()->UIDs().end(), link->GetSource()) !=
+                            GetItemList()->UIDs().end())
+                return Fail();
+        for (UID uid : GetItemList()->UIDs())
+            if (!model->DeleteSource(uid))
+                return Fail();
+    }
+    ZelString* CreateName() override { return new ZelString("Delete Hyperlink Source"); }
+};
+
+class CNewTextSourceCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewTextSourceCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
+        if (!model || !range || !name || GetItemList()->Length() != 1 || range->GetRangeCount() == 0)
+            return Fail();
+        const int32_t start = range->GetStart(0);
+        const UID source = model->NewTextSource(WideString(name->GetString()), (*GetItemList())[0], start,
+                                                start + range->GetLength(0));
+        if (source == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {source}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Source"); }
+};
+
+class CNewURLDestinationCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewURLDestinationCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<IHyperlinkNameData> name(this, IHyperlinkNameData::kDefaultIID);
+        InterfacePtr<IStringData> url(this, IStringData::kDefaultIID);
+        if (!model || !url || url->GetString().GetPlatformString().empty())
+            return Fail();
+        const UID dest = model->NewURLDestination(name ? WideString(name->GetString()) : WideString(), url->GetString());
+        if (dest == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {dest}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+class CUpdateHyperlinksCmd final : public CHyperlinkCommand {
+public:
+    explicit CUpdateHyperlinksCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    // Every destination is the document's own: nothing is out of date.
+    void Do() override
+    {
+        if (!DB() || (GetItemList()->Length() > 0 && !AllAre<IHyperlink>()))
+            Fail();
+    }
+    ZelString* CreateName() override { return new ZelString("Update Hyperlink"); }
+};
+
+class CShowHideHyperlinksCmd final : public CHyperlinkCommand {
+public:
+    explicit CShowHideHyperlinksCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    // Without a document: the session's preference.
+    void SetUpTarget() override
+    {
+        if (DB())
+            return Command::SetUpTarget();
+        InterfacePtr<IHyperlinkShowPref> pref(
+            static_cast<IHyperlinkShowPref*>(QueryPreferences(IHyperlinkShowPref::kDefaultIID, kSessionPreferences, nullptr)));
+        SetTargetDataBase(pref ? ::GetDataBase(pref.get()) : nullptr);
+    }
+    void Do() override
+    {
+        InterfacePtr<IDocument> document(DB() ? InterfacePtr<IDocument>(DB(), DB()->GetRootUID(), IDocument::kDefaultIID)
+                                              : InterfacePtr<IDocument>());
+        InterfacePtr<IHyperlinkShowPref> pref(static_cast<IHyperlinkShowPref*>(QueryPreferences(
+            IHyperlinkShowPref::kDefaultIID, document ? kDocumentPreferences : kSessionPreferences, document.get())));
+        InterfacePtr<IBoolData> value(this, IBoolData::kDefaultIID);
+        if (!pref || !value || (DB() && !document))
+            return Fail();
+        pref->Set(value->Get());
+    }
+    ZelString* CreateName() override { return new ZelString("Show Hyperlinks"); }
+};
+
+} // namespace
+
+std::string RegisterHyperlinkFacePart(HostRegistrar& r)
+{
+    r.Implementation<CDocHyperlinkList>(kDocHyperlinkListImpl);
+    r.Implementation<CHyperlinkObject>(kHyperlinkObjectImpl);
+    r.Implementation<CHyperlinkDestObject>(kHyperlinkDestObjectImpl);
+    r.Implementation<CHyperlinkSourceObject>(kHyperlinkSourceObjectImpl);
+    r.Implementation<CHyperlinkSelectionSuite>(kHyperlinkSelectionSuiteImpl);
+    r.Implementation<CHyperlinkShowPref>(kHyperlinkShowPrefImpl);
+    r.Implementation<CHyperlinkCmdData>(kHyperlinkCmdDataImpl);
+    r.Implementation<CNewHyperlinkCmd>(kNewHyperlinkCmdImpl);
+    r.Implementation<CDeleteHyperlinksCmd>(kDeleteHyperlinksCmdImpl);
+    r.Implementation<CChangeHyperlinksCmd>(kChangeHyperlinksCmdImpl);
+    r.Implementation<CDeleteSourcesCmd>(kDeleteSourcesCmdImpl);
+    r.Implementation<CNewURLDestinationCmd>(kNewURLDestinationCmdImpl);
+    r.Implementation<CShowHideHyperlinksCmd>(kShowHideHyperlinksCmdImpl);
+    r.Implementation<CUpdateHyperlinksCmd>(kUpdateHyperlinksCmdImpl);
+    r.Implementation<CNewTextSourceCmd>(kNewTextSourceCmdImpl);
+    r.Implementation<CHyperlinkNameData>(kHyperlinkNameDataImpl);
+
+    const uint32_t pref = IHyperlinkShowPref::kDefaultIID.Get();
+    r.AddIn(kDocWorkspaceBoss, {{IDocHyperlinkList::kDefaultIID.Get(), kDocHyperlinkListImpl.Get()},
+                                {pref, kHyperlinkShowPrefImpl.Get()}});
+    r.AddIn(kSessionWorkspaceBoss, {{pref, kHyperlinkShowPrefImpl.Get()}});
+    r.AddIn(kHyperlinkBoss, {{IHyperlinkObject::kDefaultIID.Get(), kHyperlinkObjectImpl.Get()}});
+    r.AddIn(kHyperlinkDestinationBoss, {{IHyperlinkDestObject::kDefaultIID.Get(), kHyperlinkDestObjectImpl.Get()}});
+    r.AddIn(kHyperlinkSourceBoss, {{IHyperlinkSourceObject::kDefaultIID.Get(), kHyperlinkSourceObjectImpl.Get()}});
+    r.AddIn(kTextSelectionSuiteBoss, {{IHyperlinkSelectionSuite::kDefaultIID.Get(), kHyperlinkSelectionSuiteImpl.Get()}});
+
+    const uint32_t command = ICommand::kDefaultIID.Get();
+    const zelres::IDPair linkData{IHyperlinkCmdData::kDefaultIID.Get(), kHyperlinkCmdDataImpl.Get()};
+    std::string e;
+    e += r.Class(kNewHyperlinkCmdBoss, kInvalidClass, {{command, kNewHyperlinkCmdImpl.Get()}, linkData});
+    e += r.Class(kDeleteHyperlinksCmdBoss, kInvalidClass, {{command, kDeleteHyperlinksCmdImpl.Get()}});
+    e += r.Class(kChangeHyperlinksCmdBoss, kInvalidClass,
+                 {{command, kChangeHyperlinksCmdImpl.Get()}, linkData, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()}});
+    e += r.Class(kDeleteSourcesCmdBoss, kInvalidClass, {{command, kDeleteSourcesCmdImpl.Get()}});
+    e += r.Class(kNewURLDestinationCmdBoss, kInvalidClass,
+                 {{command, kNewURLDestinationCmdImpl.Get()},
+                  {IHyperlinkNameData::kDefaultIID.Get(), kHyperlinkNameDataImpl.Get()},
+                  {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()},
+                  {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kShowHideHyperlinksCmdBoss, kInvalidClass,
+                 {{command, kShowHideHyperlinksCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kUpdateHyperlinksCmdBoss, kInvalidClass,
+                 {{command, kUpdateHyperlinksCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kNewTextSourceCmdBoss, kInvalidClass,
+                 {{command, kNewTextSourceCmdImpl.Get()},
+                  {ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()},
+                  {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
+    return e;
+}
+
+} // namespace host

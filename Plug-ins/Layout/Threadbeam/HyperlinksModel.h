@@ -1,0 +1,83 @@
+// What the "Hyperlinks" palette's parts share: the front document and its
+// hyperlinks, the palette with its list and selected rows, the text
+// selection's hyperlink suite, the sort mode, and the operations a menu
+// action, a button and a row run alike. Every change goes through the
+// host's hyperlink commands, one user action one undo step.
+#pragma once
+
+#include "Plug-ins/Layout/Threadbeam/ThreadbeamIDs.h"
+
+#include "Platform/Public/IHyperlinkModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/ListWidgets.h"
+
+#include <vector>
+
+namespace threadbeam {
+
+using vistrel::IIconSuiteData;
+using vistrel::IListBoxController;
+using vistrel::ITip;
+
+// The sort-mode preference (IID_IHYPERLINKSORTPREF, on the session's
+// workspace): a signed value, 0..2 when valid.
+class IHyperlinkSortPref : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_IHYPERLINKSORTPREF;
+    virtual int32_t Get() = 0; // 3
+    virtual void Set(int32_t mode) = 0; // 4
+
+protected:
+    ~IHyperlinkSortPref() = default;
+};
+
+// The front document's root, or an empty reference.
+UIDRef FrontDocument();
+bool HasFrontView();
+// A document's hyperlink list (on its workspace), or null.
+InterfacePtr<IDocHyperlinkList> HyperlinksOf(IDataBase* db);
+InterfacePtr<IHyperlinkObject> Hyperlink(const UIDRef& ref);
+bool IsOptionAltKeyPressed();
+
+// The palette shown, one reference, or null; its rows follow the front
+// document first.
+IControlView* QueryPalettePanel();
+// The palette's list box (no reference), or null.
+IControlView* ListBoxOf(IControlView* palette);
+// The document the palette shows (its UID data), or null.
+IDataBase* ShownDataBase(IControlView* palette);
+// The hyperlinks of the selected rows, in row order, on the shown
+// document's database; the count (0 without a palette).
+int32_t GetSelectedHyperlinks(UIDList* out, IControlView* palette);
+// The hyperlinks whose sources lie in the text selection (empty without one).
+void GetSelectionHyperlinks(UIDList* out);
+InterfacePtr<IHyperlinkSelectionSuite> SelectionSuite();
+bool SelectionCanBeSource();
+bool SelectionCanBeAnchor();
+
+// The stored sort mode as it stands, and the command that sets it (the
+// value modulo 3); the command's error code.
+int32_t GetSortMode();
+int32_t SetSortMode(int32_t mode);
+// The document's hyperlinks in the mode's order (hidden ones are left to
+// the caller); any other mode resets the stored one to 0 and answers none.
+std::vector<UID> CollectSortedHyperlinks(int32_t mode, IDataBase* db);
+
+// The actions' operations. Delete asks first when confirm is set ("Yes"
+// deletes); the error code of the last command, 0 when nothing ran.
+int32_t DeleteSelectedHyperlinks(bool confirm, IControlView* palette);
+bool CanResetSourceTo(const UIDRef& hyperlink);
+void ResetHyperlinkSource(const UIDRef& hyperlink);
+void NewHyperlinkFromURL();
+
+// Shows the palette (made the first time), one reference, or null.
+IControlView* ShowHyperlinksPalette();
+// The row size: small rows 12 units high, large 19; switching makes the
+// rows again and keeps the selected indexes.
+void SetSmallRows(IControlView* palette, bool small);
+bool HasSmallRows(IControlView* palette);
+// The palette's size control: steps the sort mode (0 -> 1 -> 2 -> 0) with
+// Alt/Option held, else switches the row size.
+void RotateDetailLevel(IControlView* palette);
+
+} // namespace threadbeam

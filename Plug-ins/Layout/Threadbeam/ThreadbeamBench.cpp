@@ -1,0 +1,146 @@
+// The "Hyperlinks" palette at document size: one hyperlink added (one row
+// inserted, every other row only compared) and one renamed, beside
+// recreating every row (the palette hidden and shown again), for 10^4 and
+// 10^5 hyperlinks. One document of each size is made once and kept.
+#include "Plug-ins/Layout/Threadbeam/ThreadbeamIDs.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IActions.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHyperlinkModel.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(int64_t links)
+    {
+        setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+        (void)host::RegisterHostParts(host);
+        (void)host.LoadPlugIn(THREADBEAM_MODULE);
+        (void)host.StartUp();
+        handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        (void)handler->New(&document);
+        db = document.GetDataBase();
+        spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
+        window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
+        const UID workspace = InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace();
+        InterfacePtr<IDocHyperlinks> model(db, workspace, IDocHyperlinks::kDefaultIID);
+        db->BeginTransaction("Hyperlinks");
+        story = host::NewStory(db);
+        InterfacePtr<ITextModel>(db, story, ITextModel::kDefaultIID)->Insert(0, WideString(std::u16string(size_t(links) + 2, u'x')));
+        destination = model->NewURLDestination(WideString(u"site"), ZelString("https://example.test/"));
+        for (int64_t i = 0; i < links; ++i) {
+            const UID source = model->NewTextSource(WideString(), story, int32_t(i), int32_t(i) + 1);
+            first = model->NewHyperlink(WideString(ZelString("L" + std::to_string(i))), source, destination, {});
+        }
+        source = model->NewTextSource(WideString(), story, int32_t(links), int32_t(links) + 1);
+        db->EndTransaction();
+        InterfacePtr<ISession> session(host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        actions->PerformAction(kHyperlinksPaletteActionID);
+        palette = InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(kHyperlinkPaletteWidgetID));
+    }
+    ~Fixture()
+    {
+        Utils<IPaletteUtils>()->HidePalette(palette);
+        palette = {};
+        host::CloseLayoutWindow(window);
+        window = {};
+        handler->Close(document, 0, kFalse, kTrue);
+        handler = {};
+        host.ShutDown();
+    }
+    void NewHyperlink()
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewHyperlinkCmdBoss));
+        InterfacePtr<IHyperlinkCmdData>(cmd, IHyperlinkCmdData::kDefaultIID)
+            ->SetDestinationAndName(UIDRef(db, destination), WideString(u"new"));
+        cmd->SetItemList(UIDList(db, {source}));
+        (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    void Rename(const char* name)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kChangeHyperlinksCmdBoss));
+        InterfacePtr<IHyperlinkCmdData>(cmd, IHyperlinkCmdData::kDefaultIID)->SetName(WideString(ZelString(name)));
+        cmd->SetItemList(UIDList(db, {first}));
+        (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+
+    win32::TempFolder folder;
+    host::PlugInHost host;
+    InterfacePtr<IDocFileHandler> handler;
+    UIDRef document;
+    IDataBase* db = nullptr;
+    UID spread = kInvalidUID, story = kInvalidUID, destination = kInvalidUID, source = kInvalidUID, first = kInvalidUID;
+    InterfacePtr<IZelUnknown> window;
+    InterfacePtr<IControlView> palette;
+};
+
+Fixture& DocumentOf(int64_t links)
+{
+    static std::unique_ptr<Fixture> kept;
+    static int64_t size = 0;
+    if (!kept || size != links) {
+        kept.reset();
+        kept = std::make_unique<Fixture>(links);
+        size = links;
+    }
+    return *kept;
+}
+
+void BM_NewHyperlink(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    for (auto _ : state) {
+        f.NewHyperlink();
+        state.PauseTiming();
+        (void)Utils<ICmdUtils>()->Undo(); // back to the size measured
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RenameHyperlink(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    int i = 0;
+    for (auto _ : state)
+        f.Rename(++i % 2 ? "Odd" : "Even");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RecreateEveryRow(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    for (auto _ : state) {
+        Utils<IPaletteUtils>()->HidePalette(f.palette);
+        Utils<IPaletteUtils>()->ShowPalette(f.palette);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_NewHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecreateEveryRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

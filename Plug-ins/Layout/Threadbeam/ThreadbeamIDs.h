@@ -1,0 +1,89 @@
+// IDs of the hyperlinks-palette plug-in Threadbeam (plug-in 0x13601; its
+// classes, implementations, widgets and actions lie in 0x13600-0x136ff).
+#pragma once
+
+#include "Platform/Public/IDType.h"
+
+constexpr PluginID kThreadbeamPluginID{0x13601};
+
+// Classes.
+constexpr ClassID kHyperlinkPaletteBoss{0x13601};
+constexpr ClassID kHyperlinkListBoxBoss{0x13602};
+constexpr ClassID kGoToSourceButtonBoss{0x13603};
+constexpr ClassID kGoToDestinationButtonBoss{0x13604};
+constexpr ClassID kNewHyperlinkButtonBoss{0x13605};
+constexpr ClassID kDeleteHyperlinkButtonBoss{0x13606};
+constexpr ClassID kHyperlinkRowNameBoss{0x13607};
+constexpr ClassID kHyperlinkRowBoss{0x13608};
+constexpr ClassID kHyperlinkActionComponentBoss{0x1360c};
+constexpr ClassID kHyperlinkRowIconBoss{0x13615};
+constexpr ClassID kSetHyperlinkSortCmdBoss{0x13620};
+
+// Implementations.
+constexpr ImplementationID kHyperlinkListObserverImpl{0x13602};
+constexpr ImplementationID kNewHyperlinkButtonObserverImpl{0x13603};
+constexpr ImplementationID kDeleteHyperlinkButtonObserverImpl{0x13604};
+constexpr ImplementationID kHyperlinkActionComponentImpl{0x13605};
+constexpr ImplementationID kHyperlinkRowNameViewImpl{0x13609};
+constexpr ImplementationID kHyperlinkPaletteViewImpl{0x13612};
+constexpr ImplementationID kHyperlinkRowTipImpl{0x13615};
+constexpr ImplementationID kHyperlinkRowEventHandlerImpl{0x1361b};
+constexpr ImplementationID kGoToSourceButtonObserverImpl{0x13623};
+constexpr ImplementationID kGoToDestinationButtonObserverImpl{0x13624};
+constexpr ImplementationID kHyperlinkRowIconViewImpl{0x13625};
+constexpr ImplementationID kHyperlinkSortPrefImpl{0x13640};
+constexpr ImplementationID kSetHyperlinkSortCmdImpl{0x13642};
+// The buttons' presses (this host's buttons have no button state to observe).
+constexpr ImplementationID kGoToSourceButtonEventHandlerImpl{0x13650};
+constexpr ImplementationID kGoToDestinationButtonEventHandlerImpl{0x13651};
+constexpr ImplementationID kNewHyperlinkButtonEventHandlerImpl{0x13652};
+constexpr ImplementationID kDeleteHyperlinkButtonEventHandlerImpl{0x13653};
+// The buttons' fixed tips.
+constexpr ImplementationID kGoToSourceTipImpl{0x13654};
+constexpr ImplementationID kGoToDestinationTipImpl{0x13655};
+constexpr ImplementationID kNewHyperlinkTipImpl{0x13656};
+constexpr ImplementationID kDeleteHyperlinkTipImpl{0x13657};
+// The list box's clicks and double clicks.
+constexpr ImplementationID kHyperlinkListEventHandlerImpl{0x13658};
+
+// Widgets.
+constexpr WidgetID kHyperlinkPaletteWidgetID{0x13601};
+constexpr WidgetID kHyperlinkListWidgetID{0x13602};
+constexpr WidgetID kDeleteHyperlinkButtonWidgetID{0x13603};
+constexpr WidgetID kNewHyperlinkButtonWidgetID{0x13604};
+constexpr WidgetID kHyperlinkRowNameWidgetID{0x13606};
+constexpr WidgetID kHyperlinkButtonStripWidgetID{0x13607};
+constexpr WidgetID kHyperlinkRowWidgetID{0x13608};
+constexpr WidgetID kGoToSourceButtonWidgetID{0x13609};
+constexpr WidgetID kGoToDestinationButtonWidgetID{0x1360a};
+constexpr WidgetID kHyperlinkRowIconWidgetID{0x1360b};
+
+// Actions.
+constexpr ActionID kHyperlinksPaletteActionID{0x13601}; // Window: "&Hyperlinks"
+constexpr ActionID kNewHyperlinkActionID{0x13602};
+constexpr ActionID kDeleteHyperlinkActionID{0x13603};
+constexpr ActionID kResetHyperlinkActionID{0x13604};
+constexpr ActionID kDestinationOptionsActionID{0x13605};
+constexpr ActionID kNewDestinationActionID{0x13606};
+constexpr ActionID kGoToDestinationActionID{0x13607};
+constexpr ActionID kGoToSourceActionID{0x13608};
+constexpr ActionID kSmallPaletteRowsActionID{0x13609};
+constexpr ActionID kHyperlinkOptionsActionID{0x1360a};
+constexpr ActionID kNewHyperlinkFromURLActionID{0x1360b};
+constexpr ActionID kShowHideHyperlinksActionID{0x1360c};
+constexpr ActionID kUpdateHyperlinkActionID{0x1360d};
+
+// The sort-mode preference on the session workspace (IHyperlinkSortPref),
+// and the protocol its command announces on the workspace's subject.
+constexpr ZelIID IID_IHYPERLINKSORTPREF{0x13608};
+
+// Sort modes: the document's order reversed, by name, by icon then name.
+enum HyperlinkSortMode : int32_t { kSortReversed = 0, kSortByName = 1, kSortByIcon = 2 };
+
+// Row heights of the two row sizes.
+constexpr int32_t kLargeRowHeight = 19;
+constexpr int32_t kSmallRowHeight = 12;
+
+// Interface colours of the rows: background, selected background, text,
+// selected text.
+enum : int32_t { kRowColor = 3, kRowTextColor = 12, kSelectedRowColor = 16, kSelectedRowTextColor = 17 };

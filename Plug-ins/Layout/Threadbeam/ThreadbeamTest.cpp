@@ -1,0 +1,562 @@
+// The "Hyperlinks" palette loaded into a host with a document whose story
+// carries the hyperlinks: rows in the sort modes and after changes, undo
+// and redo, the menu's actions and their single steps, the buttons, the
+// rows' drawing and tips, and Go To through the system's opener.
+#include "Plug-ins/Layout/Threadbeam/HyperlinksModel.h"
+
+#include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IActions.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHyperlinkModel.h"
+#include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/FakeOpener.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vistrel::IListBoxController;
+
+constexpr char16_t kText[] = u"alpha beta gamma delta epsilon";
+
+class ThreadbeamTest : public ::testing::Test {
+protected:
+    ThreadbeamTest()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(THREADBEAM_MODULE);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(m_host.StartUp(), "");
+        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        EXPECT_EQ(m_handler->New(&m_document), 0);
+        m_db = m_document.GetDataBase();
+        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, 1.0, 600, 400));
+        m_db->BeginTransaction("Story");
+        m_story = host::NewStory(m_db);
+        InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID)->Insert(0, WideString(std::u16string(kText)));
+        m_db->EndTransaction();
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        m_actions = InterfacePtr<IActionManager>(app, IActionManager::kDefaultIID);
+    }
+    ~ThreadbeamTest() override
+    {
+        if (m_palette)
+            Utils<IPaletteUtils>()->HidePalette(m_palette);
+        m_palette = {};
+        if (m_window)
+            host::CloseLayoutWindow(m_window);
+        m_window = {};
+        m_actions = {};
+        if (m_document.GetDataBase())
+            m_handler->Close(m_document, 0, kFalse, kTrue);
+        m_handler = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+
+    vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
+    void ShowPalette()
+    {
+        ASSERT_TRUE(m_actions->PerformAction(kHyperlinksPaletteActionID));
+        m_palette = InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(kHyperlinkPaletteWidgetID));
+        ASSERT_TRUE(m_palette);
+    }
+    IControlView* List() { return vistrel::FindWidgetBelow(m_palette, kHyperlinkListWidgetID); }
+    InterfacePtr<IPanelControlData> Rows() { return InterfacePtr<IPanelControlData>(List(), IPanelControlData::kDefaultIID); }
+    InterfacePtr<IListBoxController> Controller()
+    {
+        return InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID);
+    }
+    IControlView* Row(int32_t i) { return Rows()->GetWidget(i); }
+    // The rows' names, top to bottom.
+    std::vector<std::string> Shown()
+    {
+        std::vector<std::string> shown;
+        InterfacePtr<IPanelControlData> rows(Rows());
+        for (int32_t i = 0; rows && i < rows->Length(); ++i) {
+            InterfacePtr<ITextControlData> name(vistrel::FindWidgetBelow(rows->GetWidget(i), kHyperlinkRowNameWidgetID),
+                                                ITextControlData::kDefaultIID);
+            shown.push_back(name->GetString().GetPlatformString());
+        }
+        return shown;
+    }
+    int32_t Select(int32_t start, int32_t end)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ISelectionCmdUtils>()->MakeSelectTextCmd(RangeData{start, end, 0}, UIDRef(m_db, m_story)));
+        return Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    // The text selection's hyperlink suite.
+    InterfacePtr<IHyperlinkSelectionSuite> Suite()
+    {
+        InterfacePtr<ISelectionManager> manager(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+        InterfacePtr<IZelUnknown> abstract(manager->QueryAbstractSelection());
+        InterfacePtr<IAbstractSelection> selection(abstract, IAbstractSelection::kDefaultIID);
+        std::vector<IZelUnknown*> suites = selection->QueryConcreteSuites(IHyperlinkSelectionSuite::kDefaultIID);
+        for (size_t i = 1; i < suites.size(); ++i)
+            suites[i]->Release();
+        return InterfacePtr<IHyperlinkSelectionSuite>(suites.empty() ? nullptr : static_cast<IHyperlinkSelectionSuite*>(suites[0]));
+    }
+    UID Workspace() { return InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace(); }
+    UID NewURLDestination(const std::string& name, const std::string& url)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewURLDestinationCmdBoss));
+        cmd->SetItemList(UIDList(m_db, {Workspace()}));
+        InterfacePtr<IHyperlinkNameData>(cmd, IHyperlinkNameData::kDefaultIID)->Set(ZelString(name));
+        InterfacePtr<IStringData>(cmd, IStringData::kDefaultIID)->Set(ZelString(url));
+        EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+        return (*cmd->GetItemList())[0];
+    }
+    // A hyperlink over the text [start, end) to the destination, made as
+    // one step through the selection's suite and the host's commands.
+    UID Link(const std::string& name, int32_t start, int32_t end, UID destination)
+    {
+        EXPECT_EQ(Select(start, end), 0);
+        CmdUtils::SequenceContext sequence(ZelString("New Hyperlink"));
+        UID source = kInvalidUID;
+        Suite()->CreateSource(&source, WideString(ZelString(name + " source")));
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewHyperlinkCmdBoss));
+        InterfacePtr<IHyperlinkCmdData>(cmd, IHyperlinkCmdData::kDefaultIID)
+            ->SetDestinationAndName(UIDRef(m_db, destination), WideString(ZelString(name)));
+        cmd->SetItemList(UIDList(m_db, {source}));
+        EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+        EXPECT_EQ(sequence.End(), 0);
+        return cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0] : kInvalidUID;
+    }
+    int32_t SortMode()
+    {
+        Utils<IFrontDocUtils> front;
+        InterfacePtr<threadbeam::IHyperlinkSortPref> pref(
+            static_cast<threadbeam::IHyperlinkSortPref*>(front->QuerySessionWorkspace(IID_IHYPERLINKSORTPREF)));
+        return pref ? pref->Get() : -99;
+    }
+    void SetSortMode(int32_t mode)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kSetHyperlinkSortCmdBoss));
+        InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(mode);
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    }
+    int16_t State(ActionID action, std::string* name = nullptr)
+    {
+        ZelString n;
+        const int16_t s = m_actions->UpdateActionState(action, &n);
+        if (name)
+            *name = n.GetPlatformString();
+        return s;
+    }
+    using Image = decltype(std::declval<host::DataBase&>().StoredImage());
+    Image Stored()
+    {
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->WriteBackAll();
+        return db->StoredImage();
+    }
+    InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
+    int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_handler;
+    UIDRef m_document;
+    IDataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID;
+    UID m_story = kInvalidUID;
+    InterfacePtr<IZelUnknown> m_window;
+    InterfacePtr<IActionManager> m_actions;
+    InterfacePtr<IControlView> m_palette;
+};
+
+// The three sort modes over hyperlinks made A, B, C: the document's order
+// reversed; by name; by icon (a URL's before a text anchor's before none)
+// then name. A stored mode out of range is put back to 0 by the list.
+TEST_F(ThreadbeamTest, RowsFollowTheSortModes)
+{
+    const UID url = NewURLDestination("site", "https://example.test/");
+    Link("B", 0, 5, kInvalidUID);
+    Link("c", 6, 10, url);
+    Link("A", 11, 16, url);
+    ShowPalette();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "c", "B"}));
+    const struct {
+        int32_t mode;
+        std::vector<std::string> rows;
+    } kModes[] = {
+        {1, {"A", "B", "c"}},
+        {2, {"A", "c", "B"}}, // B has no destination: its icon sorts last
+        {0, {"A", "c", "B"}},
+    };
+    for (const auto& m : kModes) {
+        SetSortMode(m.mode);
+        EXPECT_EQ(Shown(), m.rows) << m.mode;
+    }
+    // A value of 5 stored by an older version: the list puts it back to 0.
+    Utils<IPaletteUtils>()->HidePalette(m_palette);
+    m_palette = {};
+    SetSortMode(5);
+    EXPECT_EQ(SortMode(), 2);
+    Utils<IFrontDocUtils> front;
+    InterfacePtr<threadbeam::IHyperlinkSortPref> pref(
+            static_cast<threadbeam::IHyperlinkSortPref*>(front->QuerySessionWorkspace(IID_IHYPERLINKSORTPREF)));
+    m_db->BeginTransaction("old value");
+    pref->Set(5);
+    m_db->EndTransaction();
+    ShowPalette();
+    EXPECT_EQ(SortMode(), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"A", "c", "B"}));
+}
+
+// In mode 0 a new hyperlink is one new row at the top: every other row is
+// the same widget, pointing at the same hyperlink. Its undo and redo take
+// a row away and bring it back (the rows re-pointed from the top); a
+// hyperlink made by another command (an import) shows too.
+TEST_F(ThreadbeamTest, ANewHyperlinkAddsOneRowAndUndoRedoFollow)
+{
+    const UID url = NewURLDestination("site", "https://example.test/");
+    Link("A", 0, 5, url);
+    Link("B", 6, 10, url);
+    ShowPalette();
+    IControlView* b = Row(0);
+    IControlView* a = Row(1);
+    Link("C", 11, 16, url);
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(Row(1), b);
+    EXPECT_EQ(Row(2), a);
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"B", "A"}));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"C", "B", "A"}));
+
+    // Made straight on the model inside some other command's step.
+    m_db->BeginTransaction("import");
+    InterfacePtr<IDocHyperlinks> model(m_db, Workspace(), IDocHyperlinks::kDefaultIID);
+    const UID source = model->NewTextSource(WideString(u"imp"), m_story, 17, 22);
+    model->NewHyperlink(WideString(u"Imported"), source, url, HyperlinkAppearance{});
+    m_db->EndTransaction();
+    NewURLDestination("other", "http://example.test/other"); // any command of the document
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Imported", "C", "B", "A"}));
+}
+
+// Alt with Small Palette Rows steps the sort mode 0 -> 1 -> 2 -> 0 and
+// keeps the row size; without Alt the rows change size and the mode stays.
+// The palette is never smaller than 207 by 55.
+TEST_F(ThreadbeamTest, SmallRowsAndAltCyclingAndThePalettesSize)
+{
+    Link("A", 0, 5, kInvalidUID);
+    ShowPalette();
+    for (int32_t want : {1, 2, 0}) {
+        Script().HoldAlt(true);
+        m_actions->PerformAction(kSmallPaletteRowsActionID);
+        Script().HoldAlt(false);
+        EXPECT_EQ(SortMode(), want);
+        EXPECT_EQ(Controller()->GetRowHeight(), kLargeRowHeight);
+    }
+    Controller()->SelectRows({0}, kTrue);
+    m_actions->PerformAction(kSmallPaletteRowsActionID);
+    EXPECT_EQ(Controller()->GetRowHeight(), kSmallRowHeight);
+    EXPECT_EQ(Row(0)->GetHeight(), kSmallRowHeight);
+    EXPECT_EQ(SortMode(), 0);
+    EXPECT_EQ(State(kSmallPaletteRowsActionID), kEnabledAction | kSelectedAction);
+    std::vector<int32_t> selected;
+    Controller()->GetSelectedRows(selected);
+    EXPECT_EQ(selected, std::vector<int32_t>{0}) << "the selection stays with the row size";
+
+    m_palette->Resize(100, 20);
+    EXPECT_EQ(m_palette->GetWidth(), 207);
+    EXPECT_EQ(m_palette->GetHeight(), 55);
+}
+
+// Which actions are enabled: without a document; with 0, 1 and 2 rows
+// selected; with the palette closed and the text selection in one
+// hyperlink's source.
+TEST_F(ThreadbeamTest, ActionStatesFollowTheRowsAndTheSelection)
+{
+    const UID url = NewURLDestination("site", "https://example.test/");
+    Link("A", 0, 5, url);
+    Link("B", 6, 10, url);
+    ASSERT_EQ(Select(1, 2), 0); // inside A's source
+    const ActionID kActions[] = {kDeleteHyperlinkActionID, kGoToSourceActionID, kGoToDestinationActionID,
+                                 kResetHyperlinkActionID, kNewHyperlinkFromURLActionID, kSmallPaletteRowsActionID,
+                                 kShowHideHyperlinksActionID};
+    const struct {
+        const char* what;
+        int palette; // -1 closed, else the rows selected
+        std::vector<int32_t> rows;
+        std::vector<bool> enabled; // as kActions
+    } kCases[] = {
+        {"palette closed", -1, {}, {false, true, true, false, true, true, true}},
+        {"no row", 0, {}, {false, false, false, false, true, true, true}},
+        {"one row", 1, {0}, {true, true, true, true, true, true, true}},
+        {"two rows", 2, {0, 1}, {true, false, false, false, true, true, true}},
+    };
+    for (const auto& c : kCases) {
+        if (c.palette >= 0 && !m_palette)
+            ShowPalette();
+        if (m_palette)
+            Controller()->SelectRows(c.rows, kTrue);
+        for (size_t i = 0; i < std::size(kActions); ++i)
+            EXPECT_EQ((State(kActions[i]) & kEnabledAction) != 0, c.enabled[i]) << c.what << " action " << i;
+    }
+    // The rows follow the text selection: inside B's source, B's row.
+    Controller()->SelectRows({}, kTrue);
+    ASSERT_EQ(Select(7, 8), 0);
+    std::vector<int32_t> followed;
+    Controller()->GetSelectedRows(followed);
+    EXPECT_EQ(followed, std::vector<int32_t>{0});
+    // Without a document only the row size and Show Hyperlinks are enabled.
+    host::CloseLayoutWindow(m_window);
+    m_window = {};
+    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
+    m_document = UIDRef();
+    for (size_t i = 0; i < std::size(kActions); ++i)
+        EXPECT_EQ((State(kActions[i]) & kEnabledAction) != 0, i >= 5) << "no document, action " << i;
+    EXPECT_EQ(Rows()->Length(), 0);
+}
+
+// Delete with Yes, No, Cancel and Alt: only Yes and Alt delete, the
+// hyperlinks and their sources in one step, undone and redone to the same
+// stored bytes.
+TEST_F(ThreadbeamTest, DeleteAsksAndIsOneStep)
+{
+    const UID url = NewURLDestination("site", "https://example.test/");
+    Link("A", 0, 5, url);
+    Link("B", 6, 10, url);
+    ShowPalette();
+    const struct {
+        int32_t answer; // 0: Alt held, no question
+        bool deleted;
+    } kAnswers[] = {{2, false}, {3, false}, {1, true}, {0, true}};
+    Utils<ICmdUtils> cmds;
+    for (const auto& k : kAnswers) {
+        Controller()->SelectRows({0}, kTrue);
+        const Image before = Stored();
+        const size_t asked = Script().Questions().size();
+        if (k.answer)
+            Script().ExpectAlert(k.answer);
+        Script().HoldAlt(k.answer == 0);
+        m_actions->PerformAction(kDeleteHyperlinkActionID);
+        Script().HoldAlt(false);
+        EXPECT_EQ(Script().Questions().size(), asked + (k.answer ? 1 : 0));
+        if (k.answer) {
+            EXPECT_EQ(Script().Questions().back().text, "Do you really want to delete the selected hyperlinks?");
+        }
+        EXPECT_EQ(Shown(), (k.deleted ? std::vector<std::string>{"A"} : std::vector<std::string>{"B", "A"})) << k.answer;
+        EXPECT_EQ(CountSources(), k.deleted ? 1 : 2);
+        if (!k.deleted)
+            continue;
+        const Image after = Stored();
+        ZelString undo;
+        cmds->GetUndoName(&undo);
+        EXPECT_EQ(undo.GetPlatformString(), "Delete Hyperlink");
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"B", "A"}));
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Stored(), after);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+// New Hyperlink From URL: the selected text names the destination; an
+// existing destination of that name is reused, a name already taken by a
+// hyperlink gets the next free variant. One step each.
+TEST_F(ThreadbeamTest, NewHyperlinkFromURLReusesADestination)
+{
+    InterfacePtr<ITextModel> model(m_db, m_story, ITextModel::kDefaultIID);
+    m_db->BeginTransaction("url");
+    model->Insert(0, WideString(u"http://a.test "));
+    m_db->EndTransaction();
+    ShowPalette();
+    Utils<ICmdUtils> cmds;
+    for (int32_t round = 0; round < 2; ++round) {
+        const Image before = Stored();
+        ASSERT_EQ(Select(0, 13), 0);
+        EXPECT_EQ(State(kNewHyperlinkFromURLActionID) & kEnabledAction, kEnabledAction);
+        m_actions->PerformAction(kNewHyperlinkFromURLActionID);
+        EXPECT_EQ(Links()->GetDestinationCount(), 1) << round;
+        ZelString undo;
+        cmds->GetUndoName(&undo);
+        EXPECT_EQ(undo.GetPlatformString(), "New Hyperlink From URL");
+        const Image after = Stored();
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Stored(), before);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Stored(), after);
+    }
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"http://a.test 1", "http://a.test"}));
+    // A caret makes no source.
+    ASSERT_EQ(Select(3, 3), 0);
+    EXPECT_EQ(State(kNewHyperlinkFromURLActionID) & kEnabledAction, 0);
+}
+
+// Reset Hyperlink moves the hyperlink to the selected text in one step:
+// the new source made, the old one deleted.
+TEST_F(ThreadbeamTest, ResetHyperlinkMovesTheSource)
+{
+    const UID url = NewURLDestination("site", "https://example.test/");
+    const UID link = Link("A", 0, 5, url);
+    ShowPalette();
+    InterfacePtr<IHyperlinkObject> a(m_db, link, IHyperlinkObject::kDefaultIID);
+    const UID old = a->GetSourceUID();
+    ASSERT_EQ(Select(6, 10), 0);
+    Controller()->SelectRows({0}, kTrue);
+    m_actions->PerformAction(kResetHyperlinkActionID);
+    EXPECT_NE(a->GetSourceUID(), old);
+    EXPECT_EQ(CountSources(), 1);
+    InterfacePtr<IHyperlinkSource> now(m_db, a->GetSourceUID(), IHyperlinkSource::kDefaultIID);
+    RangeData r;
+    ASSERT_TRUE(now && now->GetRange(&r));
+    EXPECT_EQ(std::make_pair(r.start, r.end), std::make_pair(6, 10));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(a->GetSourceUID(), old);
+    EXPECT_EQ(CountSources(), 1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"A"});
+}
+
+// The rows' tips, and their drawing in the interface colours: selected
+// rows on colour 16, others on colour 3 with an outline on large rows.
+TEST_F(ThreadbeamTest, RowTipsAndColours)
+{
+    const UID named = NewURLDestination("site", "https://example.test/");
+    const UID unnamed = NewURLDestination("", "https://example.test/u");
+    Link("none", 0, 5, kInvalidUID);
+    Link("named", 6, 10, named);
+    Link("unnamed", 11, 16, unnamed);
+    ShowPalette();
+    const char* const kTips[] = {"-> [Unnamed], https://example.test/u", "-> site, https://example.test/", "[None]"};
+    for (int32_t i = 0; i < 3; ++i) {
+        InterfacePtr<vistrel::ITip> tip(vistrel::FindWidgetBelow(Row(i), kHyperlinkRowNameWidgetID), vistrel::ITip::kDefaultIID);
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->GetTipText({0, 0}, 0).GetPlatformString(), kTips[i]);
+    }
+    InterfacePtr<vistrel::ITip> buttonTip(vistrel::FindWidgetBelow(m_palette, kDeleteHyperlinkButtonWidgetID),
+                                          vistrel::ITip::kDefaultIID);
+    EXPECT_EQ(buttonTip->GetTipText({0, 0}, 0).GetPlatformString(), "Delete selected hyperlinks");
+
+    InterfacePtr<vistrel::IInterfaceColors> colours(m_host.HostObject(), vistrel::IInterfaceColors::kDefaultIID);
+    ASSERT_TRUE(colours);
+    auto hex = [&](int32_t index) {
+        vistrel::WidgetColor c;
+        colours->GetRealColor(index, &c);
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+        return std::string(text);
+    };
+    Controller()->SelectRows({1}, kTrue);
+    for (int32_t i : {0, 1}) {
+        IControlView* name = vistrel::FindWidgetBelow(Row(i), kHyperlinkRowNameWidgetID);
+        vistrel::GraphicsPort port;
+        name->Draw(port);
+        ASSERT_FALSE(port.Operations().empty());
+        EXPECT_EQ(port.Operations()[0], "fill 0 0 187 19 " + hex(i == 1 ? 16 : 3)) << i;
+        EXPECT_EQ(port.Operations()[1], "line 0 0 186 0 " + hex(3)) << i;
+        EXPECT_NE(port.Operations().back().find(i == 1 ? "\"named\"" : "\"unnamed\""), std::string::npos);
+    }
+}
+
+// The buttons: Delete with one or more rows, the Go Tos with exactly one;
+// Go To Destination of a URL opens it through the system's opener, a
+// script address is refused; Go To Source selects the source's text.
+TEST_F(ThreadbeamTest, ButtonsAndGoTo)
+{
+    win32::FakeOpener opener;
+    const UID web = NewURLDestination("web", "https://example.test/page");
+    const UID script = NewURLDestination("script", "javascript:alert(1)");
+    Link("web", 0, 5, web);
+    const UID scriptLink = Link("script", 6, 10, script);
+    ShowPalette();
+    auto enabled = [&](WidgetID id) { return vistrel::FindWidgetBelow(m_palette, id)->IsEnabled() != kFalse; };
+    const struct {
+        std::vector<int32_t> rows;
+        bool del, source, dest;
+    } kCases[] = {{{}, false, false, false}, {{0}, true, true, true}, {{0, 1}, true, false, false}};
+    for (const auto& c : kCases) {
+        Controller()->SelectRows(c.rows, kTrue);
+        EXPECT_EQ(enabled(kDeleteHyperlinkButtonWidgetID), c.del);
+        EXPECT_EQ(enabled(kGoToSourceButtonWidgetID), c.source);
+        EXPECT_EQ(enabled(kGoToDestinationButtonWidgetID), c.dest);
+    }
+    EXPECT_FALSE(enabled(kNewHyperlinkButtonWidgetID));
+
+    // The script first: had it been opened, the opener would list it first.
+    Controller()->SelectRows({0}, kTrue); // "script": refused
+    m_actions->PerformAction(kGoToDestinationActionID);
+    Controller()->SelectRows({1}, kTrue); // "web"
+    m_actions->PerformAction(kGoToDestinationActionID);
+    EXPECT_EQ(opener.Opened(1), std::vector<std::string>{"https://example.test/page"});
+    EXPECT_FALSE(InterfacePtr<IHyperlinkObject>(m_db, scriptLink, IHyperlinkObject::kDefaultIID)->GoToDestination());
+
+    Controller()->SelectRows({1}, kTrue);
+    m_actions->PerformAction(kGoToSourceActionID);
+    EXPECT_EQ(Suite()->CanCreateSource(), kTrue);
+    WideString selected;
+    Suite()->ProposeAnchorName(&selected, 0);
+    EXPECT_EQ(selected.GetUTF8(), "alpha");
+
+    // A text anchor: Go To Destination puts the caret at its character.
+    InterfacePtr<IDocHyperlinks> model(m_db, Workspace(), IDocHyperlinks::kDefaultIID);
+    m_db->BeginTransaction("anchor");
+    const UID anchor = model->NewTextDestination(WideString(u"here"), m_story, 17);
+    m_db->EndTransaction();
+    const UID toAnchor = Link("anchor", 11, 16, anchor);
+    ASSERT_TRUE(InterfacePtr<IHyperlinkObject>(m_db, toAnchor, IHyperlinkObject::kDefaultIID)->GoToDestination());
+    InterfacePtr<ISelectionManager> manager(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    InterfacePtr<IZelUnknown> concrete(manager->QueryConcreteSelection());
+    InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
+    InterfacePtr<ITextFocus> focus(target ? target->QueryTextFocus() : nullptr);
+    ASSERT_TRUE(focus);
+    EXPECT_EQ(std::make_pair(focus->GetRange().start, focus->GetRange().end), std::make_pair(17, 17));
+
+    // Delete pressed with Alt held deletes the selected rows without asking.
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"anchor", "script", "web"}));
+    Controller()->SelectRows({0, 1}, kTrue);
+    const size_t asked = Script().Questions().size();
+    InterfacePtr<IEventHandler> del(vistrel::FindWidgetBelow(m_palette, kDeleteHyperlinkButtonWidgetID),
+                                    IEventHandler::kDefaultIID);
+    ZelEvent press;
+    press.modifiers = kAltModifier;
+    EXPECT_TRUE(del->LButtonDn(press));
+    EXPECT_EQ(Script().Questions().size(), asked);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"web"});
+    EXPECT_FALSE(enabled(kDeleteHyperlinkButtonWidgetID));
+}
+
+// Show/Hide Hyperlinks names itself after the document's preference and
+// flips it in one step.
+TEST_F(ThreadbeamTest, ShowHideHyperlinks)
+{
+    std::string name;
+    State(kShowHideHyperlinksActionID, &name);
+    EXPECT_EQ(name, "Sho&w Hyperlinks");
+    m_actions->PerformAction(kShowHideHyperlinksActionID);
+    State(kShowHideHyperlinksActionID, &name);
+    EXPECT_EQ(name, "Hide Hyperlinks");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    State(kShowHideHyperlinksActionID, &name);
+    EXPECT_EQ(name, "Sho&w Hyperlinks");
+}
+
+} // namespace
