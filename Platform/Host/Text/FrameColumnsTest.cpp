@@ -11,6 +11,7 @@
 #include "Platform/Public/ITextFrameColumns.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,31 @@ TEST_F(FrameColumnsTest, InsetsLeaveMaskedSidesAndNarrowTheColumns)
     EXPECT_EQ(InsetsOf(m_two), (Insets{6, 7, 8, 9}));
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_EQ(InsetsOf(m_two), (Insets{0, 0, 0, 0}));
+}
+
+// Insets and a fixed width are stored with the frame; a frame left as new
+// reads back as new.
+TEST_F(FrameColumnsTest, SettingsAreStoredWithTheFrame)
+{
+    int32_t result = -1;
+    SetInsets({6, 7, 8, 9}, 0, &result);
+    ASSERT_EQ(result, 0);
+    SetColumns({-1, -1, 50, 1}, &result);
+    ASSERT_EQ(result, 0);
+    m_db->BeginTransaction("Plain");
+    const UID plain = host::NewTextFrame(m_db, host::NewStory(m_db), ZelRect{0, 600, 300, 700}, 1, 0.0);
+    m_db->EndTransaction();
+
+    const SysFile file((m_folder.Path() + "/frames.doc").c_str());
+    ASSERT_EQ(m_files->SaveAs(m_doc, &file, 0, 0), 0);
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    m_doc = UIDRef();
+    ASSERT_EQ(m_files->Open(file, &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+    EXPECT_EQ(InsetsOf(m_three), (Insets{6, 7, 8, 9}));
+    EXPECT_EQ(ColumnsOf(m_three), (Columns{3, 12, 50, 1}));
+    EXPECT_EQ(InsetsOf(plain), (Insets{0, 0, 0, 0}));
+    EXPECT_EQ(ColumnsOf(plain), (Columns{1, 0, 300, 0}));
 }
 
 } // namespace
