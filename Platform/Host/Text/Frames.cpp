@@ -45,6 +45,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextComposer.h"
+#include "Platform/Public/ITextFrameColumns.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -2318,7 +2319,10 @@ std::string RegisterFramesPart(HostRegistrar& r)
     e += r.Class(kTextFrameBoss, kInvalidClass,
                  {{ITextFrame::kDefaultIID.Get(), kTextFrameImpl.Get()},
                   {ITransform::kDefaultIID.Get(), kTextFrameTransformImpl.Get()},
-                  {IParcelInvalidate::kDefaultIID.Get(), kTextFrameInvalImpl.Get()}});
+                  {IParcelInvalidate::kDefaultIID.Get(), kTextFrameInvalImpl.Get()},
+                  {ITextInset::kDefaultIID.Get(), kTextFrameInsetImpl.Get()},
+                  {ITextColumnData::kDefaultIID.Get(), kTextFrameColumnDataImpl.Get()}});
+    e += RegisterFrameColumnsPart(r);
     e += r.Class(kTextColumnBoss, kTextFrameBoss, {});
     e += RegisterComposedLinesPart(r);
     RegisterRunFontStyle(r);

@@ -25,9 +25,18 @@ constexpr ImplementationID kStoryInvalidationImpl{0x7f907}; // IParcelInvalidati
 constexpr ImplementationID kTextFrameInvalImpl{0x7f908};    // IParcelInvalidate on the frame
 constexpr ImplementationID kTextFrameTransformImpl{0x7f909}; // ITransform 0x2c07 on the frame
 constexpr ImplementationID kTextFrameContentCmdImpl{0x7f9cb}; // class kTextFrameContentCmdBoss 0x7f9ca
+// Insets and column settings (FrameColumns.cpp, SDK ITextFrameColumns.h).
+constexpr ImplementationID kTextFrameInsetImpl{0x7f90a};      // ITextInset 0x370c on the frame, persistent
+constexpr ImplementationID kTextFrameColumnDataImpl{0x7f90b}; // ITextColumnData 0x256 on the frame, persistent
+constexpr ImplementationID kTextInsetDataImpl{0x7f90c};       // ITextInset on the inset command
+constexpr ImplementationID kTextColumnDataImpl{0x7f90d};      // ITextColumnData on the column command
+constexpr ImplementationID kTextInsetCmdImpl{0x7f90e};        // class kTextInsetCmdBoss 0x370e
+constexpr ImplementationID kTextColumnsCmdImpl{0x7f90f};      // class kTextColumnsCmdBoss 0x267
 
 // Empty text on success.
 std::string RegisterFramesPart(HostRegistrar& registrar);
+// The insets, column settings and their commands (called by it).
+std::string RegisterFrameColumnsPart(HostRegistrar& registrar);
 
 // A new text frame in the database (inside the running change, if any)
 // with the bounds and columns, at the end of the story's chain; kInvalidUID
