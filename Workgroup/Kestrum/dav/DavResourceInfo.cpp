@@ -38,6 +38,13 @@ int32_t ClampToInt32(int64_t seconds)
 
 KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry)
 {
+    ModifiedTextMemo memo;
+    return ResourceInfoOf(serverRoot, entry, memo);
+}
+
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry,
+                                   ModifiedTextMemo& memo)
+{
     KestrumResourceInfo info;
     info.url = entry.href.find(':') == std::string::npos ? serverRoot + entry.href : entry.href;
     info.lockOwner = ExtractLockOwnerName(entry);
@@ -55,11 +62,19 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
             info.isCollection = record.m_xml.View().find("collection") != std::string::npos;
     }
     info.displayName = Cp1252ToAnsi(DisplayNameOf(info.url));
-    CDateTime modified(0);
-    if (modified.ParseHTTPDate(info.lastModified)) {
-        info.modifiedText = modified.FormatLocal();
-        info.modifiedTime = ClampToInt32(modified.Get());
+    if (!memo.filled || memo.lastModified != info.lastModified) {
+        memo.filled = true;
+        memo.lastModified = info.lastModified;
+        memo.modifiedText.clear();
+        memo.modifiedTime = 0;
+        CDateTime modified(0);
+        if (modified.ParseHTTPDate(info.lastModified)) {
+            memo.modifiedText = modified.FormatLocal();
+            memo.modifiedTime = ClampToInt32(modified.Get());
+        }
     }
+    info.modifiedText = memo.modifiedText;
+    info.modifiedTime = memo.modifiedTime;
     return info;
 }
 
@@ -106,8 +121,10 @@ std::string ExtractLockOwnerName(const ResourceProperties& entry)
 void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
                         std::vector<KestrumResourceInfo>& entries)
 {
+    ModifiedTextMemo memo;
+    entries.reserve(entries.size() + responses.size());
     for (const ResourceProperties& entry : responses)
-        entries.push_back(ResourceInfoOf(serverRoot, entry));
+        entries.push_back(ResourceInfoOf(serverRoot, entry, memo));
 }
 
 } // namespace kestrum

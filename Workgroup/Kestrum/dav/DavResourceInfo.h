@@ -37,8 +37,23 @@ std::string ServerRootOf(const std::string& url);
 // character references are resolved, so the name reads as the user typed it.
 std::string ExtractLockOwnerName(const ResourceProperties& entry);
 
+// The date texts of the last DAV:getlastmodified read, for the next member
+// of the same listing: the members of a folder written together mostly
+// share their date, which is then read and formatted once. Valid for one
+// locale (a listing's).
+struct ModifiedTextMemo {
+    bool filled = false;
+    std::string lastModified;
+    std::string modifiedText;
+    int32_t modifiedTime = 0;
+};
+
 // The entry of one response.
 KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry);
+// The same, taking the date texts from `memo` when the date is the one read
+// before, and keeping this one's there.
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry,
+                                   ModifiedTextMemo& memo);
 
 // Appends one entry per response, in order.
 void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
