@@ -62,19 +62,20 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
             info.isCollection = record.m_xml.View().find("collection") != std::string::npos;
     }
     info.displayName = Cp1252ToAnsi(DisplayNameOf(info.url));
-    if (!memo.filled || memo.lastModified != info.lastModified) {
-        memo.filled = true;
-        memo.lastModified = info.lastModified;
-        memo.modifiedText.clear();
-        memo.modifiedTime = 0;
+    auto known = memo.dates.find(info.lastModified);
+    if (known == memo.dates.end()) {
+        if (memo.dates.size() >= ModifiedTextMemo::kMaxDates)
+            memo.dates.clear();
+        ModifiedTextMemo::Texts texts;
         CDateTime modified(0);
         if (modified.ParseHTTPDate(info.lastModified)) {
-            memo.modifiedText = modified.FormatLocal();
-            memo.modifiedTime = ClampToInt32(modified.Get());
+            texts.modifiedText = modified.FormatLocal();
+            texts.modifiedTime = ClampToInt32(modified.Get());
         }
+        known = memo.dates.emplace(info.lastModified, std::move(texts)).first;
     }
-    info.modifiedText = memo.modifiedText;
-    info.modifiedTime = memo.modifiedTime;
+    info.modifiedText = known->second.modifiedText;
+    info.modifiedTime = known->second.modifiedTime;
     return info;
 }
 

@@ -75,7 +75,7 @@ TEST(ResourceInfo, ListingOfACollection)
 }
 
 // A listing reads a date once for the members that share it; each member
-// still gets the texts of its own date, whatever the member before had.
+// still gets the texts of its own date, whatever the members before had.
 TEST(ResourceInfo, EachMemberGetsTheTextsOfItsOwnDateWhenNeighboursShareOrDiffer)
 {
     const char* dates[] = {"Sun, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT",
