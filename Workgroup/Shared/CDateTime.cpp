@@ -168,7 +168,11 @@ std::string CDateTime::FormatLocal() const
     if (!win32::GetDateFormatA(win32::LOCALE_USER_DEFAULT, 0, &local, nullptr, date, sizeof date) ||
         !win32::GetTimeFormatA(win32::LOCALE_USER_DEFAULT, 0, &local, nullptr, time, sizeof time))
         return {};
-    return std::string(date) + " " + time;
+    std::string text;
+    const size_t dateSize = std::strlen(date), timeSize = std::strlen(time);
+    text.reserve(dateSize + 1 + timeSize);
+    text.append(date, dateSize).append(1, ' ').append(time, timeSize);
+    return text;
 }
 
 std::string CDateTime::FormatNumeric() const

@@ -36,7 +36,11 @@ public:
     explicit CServerFileEntry(IZelUnknown* boss) : CZelImplementation(boss) {}
     void SetURL(const ZelString& url) override { m_url = url; }
     const ZelString& GetURL() override { return m_url; }
-    void SetName(const ZelString& name) override { m_name = name; }
+    void SetName(const ZelString& name) override
+    {
+        m_name = name;
+        m_typeKnown = false;
+    }
     const ZelString& GetName() override { return m_name; }
     void SetOwner(const ZelString& owner) override { m_owner = owner; }
     ZelString GetOwner(bool16 shortForm) override
@@ -48,14 +52,14 @@ public:
     {
         return formatted ? ZelString(FormatSizeText(m_size.GetPlatformString())) : m_size;
     }
-    void SetContentType(const ZelString& type) override { m_type = type; }
-    ZelString GetType() override
+    void SetContentType(const ZelString& type) override
     {
-        ZelString byName;
-        GetMIMETypeOfName(m_name, &byName);
-        const bool hasExtension = m_name.GetPlatformString().find('.') != std::string::npos;
-        return byName == m_type || !hasExtension ? m_type : byName;
+        m_type = type;
+        m_typeKnown = false;
     }
+    // Worked out once from the name and the content type: the list asks for
+    // it for every row's icon, filter and Place check.
+    ZelString GetType() override { return EffectiveType(); }
     void SetModified(const ZelString& raw) override
     {
         m_modified = raw;
@@ -81,10 +85,30 @@ public:
     bool16 IsCheckedOut() override { return m_checkedOut; }
     void SetCollection(bool16 collection) override { m_collection = collection; }
     bool16 IsCollection() override { return m_collection; }
-    bool16 IsLayoutDocument() override { return IsLayoutDocumentMIMEType(GetType()); }
+    bool16 IsLayoutDocument() override
+    {
+        EffectiveType();
+        return m_layoutDocument;
+    }
 
 private:
+    const ZelString& EffectiveType()
+    {
+        if (!m_typeKnown) {
+            ZelString byName;
+            GetMIMETypeOfName(m_name, &byName);
+            const bool hasExtension = m_name.GetPlatformString().find('.') != std::string::npos;
+            m_effectiveType = byName == m_type || !hasExtension ? m_type : byName;
+            m_layoutDocument = IsLayoutDocumentMIMEType(m_effectiveType);
+            m_typeKnown = true;
+        }
+        return m_effectiveType;
+    }
+
     ZelString m_url, m_name, m_owner, m_size, m_type, m_modified, m_modifiedText;
+    ZelString m_effectiveType;
+    bool m_typeKnown = false;
+    bool16 m_layoutDocument = kFalse;
     bool16 m_checkedOut = kFalse;
     bool16 m_collection = kFalse;
 };

@@ -157,6 +157,38 @@ TEST_F(Browse, AFolderListsItsMembersWithSizesDatesAndAnotherClientsLockButNotIt
     lumtest::ForeignUnlock(URL("browse/medium.mrbd"), token);
 }
 
+// An entry's type (and whether it is a layout document) follows its name
+// and content type as they are set, also after it was asked once.
+TEST_F(Browse, AnEntrysTypeFollowsItsNameAndContentTypeWhenSetAgain)
+{
+    auto host = Start("entry-type");
+    InterfacePtr<IServerFileEntry> entry(CreateObjectTyped<IServerFileEntry>(kServerFileEntryBoss));
+    ASSERT_TRUE(entry);
+    static const struct {
+        const char* name; // null: left as it is
+        const char* contentType;
+        const char* type;
+        bool layout;
+    } kSteps[] = {
+        {"a.mrbd", "application/octet-stream", "application/x-marrowby", true},
+        {"a.txt", nullptr, "text/plain", false},                    // renamed
+        {"a", nullptr, "application/octet-stream", false},          // no extension: the server's type
+        {nullptr, "application/x-marrowby", "application/x-marrowby", true},
+        {"b.mrbd", "text/plain", "application/x-marrowby", true},   // the extension over the server's type
+        {"b.txt", "text/plain", "text/plain", false},
+    };
+    for (const auto& step : kSteps) {
+        SCOPED_TRACE(std::string(step.name ? step.name : "-") + " " + (step.contentType ? step.contentType : "-"));
+        if (step.name)
+            entry->SetName(ZelString(step.name));
+        if (step.contentType)
+            entry->SetContentType(ZelString(step.contentType));
+        EXPECT_EQ(entry->GetType().GetPlatformString(), step.type);
+        EXPECT_EQ(entry->IsLayoutDocument() != kFalse, step.layout);
+        EXPECT_EQ(entry->GetType().GetPlatformString(), step.type); // asked again
+    }
+}
+
 TEST_F(Browse, TheLocationClimbsInAndOutRemembersEachServerAndOutlivesTheHost)
 {
     {

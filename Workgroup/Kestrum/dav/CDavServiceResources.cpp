@@ -283,6 +283,7 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     // Every member's date is formatted in the user's locale: its variables
     // are read once for the whole listing.
     const win32::LocaleHold locale;
+    ModifiedTextMemo dates;
     const bool sent = m_resourceManager->ListPropFind(
         url, headers, ResourceInfoPropertyNames(), &responses, &statuses, &received, &body,
         [&](const ResourceProperties& response, size_t index) {
@@ -291,7 +292,7 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
                 if (told > 0)
                     arrived(told = 0);
             }
-            members.push_back(ResourceInfoOf(root, response));
+            members.push_back(ResourceInfoOf(root, response, dates));
             arrived(told = members.size());
         });
     if (!Record(sent, statuses)) {

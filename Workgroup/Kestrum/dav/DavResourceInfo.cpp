@@ -38,6 +38,13 @@ int32_t ClampToInt32(int64_t seconds)
 
 KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry)
 {
+    ModifiedTextMemo memo;
+    return ResourceInfoOf(serverRoot, entry, memo);
+}
+
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry,
+                                   ModifiedTextMemo& memo)
+{
     KestrumResourceInfo info;
     info.url = entry.href.find(':') == std::string::npos ? serverRoot + entry.href : entry.href;
     info.lockOwner = ExtractLockOwnerName(entry);
@@ -55,11 +62,20 @@ KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const Resource
             info.isCollection = record.m_xml.View().find("collection") != std::string::npos;
     }
     info.displayName = Cp1252ToAnsi(DisplayNameOf(info.url));
-    CDateTime modified(0);
-    if (modified.ParseHTTPDate(info.lastModified)) {
-        info.modifiedText = modified.FormatLocal();
-        info.modifiedTime = ClampToInt32(modified.Get());
+    auto known = memo.dates.find(info.lastModified);
+    if (known == memo.dates.end()) {
+        if (memo.dates.size() >= ModifiedTextMemo::kMaxDates)
+            memo.dates.clear();
+        ModifiedTextMemo::Texts texts;
+        CDateTime modified(0);
+        if (modified.ParseHTTPDate(info.lastModified)) {
+            texts.modifiedText = modified.FormatLocal();
+            texts.modifiedTime = ClampToInt32(modified.Get());
+        }
+        known = memo.dates.emplace(info.lastModified, std::move(texts)).first;
     }
+    info.modifiedText = known->second.modifiedText;
+    info.modifiedTime = known->second.modifiedTime;
     return info;
 }
 
@@ -106,8 +122,10 @@ std::string ExtractLockOwnerName(const ResourceProperties& entry)
 void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,
                         std::vector<KestrumResourceInfo>& entries)
 {
+    ModifiedTextMemo memo;
+    entries.reserve(entries.size() + responses.size());
     for (const ResourceProperties& entry : responses)
-        entries.push_back(ResourceInfoOf(serverRoot, entry));
+        entries.push_back(ResourceInfoOf(serverRoot, entry, memo));
 }
 
 } // namespace kestrum

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kestrum {
@@ -37,8 +38,25 @@ std::string ServerRootOf(const std::string& url);
 // character references are resolved, so the name reads as the user typed it.
 std::string ExtractLockOwnerName(const ResourceProperties& entry);
 
+// The date texts of the DAV:getlastmodified values read so far in one
+// listing: the members of a folder written together mostly share a handful
+// of dates, each then read and formatted once. Valid for one locale (a
+// listing's); it holds at most kMaxDates dates, then starts again.
+struct ModifiedTextMemo {
+    static constexpr size_t kMaxDates = 4096;
+    struct Texts {
+        std::string modifiedText;
+        int32_t modifiedTime = 0;
+    };
+    std::unordered_map<std::string, Texts> dates;
+};
+
 // The entry of one response.
 KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry);
+// The same, taking the date texts from `memo` when the date was read before,
+// and keeping this one's there.
+KestrumResourceInfo ResourceInfoOf(const std::string& serverRoot, const ResourceProperties& entry,
+                                   ModifiedTextMemo& memo);
 
 // Appends one entry per response, in order.
 void AppendResourceInfo(const std::string& serverRoot, const std::vector<ResourceProperties>& responses,

@@ -74,6 +74,39 @@ TEST(ResourceInfo, ListingOfACollection)
     EXPECT_EQ(entries[3].url, "odd:name"); // holds ':', so not made absolute
 }
 
+// A listing reads a date once for the members that share it; each member
+// still gets the texts of its own date, whatever the members before had.
+TEST(ResourceInfo, EachMemberGetsTheTextsOfItsOwnDateWhenNeighboursShareOrDiffer)
+{
+    const char* dates[] = {"Sun, 06 Nov 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 GMT",
+                           "Mon, 07 Nov 1994 10:00:00 GMT", "not a date",
+                           "not a date",                    "Sun, 06 Nov 1994 08:49:37 GMT",
+                           "",                              "Sun, 06 Nov 1994 08:49:37 GMT"};
+    std::string body;
+    for (size_t i = 0; i < std::size(dates); ++i)
+        body += Response("/d/f" + std::to_string(i),
+                         *dates[i] ? std::string("<D:getlastmodified>") + dates[i] + "</D:getlastmodified>" : "");
+    const auto responses = Parse(body);
+    ASSERT_EQ(responses.size(), std::size(dates));
+    std::vector<KestrumResourceInfo> entries;
+    AppendResourceInfo("http://h", responses, entries);
+    ASSERT_EQ(entries.size(), responses.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SCOPED_TRACE(dates[i]);
+        const KestrumResourceInfo alone = ResourceInfoOf("http://h", responses[i]);
+        EXPECT_EQ(entries[i].lastModified, dates[i]);
+        EXPECT_EQ(entries[i].modifiedText, alone.modifiedText);
+        EXPECT_EQ(entries[i].modifiedTime, alone.modifiedTime);
+    }
+    EXPECT_EQ(entries[0].modifiedTime, 784111777);
+    EXPECT_EQ(entries[2].modifiedTime, 784202400);
+    EXPECT_NE(entries[2].modifiedText, entries[1].modifiedText);
+    EXPECT_EQ(entries[3].modifiedTime, 0);
+    EXPECT_EQ(entries[3].modifiedText, "");
+    EXPECT_EQ(entries[5].modifiedText, entries[0].modifiedText);
+    EXPECT_EQ(entries[6].modifiedText, "");
+}
+
 TEST(ResourceInfo, LockOwnerNames)
 {
     struct Case {

@@ -92,6 +92,10 @@ bool PropStatResponse::StartElement(const NamespaceName& name, int32_t depth)
 {
     if (depth == 2) {
         if (name.IsDav("propstat")) {
+            // Room for the usual two (the found properties and the missing
+            // ones) with the first.
+            if (m_propStat.empty())
+                m_propStat.reserve(2);
             m_propStat.emplace_back();
             return true;
         }
