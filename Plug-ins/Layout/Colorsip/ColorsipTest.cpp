@@ -25,6 +25,7 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -950,6 +951,28 @@ TEST_F(ColorsipTextTest, APickUpFromTextGoesOverTheDraggedRangeInOneStep)
         EXPECT_EQ(Looks(m_target), after);
         ASSERT_EQ(cmds->Undo(), 0);
     }
+}
+
+TEST_F(ColorsipTextTest, APickUpWithTextSelectedAppliesToThatTextInItsOwnStep)
+{
+    Utils<ICmdUtils> cmds;
+    const auto target = Looks(m_target);
+    Utils<ISelectionCmdUtils> select;
+    InterfacePtr<ICommand> cmd(select->MakeSelectTextCmd(RangeData{4, 7, 0}, Story(m_target)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    const int32_t steps = cmds->GetUndoCount();
+    Click(OnFirstLine(m_sourceBounds, 0.02));
+    ASSERT_EQ(PickedKind(), kColorsipText);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Pickup Attributes");
+    const auto after = Looks(m_target);
+    for (int32_t k = 0; k < int32_t(after.size()); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(after[k].first, k >= 4 && k < 7 ? 20.0 : target[k].first) << "the selected word";
+        EXPECT_EQ(after[k].second, k <= 23 ? 1 : target[k].second) << "its paragraph";
+    }
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Looks(m_target), target);
 }
 
 TEST_F(ColorsipTextTest, AClickBesideTheTextPicksTheFirstOrLastCharacterOfTheLine)

@@ -19,6 +19,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
@@ -170,12 +171,16 @@ UID BringSwatch(IDataBase* source, UID swatch, IDataBase* target)
     return copied && copied->Length() > 0 ? (*copied)[0] : kInvalidUID;
 }
 
-// The story the item shows: its text content's text frame and that
-// frame's story; the empty reference when it shows none.
+// The story the item shows: its text content's text frame (or the item
+// itself, a text frame) and that frame's story; the empty reference when
+// it shows none.
 UIDRef StoryOf(const UIDRef& item, UID* frameOut = nullptr)
 {
     InterfacePtr<IGraphicFrameData> content(item, IGraphicFrameData::kDefaultIID);
-    const UID frame = content && content->HasContent() ? content->GetContentUID() : kInvalidUID;
+    UID frame = content && content->HasContent() ? content->GetContentUID() : kInvalidUID;
+    if (frame == kInvalidUID) // a text frame itself
+        if (InterfacePtr<ITextFrame> own(item, ITextFrame::kDefaultIID); own)
+            frame = item.GetUID();
     InterfacePtr<ITextFrame> text(item.GetDataBase(), frame, ITextFrame::kDefaultIID);
     const UID story = text ? text->GetStoryUID() : kInvalidUID;
     if (story == kInvalidUID)
@@ -350,6 +355,8 @@ public:
         for (int32_t i = 0; i < selected.Length(); ++i)
             if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
                 items.Append(selected[i]);
+        if (kind == kColorsipText && selection && ApplyToSelectedText(pickup, selection))
+            return;
         if (scope)
             scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
         if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
@@ -371,6 +378,35 @@ public:
     }
 
 private:
+    // Text picked up while text is selected goes over the selected range at
+    // once, in the pick-up's step; false when no text is selected.
+    bool ApplyToSelectedText(IColorsipSampleKind* pickup, ISelectionManager* selection)
+    {
+        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
+        InterfacePtr<ITextTarget> textTarget(concrete, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(textTarget ? textTarget->QueryTextFocus() : nullptr);
+        InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+        InterfacePtr<IFrameList> frames(model, IFrameList::kDefaultIID);
+        if (!frames || frames->GetFrameCount() == 0)
+            return false;
+        InterfacePtr<IColorsipSampleKind> target(NewTargetSample());
+        InterfacePtr<IColorsipSampleItem> item(target, IID_ICOLORSIPSAMPLEITEM);
+        InterfacePtr<IColorsipTextSample> text(target, IID_ICOLORSIPTEXTSAMPLE);
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        if (!item || !text)
+            return false;
+        item->SetItem(UIDRef(::GetDataBase(model), frames->GetNthFrameUID(0)));
+        target->SetKind(kColorsipText);
+        text->SetRange(focus->GetRange());
+        const int32_t saved = scope ? scope->GetScope() : kColorsipCurrentOnly;
+        if (scope)
+            scope->SetScope(kColorsipSelectedItemsToo);
+        Apply(pickup, target);
+        if (scope)
+            scope->SetScope(saved);
+        return true;
+    }
+
     // Reads the text under the point into the sample: its range becomes the
     // character there; unless the shift flag is set, the character
     // attributes of the character groups that take part (and the character
