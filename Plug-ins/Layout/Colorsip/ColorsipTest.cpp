@@ -858,23 +858,33 @@ protected:
             InterfacePtr<IFrameList>(Story(frame), IFrameList::kDefaultIID)->Recompose();
         OpenView(m_db, m_spread);
     }
-    UID TextFrame(const ZelRect& bounds, const char16_t* text)
+    UID TextFrame(const ZelRect& bounds, const char16_t* text) { return TextFrame(m_db, m_spread, bounds, text); }
+    UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, const char16_t* text)
     {
-        const UID frame = host::NewFrame(m_db, m_spread, bounds);
+        const UID frame = host::NewFrame(db, spread, bounds);
         InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
-        content->SetItemList(UIDList(m_db, {frame}));
+        content->SetItemList(UIDList(db, {frame}));
         EXPECT_EQ(CmdUtils::ProcessCommand(content), 0);
-        InterfacePtr<ITextModel> model(Story(frame), ITextModel::kDefaultIID);
+        InterfacePtr<ITextModel> model(Story(db, frame), ITextModel::kDefaultIID);
         EXPECT_TRUE(model);
         if (model)
             model->Insert(0, WideString(text));
         return frame;
     }
-    UIDRef Story(UID frame)
+    UIDRef Story(UID frame) { return Story(m_db, frame); }
+    static UIDRef Story(IDataBase* db, UID frame)
     {
-        InterfacePtr<IGraphicFrameData> content(m_db, frame, IGraphicFrameData::kDefaultIID);
-        InterfacePtr<ITextFrame> text(m_db, content ? content->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
-        return UIDRef(m_db, text ? text->GetStoryUID() : kInvalidUID);
+        InterfacePtr<IGraphicFrameData> content(db, frame, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> text(db, content ? content->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
+        return UIDRef(db, text ? text->GetStoryUID() : kInvalidUID);
+    }
+    // The UID the attribute of the class names at the character.
+    static UID NamedAt(const UIDRef& story, int32_t i, ClassID cls)
+    {
+        InterfacePtr<ITextAttributeAccess> access(story, ITextAttributeAccess::kDefaultIID);
+        InterfacePtr<ITextAttrUID> value(
+            static_cast<ITextAttrUID*>(access->QueryAttributeAt(i, i + 1, cls, ITextAttrUID::kDefaultIID)));
+        return value ? value->Get() : kInvalidUID;
     }
     // The point size and paragraph alignment in force at each character.
     std::vector<std::pair<double, int32_t>> Looks(UID frame)
@@ -973,6 +983,80 @@ TEST_F(ColorsipTextTest, APickUpWithTextSelectedAppliesToThatTextInItsOwnStep)
     }
     ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_EQ(Looks(m_target), target);
+}
+
+TEST_F(ColorsipTextTest, IntoAnotherDocumentTextTakesCopiedSwatchesAndNoForeignObjects)
+{
+    // The source's first word names a swatch as its colour and an object
+    // only its own document has as its language.
+    const UID red = Swatch(m_db, "Red", {1, 0, 0});
+    {
+        AttributeBossList list;
+        for (auto [cls, uid] : {std::pair{ClassID(0x1b01), red}, std::pair{ClassID(0x1b1d), m_source}}) {
+            InterfacePtr<ITextAttrUID> named(static_cast<ITextAttrUID*>(CreateObject(cls, ITextAttrUID::kDefaultIID)));
+            ASSERT_TRUE(named);
+            named->Set(uid);
+            list.ApplyAttribute(named);
+        }
+        InterfacePtr<ITextModel> model(Story(m_source), ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)))
+            ->ApplyOverrides(0, 5, list);
+    }
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    const UID target = TextFrame(other, spread, m_targetBounds, u"one two three four five\r");
+    InterfacePtr<IFrameList>(Story(other, target), IFrameList::kDefaultIID)->Recompose();
+    const UID language = NamedAt(Story(other, target), 0, ClassID(0x1b1d));
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(other));
+
+    Click(OnFirstLine(m_sourceBounds, 0.02));
+    OpenView(other, spread);
+    Drag({OnFirstLine(m_targetBounds, 0.0), OnFirstLine(m_targetBounds, 0.3)});
+    const UID copied = swatches->FindSwatch(ZelString("Red"));
+    ASSERT_NE(copied, kInvalidUID) << "the colour's swatch was copied";
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b1d)), language) << "the foreign language is left out";
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(swatches->FindSwatch(ZelString("Red")), kInvalidUID);
+    EXPECT_NE(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(swatches->FindSwatch(ZelString("Red")), copied) << "redo brings the same swatch back";
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+}
+
+TEST_F(ColorsipTextTest, AFramesColoursGoOntoTheDraggedText)
+{
+    const UID red = Swatch(m_db, "Red", {1, 0, 0}), blue = Swatch(m_db, "Blue", {0, 0, 1});
+    const UID frame = Frame(m_db, m_spread, ZelRect{450, 100, 550, 200}, red, blue, 100, 1, 100);
+    OpenView(m_db, m_spread);
+    struct Case {
+        const char* what;
+        ZelPoint pick;
+        uint32_t modifiers;
+        UID fill, stroke; // kInvalidUID: the text's own
+    };
+    const Case cases[] = {
+        {"the inside gives both colours", {500, 150}, 0, red, blue},
+        {"the outline gives the stroke", {450.5, 150}, 0, kInvalidUID, blue},
+        {"the inside with shift gives the fill", {500, 150}, kShiftModifier, red, kInvalidUID},
+    };
+    const UIDRef story = Story(m_target);
+    const UID fill = NamedAt(story, 1, ClassID(0x1b01)), stroke = NamedAt(story, 1, ClassID(0x1b12));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine()->Clear(Pickup());
+        Click(c.pick);
+        ASSERT_EQ(PickedItem().GetUID(), frame);
+        Drag({OnFirstLine(m_targetBounds, 0.0), OnFirstLine(m_targetBounds, 0.3)}, c.modifiers);
+        EXPECT_EQ(NamedAt(story, 1, ClassID(0x1b01)), c.fill == kInvalidUID ? fill : c.fill);
+        EXPECT_EQ(NamedAt(story, 1, ClassID(0x1b12)), c.stroke == kInvalidUID ? stroke : c.stroke);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
 }
 
 TEST_F(ColorsipTextTest, AClickBesideTheTextPicksTheFirstOrLastCharacterOfTheLine)

@@ -49,6 +49,8 @@ struct ClassPair {
 };
 constexpr uint32_t kStrokeColourOption = 0x6e64, kStrokeTintOption = 0x6e66;
 constexpr uint32_t kFillColourOption = 0x6e68, kFillTintOption = 0x6e69;
+// The text attributes of the colour text is filled and stroked with.
+constexpr ClassID kTextFillColourClass{0x1b01}, kTextStrokeColourClass{0x1b12};
 const ClassPair kGraphicClasses[] = {
     {kStrokeColourOption, kStrokeColorAttrBoss}, {0x6e65, kStrokeWeightAttrBoss},
     {kStrokeTintOption, kStrokeTintAttrBoss},    {0x6e67, kOverprintStrokeAttrBoss},
@@ -291,8 +293,16 @@ public:
             return;
         const int32_t from = source->GetKind(), to = target->GetKind();
         if (to == kColorsipText) {
-            if (from == kColorsipText)
+            if (from == kColorsipText) {
                 ApplyTextToText(source, target);
+            } else if (from == kColorsipItemOutline) {
+                ApplyColourToText(source, target, kStrokeColorAttrBoss);
+            } else if (from == kColorsipItemInside) {
+                // With the shift flag the part picked stands for the one colour.
+                ApplyColourToText(source, target, kFillColorAttrBoss);
+                if (!m_shift)
+                    ApplyColourToText(source, target, kStrokeColorAttrBoss);
+            }
             return;
         }
         if ((from != kColorsipItemOutline && from != kColorsipItemInside) ||
@@ -485,6 +495,34 @@ private:
         if (!shift && characterGroup && characterGroup->IsEnabled())
             ApplyTextAttributes(model, r.start, r.end - r.start,
                                 ForDataBase(*from->GetCharacterAttributes(), sourceDB, targetDB));
+    }
+
+    // The source item's fill or stroke colour (the graphic attribute class)
+    // as the text's fill or stroke colour over the target's range, the
+    // swatch brought into the target's document first.
+    void ApplyColourToText(IColorsipSampleKind* source, IColorsipSampleKind* target, ClassID graphicClass)
+    {
+        const UIDRef from = ItemOf(source), to = ItemOf(target);
+        InterfacePtr<IColorsipTextSample> text(target, IID_ICOLORSIPTEXTSAMPLE);
+        InterfacePtr<ITextModel> model(StoryOf(to), ITextModel::kDefaultIID);
+        InterfacePtr<IGraphicAttributeList> attributes(from, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<ISwatchReference> colour(
+            attributes ? static_cast<ISwatchReference*>(attributes->QueryAttribute(graphicClass, ISwatchReference::kDefaultIID))
+                       : nullptr);
+        if (!text || !model || !colour)
+            return;
+        const RangeData r = text->GetRange();
+        if (r.start < 0 || r.end <= r.start || r.end > model->TotalLength())
+            return;
+        const UID swatch = BringSwatch(from.GetDataBase(), colour->GetReferenceUID(), to.GetDataBase());
+        const ClassID textClass = graphicClass == kFillColorAttrBoss ? kTextFillColourClass : kTextStrokeColourClass;
+        InterfacePtr<ITextAttrUID> attribute(static_cast<ITextAttrUID*>(CreateObject(textClass, ITextAttrUID::kDefaultIID)));
+        if (swatch == kInvalidUID || !attribute)
+            return;
+        attribute->Set(swatch);
+        AttributeBossList list;
+        list.ApplyAttribute(attribute);
+        ApplyTextAttributes(model, r.start, r.end - r.start, list);
     }
 
     // The option classes that take part for a target of the kind: with the
