@@ -83,6 +83,58 @@ private:
     bool m_started = false;
 };
 
+// A layout window on the spread with the pick-up tool chosen, its engine
+// and pick-up sample; closed when it goes.
+struct ToolView {
+    ToolView(IDataBase* db, UID spread)
+        : window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400)), tools(CTool::ApplicationManager())
+    {
+        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
+        view = InterfacePtr<ILayoutView>(w ? w->QueryView() : nullptr);
+        tools->SetActiveTool(kColorsipToolBoss);
+        tool = InterfacePtr<ITool>(tools->QueryTool(kColorsipToolBoss));
+        engine = InterfacePtr<IColorsipTransfer>(tool, IID_ICOLORSIPTRANSFER);
+        pickup = InterfacePtr<IColorsipSampleKind>(engine ? engine->QueryPickupSample() : nullptr);
+    }
+    ~ToolView()
+    {
+        pickup = {};
+        engine = {};
+        tool = {};
+        tools = {};
+        view = {};
+        host::CloseLayoutWindow(window);
+    }
+    InterfacePtr<IZelUnknown> window;
+    InterfacePtr<IToolManager> tools;
+    InterfacePtr<ILayoutView> view;
+    InterfacePtr<ITool> tool;
+    InterfacePtr<IColorsipTransfer> engine;
+    InterfacePtr<IColorsipSampleKind> pickup;
+};
+
+// Times the change, each run undone after it; the first run, untimed,
+// must make one step (it also writes back what the set-up left unsaved, a
+// cost of building the document, not of the step). The bytes of the last
+// step kept.
+template <class Change>
+size_t TimeSteps(benchmark::State& state, const Change& once)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    once();
+    if (cmds->GetUndoCount() != steps + 1)
+        state.SkipWithError("no step");
+    cmds->Undo();
+    size_t stepBytes = 0;
+    for (auto _ : state) {
+        once();
+        stepBytes = host::TheCommandProcessor()->LastStepBytes();
+        cmds->Undo();
+    }
+    return stepBytes;
+}
+
 void Run(benchmark::State& state, Way way)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
@@ -117,52 +169,28 @@ void Run(benchmark::State& state, Way way)
         const AttributeBossList look = SourceLook(db);
         InterfacePtr<IGraphicAttributeList>(db, source, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(look);
         InterfacePtr<ISelectionManager>(h.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
-        InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
-        InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
-        InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
-        tools->SetActiveTool(kColorsipToolBoss);
-        InterfacePtr<ITool> tool(tools->QueryTool(kColorsipToolBoss));
-        InterfacePtr<IColorsipTransfer> engine(tool, IID_ICOLORSIPTRANSFER);
-        InterfacePtr<IColorsipSampleKind> pickup(engine ? engine->QueryPickupSample() : nullptr);
-        Utils<ICmdUtils> cmds;
-        const ZelPoint click = view->GetPasteboardToDevice().Transform({150, 150});
-        const auto once = [&] {
-            if (way == Way::kPickUp) {
-                engine->Clear(pickup);
-                vistrel::DragAlong(view, {click, click});
-                return;
-            }
-            InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
-            InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
-            data->SetKeepOtherAttributes();
-            data->SetApplyToItems();
-            data->SetNotifyTargets();
-            data->SetAttributeList(&look);
-            cmd->SetItemList(selected);
-            CmdUtils::ProcessCommand(cmd);
-        };
-        // One step first: it writes back what the set-up left unsaved (a
-        // cost of building the document, not of the step).
-        once();
-        if (cmds->GetUndoCount() != 1)
-            state.SkipWithError("no step");
-        cmds->Undo();
-        size_t stepBytes = 0;
-        for (auto _ : state) {
-            once();
-            stepBytes = host::TheCommandProcessor()->LastStepBytes();
-            cmds->Undo();
+        {
+            ToolView tv(db, spread);
+            const ZelPoint click = tv.view->GetPasteboardToDevice().Transform({150, 150});
+            const auto once = [&] {
+                if (way == Way::kPickUp) {
+                    tv.engine->Clear(tv.pickup);
+                    vistrel::DragAlong(tv.view, {click, click});
+                    return;
+                }
+                InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
+                InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
+                data->SetKeepOtherAttributes();
+                data->SetApplyToItems();
+                data->SetNotifyTargets();
+                data->SetAttributeList(&look);
+                cmd->SetItemList(selected);
+                CmdUtils::ProcessCommand(cmd);
+            };
+            const size_t stepBytes = TimeSteps(state, once);
+            state.counters["items"] = static_cast<double>(n);
+            state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
         }
-        state.counters["items"] = static_cast<double>(n);
-        state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
-        pickup = {};
-        engine = {};
-        tool = {};
-        tools = {};
-        view = {};
-        host::CloseLayoutWindow(window);
-        window = {};
         handler->Close(document, 0, kFalse, kTrue);
     }
 }
@@ -234,56 +262,35 @@ void RunText(benchmark::State& state, Way way)
         InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
         CmdUtils::ProcessCommand(cmd);
     }
-    InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-    InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
-    InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
-    InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
-    tools->SetActiveTool(kColorsipToolBoss);
-    InterfacePtr<ITool> tool(tools->QueryTool(kColorsipToolBoss));
-    InterfacePtr<IColorsipTransfer> engine(tool, IID_ICOLORSIPTRANSFER);
-    InterfacePtr<IColorsipSampleKind> pickup(engine ? engine->QueryPickupSample() : nullptr);
-    const ZelMatrix toWindow = view->GetPasteboardToDevice();
-    vistrel::DragAlong(view, {toWindow.Transform({102, 106}), toWindow.Transform({102, 106})});
-    if (!pickup || pickup->GetKind() != kColorsipText) {
-        state.SkipWithError("no pick-up");
-        return;
-    }
-    // A drag over most of the target's first line.
-    const ZelPoint from{102, 306}, to{420, 306};
-    const int32_t start = engine->TextIndexAt(UIDRef(db, target), from);
-    const int32_t end = engine->TextIndexAt(UIDRef(db, target), to);
-    Utils<ICmdUtils> cmds;
-    const auto once = [&] {
-        if (way == Way::kPickUp) {
-            vistrel::DragAlong(view, {toWindow.Transform(from), toWindow.Transform(to)});
+    // The tool's window goes before the document closes.
+    const auto measure = [&] {
+        ToolView tv(db, spread);
+        const ZelMatrix toWindow = tv.view->GetPasteboardToDevice();
+        vistrel::DragAlong(tv.view, {toWindow.Transform({102, 106}), toWindow.Transform({102, 106})});
+        if (!tv.pickup || tv.pickup->GetKind() != kColorsipText) {
+            state.SkipWithError("no pick-up");
             return;
         }
-        Utils<ITextAttrUtils> utils;
-        InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(model, start, end - start, 0, 0));
-        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
-        CmdUtils::ProcessCommand(cmd);
+        // A drag over most of the target's first line.
+        const ZelPoint from{102, 306}, to{420, 306};
+        const int32_t start = tv.engine->TextIndexAt(UIDRef(db, target), from);
+        const int32_t end = tv.engine->TextIndexAt(UIDRef(db, target), to);
+        const auto once = [&] {
+            if (way == Way::kPickUp) {
+                vistrel::DragAlong(tv.view, {toWindow.Transform(from), toWindow.Transform(to)});
+                return;
+            }
+            Utils<ITextAttrUtils> utils;
+            InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(model, start, end - start, 0, 0));
+            InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
+            CmdUtils::ProcessCommand(cmd);
+        };
+        const size_t stepBytes = TimeSteps(state, once);
+        state.counters["characters"] = static_cast<double>(n);
+        state.counters["range"] = static_cast<double>(end - start);
+        state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
     };
-    const int32_t steps = cmds->GetUndoCount();
-    once();
-    if (cmds->GetUndoCount() != steps + 1)
-        state.SkipWithError("no step");
-    cmds->Undo();
-    size_t stepBytes = 0;
-    for (auto _ : state) {
-        once();
-        stepBytes = host::TheCommandProcessor()->LastStepBytes();
-        cmds->Undo();
-    }
-    state.counters["characters"] = static_cast<double>(n);
-    state.counters["range"] = static_cast<double>(end - start);
-    state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
-    pickup = {};
-    engine = {};
-    tool = {};
-    tools = {};
-    view = {};
-    host::CloseLayoutWindow(window);
-    window = {};
+    measure();
     model = {};
     targetText = {};
     content = {};
