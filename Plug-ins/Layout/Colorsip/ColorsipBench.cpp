@@ -21,6 +21,10 @@
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/IWindow.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -54,14 +58,90 @@ AttributeBossList SourceLook(IDataBase* db)
     return list;
 }
 
+// A host with the plug-in loaded, for one benchmark run; started() false
+// when it would not start (the run is skipped then).
+class BenchHost {
+public:
+    BenchHost()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        m_started = host::RegisterHostParts(m_host).empty() && m_host.LoadPlugIn(COLORSIP_MODULE).ok &&
+                    m_host.StartUp().empty();
+    }
+    ~BenchHost()
+    {
+        if (m_started)
+            m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    bool started() const { return m_started; }
+    host::PlugInHost& get() { return m_host; }
+
+private:
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    bool m_started = false;
+};
+
+// A layout window on the spread with the pick-up tool chosen, its engine
+// and pick-up sample; closed when it goes.
+struct ToolView {
+    ToolView(IDataBase* db, UID spread)
+        : window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400)), tools(CTool::ApplicationManager())
+    {
+        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
+        view = InterfacePtr<ILayoutView>(w ? w->QueryView() : nullptr);
+        tools->SetActiveTool(kColorsipToolBoss);
+        tool = InterfacePtr<ITool>(tools->QueryTool(kColorsipToolBoss));
+        engine = InterfacePtr<IColorsipTransfer>(tool, IID_ICOLORSIPTRANSFER);
+        pickup = InterfacePtr<IColorsipSampleKind>(engine ? engine->QueryPickupSample() : nullptr);
+    }
+    ~ToolView()
+    {
+        pickup = {};
+        engine = {};
+        tool = {};
+        tools = {};
+        view = {};
+        host::CloseLayoutWindow(window);
+    }
+    InterfacePtr<IZelUnknown> window;
+    InterfacePtr<IToolManager> tools;
+    InterfacePtr<ILayoutView> view;
+    InterfacePtr<ITool> tool;
+    InterfacePtr<IColorsipTransfer> engine;
+    InterfacePtr<IColorsipSampleKind> pickup;
+};
+
+// Times the change, each run undone after it; the first run, untimed,
+// must make one step (it also writes back what the set-up left unsaved, a
+// cost of building the document, not of the step). The bytes of the last
+// step kept.
+template <class Change>
+size_t TimeSteps(benchmark::State& state, const Change& once)
+{
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    once();
+    if (cmds->GetUndoCount() != steps + 1)
+        state.SkipWithError("no step");
+    cmds->Undo();
+    size_t stepBytes = 0;
+    for (auto _ : state) {
+        once();
+        stepBytes = host::TheCommandProcessor()->LastStepBytes();
+        cmds->Undo();
+    }
+    return stepBytes;
+}
+
 void Run(benchmark::State& state, Way way)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
     const int64_t n = smoke ? 1000 : state.range(0);
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-    host::PlugInHost h;
-    if (!host::RegisterHostParts(h).empty() || !h.LoadPlugIn(COLORSIP_MODULE).ok || !h.StartUp().empty()) {
+    BenchHost bench;
+    host::PlugInHost& h = bench.get();
+    if (!bench.started()) {
         state.SkipWithError("host");
         return;
     }
@@ -89,61 +169,141 @@ void Run(benchmark::State& state, Way way)
         const AttributeBossList look = SourceLook(db);
         InterfacePtr<IGraphicAttributeList>(db, source, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(look);
         InterfacePtr<ISelectionManager>(h.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
-        InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
-        InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
-        InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
-        tools->SetActiveTool(kColorsipToolBoss);
-        InterfacePtr<ITool> tool(tools->QueryTool(kColorsipToolBoss));
-        InterfacePtr<IColorsipTransfer> engine(tool, IID_ICOLORSIPTRANSFER);
-        InterfacePtr<IColorsipSampleKind> pickup(engine ? engine->QueryPickupSample() : nullptr);
-        Utils<ICmdUtils> cmds;
-        const ZelPoint click = view->GetPasteboardToDevice().Transform({150, 150});
-        const auto once = [&] {
-            if (way == Way::kPickUp) {
-                engine->Clear(pickup);
-                vistrel::DragAlong(view, {click, click});
-                return;
-            }
-            InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
-            InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
-            data->SetKeepOtherAttributes();
-            data->SetApplyToItems();
-            data->SetNotifyTargets();
-            data->SetAttributeList(&look);
-            cmd->SetItemList(selected);
-            CmdUtils::ProcessCommand(cmd);
-        };
-        // One step first: it writes back what the set-up left unsaved (a
-        // cost of building the document, not of the step).
-        once();
-        if (cmds->GetUndoCount() != 1)
-            state.SkipWithError("no step");
-        cmds->Undo();
-        size_t stepBytes = 0;
-        for (auto _ : state) {
-            once();
-            stepBytes = host::TheCommandProcessor()->LastStepBytes();
-            cmds->Undo();
+        {
+            ToolView tv(db, spread);
+            const ZelPoint click = tv.view->GetPasteboardToDevice().Transform({150, 150});
+            const auto once = [&] {
+                if (way == Way::kPickUp) {
+                    tv.engine->Clear(tv.pickup);
+                    vistrel::DragAlong(tv.view, {click, click});
+                    return;
+                }
+                InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kApplyGraphicAttrCmdBoss));
+                InterfacePtr<IApplyGraphicAttrCmdData> data(cmd, IApplyGraphicAttrCmdData::kDefaultIID);
+                data->SetKeepOtherAttributes();
+                data->SetApplyToItems();
+                data->SetNotifyTargets();
+                data->SetAttributeList(&look);
+                cmd->SetItemList(selected);
+                CmdUtils::ProcessCommand(cmd);
+            };
+            const size_t stepBytes = TimeSteps(state, once);
+            state.counters["items"] = static_cast<double>(n);
+            state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
         }
-        state.counters["items"] = static_cast<double>(n);
-        state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
-        pickup = {};
-        engine = {};
-        tool = {};
-        tools = {};
-        view = {};
-        host::CloseLayoutWindow(window);
-        window = {};
         handler->Close(document, 0, kFalse, kTrue);
     }
-    h.ShutDown();
-    unsetenv("VELTRANE_WORKSPACE");
+}
+
+// Text attributes picked from one story and dragged over the first line of
+// a story of n characters (paragraphs of 100), beside the same attributes
+// applied over that range by the text attribute command directly; each
+// undone after it. Both cost the range and the lines it lies in, not the
+// story.
+constexpr int32_t kParagraph = 100;
+
+UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, int64_t length)
+{
+    const UID frame = host::NewFrame(db, spread, bounds);
+    InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+    content->SetItemList(UIDList(db, {frame}));
+    CmdUtils::ProcessCommand(content);
+    InterfacePtr<IGraphicFrameData> data(db, frame, IGraphicFrameData::kDefaultIID);
+    InterfacePtr<ITextFrame> text(db, data ? data->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
+    InterfacePtr<ITextModel> model(db, text ? text->GetStoryUID() : kInvalidUID, ITextModel::kDefaultIID);
+    if (!model)
+        return kInvalidUID;
+    WideString paragraph;
+    for (int32_t i = 0; i + 1 < kParagraph; ++i)
+        paragraph.Append(char16_t(i % 8 == 7 ? u' ' : u'a' + i % 8));
+    paragraph.Append(kParagraphEnd);
+    WideString all;
+    for (int64_t i = 0; i < length / kParagraph; ++i)
+        all.Append(paragraph.Get());
+    model->Insert(0, all);
+    InterfacePtr<IFrameList>(db, text->GetStoryUID(), IFrameList::kDefaultIID)->Recompose();
+    return frame;
+}
+
+void RunText(benchmark::State& state, Way way)
+{
+    const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
+    const int64_t n = smoke ? 1000 : state.range(0);
+    BenchHost bench;
+    if (!bench.started()) {
+        state.SkipWithError("host");
+        return;
+    }
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    handler->New(&document);
+    IDataBase* db = document.GetDataBase();
+    const UID spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
+    const UID source = TextFrame(db, spread, ZelRect{100, 100, 500, 200}, kParagraph);
+    const UID target = TextFrame(db, spread, ZelRect{100, 300, 500, 400}, n);
+    InterfacePtr<IGraphicFrameData> content(db, target, IGraphicFrameData::kDefaultIID);
+    InterfacePtr<ITextFrame> targetText(db, content ? content->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
+    InterfacePtr<ITextModel> model(db, targetText ? targetText->GetStoryUID() : kInvalidUID, ITextModel::kDefaultIID);
+    if (source == kInvalidUID || !model) {
+        state.SkipWithError("no text");
+        return;
+    }
+    // The source's text set larger, through a step of its own.
+    AttributeBossList look;
+    InterfacePtr<IZelUnknown> size(CreateObject(kTextAttrPointSizeBoss, IID_IZELUNKNOWN));
+    InterfacePtr<ITextAttrRealNumber>(size, ITextAttrRealNumber::kDefaultIID)->Set(14);
+    look.ApplyAttribute(size);
+    {
+        InterfacePtr<IGraphicFrameData> from(db, source, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> fromText(db, from->GetContentUID(), ITextFrame::kDefaultIID);
+        InterfacePtr<ITextModel> fromModel(db, fromText->GetStoryUID(), ITextModel::kDefaultIID);
+        Utils<ITextAttrUtils> utils;
+        InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(fromModel, 0, kParagraph - 1, 0, 0));
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
+        CmdUtils::ProcessCommand(cmd);
+    }
+    // The tool's window goes before the document closes.
+    const auto measure = [&] {
+        ToolView tv(db, spread);
+        const ZelMatrix toWindow = tv.view->GetPasteboardToDevice();
+        vistrel::DragAlong(tv.view, {toWindow.Transform({102, 106}), toWindow.Transform({102, 106})});
+        if (!tv.pickup || tv.pickup->GetKind() != kColorsipText) {
+            state.SkipWithError("no pick-up");
+            return;
+        }
+        // A drag over most of the target's first line.
+        const ZelPoint from{102, 306}, to{420, 306};
+        const int32_t start = tv.engine->TextIndexAt(UIDRef(db, target), from);
+        const int32_t end = tv.engine->TextIndexAt(UIDRef(db, target), to);
+        const auto once = [&] {
+            if (way == Way::kPickUp) {
+                vistrel::DragAlong(tv.view, {toWindow.Transform(from), toWindow.Transform(to)});
+                return;
+            }
+            Utils<ITextAttrUtils> utils;
+            InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(model, start, end - start, 0, 0));
+            InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
+            CmdUtils::ProcessCommand(cmd);
+        };
+        const size_t stepBytes = TimeSteps(state, once);
+        state.counters["characters"] = static_cast<double>(n);
+        state.counters["range"] = static_cast<double>(end - start);
+        state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
+    };
+    measure();
+    model = {};
+    targetText = {};
+    content = {};
+    handler->Close(document, 0, kFalse, kTrue);
 }
 
 void BM_PickUpOntoSelection(benchmark::State& state) { Run(state, Way::kPickUp); }
 void BM_ApplyCommand(benchmark::State& state) { Run(state, Way::kCommand); }
 BENCHMARK(BM_PickUpOntoSelection)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyCommand)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+void BM_TextPickUpOverRange(benchmark::State& state) { RunText(state, Way::kPickUp); }
+void BM_TextAttributeCommand(benchmark::State& state) { RunText(state, Way::kCommand); }
+BENCHMARK(BM_TextPickUpOverRange)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextAttributeCommand)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace colorsip {
@@ -55,6 +56,58 @@ public:
 private:
     UIDRef m_item;
     ZelPoint m_point{0, 0};
+};
+
+class CColorsipTextSample final : public CZelImplementation<IColorsipTextSample> {
+public:
+    explicit CColorsipTextSample(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetRange(const RangeData& range) override
+    {
+        m_range = range;
+        if (m_range.start != m_range.end)
+            m_range.lean = 0;
+    }
+    RangeData GetRange() override { return m_range; }
+    void TextInserted(int32_t position, int32_t count) override
+    {
+        if (count == 0 || position > m_range.end)
+            return;
+        RangeData next = m_range;
+        if (next.start >= position)
+            next.start += count;
+        next.end += count;
+        SetRange(next);
+    }
+    void TextDeleted(int32_t position, int32_t count) override
+    {
+        if (count == 0)
+            return;
+        RangeData next = m_range;
+        const int32_t dS = std::min(next.start - position, count), dE = std::min(next.end - position, count);
+        if (dS > 0)
+            next.start -= dS;
+        if (dE > 0)
+            next.end -= dE;
+        // No story is kept, so there is no length to clamp to: only at 0.
+        next.start = std::max(next.start, 0);
+        next.end = std::max(next.end, next.start);
+        if (!(next == m_range))
+            SetRange(next);
+    }
+    AttributeBossList* GetCharacterAttributes() override { return &m_characters; }
+    AttributeBossList* GetParagraphAttributes() override { return &m_paragraphs; }
+    void SetStyles(UID character, UID paragraph) override
+    {
+        m_characterStyle = character;
+        m_paragraphStyle = paragraph;
+    }
+    UID GetCharacterStyle() override { return m_characterStyle; }
+    UID GetParagraphStyle() override { return m_paragraphStyle; }
+
+private:
+    RangeData m_range{-1, -1, 0};
+    AttributeBossList m_characters, m_paragraphs;
+    UID m_characterStyle = kInvalidUID, m_paragraphStyle = kInvalidUID;
 };
 
 // Empties the tool when the document its sample came from closes. It sits
@@ -172,5 +225,6 @@ ZEL_DECLARE_INTERFACE_TYPE(IObserver, IID_ICOLORSIPDOCUMENTOBSERVER)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipSampleKind, kColorsipSampleKindImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipApplyScope, kColorsipApplyScopeImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipSampleItem, kColorsipSampleItemImpl)
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTextSample, kColorsipTextSampleImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipStartup, kColorsipStartupImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipDocumentObserver, kColorsipDocumentObserverImpl)

@@ -21,6 +21,12 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITools.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -822,6 +828,282 @@ TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)
     m_document = UIDRef();
     EXPECT_EQ(PickedKind(), kColorsipNothing);
     EXPECT_EQ(PickedItem().GetDataBase(), nullptr);
+}
+
+// ---- text ------------------------------------------------------------------------
+
+// Two frames showing text: the source's first word set at 20 points in a
+// centred paragraph, the target's text as the defaults give it.
+class ColorsipTextTest : public ColorsipTest {
+protected:
+    ColorsipTextTest()
+    {
+        m_source = TextFrame(ZelRect{100, 100, 400, 200}, u"alpha beta gamma delta\rsecond paragraph\r");
+        m_target = TextFrame(ZelRect{100, 300, 400, 400}, u"one two three four five\rsix seven\r");
+        InterfacePtr<ITextModel> model(Story(m_source), ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        InterfacePtr<IAttributeStrand> paras(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        AttributeBossList size, align;
+        InterfacePtr<IZelUnknown> s(CreateObject(kTextAttrPointSizeBoss, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrRealNumber>(s, ITextAttrRealNumber::kDefaultIID)->Set(20);
+        size.ApplyAttribute(s);
+        InterfacePtr<IZelUnknown> a(CreateObject(kTextAttrAlignBodyBoss, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrInt32>(a, kTextAttrAlignmentIID)->Set(1);
+        align.ApplyAttribute(a);
+        chars->ApplyOverrides(0, 5, size);
+        paras->ApplyOverrides(0, 23, align);
+        for (UID frame : {m_source, m_target})
+            InterfacePtr<IFrameList>(Story(frame), IFrameList::kDefaultIID)->Recompose();
+        OpenView(m_db, m_spread);
+    }
+    UID TextFrame(const ZelRect& bounds, const char16_t* text) { return TextFrame(m_db, m_spread, bounds, text); }
+    UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, const char16_t* text)
+    {
+        const UID frame = host::NewFrame(db, spread, bounds);
+        InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+        content->SetItemList(UIDList(db, {frame}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(content), 0);
+        InterfacePtr<ITextModel> model(Story(db, frame), ITextModel::kDefaultIID);
+        EXPECT_TRUE(model);
+        if (model)
+            model->Insert(0, WideString(text));
+        return frame;
+    }
+    UIDRef Story(UID frame) { return Story(m_db, frame); }
+    static UIDRef Story(IDataBase* db, UID frame)
+    {
+        InterfacePtr<IGraphicFrameData> content(db, frame, IGraphicFrameData::kDefaultIID);
+        InterfacePtr<ITextFrame> text(db, content ? content->GetContentUID() : kInvalidUID, ITextFrame::kDefaultIID);
+        return UIDRef(db, text ? text->GetStoryUID() : kInvalidUID);
+    }
+    // The UID the attribute of the class names at the character.
+    static UID NamedAt(const UIDRef& story, int32_t i, ClassID cls)
+    {
+        InterfacePtr<ITextAttributeAccess> access(story, ITextAttributeAccess::kDefaultIID);
+        InterfacePtr<ITextAttrUID> value(
+            static_cast<ITextAttrUID*>(access->QueryAttributeAt(i, i + 1, cls, ITextAttrUID::kDefaultIID)));
+        return value ? value->Get() : kInvalidUID;
+    }
+    // The point size and paragraph alignment in force at each character.
+    std::vector<std::pair<double, int32_t>> Looks(UID frame)
+    {
+        const UIDRef story = Story(frame);
+        InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+        InterfacePtr<ITextAttributeAccess> access(story, ITextAttributeAccess::kDefaultIID);
+        std::vector<std::pair<double, int32_t>> out;
+        for (int32_t i = 0, n = model->TotalLength(); i < n; ++i) {
+            InterfacePtr<ITextAttrRealNumber> size(static_cast<ITextAttrRealNumber*>(
+                access->QueryAttributeAt(i, i + 1, kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+            InterfacePtr<ITextAttrInt32> align(static_cast<ITextAttrInt32*>(
+                access->QueryAttributeAt(i, i + 1, kTextAttrAlignBodyBoss, kTextAttrAlignmentIID)));
+            out.emplace_back(size ? size->Get() : -1, align ? align->Get() : -1);
+        }
+        return out;
+    }
+    // A point on the first line of the frame, at that part of its width.
+    ZelPoint OnFirstLine(const ZelRect& bounds, double across)
+    {
+        return ZelPoint{bounds.left + across * (bounds.right - bounds.left), bounds.top + 6};
+    }
+
+    UID m_source = kInvalidUID, m_target = kInvalidUID;
+    const ZelRect m_sourceBounds{100, 100, 400, 200}, m_targetBounds{100, 300, 400, 400};
+};
+
+TEST_F(ColorsipTextTest, APickUpFromTextGoesOverTheDraggedRangeInOneStep)
+{
+    Utils<ICmdUtils> cmds;
+    const auto source = Looks(m_source), target = Looks(m_target);
+    ASSERT_EQ(source[0], std::make_pair(20.0, 1));
+    ASSERT_NE(target[0].first, 20.0);
+
+    struct Case {
+        const char* what;
+        uint32_t pickModifiers, applyModifiers;
+        bool characters, paragraphs;
+    };
+    const Case cases[] = {
+        {"character and paragraph attributes", 0, 0, true, true},
+        {"shift at the release: the paragraph part only", 0, kShiftModifier, false, true},
+        {"shift at the pick-up: paragraphs only are picked", kShiftModifier, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IColorsipTransfer> engine = Engine();
+        engine->Clear(Pickup());
+        Click(OnFirstLine(m_sourceBounds, 0.02), c.pickModifiers);
+        ASSERT_EQ(PickedKind(), kColorsipText);
+        InterfacePtr<IColorsipTextSample> picked(Pickup(), IID_ICOLORSIPTEXTSAMPLE);
+        EXPECT_EQ(picked->GetRange(), (RangeData{0, 1, 0})) << "the character under the mouse";
+
+        const ZelPoint from = OnFirstLine(m_targetBounds, 0.1), to = OnFirstLine(m_targetBounds, 0.3);
+        const int32_t i = engine->TextIndexAt(UIDRef(m_db, m_target), from);
+        const int32_t j = engine->TextIndexAt(UIDRef(m_db, m_target), to);
+        ASSERT_GT(i, 0);
+        ASSERT_GT(j, i + 1);
+        const int32_t steps = cmds->GetUndoCount();
+        Drag({from, to}, c.applyModifiers);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Apply Attributes");
+        const auto after = Looks(m_target);
+        for (int32_t k = 0; k < int32_t(after.size()); ++k) {
+            SCOPED_TRACE(k);
+            const bool inRange = k >= i && k < j, firstParagraph = k <= 23;
+            EXPECT_EQ(after[k].first, c.characters && inRange ? 20.0 : target[k].first);
+            EXPECT_EQ(after[k].second, c.paragraphs && firstParagraph ? 1 : target[k].second);
+        }
+        EXPECT_EQ(Looks(m_source), source) << "the source keeps its own";
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Looks(m_target), target);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Looks(m_target), after);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+TEST_F(ColorsipTextTest, APickUpWithTextSelectedAppliesToThatTextInItsOwnStep)
+{
+    Utils<ICmdUtils> cmds;
+    const auto target = Looks(m_target);
+    Utils<ISelectionCmdUtils> select;
+    InterfacePtr<ICommand> cmd(select->MakeSelectTextCmd(RangeData{4, 7, 0}, Story(m_target)));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    const int32_t steps = cmds->GetUndoCount();
+    Click(OnFirstLine(m_sourceBounds, 0.02));
+    ASSERT_EQ(PickedKind(), kColorsipText);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Pickup Attributes");
+    const auto after = Looks(m_target);
+    for (int32_t k = 0; k < int32_t(after.size()); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(after[k].first, k >= 4 && k < 7 ? 20.0 : target[k].first) << "the selected word";
+        EXPECT_EQ(after[k].second, k <= 23 ? 1 : target[k].second) << "its paragraph";
+    }
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Looks(m_target), target);
+}
+
+TEST_F(ColorsipTextTest, IntoAnotherDocumentTextTakesCopiedSwatchesAndNoForeignObjects)
+{
+    // The source's first word names a swatch as its colour and an object
+    // only its own document has as its language.
+    const UID red = Swatch(m_db, "Red", {1, 0, 0});
+    {
+        AttributeBossList list;
+        for (auto [cls, uid] : {std::pair{ClassID(0x1b01), red}, std::pair{ClassID(0x1b1d), m_source}}) {
+            InterfacePtr<ITextAttrUID> named(static_cast<ITextAttrUID*>(CreateObject(cls, ITextAttrUID::kDefaultIID)));
+            ASSERT_TRUE(named);
+            named->Set(uid);
+            list.ApplyAttribute(named);
+        }
+        InterfacePtr<ITextModel> model(Story(m_source), ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand>(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)))
+            ->ApplyOverrides(0, 5, list);
+    }
+    ASSERT_EQ(m_handler->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    const UID target = TextFrame(other, spread, m_targetBounds, u"one two three four five\r");
+    InterfacePtr<IFrameList>(Story(other, target), IFrameList::kDefaultIID)->Recompose();
+    const UID language = NamedAt(Story(other, target), 0, ClassID(0x1b1d));
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(other));
+
+    Click(OnFirstLine(m_sourceBounds, 0.02));
+    OpenView(other, spread);
+    Drag({OnFirstLine(m_targetBounds, 0.0), OnFirstLine(m_targetBounds, 0.3)});
+    const UID copied = swatches->FindSwatch(ZelString("Red"));
+    ASSERT_NE(copied, kInvalidUID) << "the colour's swatch was copied";
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b1d)), language) << "the foreign language is left out";
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(swatches->FindSwatch(ZelString("Red")), kInvalidUID);
+    EXPECT_NE(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(swatches->FindSwatch(ZelString("Red")), copied) << "redo brings the same swatch back";
+    EXPECT_EQ(NamedAt(Story(other, target), 1, ClassID(0x1b01)), copied);
+}
+
+TEST_F(ColorsipTextTest, AFramesColoursGoOntoTheDraggedText)
+{
+    const UID red = Swatch(m_db, "Red", {1, 0, 0}), blue = Swatch(m_db, "Blue", {0, 0, 1});
+    const UID frame = Frame(m_db, m_spread, ZelRect{450, 100, 550, 200}, red, blue, 100, 1, 100);
+    OpenView(m_db, m_spread);
+    struct Case {
+        const char* what;
+        ZelPoint pick;
+        uint32_t modifiers;
+        UID fill, stroke; // kInvalidUID: the text's own
+    };
+    const Case cases[] = {
+        {"the inside gives both colours", {500, 150}, 0, red, blue},
+        {"the outline gives the stroke", {450.5, 150}, 0, kInvalidUID, blue},
+        {"the inside with shift gives the fill", {500, 150}, kShiftModifier, red, kInvalidUID},
+    };
+    const UIDRef story = Story(m_target);
+    const UID fill = NamedAt(story, 1, ClassID(0x1b01)), stroke = NamedAt(story, 1, ClassID(0x1b12));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine()->Clear(Pickup());
+        Click(c.pick);
+        ASSERT_EQ(PickedItem().GetUID(), frame);
+        Drag({OnFirstLine(m_targetBounds, 0.0), OnFirstLine(m_targetBounds, 0.3)}, c.modifiers);
+        EXPECT_EQ(NamedAt(story, 1, ClassID(0x1b01)), c.fill == kInvalidUID ? fill : c.fill);
+        EXPECT_EQ(NamedAt(story, 1, ClassID(0x1b12)), c.stroke == kInvalidUID ? stroke : c.stroke);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
+}
+
+TEST_F(ColorsipTextTest, AClickBesideTheTextPicksTheFirstOrLastCharacterOfTheLine)
+{
+    InterfacePtr<IColorsipTransfer> engine = Engine();
+    const UIDRef item(m_db, m_source);
+    EXPECT_EQ(engine->TextIndexAt(item, OnFirstLine(m_sourceBounds, 0.0)), 0);
+    const int32_t end = engine->TextIndexAt(item, OnFirstLine(m_sourceBounds, 0.99));
+    EXPECT_EQ(end, 22) << "past the line's end: its last character, the paragraph end";
+    EXPECT_EQ(engine->TextIndexAt(item, ZelPoint{250, 195}), -1) << "below the last line";
+    EXPECT_EQ(engine->TextIndexAt(item, ZelPoint{250, 50}), -1) << "outside the frame";
+}
+
+TEST_F(ColorsipTest, ATextRangeFollowsEditsAndADeletionClampsAtZero)
+{
+    struct Case {
+        const char* what;
+        RangeData before;
+        bool insert;
+        int32_t position, count;
+        RangeData after;
+    };
+    const Case cases[] = {
+        {"insert before", {5, 8, 0}, true, 2, 3, {8, 11, 0}},
+        {"insert inside", {5, 8, 0}, true, 6, 3, {5, 11, 0}},
+        {"insert at the start grows both", {5, 5, 1}, true, 5, 2, {7, 7, 1}},
+        {"insert after", {5, 8, 0}, true, 9, 3, {5, 8, 0}},
+        {"delete before", {5, 8, 0}, false, 1, 2, {3, 6, 0}},
+        {"delete over the start", {5, 8, 0}, false, 4, 2, {4, 6, 0}},
+        {"delete the whole range", {5, 8, 0}, false, 5, 3, {5, 5, 0}},
+        {"delete after", {5, 8, 0}, false, 9, 3, {5, 8, 0}},
+        {"past the start of the text: clamped at 0", {1, 2, 0}, false, -3, 4, {0, 0, 0}},
+        {"nothing deleted", {5, 8, 0}, false, 0, 0, {5, 8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<IColorsipTextSample> text(
+            static_cast<IColorsipTextSample*>(CreateObject(kColorsipSampleBoss, IID_ICOLORSIPTEXTSAMPLE)));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->GetRange(), (RangeData{-1, -1, 0}));
+        text->SetRange(c.before);
+        if (c.insert)
+            text->TextInserted(c.position, c.count);
+        else
+            text->TextDeleted(c.position, c.count);
+        EXPECT_EQ(text->GetRange(), c.after);
+    }
 }
 
 // ---- the options dialog ----------------------------------------------------------

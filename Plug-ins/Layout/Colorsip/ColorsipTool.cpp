@@ -16,6 +16,8 @@
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 
+#include <algorithm>
+
 namespace colorsip {
 
 namespace {
@@ -134,7 +136,7 @@ protected:
                     engine->ApplyToSelection(pickup);
                 }
             } else {
-                ApplyAt(pickup, engine, m_press);
+                ApplyAt(pickup, engine, m_press, PasteboardPoint(e.where));
             }
             engine->SetShiftFlag(saved);
             engine->ReleaseCaches();
@@ -165,9 +167,10 @@ private:
         engine->Locate(pickup, view);
         UpdateModalCursor(PickingCursor(pickup->GetKind(), engine->GetShiftFlag() != 0), kColorsipPluginID);
     }
-    // Applies the pick-up to what lies at the point; nothing there empties
-    // the tool.
-    void ApplyAt(IColorsipSampleKind* pickup, IColorsipTransfer* engine, const ZelPoint& p)
+    // Applies the pick-up to what lies at the press point; nothing there
+    // empties the tool. Over text the drag selects the range: from the
+    // character pressed on to the one released on (a click selects none).
+    void ApplyAt(IColorsipSampleKind* pickup, IColorsipTransfer* engine, const ZelPoint& p, const ZelPoint& release)
     {
         InterfacePtr<IColorsipSampleKind> target(NewTargetSample());
         InterfacePtr<IColorsipSampleItem> point(target, IID_ICOLORSIPSAMPLEITEM);
@@ -176,6 +179,14 @@ private:
             return;
         point->SetPoint(p);
         engine->Locate(target, view);
+        if (target->GetKind() == kColorsipText)
+            if (InterfacePtr<IColorsipTextSample> text(target, IID_ICOLORSIPTEXTSAMPLE); text) {
+                const int32_t i = text->GetRange().start;
+                int32_t j = engine->TextIndexAt(point->GetItem(), release);
+                if (j < 0)
+                    j = i;
+                text->SetRange(RangeData{std::min(i, j), std::max(i, j), 0});
+            }
         if (target->GetKind() == kColorsipNothing)
             engine->Clear(pickup);
         else

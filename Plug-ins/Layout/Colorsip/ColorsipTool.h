@@ -5,19 +5,23 @@
 
 #include "Plug-ins/Layout/Colorsip/IColorsip.h"
 
+#include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/TextUndo.h"
 #include "Platform/Public/ZelGeometry.h"
 
 constexpr ZelIID IID_ICOLORSIPTRANSFER{0xba02};
 constexpr ZelIID IID_ICOLORSIPSAMPLEITEM{0xba17};
 constexpr ZelIID IID_ICOLORSIPDOCUMENTOBSERVER{0xba0f};
 constexpr ZelIID IID_ICOLORSIPAPPLYCMDDATA{0xba0e};
+constexpr ZelIID IID_ICOLORSIPTEXTSAMPLE{0xba18};
 
 constexpr ClassID kColorsipApplyCmdBoss{0xba13};
 constexpr ImplementationID kColorsipTransferImpl{0xba07};
 constexpr ImplementationID kColorsipSampleItemImpl{0xba52};
 constexpr ImplementationID kColorsipApplyCmdDataImpl{0xba20};
 constexpr ImplementationID kColorsipApplyCmdImpl{0xba21};
+constexpr ImplementationID kColorsipTextSampleImpl{0xba08};
 
 // The sampled page item and the mouse point (pasteboard coordinates).
 class IColorsipSampleItem : public IZelUnknown {
@@ -31,6 +35,32 @@ public:
 
 protected:
     ~IColorsipSampleItem() = default;
+};
+
+// What a sample holds of text: the range it covers in the item's story
+// (the picked character, or the range a drag over text selects), and what
+// a pick-up read there: the character and paragraph attributes of the
+// groups that take part and the two styles (kInvalidUID where none).
+class IColorsipTextSample : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_ICOLORSIPTEXTSAMPLE;
+    // 3: start, end and lean from the range (the lean kept only while start
+    // = end); start -1, end -1 at creation.
+    virtual void SetRange(const RangeData& range) = 0;
+    virtual RangeData GetRange() = 0;                      // 4
+    // 5, 6: the range follows an edit of its story: count characters put in
+    // or taken out at position. The sample keeps no story, so a deletion
+    // clamps the range only at 0.
+    virtual void TextInserted(int32_t position, int32_t count) = 0;
+    virtual void TextDeleted(int32_t position, int32_t count) = 0;
+    virtual AttributeBossList* GetCharacterAttributes() = 0; // 7: the sample's own list
+    virtual AttributeBossList* GetParagraphAttributes() = 0; // 8
+    virtual void SetStyles(UID character, UID paragraph) = 0; // 9
+    virtual UID GetCharacterStyle() = 0;                      // 10
+    virtual UID GetParagraphStyle() = 0;                      // 11
+
+protected:
+    ~IColorsipTextSample() = default;
 };
 
 // The engine: finds and classifies what lies under a sample's point, picks
@@ -48,8 +78,8 @@ public:
     virtual void SetShiftFlag(int16_t shift) = 0;         // 6: single-colour transfer
     virtual int16_t GetShiftFlag() = 0;                   // 7
     virtual void ReleaseCaches() = 0;                     // 8
-    // 9: the kind of the item at the point (1 on its outline, 2 inside, 0
-    // neither).
+    // 9: the kind of the item at the point (3 on a line of its text, 1 on
+    // its outline, 2 inside, 0 neither).
     virtual int32_t Classify(IColorsipSampleKind* sample, const UIDRef& item, const ZelPoint& p) = 0;
     // 10: the session's pick-up sample (one reference), null before the
     // session has started.
@@ -57,6 +87,9 @@ public:
     // 11: what was picked up, onto the selected page items at once (scope 2
     // in the sample), or nothing when none is selected (scope 1).
     virtual void ApplyToSelection(IColorsipSampleKind* pickup) = 0;
+    // 12: the character under the point in the text the item shows (past a
+    // line's end its last character), -1 when the point is on no line.
+    virtual int32_t TextIndexAt(const UIDRef& item, const ZelPoint& p) = 0;
 
 protected:
     ~IColorsipTransfer() = default;

@@ -16,6 +16,13 @@
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISwatches.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -42,6 +49,8 @@ struct ClassPair {
 };
 constexpr uint32_t kStrokeColourOption = 0x6e64, kStrokeTintOption = 0x6e66;
 constexpr uint32_t kFillColourOption = 0x6e68, kFillTintOption = 0x6e69;
+// The text attributes of the colour text is filled and stroked with.
+constexpr ClassID kTextFillColourClass{0x1b01}, kTextStrokeColourClass{0x1b12};
 const ClassPair kGraphicClasses[] = {
     {kStrokeColourOption, kStrokeColorAttrBoss}, {0x6e65, kStrokeWeightAttrBoss},
     {kStrokeTintOption, kStrokeTintAttrBoss},    {0x6e67, kOverprintStrokeAttrBoss},
@@ -164,6 +173,116 @@ UID BringSwatch(IDataBase* source, UID swatch, IDataBase* target)
     return copied && copied->Length() > 0 ? (*copied)[0] : kInvalidUID;
 }
 
+// The story the item shows: its text content's text frame (or the item
+// itself, a text frame) and that frame's story; the empty reference when
+// it shows none.
+UIDRef StoryOf(const UIDRef& item, UID* frameOut = nullptr)
+{
+    InterfacePtr<IGraphicFrameData> content(item, IGraphicFrameData::kDefaultIID);
+    UID frame = content && content->HasContent() ? content->GetContentUID() : kInvalidUID;
+    if (frame == kInvalidUID) // a text frame itself
+        if (InterfacePtr<ITextFrame> own(item, ITextFrame::kDefaultIID); own)
+            frame = item.GetUID();
+    InterfacePtr<ITextFrame> text(item.GetDataBase(), frame, ITextFrame::kDefaultIID);
+    const UID story = text ? text->GetStoryUID() : kInvalidUID;
+    if (story == kInvalidUID)
+        return UIDRef();
+    if (frameOut)
+        *frameOut = frame;
+    return UIDRef(item.GetDataBase(), story);
+}
+
+// The character under the point among the lines the item's text frame
+// holds: the line whose band holds the point, then the glyph whose advance
+// holds it; before a line's first glyph its first character, past its last
+// its last character. -1 when no line of the frame holds the point. Costs
+// the frame's lines, not the story.
+int32_t CharacterAt(const UIDRef& item, const ZelPoint& p)
+{
+    UID frame = kInvalidUID;
+    const UIDRef story = StoryOf(item, &frame);
+    InterfacePtr<IFrameList> frames(story, IFrameList::kDefaultIID);
+    if (!frames)
+        return -1;
+    InterfacePtr<IWaxStrand> wax(frames->QueryWaxStrand());
+    InterfacePtr<IParcelList> parcels(frames->QueryParcelList());
+    const int32_t n = frames->FindFrameIndex(frame);
+    const int32_t start = n >= 0 ? frames->GetFrameTextStart(n) : -1;
+    if (!wax || !parcels || start < 0)
+        return -1;
+    for (int32_t line = wax->FindLine(start), count = wax->GetLineCount(); line >= 0 && line < count; ++line) {
+        InterfacePtr<IWaxLine> l(wax->QueryNthLine(line));
+        if (!l || l->GetFrameUID() != frame)
+            break;
+        InterfacePtr<IParcel> parcel(parcels->QueryParcel(l->GetParcelIndex()));
+        if (!parcel)
+            continue;
+        const ZelPoint q = parcel->GetParcelMatrix().Inverse().Transform(p);
+        const double x = double(q.x) - double(l->GetLeft()), y = double(q.y);
+        if (y < double(l->GetTop()) || y > double(l->GetBottom()) || x < 0 || x > double(l->GetWidth()) ||
+            l->GetTextSpan() <= 0)
+            continue;
+        int32_t found = l->GetTextStart() + l->GetTextSpan() - 1;
+        for (int32_t r = 0, runs = l->GetRunCount(); r < runs; ++r) {
+            InterfacePtr<IWaxRun> run(l->QueryRun(r));
+            for (int32_t g = 0, glyphs = run ? run->GetGlyphCount() : 0; g < glyphs; ++g) {
+                const double left = double(run->GetGlyphX(g));
+                if (r == 0 && g == 0 && x < left)
+                    return l->GetTextStart();
+                if (x < left + double(run->GetGlyphWidth(g)))
+                    return std::max(run->GetGlyphTextIndex(g), l->GetTextStart());
+            }
+        }
+        return found;
+    }
+    return -1;
+}
+
+// The attributes of the list as the target database may hold them: an
+// attribute naming a swatch of another document names the target's copy
+// (brought there by the apply command); one naming another object of that
+// document (a font, a language ...) is left out, since the target cannot
+// resolve it.
+AttributeBossList ForDataBase(const AttributeBossList& list, IDataBase* source, IDataBase* target)
+{
+    if (source == target)
+        return list;
+    AttributeBossList out;
+    for (int32_t i = 0, n = list.CountBosses(); i < n; ++i) {
+        InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
+        InterfacePtr<ITextAttrUID> named(attribute, ITextAttrUID::kDefaultIID);
+        if (!named || named->Get() == kInvalidUID) {
+            out.ApplyAttribute(attribute);
+            continue;
+        }
+        InterfacePtr<ISwatchColor> swatch(source, named->Get(), ISwatchColor::kDefaultIID);
+        const UID brought = swatch ? BringSwatch(source, named->Get(), target) : kInvalidUID;
+        if (brought == kInvalidUID)
+            continue;
+        InterfacePtr<ITextAttrUID> copy(static_cast<ITextAttrUID*>(CreateObject(list.GetClassN(i), ITextAttrUID::kDefaultIID)));
+        if (!copy)
+            continue;
+        copy->Set(brought);
+        out.ApplyAttribute(copy);
+    }
+    return out;
+}
+
+// The list over [start, start + length) of the story through the host's
+// text attribute command.
+void ApplyTextAttributes(ITextModel* model, int32_t start, int32_t length, const AttributeBossList& list)
+{
+    if (list.CountBosses() == 0 || length <= 0)
+        return;
+    Utils<ITextAttrUtils> utils;
+    InterfacePtr<ICommand> cmd(utils ? utils->MakeApplyAttributesCmd(model, start, length, 0, 0) : nullptr);
+    InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+    if (!data)
+        return;
+    data->GetAttributeList()->ApplyAttributes(&list);
+    CmdUtils::ProcessCommand(cmd);
+}
+
 class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
 public:
     explicit CColorsipTransfer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -173,6 +292,19 @@ public:
         if (!source || !target)
             return;
         const int32_t from = source->GetKind(), to = target->GetKind();
+        if (to == kColorsipText) {
+            if (from == kColorsipText) {
+                ApplyTextToText(source, target);
+            } else if (from == kColorsipItemOutline) {
+                ApplyColourToText(source, target, kStrokeColorAttrBoss);
+            } else if (from == kColorsipItemInside) {
+                // With the shift flag the part picked stands for the one colour.
+                ApplyColourToText(source, target, kFillColorAttrBoss);
+                if (!m_shift)
+                    ApplyColourToText(source, target, kStrokeColorAttrBoss);
+            }
+            return;
+        }
         if ((from != kColorsipItemOutline && from != kColorsipItemInside) ||
             (to != kColorsipItemOutline && to != kColorsipItemInside))
             return;
@@ -200,6 +332,8 @@ public:
         }
         data->SetItem(item);
         sample->SetKind(Classify(sample, item, p));
+        if (sample->GetKind() == kColorsipText)
+            PickUpText(sample, item, p);
     }
 
     void Clear(IColorsipSampleKind* sample) override
@@ -231,23 +365,166 @@ public:
         for (int32_t i = 0; i < selected.Length(); ++i)
             if (InterfacePtr<IGraphicAttributeList> list{selected.GetRef(i), IGraphicAttributeList::kDefaultIID})
                 items.Append(selected[i]);
+        if (kind == kColorsipText && selection && ApplyToSelectedText(pickup, selection))
+            return;
         if (scope)
             scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
         if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
             ApplyToItems(pickup, kind, items);
     }
 
+    int32_t TextIndexAt(const UIDRef& item, const ZelPoint& p) override { return CharacterAt(item, p); }
+
     int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
     {
         InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
         if (!geometry)
             return kColorsipNothing;
+        if (CharacterAt(item, p) >= 0)
+            return kColorsipText;
         if (DistanceToOutline(item, p) <= kOutlineSlop)
             return kColorsipItemOutline;
         return Near(geometry->GetBounds(), p, 0) ? kColorsipItemInside : kColorsipNothing;
     }
 
 private:
+    // Text picked up while text is selected goes over the selected range at
+    // once, in the pick-up's step; false when no text is selected.
+    bool ApplyToSelectedText(IColorsipSampleKind* pickup, ISelectionManager* selection)
+    {
+        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
+        InterfacePtr<ITextTarget> textTarget(concrete, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(textTarget ? textTarget->QueryTextFocus() : nullptr);
+        InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+        InterfacePtr<IFrameList> frames(model, IFrameList::kDefaultIID);
+        if (!frames || frames->GetFrameCount() == 0)
+            return false;
+        InterfacePtr<IColorsipSampleKind> target(NewTargetSample());
+        InterfacePtr<IColorsipSampleItem> item(target, IID_ICOLORSIPSAMPLEITEM);
+        InterfacePtr<IColorsipTextSample> text(target, IID_ICOLORSIPTEXTSAMPLE);
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        if (!item || !text)
+            return false;
+        item->SetItem(UIDRef(::GetDataBase(model), frames->GetNthFrameUID(0)));
+        target->SetKind(kColorsipText);
+        text->SetRange(focus->GetRange());
+        const int32_t saved = scope ? scope->GetScope() : kColorsipCurrentOnly;
+        if (scope)
+            scope->SetScope(kColorsipSelectedItemsToo);
+        Apply(pickup, target);
+        if (scope)
+            scope->SetScope(saved);
+        return true;
+    }
+
+    // Reads the text under the point into the sample: its range becomes the
+    // character there; unless the shift flag is set, the character
+    // attributes of the character groups that take part (and the character
+    // style when the group asks for styles); then the paragraph attributes
+    // of the paragraph groups, which with the shift flag take part whether
+    // or not they are enabled. Classes are read from the last to the first.
+    void PickUpText(IColorsipSampleKind* sample, const UIDRef& item, const ZelPoint& p)
+    {
+        InterfacePtr<IColorsipTextSample> text(sample, IID_ICOLORSIPTEXTSAMPLE);
+        const UIDRef story = StoryOf(item);
+        InterfacePtr<ITextAttributeAccess> reader(story, ITextAttributeAccess::kDefaultIID);
+        if (!text || !reader)
+            return;
+        const int32_t i = std::max(CharacterAt(item, p), 0);
+        text->SetRange(RangeData{i, i + 1, 0});
+        UID styles[2] = {kInvalidUID, kInvalidUID};
+        auto read = [&](ZelIID groupID, bool force, int32_t styleSlot, ClassID strandClass, AttributeBossList* into) {
+            InterfacePtr<IColorsipGroupPrefs> group(QueryToolGroup(groupID));
+            if (!group || !(group->IsEnabled() || force))
+                return;
+            if (styleSlot >= 0 && group->GetStyleFlag()) {
+                InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+                InterfacePtr<IAttributeStrand> strand(
+                    model ? static_cast<IAttributeStrand*>(model->QueryStrand(strandClass, IAttributeStrand::kDefaultIID))
+                          : nullptr);
+                if (strand)
+                    styles[styleSlot] = strand->GetStyleUID(i, nullptr, nullptr);
+            }
+            for (int32_t k = group->CountClasses() - 1; k >= 0; --k) {
+                InterfacePtr<IZelUnknown> attribute(reader->QueryAttributeAt(i, i + 1, group->GetClassAt(k), IID_IZELUNKNOWN));
+                if (attribute)
+                    into->ApplyAttribute(attribute);
+            }
+        };
+        AttributeBossList* characters = text->GetCharacterAttributes();
+        AttributeBossList* paragraphs = text->GetParagraphAttributes();
+        const bool shift = m_shift != 0;
+        if (!shift) {
+            characters->ClearAllOverrides();
+            read(IID_ICOLORSIPCHARACTERGROUP, false, 0, kCharacterStrandBoss, characters);
+            read(IID_ICOLORSIPJAPANESECHARACTERGROUP, false, -1, kCharacterStrandBoss, characters);
+        }
+        paragraphs->ClearAllOverrides();
+        read(IID_ICOLORSIPPARAGRAPHGROUP, shift, 1, kParagraphStrandBoss, paragraphs);
+        read(IID_ICOLORSIPJAPANESEPARAGRAPHGROUP, shift, -1, kParagraphStrandBoss, paragraphs);
+        text->SetStyles(styles[0], styles[1]);
+    }
+
+    // The picked text attributes over the target's range: the paragraph
+    // part (with the shift flag alone), then the character part. An empty
+    // range (a click into text) still takes the paragraph part, over the
+    // paragraph that holds it. Attributes naming objects of another document
+    // are brought into the target's first, or left out.
+    void ApplyTextToText(IColorsipSampleKind* source, IColorsipSampleKind* target)
+    {
+        InterfacePtr<IColorsipTextSample> from(source, IID_ICOLORSIPTEXTSAMPLE);
+        InterfacePtr<IColorsipTextSample> to(target, IID_ICOLORSIPTEXTSAMPLE);
+        const UIDRef sourceItem = ItemOf(source), targetItem = ItemOf(target);
+        InterfacePtr<ITextModel> model(StoryOf(targetItem), ITextModel::kDefaultIID);
+        if (!from || !to || !model)
+            return;
+        const RangeData r = to->GetRange();
+        const int32_t last = model->TotalLength() - 1;
+        if (r.start < 0 || r.end < r.start || r.end > last + 1)
+            return;
+        IDataBase* sourceDB = sourceItem.GetDataBase();
+        IDataBase* targetDB = targetItem.GetDataBase();
+        const bool shift = m_shift != 0;
+        InterfacePtr<IColorsipGroupPrefs> paragraphGroup(QueryToolGroup(IID_ICOLORSIPPARAGRAPHGROUP));
+        if (shift || (paragraphGroup && paragraphGroup->IsEnabled())) {
+            const int32_t start = std::min(r.start, last), length = std::max(r.end - start, 1);
+            ApplyTextAttributes(model, start, std::min(length, last + 1 - start),
+                                ForDataBase(*from->GetParagraphAttributes(), sourceDB, targetDB));
+        }
+        InterfacePtr<IColorsipGroupPrefs> characterGroup(QueryToolGroup(IID_ICOLORSIPCHARACTERGROUP));
+        if (!shift && characterGroup && characterGroup->IsEnabled())
+            ApplyTextAttributes(model, r.start, r.end - r.start,
+                                ForDataBase(*from->GetCharacterAttributes(), sourceDB, targetDB));
+    }
+
+    // The source item's fill or stroke colour (the graphic attribute class)
+    // as the text's fill or stroke colour over the target's range, the
+    // swatch brought into the target's document first.
+    void ApplyColourToText(IColorsipSampleKind* source, IColorsipSampleKind* target, ClassID graphicClass)
+    {
+        const UIDRef from = ItemOf(source), to = ItemOf(target);
+        InterfacePtr<IColorsipTextSample> text(target, IID_ICOLORSIPTEXTSAMPLE);
+        InterfacePtr<ITextModel> model(StoryOf(to), ITextModel::kDefaultIID);
+        InterfacePtr<IGraphicAttributeList> attributes(from, IGraphicAttributeList::kDefaultIID);
+        InterfacePtr<ISwatchReference> colour(
+            attributes ? static_cast<ISwatchReference*>(attributes->QueryAttribute(graphicClass, ISwatchReference::kDefaultIID))
+                       : nullptr);
+        if (!text || !model || !colour)
+            return;
+        const RangeData r = text->GetRange();
+        if (r.start < 0 || r.end <= r.start || r.end > model->TotalLength())
+            return;
+        const UID swatch = BringSwatch(from.GetDataBase(), colour->GetReferenceUID(), to.GetDataBase());
+        const ClassID textClass = graphicClass == kFillColorAttrBoss ? kTextFillColourClass : kTextStrokeColourClass;
+        InterfacePtr<ITextAttrUID> attribute(static_cast<ITextAttrUID*>(CreateObject(textClass, ITextAttrUID::kDefaultIID)));
+        if (swatch == kInvalidUID || !attribute)
+            return;
+        attribute->Set(swatch);
+        AttributeBossList list;
+        list.ApplyAttribute(attribute);
+        ApplyTextAttributes(model, r.start, r.end - r.start, list);
+    }
+
     // The option classes that take part for a target of the kind: with the
     // shift flag one colour and its tint (the outline's stroke, the
     // inside's fill); else every class of the stroke, fill and transparency
