@@ -1,11 +1,13 @@
 #include "Platform/Host/Images/ImageExport.h"
 
 #include "Platform/Host/Database/ByteStream.h"
-#include "Platform/Public/FileUtils.h"
+#include "Platform/Host/Database/FileReplacement.h"
 #include "Platform/Public/Utils.h"
 
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 
 namespace host {
 
@@ -50,21 +52,24 @@ ExportResult ExportImage(ClassID format, IImageAttributeList* attributes, IImage
     if (!info->GetColorSpaceSupport(space, &support))
         return Fail("the format cannot write this colour space");
 
-    ZelString temp(path + ".writing");
-    WFileUtility::SetUniqueName(temp);
-    std::FILE* file = FileUtils::OpenNewFile(temp);
-    if (!file)
+    FileReplacement out(path);
+    if (out.Descriptor() < 0)
         return Fail("the temporary file cannot be made");
+    const int fd = out.Release();
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        return Fail("the temporary file cannot be made");
+    }
     InterfacePtr<ByteStream> stream(ByteStream::OverFileWrite(file));
     bool ok = writer->Open(stream) && writer->Setup(attributes) && writer->WriteRows(source);
     ok = writer->Close() && ok;
     ok = stream->Commit() && ok;
     stream = InterfacePtr<ByteStream>(); // closes the file
-    const std::string& name = temp.GetPlatformString();
-    if (!ok || std::rename(name.c_str(), path.c_str()) != 0) {
-        std::remove(name.c_str());
-        return Fail(ok ? "the file cannot be put in place" : "the image could not be written");
-    }
+    if (!ok)
+        return Fail("the image could not be written");
+    if (!out.Commit())
+        return Fail("the file cannot be put in place");
     ExportResult r;
     r.ok = true;
     return r;
