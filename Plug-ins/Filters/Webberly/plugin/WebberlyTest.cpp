@@ -283,24 +283,18 @@ TEST_F(Webberly, TheCommandIsOneStepThatUndoesAndRedoes)
 TEST_F(Webberly, AChangeOfUnstoredValuesAloneIsAStepOfItsOwn)
 {
     InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
-    const ZelString draft("Draft");
-    const SysFile first(Path("a/first.html"));
-    ASSERT_EQ(SetOptions(DocumentWorkspace(),
-                         [&](IHTMLExportOptionsData& d) {
-                             d.SetTitle(&draft);
-                             d.SetOutputFile(&first);
-                         }),
-              0);
-    ASSERT_EQ(SetOptions(DocumentWorkspace(), [](IHTMLExportOptionsData& d) { d.SetNavigationBar(kHTMLNavigationBoth); }), 0);
     // Neither the title nor the output file is stored with the document.
-    const ZelString title("Field Guide");
+    auto name = [&](const ZelString& title, const SysFile& file) {
+        return SetOptions(DocumentWorkspace(), [&](IHTMLExportOptionsData& d) {
+            d.SetTitle(&title);
+            d.SetOutputFile(&file);
+        });
+    };
+    const SysFile first(Path("a/first.html"));
     const SysFile second(Path("b/second.html"));
-    ASSERT_EQ(SetOptions(DocumentWorkspace(),
-                         [&](IHTMLExportOptionsData& d) {
-                             d.SetTitle(&title);
-                             d.SetOutputFile(&second);
-                         }),
-              0);
+    ASSERT_EQ(name(ZelString("Draft"), first), 0);
+    ASSERT_EQ(SetOptions(DocumentWorkspace(), [](IHTMLExportOptionsData& d) { d.SetNavigationBar(kHTMLNavigationBoth); }), 0);
+    ASSERT_EQ(name(ZelString("Field Guide"), second), 0);
     Utils<ICmdUtils> cmdUtils;
     ASSERT_EQ(cmdUtils->Undo(), 0);
     EXPECT_EQ(o->GetTitle()->GetPlatformString(), "Draft");
