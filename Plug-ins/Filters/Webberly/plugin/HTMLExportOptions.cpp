@@ -13,6 +13,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -370,6 +371,7 @@ protected:
             return;
         Save(*target);
         Apply(*data, *target);
+        KeepAsStep(data->GetTargetWorkspace().GetDataBase());
     }
     void Undo() override
     {
@@ -400,6 +402,32 @@ protected:
     }
 
 private:
+    // The output file, the title and the browsers are stored nowhere, so a
+    // change of those alone leaves the databases as they were, and the host
+    // keeps no step for it: Undo would take back the step before. A step
+    // command of the host makes it a step of its own; this command's Undo
+    // and Redo do the work, the step itself has nothing to put back.
+    class OwnStep final : public UndoableStep {
+    public:
+        explicit OwnStep(IDataBase* db) : m_db(db) {}
+        void Do() override {}
+        void Undo() override {}
+        void Redo() override {}
+        IDataBase* GetDataBase() override { return m_db; }
+
+    private:
+        IDataBase* m_db;
+    };
+    static void KeepAsStep(IDataBase* db)
+    {
+        InterfacePtr<ICommand> step(CmdUtils::CreateCommand(kUndoableStepCmdBoss));
+        InterfacePtr<IUndoableStepData> stepData(step, IUndoableStepData::kDefaultIID);
+        if (!step || !stepData)
+            return;
+        stepData->SetStep(std::make_unique<OwnStep>(db));
+        CmdUtils::ProcessCommand(step);
+    }
+
     // The chosen workspace's options, else the application's. One reference.
     static IHTMLExportOptions* FindTarget(IHTMLExportOptionsData* data)
     {

@@ -1,17 +1,19 @@
 // The HTML export options in a host with the built module: defaults and
 // setters, page records and their names, the Set HTML Export Options
 // command's step, the stored forms (saved with a document, read back,
-// damaged, and of the earlier format).
+// damaged, and of the earlier format), and the options as script properties.
 #include "Plug-ins/Filters/Webberly/HTMLExportSettings.h"
 #include "Plug-ins/Filters/Webberly/HTMLPalettes.h"
 #include "Plug-ins/Filters/Webberly/IHTMLRasterBuffer.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IImageFormats.h"
 #include "Platform/Public/IImages.h"
+#include "Platform/Public/IScripting.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
@@ -276,6 +278,31 @@ TEST_F(Webberly, TheCommandIsOneStepThatUndoesAndRedoes)
     ASSERT_EQ(SetOptions(UIDRef(), [](IHTMLExportOptionsData& d) { d.SetJPEGQuality(kHTMLJPEGLow); }), 0);
     EXPECT_EQ(ApplicationOptions()->GetJPEGQuality(), kHTMLJPEGLow);
     EXPECT_EQ(o->GetJPEGQuality(), kHTMLJPEGHigh);
+}
+
+TEST_F(Webberly, AChangeOfUnstoredValuesAloneIsAStepOfItsOwn)
+{
+    InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
+    // Neither the title nor the output file is stored with the document.
+    auto name = [&](const ZelString& title, const SysFile& file) {
+        return SetOptions(DocumentWorkspace(), [&](IHTMLExportOptionsData& d) {
+            d.SetTitle(&title);
+            d.SetOutputFile(&file);
+        });
+    };
+    const SysFile first(Path("a/first.html"));
+    const SysFile second(Path("b/second.html"));
+    ASSERT_EQ(name(ZelString("Draft"), first), 0);
+    ASSERT_EQ(SetOptions(DocumentWorkspace(), [](IHTMLExportOptionsData& d) { d.SetNavigationBar(kHTMLNavigationBoth); }), 0);
+    ASSERT_EQ(name(ZelString("Field Guide"), second), 0);
+    Utils<ICmdUtils> cmdUtils;
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetTitle()->GetPlatformString(), "Draft");
+    EXPECT_EQ(o->GetOutputFile()->GetPath(), first.GetPath());
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBoth) << "the step before stays";
+    ASSERT_EQ(cmdUtils->Redo(), 0);
+    EXPECT_EQ(o->GetTitle()->GetPlatformString(), "Field Guide");
+    EXPECT_EQ(o->GetOutputFile()->GetPath(), second.GetPath());
 }
 
 TEST_F(Webberly, DataCopiesEverythingAndKeepsRawValues)
@@ -598,6 +625,177 @@ TEST_F(Webberly, PalettesGoThroughTheHostsGifFilter)
         EXPECT_NE(info.find(c.transparent), std::string::npos) << info;
         EXPECT_NE(info.find("interlaced"), std::string::npos) << info;
     }
+}
+
+// A four-character code from text of four characters.
+ScriptID Code(const char* s)
+{
+    return ScriptID(uint8_t(s[0])) << 24 | ScriptID(uint8_t(s[1])) << 16 | ScriptID(uint8_t(s[2])) << 8 | ScriptID(uint8_t(s[3]));
+}
+
+// What a script reads back, as text: an enumeration's code, a boolean, a string.
+std::string ScriptValue(const ScriptData& v)
+{
+    ScriptID code = 0;
+    bool16 on = kFalse;
+    ZelString text;
+    if (v.GetEnum(&code) == kScriptNoError)
+        return std::string{char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    if (v.GetBoolean(&on) == kScriptNoError)
+        return on ? "true" : "false";
+    if (v.GetString(&text) == kScriptNoError)
+        return text.GetPlatformString();
+    return "?";
+}
+
+class WebberlyScripting : public Webberly {
+protected:
+    InterfacePtr<IScript> DocumentObject() const
+    {
+        Utils<IScriptUtils> utils;
+        return InterfacePtr<IScript>(utils->QueryScriptObject(m_doc));
+    }
+    static InterfacePtr<IScript> ApplicationObject()
+    {
+        Utils<IScriptUtils> utils;
+        return InterfacePtr<IScript>(utils->QueryApplicationObject());
+    }
+    std::string Get(IScript* object, const char* code)
+    {
+        ScriptData v;
+        const int32_t result = m_driver.Get(object, Code(code), &v);
+        return result == kScriptNoError ? ScriptValue(v) : "error " + std::to_string(result);
+    }
+    host::ScriptDriver m_driver;
+};
+
+TEST_F(WebberlyScripting, PropertiesSetTheDocumentsOptionsInOneStepAndReadThemBack)
+{
+    InterfacePtr<IScript> doc = DocumentObject();
+    ASSERT_TRUE(doc);
+    InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
+    const std::string output = Path("site/index.html");
+    // Undo puts back a value that was set (the options have no unset).
+    const ZelString oldTitle("Draft");
+    const SysFile oldOutput(Path("draft/draft.html"));
+    o->SetTitle(&oldTitle);
+    o->SetOutputFile(&oldOutput);
+    struct Case {
+        const char* code;
+        ScriptData value;
+        std::string readBack;
+        int32_t (IHTMLExportOptions::*option)();
+        int32_t stored; // the option's value after the set
+    };
+    const std::vector<Case> cases = {
+        {"Hexm", ScriptData::Enum(FourCC("Hemd")), "Hemd", &IHTMLExportOptions::GetExportMode, kHTMLMultipleDocuments},
+        {"Hlam", ScriptData::Enum(FourCC("Hlan")), "Hlan", &IHTMLExportOptions::GetPositioningMode, kHTMLNoPositioning},
+        {"Hmar", ScriptData::Boolean(kFalse), "false", &IHTMLExportOptions::GetMaintainMargins, kHTMLIgnoreMargins},
+        {"Hgra", ScriptData::Enum(FourCC("Hjpg")), "Hjpg", &IHTMLExportOptions::GetImageFormat, kHTMLImagesJPEG},
+        {"Hgrf", ScriptData::Boolean(kFalse), "false", &IHTMLExportOptions::GetUseImagesSubFolder, kHTMLNoImagesSubFolder},
+        {"Hnbl", ScriptData::Enum(FourCC("Hnbn")), "Hnbn", &IHTMLExportOptions::GetNavigationBar, kHTMLNavigationNone},
+        {"Hpre", ScriptData::Boolean(kTrue), "true", &IHTMLExportOptions::GetViewInBrowser, kHTMLViewInBrowser},
+        {"Hgin", ScriptData::Boolean(kFalse), "false", &IHTMLExportOptions::GetGIFInterlace, kHTMLGIFNotInterlaced},
+        {"Hjpr", ScriptData::Boolean(kTrue), "true", &IHTMLExportOptions::GetJPEGFormatMethod, kHTMLJPEGProgressive},
+        {"Hoti", ScriptData::String(ZelString("Field Guide")), "Field Guide", nullptr, 0},
+        {"Hofi", ScriptData::String(ZelString(output)), output, nullptr, 0},
+    };
+    Utils<ICmdUtils> cmdUtils;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int32_t before = c.option ? (o.get()->*c.option)() : 0;
+        const std::string shownBefore = Get(doc, c.code);
+        ASSERT_EQ(m_driver.Set(doc, Code(c.code), c.value), kScriptNoError);
+        EXPECT_EQ(Get(doc, c.code), c.readBack);
+        if (c.option) {
+            EXPECT_EQ((o.get()->*c.option)(), c.stored);
+        }
+        ZelString name;
+        cmdUtils->GetUndoName(&name);
+        EXPECT_EQ(name, ZelString("Set HTML Export Options"));
+        ASSERT_EQ(cmdUtils->Undo(), 0);
+        EXPECT_EQ(Get(doc, c.code), shownBefore);
+        if (c.option) {
+            EXPECT_EQ((o.get()->*c.option)(), before);
+        }
+        ASSERT_EQ(cmdUtils->Redo(), 0);
+        EXPECT_EQ(Get(doc, c.code), c.readBack);
+    }
+    EXPECT_EQ(o->GetTitle() ? o->GetTitle()->GetPlatformString() : "", "Field Guide");
+    ASSERT_TRUE(o->GetOutputFile());
+    EXPECT_EQ(o->GetOutputFile()->GetPath(), output);
+    // The output file set after the sub-folder choice: the images beside it.
+    ASSERT_TRUE(o->GetImagesFolder());
+    EXPECT_EQ(o->GetImagesFolder()->GetPath(), Path("site"));
+    // The application's defaults are not the document's.
+    EXPECT_EQ(ApplicationOptions()->GetNavigationBar(), kHTMLNavigationTop);
+    EXPECT_EQ(Get(ApplicationObject(), "Hnbl"), "Hnbt");
+}
+
+TEST_F(WebberlyScripting, AGetReadsTheOptionsAndProcessesNoCommand)
+{
+    InterfacePtr<IScript> doc = DocumentObject();
+    InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
+    // Changed behind the script's back: a get shows the options as they are.
+    o->SetImageFormat(kHTMLImagesGIF);
+    EXPECT_EQ(Get(doc, "Hgra"), "Hgif");
+    ASSERT_EQ(m_driver.Set(doc, FourCC("Hnbl"), ScriptData::Enum(FourCC("Hnbb"))), kScriptNoError);
+    Utils<ICmdUtils> cmdUtils;
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    ASSERT_TRUE(cmdUtils->CanRedo());
+    for (const char* code : {"Hexm", "Hofi", "Hoti", "Hlam", "Hmar", "Hgra", "Hgrf", "Hnbl", "Hpre", "Hgin", "Hjpr"})
+        EXPECT_NE(Get(doc, code).rfind("error", 0), 0u) << code;
+    // A processed command would have dropped the redo step.
+    EXPECT_TRUE(cmdUtils->CanRedo());
+    ASSERT_EQ(cmdUtils->Redo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBottom);
+    EXPECT_EQ(Get(doc, "Hgra"), "Hgif");
+}
+
+TEST_F(WebberlyScripting, BadValuesAndUnhandledPropertiesChangeNothing)
+{
+    InterfacePtr<IScript> doc = DocumentObject();
+    InterfacePtr<IScript> app = ApplicationObject();
+    InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
+    Utils<ICmdUtils> cmdUtils;
+
+    // An unlisted code sets nothing, yet is answered as done.
+    EXPECT_EQ(m_driver.Set(doc, FourCC("Hgra"), ScriptData::Enum(FourCC("Hpng"))), kScriptNoError);
+    EXPECT_EQ(o->GetImageFormat(), kHTMLImagesAutomatic);
+
+    // A value of the wrong type is the reader's error, and no step is made.
+    ASSERT_EQ(m_driver.Set(doc, FourCC("Hnbl"), ScriptData::Enum(FourCC("Hnbb"))), kScriptNoError);
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    struct Bad {
+        const char* code;
+        ScriptData value;
+    };
+    for (const Bad& b : std::vector<Bad>{{"Hnbl", ScriptData::String(ZelString("Hnbn"))},
+                                         {"Hgin", ScriptData::Enum(FourCC("Hgif"))},
+                                         {"Hoti", ScriptData::Boolean(kTrue)}}) {
+        EXPECT_EQ(m_driver.Set(doc, Code(b.code), b.value), kScriptTypeMismatch) << b.code;
+        EXPECT_TRUE(cmdUtils->CanRedo()) << b.code;
+    }
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationTop);
+    EXPECT_EQ(o->GetGIFInterlace(), kHTMLGIFInterlaced);
+
+    // The palette and the JPEG quality are described but answered as any
+    // property nobody serves.
+    ScriptData v;
+    const int32_t unknown = m_driver.Get(doc, FourCC("Hzzz"), &v);
+    for (const char* code : {"Hgpa", "Hjqu"}) {
+        EXPECT_EQ(m_driver.Get(doc, Code(code), &v), unknown) << code;
+        EXPECT_EQ(m_driver.Set(doc, Code(code), ScriptData::Int32(1)), m_driver.Set(doc, FourCC("Hzzz"), ScriptData::Int32(1)));
+    }
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteAdaptive);
+    EXPECT_EQ(o->GetJPEGQuality(), kHTMLJPEGMedium);
+
+    // What was set for the document does not ride along to the application.
+    ASSERT_EQ(m_driver.Set(doc, FourCC("Hgra"), ScriptData::Enum(FourCC("Hjpg"))), kScriptNoError);
+    ASSERT_EQ(m_driver.Set(app, FourCC("Hpre"), ScriptData::Boolean(kTrue)), kScriptNoError);
+    EXPECT_EQ(ApplicationOptions()->GetViewInBrowser(), kHTMLViewInBrowser);
+    EXPECT_EQ(ApplicationOptions()->GetImageFormat(), kHTMLImagesAutomatic);
+    EXPECT_EQ(o->GetImageFormat(), kHTMLImagesJPEG);
 }
 
 } // namespace
