@@ -229,6 +229,12 @@ public:
         if (m_attached)
             return;
         m_attached = true;
+        // The rows the list holds now: rows taken away while detached are
+        // never looked up again.
+        m_rowOf.clear();
+        if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
+            for (int32_t i = 0; i < rows->Length(); ++i)
+                m_rowOf[RowEntry(rows->GetWidget(i)).GetUID().Get()] = rows->GetWidget(i);
         IBookModel* book = BookOfPath(PanelBookPath(PanelOf(Self())));
         m_book = book ? book->GetBookRef() : UIDRef();
         Attach(true);
