@@ -263,6 +263,10 @@ public:
         if (!book)
             return;
         ICommand* cmd = static_cast<ICommand*>(changedBy);
+        if (protocol == IID_IDOCUMENTLISTPROTOCOL) {
+            DocumentChanged(book, change, cmd);
+            return;
+        }
         if (change == kBookInsertDocsCmdBoss || change == kBookRemoveDocsCmdBoss || change == kBookMoveDocsCmdBoss ||
             change == kBookReplaceDocCmdBoss) {
             const UID inserted = LastInserted(change, cmd);
@@ -303,6 +307,10 @@ private:
         if (InterfacePtr<ISubject> s{m_book, ISubject::kDefaultIID})
             for (ZelIID p : {kBookDocsProtocol, kBookStyleSourceProtocol, kBookPaginationProtocol})
                 attach ? s->AttachObserver(this, p, kWidgetObserverIID) : s->DetachObserver(this, p, kWidgetObserverIID);
+        InterfacePtr<IApplication> app(Application());
+        if (InterfacePtr<ISubject> documents{app, ISubject::kDefaultIID})
+            attach ? documents->AttachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID)
+                   : documents->DetachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID);
         if (InterfacePtr<ISubject> list{this, ISubject::kDefaultIID})
             attach ? list->AttachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID)
                    : list->DetachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
@@ -370,6 +378,54 @@ private:
         (void)ScheduleSingleStyleSource(book);
         StoreSelection();
         UpdateButtons();
+    }
+
+    static InterfacePtr<IApplication> Application()
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
+    }
+
+    // A document of the book opened, closed or saved: its row's status,
+    // the entry's changed mark cleared when it opens and set when it is
+    // saved with another page range than the book has. A close is heard
+    // before (the document still there: its file is kept) and once done.
+    void DocumentChanged(IBookModel* book, ClassID change, ICommand* cmd)
+    {
+        if (!cmd)
+            return;
+        const bool done = cmd->GetCommandState() == ICommand::kDone;
+        if (change == kCloseDocCmdBoss && !done) {
+            InterfacePtr<IUIDData> closing(cmd, IUIDData::kDefaultIID);
+            InterfacePtr<IDocument> doc(closing ? closing->GetRef() : UIDRef(), IDocument::kDefaultIID);
+            m_closing = doc ? doc->GetSysFile().GetPath() : std::string();
+            return;
+        }
+        if (!done)
+            return;
+        std::string path;
+        if (change == kCloseDocCmdBoss) {
+            path = m_closing;
+            m_closing.clear();
+        }
+        const UIDList* items = cmd->GetItemList();
+        const UIDRef document = items && items->Length() >= 1 ? items->GetRef(0) : UIDRef();
+        if (change != kCloseDocCmdBoss) {
+            InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+            path = doc ? doc->GetSysFile().GetPath() : std::string();
+        }
+        InterfacePtr<IBookDocList> docs(m_book, IBookDocList::kDefaultIID);
+        if (path.empty() || !docs)
+            return;
+        const SysFile file(path);
+        IControlView* row = RowFor(docs->FindDoc(file));
+        if (!row)
+            return;
+        if (change == kOpenDocCmdBoss)
+            (void)NoteDocumentOpened(book, file);
+        else if (change == kSaveDocCmdBoss || change == kSaveAsDocCmdBoss)
+            (void)NoteDocumentSaved(book, file, DocumentPageRange(document.GetDataBase()));
+        RefreshRow(row, book, IsSelected(row));
     }
 
     void RefreshAll()
@@ -473,6 +529,7 @@ private:
     UID m_styleSource = kInvalidUID;
     std::unordered_map<uint32_t, IControlView*> m_rowOf;
     std::vector<int32_t> m_selected;
+    std::string m_closing;
 };
 
 // ---- the panel -------------------------------------------------------------------

@@ -155,6 +155,18 @@ TEST_F(BookPanelsTest, RowsFollowTheBooksEntriesAndKeepTheirWidgets)
     EXPECT_EQ(Rows()->GetWidget(0), first);
     EXPECT_EQ(Rows()->GetWidget(2), last);
 
+    // Opening a document shows it open; saving it with another page range
+    // marks it changed; closing it shows it closed.
+    UIDRef opened;
+    ASSERT_EQ(m_files->Open(a, &opened), 0);
+    EXPECT_EQ(Shown()[0], "a.b 1-2 1510 1516");
+    opened.GetDataBase()->BeginTransaction("More pages");
+    host::NewSpread(opened.GetDataBase(), {0, 0, 300, 400}, 1);
+    opened.GetDataBase()->EndTransaction();
+    ASSERT_EQ(m_files->Save(opened, 0), 0);
+    m_files->Close(opened, 0, kFalse, kTrue);
+    EXPECT_EQ(Shown()[0], "a.b 1-2 1510 1514");
+
     std::filesystem::remove(c.GetPath());
     ASSERT_EQ(Repaginate(book, 0, kTrue), 0);
     EXPECT_EQ(Shown().back().substr(Shown().back().rfind(' ') + 1), "1513");
