@@ -4,6 +4,7 @@
 // 10^2 to 10^4 documents. One book of each size is made once and kept.
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
+#include "Plug-ins/Layout/Binderon/testing/BookDocuments.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -36,15 +37,8 @@ struct Fixture {
         (void)host.LoadPlugIn(BINDERON_MODULE);
         (void)host.StartUp();
         InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef doc;
-        (void)files->New(&doc);
-        doc.GetDataBase()->BeginTransaction("Pages");
-        host::NewSpread(doc.GetDataBase(), {0, 0, 300, 400}, 1);
-        doc.GetDataBase()->EndTransaction();
         const std::string first = folder.Path() + "/d0.mrbd";
-        const SysFile firstFile(first);
-        (void)files->SaveAs(doc, &firstFile, 0, 0);
-        files->Close(doc, 0, kFalse, kTrue);
+        const SysFile firstFile = binderon::testing::SaveDocument(files, first, 1);
         std::vector<SysFile> docs{firstFile};
         for (int64_t i = 1; i < documents; ++i) {
             const std::string path = folder.Path() + "/d" + std::to_string(i) + ".mrbd";
