@@ -10,6 +10,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
 #include "Plug-ins/Layout/Binderon/BinderonSync.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
+#include "Plug-ins/Layout/Binderon/testing/BookDocuments.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -291,14 +292,8 @@ protected:
     std::string Path(const std::string& name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
     SysFile Document(const std::string& name, int32_t pages)
     {
-        UIDRef doc;
-        EXPECT_EQ(m_files->New(&doc), 0);
-        doc.GetDataBase()->BeginTransaction("Pages");
-        host::NewSpread(doc.GetDataBase(), {0, 0, 300.0 * pages, 400}, pages);
-        doc.GetDataBase()->EndTransaction();
-        const SysFile file(Path(name));
-        EXPECT_EQ(m_files->SaveAs(doc, &file, 0, 0), 0);
-        m_files->Close(doc, 0, kFalse, kTrue);
+        const SysFile file = binderon::testing::SaveDocument(m_files, Path(name), pages);
+        EXPECT_FALSE(file.GetPath().empty()) << name;
         return file;
     }
     std::vector<std::string> Rows(IBookModel* book)

@@ -1,0 +1,728 @@
+// The panels of the open books: one palette per book with its document
+// list, whose rows follow the book's entries, and the panel list on the
+// application (IBinderonList) that makes, shows and closes them.
+//
+// Cost: a fill keeps every row that still shows its entry and only moves
+// or makes the rows of entries that moved or are new; a style-source change
+// touches the rows of the old and the new source; a notice about one
+// document touches the rows of that document.
+#include "Plug-ins/Layout/Binderon/BinderonData.h"
+#include "Plug-ins/Layout/Binderon/BinderonIDs.h"
+#include "Plug-ins/Layout/Binderon/BinderonNames.h"
+#include "Plug-ins/Layout/Binderon/BinderonPanel.h"
+#include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
+#include "Plug-ins/Layout/Binderon/BookOperations.h"
+
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/ISubject.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/PlugIn.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace binderon {
+
+namespace {
+
+constexpr ZelIID kBookDocsProtocol{0x10008};
+constexpr ZelIID kBookStyleSourceProtocol{0x1000a};
+constexpr ZelIID kBookPaginationProtocol{0x10003};
+constexpr const char* kDocumentExtension = "mrbd";
+
+IBookShelf* Shelf() { return static_cast<IBookShelf*>(QueryInterfaceOrNil(gPlugInHost, IBookShelf::kDefaultIID)); }
+
+// The book of a panel's path, or null (not reference-counted).
+IBookModel* BookOfPath(const std::string& path)
+{
+    InterfacePtr<IBookShelf> shelf(Shelf());
+    return shelf && !path.empty() ? shelf->LookupBook(SysFile(path)) : nullptr;
+}
+
+IControlView* PanelOf(IControlView* widget)
+{
+    for (IControlView* w = widget; w; w = w->GetParentWidget())
+        if (InterfacePtr<IBinderonData>{w, IBinderonData::kDefaultIID})
+            return w;
+    return nullptr;
+}
+
+std::string PanelBookPath(IControlView* panel)
+{
+    InterfacePtr<IBinderonData> data(panel, IBinderonData::kDefaultIID);
+    return data ? data->GetBookPath().GetPlatformString() : std::string();
+}
+
+void SetIcon(IControlView* cell, int32_t icon)
+{
+    InterfacePtr<vistrel::IIconSuiteData> data(cell, vistrel::IIconSuiteData::kDefaultIID);
+    if (data && icon != 0 && data->GetIconID() != icon)
+        data->SetIconID(icon);
+}
+
+void SetText(IControlView* cell, const std::string& text)
+{
+    InterfacePtr<ITextControlData> data(cell, ITextControlData::kDefaultIID);
+    if (data && data->GetString().GetPlatformString() != text)
+        data->SetString(ZelString(text));
+}
+
+UIDRef RowEntry(IControlView* row)
+{
+    InterfacePtr<IUIDData> data(row, IUIDData::kDefaultIID);
+    return data ? data->GetRef() : UIDRef();
+}
+
+// A row's data and cells from its entry: file name, page range, whether it
+// is the style source, its status, and the icons and texts shown for them.
+// Reading only: a one-document book's style source is given by the fill.
+void RefreshRow(IControlView* row, IBookModel* book, bool selected)
+{
+    InterfacePtr<IBookDocEntry> entry(RowEntry(row), IBookDocEntry::kDefaultIID);
+    if (!row || !book || !entry)
+        return;
+    ZelString name, range;
+    entry->GetFileName(&name);
+    entry->GetPageRange(&range);
+    if (InterfacePtr<IStringData> s{row, IStringData::kDefaultIID})
+        s->Set(name);
+    if (InterfacePtr<IRowPageRange> r{row, IRowPageRange::kDefaultIID})
+        r->Set(range);
+    const bool source = RowEntry(row).GetUID() == book->GetStyleSourceUID();
+    if (InterfacePtr<IBoolData> b{row, IBoolData::kDefaultIID})
+        b->Set(source ? kTrue : kFalse);
+    Utils<IBookUtils> utils;
+    const int32_t status = utils ? utils->GetDocStatus(RowEntry(row)) : 0;
+    if (InterfacePtr<IIntData> st{row, IIntData::kDefaultIID})
+        st->Set(status);
+    const bool small = row->GetHeight() < kNormalBookRowHeight;
+    SetIcon(vistrel::FindWidgetBelow(row, kStyleSourceIconWidgetID), StyleSourceIcon(source, small));
+    SetIcon(vistrel::FindWidgetBelow(row, kDocumentStatusIconWidgetID), StatusIcon(status, selected));
+    SetText(vistrel::FindWidgetBelow(row, kDocumentNameWidgetID), DocumentRowName(name.GetPlatformString(), kDocumentExtension));
+    const std::string shownRange = range.GetPlatformString() == kUnknownPageRange ? "Unknown page range" : range.GetPlatformString();
+    SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), shownRange);
+}
+
+// A new row for an entry, its cells where the row tree puts them.
+IControlView* CreateRow(const UIDRef& entry, int32_t height)
+{
+    IControlView* row = vistrel::CreateWidget(kBookContentRowWidgetBoss, kBookContentRowWidgetID, 194, height);
+    if (!row)
+        return nullptr;
+    if (InterfacePtr<IUIDData> data{row, IUIDData::kDefaultIID})
+        data->Set(entry);
+    InterfacePtr<IPanelControlData> cells(row, IPanelControlData::kDefaultIID);
+    const bool small = height < kNormalBookRowHeight;
+    struct Place {
+        ClassID cls;
+        WidgetID id;
+        int32_t left, top, right, bottom, icon;
+    };
+    const int32_t b = height;
+    const Place places[] = {
+        {kStyleSourceIconWidgetBoss, kStyleSourceIconWidgetID, 3, 0, 22, b, 1511},
+        {kDocumentIconWidgetBoss, kDocumentIconWidgetID, 23, 0, small ? 42 : 40, b, kDocumentIcon},
+        {kDocumentNameWidgetBoss, kDocumentNameWidgetID, small ? 42 : 40, small ? 0 : 1, 120, small ? b : b - 1, 0},
+        {kPageRangeWidgetBoss, kPageRangeWidgetID, 120, small ? 0 : 1, 173, small ? b : b - 1, 0},
+        {kDocumentStatusIconWidgetBoss, kDocumentStatusIconWidgetID, 178, small ? 0 : 3, 194, small ? b : b - 1, 1510},
+    };
+    for (const Place& p : places) {
+        InterfacePtr<IControlView> cell(vistrel::CreateWidget(p.cls, p.id, p.right - p.left, p.bottom - p.top));
+        if (!cell || !cells)
+            continue;
+        cell->MoveTo({p.left, p.top});
+        SetIcon(cell, p.icon);
+        cells->AddWidget(cell);
+    }
+    return row;
+}
+
+class CRowPageRange final : public CZelImplementation<IRowPageRange> {
+public:
+    explicit CRowPageRange(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const ZelString& range) override { m_range = range; }
+    const ZelString& GetString() override { return m_range; }
+
+private:
+    ZelString m_range;
+};
+
+// ---- tips ------------------------------------------------------------------------
+
+IControlView* RowOfCell(IControlView* cell)
+{
+    for (IControlView* w = cell; w; w = w->GetParentWidget())
+        if (w->GetWidgetID() == kBookContentRowWidgetID)
+            return w;
+    return nullptr;
+}
+
+// The name's tip is its document's full path (not translated); the status
+// icon's the key of the entry's status now.
+class CBookContentTip final : public CZelImplementation<vistrel::ITip> {
+public:
+    explicit CBookContentTip(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetTipText(const WidgetPoint&, int32_t) override
+    {
+        InterfacePtr<IControlView> cell(this, IControlView::kDefaultIID);
+        const UIDRef entry = RowEntry(RowOfCell(cell));
+        if (cell && cell->GetWidgetID() == kDocumentNameWidgetID) {
+            InterfacePtr<IBookDocEntry> e(entry, IBookDocEntry::kDefaultIID);
+            ZelString path;
+            if (e)
+                e->GetFullPath(&path);
+            path.SetTranslatable(kFalse);
+            return path;
+        }
+        if (cell && cell->GetWidgetID() == kDocumentStatusIconWidgetID) {
+            Utils<IBookUtils> utils;
+            return ZelString(utils && entry.GetDataBase() ? StatusTipKey(utils->GetDocStatus(entry)) : std::string());
+        }
+        return ZelString();
+    }
+};
+
+class CPageRangeTip final : public CZelImplementation<vistrel::ITip> {
+public:
+    explicit CPageRangeTip(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetTipText(const WidgetPoint&, int32_t) override
+    {
+        InterfacePtr<IControlView> cell(this, IControlView::kDefaultIID);
+        InterfacePtr<IRowPageRange> range(RowOfCell(cell), IRowPageRange::kDefaultIID);
+        return ZelString(range && range->GetString().GetPlatformString() == kUnknownPageRange ? "Unknown Page Range" : "Page Range");
+    }
+};
+
+class CStyleSourceTip final : public CZelImplementation<vistrel::ITip> {
+public:
+    explicit CStyleSourceTip(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetTipText(const WidgetPoint&, int32_t) override
+    {
+        InterfacePtr<IControlView> cell(this, IControlView::kDefaultIID);
+        const UIDRef entry = RowEntry(RowOfCell(cell));
+        IBookModel* book = BookOfPath(PanelBookPath(PanelOf(cell)));
+        const bool source = book && entry.GetDataBase() == book->GetBookRef().GetDataBase() &&
+                            entry.GetUID() == book->GetStyleSourceUID();
+        return ZelString(source ? "MasterDocomentTip" : "NonMasterDocumentTip");
+    }
+};
+
+// ---- the document list's observer ------------------------------------------------
+
+class CBookContentListObserver final : public CObserver {
+public:
+    explicit CBookContentListObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    ~CBookContentListObserver() override
+    {
+        if (m_attached)
+            AutoDetach();
+    }
+
+    void AutoAttach() override
+    {
+        if (m_attached)
+            return;
+        m_attached = true;
+        // The rows the list holds now: rows taken away while detached are
+        // never looked up again.
+        m_rowOf.clear();
+        if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
+            for (int32_t i = 0; i < rows->Length(); ++i)
+                m_rowOf[RowEntry(rows->GetWidget(i)).GetUID().Get()] = rows->GetWidget(i);
+        IBookModel* book = BookOfPath(PanelBookPath(PanelOf(Self())));
+        m_book = book ? book->GetBookRef() : UIDRef();
+        Attach(true);
+        if (book) {
+            Fill();
+            m_styleSource = book->GetStyleSourceUID();
+        }
+    }
+    void AutoDetach() override
+    {
+        if (!m_attached)
+            return;
+        Attach(false);
+        m_styleSource = kInvalidUID;
+        m_attached = false;
+    }
+
+    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+    {
+        if (protocol == vistrel::kListBoxProtocol) {
+            if (change == vistrel::kListSelectionChange && !m_filling)
+                SelectionChanged();
+            return;
+        }
+        IBookModel* book = Book();
+        if (!book)
+            return;
+        ICommand* cmd = static_cast<ICommand*>(changedBy);
+        if (protocol == IID_IDOCUMENTLISTPROTOCOL) {
+            DocumentChanged(book, change, cmd);
+            return;
+        }
+        if (change == kBookInsertDocsCmdBoss || change == kBookRemoveDocsCmdBoss || change == kBookMoveDocsCmdBoss ||
+            change == kBookReplaceDocCmdBoss) {
+            const UID inserted = LastInserted(change, cmd);
+            Fill();
+            if (inserted != kInvalidUID)
+                SelectEntry(inserted);
+        } else if (change == kBookSetStyleSourceCmdBoss) {
+            const UID now = book->GetStyleSourceUID();
+            if (now != m_styleSource) {
+                const UID before = m_styleSource;
+                m_styleSource = now;
+                for (UID uid : {before, now})
+                    if (IControlView* row = RowFor(uid))
+                        RefreshRow(row, book, IsSelected(row));
+                UpdateButtons();
+            }
+        } else if (change == kBookRepaginateCmdBoss) {
+            RefreshAll();
+        }
+    }
+
+private:
+    IControlView* Self() { return InterfacePtr<IControlView>(this, IControlView::kDefaultIID).get(); }
+    // The panel's book while it is still the one attached to; a closed
+    // book's database is gone and is never touched again.
+    IBookModel* Book()
+    {
+        if (!m_book.GetDataBase())
+            return nullptr;
+        IBookModel* book = BookOfPath(PanelBookPath(PanelOf(Self())));
+        return book && book->GetBookRef() == m_book ? book : nullptr;
+    }
+
+    void Attach(bool attach)
+    {
+        if (!Book())
+            m_book = UIDRef();
+        if (InterfacePtr<ISubject> s{m_book, ISubject::kDefaultIID})
+            for (ZelIID p : {kBookDocsProtocol, kBookStyleSourceProtocol, kBookPaginationProtocol})
+                attach ? s->AttachObserver(this, p, kWidgetObserverIID) : s->DetachObserver(this, p, kWidgetObserverIID);
+        InterfacePtr<IApplication> app(Application());
+        if (InterfacePtr<ISubject> documents{app, ISubject::kDefaultIID})
+            attach ? documents->AttachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID)
+                   : documents->DetachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID);
+        if (InterfacePtr<ISubject> list{this, ISubject::kDefaultIID})
+            attach ? list->AttachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID)
+                   : list->DetachObserver(this, vistrel::kListBoxProtocol, kWidgetObserverIID);
+    }
+
+    // The last entry a finished insertion listed (its own Do, or a redo).
+    static UID LastInserted(ClassID change, ICommand* cmd)
+    {
+        if (change != kBookInsertDocsCmdBoss || !cmd || cmd->GetCommandState() != ICommand::kDone)
+            return kInvalidUID;
+        InterfacePtr<IBookDocsCmdData> data(cmd, IBookDocsCmdData::kDefaultIID);
+        return data && !data->GetDocs().empty() ? data->GetDocs().back() : kInvalidUID;
+    }
+
+    // The rows made to match the book's entries in book order: a row stays
+    // with its entry, an entry gone takes its row with it, a new one gets a
+    // new row; the current entry's row is the selected one.
+    void Fill()
+    {
+        IBookModel* book = Book();
+        InterfacePtr<IBookDocList> docs(m_book, IBookDocList::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<vistrel::IListBoxController> controller(this, vistrel::IListBoxController::kDefaultIID);
+        if (!book || !docs || !rows || !controller)
+            return;
+        m_filling = true;
+        std::vector<UID> entries;
+        entries.reserve(size_t(docs->GetDocCount()));
+        for (int32_t i = 0; i < docs->GetDocCount(); ++i)
+            entries.push_back(docs->GetNthDoc(i));
+        const FilledRows filled = FillRows(entries, docs->GetCurrentDoc());
+        if (filled.current != docs->GetCurrentDoc())
+            docs->SetCurrentDoc(filled.current);
+        std::unordered_map<uint32_t, bool> listed;
+        for (UID uid : entries)
+            listed[uid.Get()] = true;
+        const int32_t height = controller->GetRowHeight() > 0 ? controller->GetRowHeight() : kNormalBookRowHeight;
+        int32_t r = 0;
+        for (UID uid : entries) {
+            IControlView* want = RowFor(uid);
+            while (r < rows->Length() && rows->GetWidget(r) != want && !listed.count(RowEntry(rows->GetWidget(r)).GetUID().Get()))
+                DropRow(rows, r);
+            if (!want || rows->GetWidget(r) != want) {
+                if (want) {
+                    InterfacePtr<IControlView> keep(want, IControlView::kDefaultIID); // held while it moves
+                    rows->RemoveWidget(IndexOf(rows, want));
+                    rows->InsertWidget(keep, r);
+                } else {
+                    InterfacePtr<IControlView> made(CreateRow(UIDRef(m_book.GetDataBase(), uid), height));
+                    if (!made)
+                        break;
+                    rows->InsertWidget(made, r);
+                    m_rowOf[uid.Get()] = made.get();
+                    RefreshRow(made, book, false);
+                }
+            }
+            ++r;
+        }
+        while (rows->Length() > r)
+            DropRow(rows, rows->Length() - 1);
+        controller->Select(filled.selectedRow);
+        m_filling = false;
+        // A book of one document has it as its style source: set by a
+        // command of its own, after the fill.
+        (void)ScheduleSingleStyleSource(book);
+        StoreSelection();
+        UpdateButtons();
+    }
+
+    static InterfacePtr<IApplication> Application()
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
+    }
+
+    // A document of the book opened, closed or saved: its row's status,
+    // the entry's changed mark cleared when it opens and set when it is
+    // saved with another page range than the book has. A close is heard
+    // before (the document still there: its file is kept) and once done.
+    void DocumentChanged(IBookModel* book, ClassID change, ICommand* cmd)
+    {
+        if (!cmd)
+            return;
+        const bool done = cmd->GetCommandState() == ICommand::kDone;
+        if (change == kCloseDocCmdBoss && !done) {
+            InterfacePtr<IUIDData> closing(cmd, IUIDData::kDefaultIID);
+            InterfacePtr<IDocument> doc(closing ? closing->GetRef() : UIDRef(), IDocument::kDefaultIID);
+            m_closing = doc ? doc->GetSysFile().GetPath() : std::string();
+            return;
+        }
+        if (!done)
+            return;
+        std::string path;
+        if (change == kCloseDocCmdBoss) {
+            path = m_closing;
+            m_closing.clear();
+        }
+        const UIDList* items = cmd->GetItemList();
+        const UIDRef document = items && items->Length() >= 1 ? items->GetRef(0) : UIDRef();
+        if (change != kCloseDocCmdBoss) {
+            InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+            path = doc ? doc->GetSysFile().GetPath() : std::string();
+        }
+        InterfacePtr<IBookDocList> docs(m_book, IBookDocList::kDefaultIID);
+        if (path.empty() || !docs)
+            return;
+        const SysFile file(path);
+        IControlView* row = RowFor(docs->FindDoc(file));
+        if (!row)
+            return;
+        if (change == kOpenDocCmdBoss)
+            (void)NoteDocumentOpened(book, file);
+        else if (change == kSaveDocCmdBoss || change == kSaveAsDocCmdBoss)
+            (void)NoteDocumentSaved(book, file, DocumentPageRange(document.GetDataBase()));
+        RefreshRow(row, book, IsSelected(row));
+    }
+
+    void RefreshAll()
+    {
+        IBookModel* book = Book();
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; rows && i < rows->Length(); ++i)
+            RefreshRow(rows->GetWidget(i), book, IsSelected(rows->GetWidget(i)));
+    }
+
+    void DropRow(IPanelControlData* rows, int32_t at)
+    {
+        m_rowOf.erase(RowEntry(rows->GetWidget(at)).GetUID().Get());
+        rows->RemoveWidget(at);
+    }
+    static int32_t IndexOf(IPanelControlData* rows, IControlView* row)
+    {
+        for (int32_t i = 0; i < rows->Length(); ++i)
+            if (rows->GetWidget(i) == row)
+                return i;
+        return -1;
+    }
+    IControlView* RowFor(UID entry)
+    {
+        auto at = m_rowOf.find(entry.Get());
+        return at == m_rowOf.end() ? nullptr : at->second;
+    }
+    bool IsSelected(IControlView* row)
+    {
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        const int32_t index = rows ? IndexOf(rows, row) : -1;
+        return index >= 0 && std::find(SelectedRows().begin(), SelectedRows().end(), index) != SelectedRows().end();
+    }
+    const std::vector<int32_t>& SelectedRows()
+    {
+        m_selected.clear();
+        if (InterfacePtr<vistrel::IListBoxController> c{this, vistrel::IListBoxController::kDefaultIID})
+            c->GetSelectedRows(m_selected);
+        return m_selected;
+    }
+
+    void SelectEntry(UID entry)
+    {
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<vistrel::IListBoxController> c(this, vistrel::IListBoxController::kDefaultIID);
+        const int32_t index = rows ? IndexOf(rows, RowFor(entry)) : -1;
+        if (c && index >= 0)
+            c->Select(index);
+    }
+
+    // The selected rows' entries into the panel's list, the anchor's entry
+    // the book's current one, and the buttons after them.
+    void SelectionChanged()
+    {
+        StoreSelection();
+        InterfacePtr<IBookDocList> docs(m_book, IBookDocList::kDefaultIID);
+        InterfacePtr<vistrel::IListBoxController> c(this, vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        const int32_t anchor = c ? c->GetSelected() : -1;
+        if (docs && rows && anchor >= 0 && anchor < rows->Length())
+            docs->SetCurrentDoc(RowEntry(rows->GetWidget(anchor)).GetUID());
+        UpdateButtons();
+    }
+    void StoreSelection()
+    {
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<IUIDListData> selected(PanelOf(Self()), IUIDListData::kDefaultIID);
+        if (!rows || !selected)
+            return;
+        UIDList list(m_book.GetDataBase());
+        for (int32_t i : SelectedRows())
+            if (i < rows->Length())
+                list.Append(RowEntry(rows->GetWidget(i)).GetUID());
+        selected->Set(list);
+    }
+
+    void UpdateButtons()
+    {
+        IBookModel* book = Book();
+        IControlView* panel = PanelOf(Self());
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<IUIDListData> selected(panel, IUIDListData::kDefaultIID);
+        if (!book || !panel || !rows || !selected)
+            return;
+        const ButtonStates states = PanelButtons(m_book.GetDataBase()->IsModified(), selected->GetRef().UIDs(),
+                                                 book->GetStyleSourceUID(), rows->Length());
+        auto enable = [panel](WidgetID id, bool on) {
+            if (IControlView* b = vistrel::FindWidgetBelow(panel, id); b && bool(b->IsEnabled()) != on)
+                b->Enable(on ? kTrue : kFalse);
+        };
+        if (states.save)
+            enable(kSaveBookButtonWidgetID, true);
+        enable(kRemoveDocumentButtonWidgetID, states.remove);
+        enable(kSynchronizeButtonWidgetID, states.synchronize);
+        enable(kPrintBookButtonWidgetID, states.print);
+    }
+
+    bool m_attached = false;
+    bool m_filling = false;
+    UIDRef m_book;
+    UID m_styleSource = kInvalidUID;
+    std::unordered_map<uint32_t, IControlView*> m_rowOf;
+    std::vector<int32_t> m_selected;
+    std::string m_closing;
+};
+
+// ---- the panel -------------------------------------------------------------------
+
+// The panel's size: 207 to 10000 wide, 55 to 10000 high; the button strip
+// keeps its height and the list takes the rest.
+class CBinderonView final : public vistrel::PalettePanelView {
+public:
+    explicit CBinderonView(IZelUnknown* boss) : PalettePanelView(boss) {}
+    ZelPoint ConstrainDimensions(const ZelPoint& wanted) override
+    {
+        const PanelSize size = ConstrainPanelSize({double(wanted.x), double(wanted.y)});
+        InterfacePtr<IPanelControlData> children(this, IPanelControlData::kDefaultIID);
+        IControlView* strip = children ? children->FindWidget(kBookButtonStripWidgetID) : nullptr;
+        IControlView* list = children ? children->FindWidget(kBookContentListWidgetID) : nullptr;
+        const double stripHeight = strip ? strip->GetHeight() + 1 : 0;
+        ZelPoint rest{size.width, size.height - stripHeight};
+        if (list)
+            rest = list->ConstrainDimensions(rest);
+        return ZelPoint{double(rest.x), double(rest.y) + stripHeight};
+    }
+};
+
+// A book's panel: its list, its strip of buttons, its data set for the book.
+IControlView* CreateBookPanel(const PanelEntry& entry)
+{
+    InterfacePtr<IControlView> panel(vistrel::CreateWidget(kBinderonWidgetBoss, WidgetID(entry.widgetID), 207, 95));
+    InterfacePtr<IPanelControlData> children(panel, IPanelControlData::kDefaultIID);
+    InterfacePtr<IBinderonData> data(panel, IBinderonData::kDefaultIID);
+    if (!panel || !children || !data)
+        return nullptr;
+    data->SetBookPath(ZelString(entry.bookPath));
+    if (InterfacePtr<ISysFileData> file{panel, ISysFileData::kDefaultIID})
+        file->Set(SysFile(entry.bookPath));
+    if (InterfacePtr<IPanelMenuData> menu{panel, IPanelMenuData::kDefaultIID})
+        menu->SetMenuName(ZelString("BinderonPopup"));
+    if (InterfacePtr<IBoolData> keep{panel, IBoolData::kDefaultIID})
+        keep->Set(kFalse);
+    InterfacePtr<IControlView> list(vistrel::CreateWidget(kBookContentListBoxWidgetBoss, kBookContentListWidgetID, 209, 81));
+    InterfacePtr<IControlView> strip(vistrel::CreateWidget(vistrel::kPanelWidgetBoss, kBookButtonStripWidgetID, 207, 14));
+    InterfacePtr<IPanelControlData> stripChildren(strip, IPanelControlData::kDefaultIID);
+    if (!list || !strip || !stripChildren)
+        return nullptr;
+    list->MoveTo({-1, 0});
+    if (InterfacePtr<vistrel::IListBoxController> rows{list, vistrel::IListBoxController::kDefaultIID})
+        rows->SetRowHeight(kNormalBookRowHeight);
+    strip->MoveTo({0, 81});
+    struct Button {
+        ClassID cls;
+        WidgetID id;
+        int32_t left, icon;
+    };
+    if (InterfacePtr<IControlView> text{vistrel::CreateWidget(vistrel::kInfoStaticTextWidgetBoss, kBookStatusTextWidgetID, 39, 15)}) {
+        text->MoveTo({5, 0});
+        stripChildren->AddWidget(text);
+    }
+    for (const Button& b : {Button{kSynchronizeButtonBoss, kSynchronizeButtonWidgetID, 44, 1517},
+                            Button{kSaveBookButtonBoss, kSaveBookButtonWidgetID, 73, 1524},
+                            Button{kPrintBookButtonBoss, kPrintBookButtonWidgetID, 102, 1519},
+                            Button{kAddDocumentButtonBoss, kAddDocumentButtonWidgetID, 134, 1522},
+                            Button{kRemoveDocumentButtonBoss, kRemoveDocumentButtonWidgetID, 163, 1523}}) {
+        InterfacePtr<IControlView> button(vistrel::CreateWidget(b.cls, b.id, 30, 16));
+        if (!button)
+            continue;
+        button->MoveTo({b.left, -1});
+        SetIcon(button, b.icon);
+        stripChildren->AddWidget(button);
+    }
+    children->AddWidget(list);
+    children->AddWidget(strip);
+    return panel.forget();
+}
+
+// ---- the panel list --------------------------------------------------------------
+
+// What the registry asks of the host: a palette per panel.
+class CPaletteSink final : public MenuSink {
+public:
+    void AddSeparator() override {}
+    void RemoveSeparator() override {}
+    bool CreatePanel(const PanelEntry& entry) override
+    {
+        InterfacePtr<IControlView> panel(CreateBookPanel(entry));
+        return panel && vistrel::ShowPalettePanel(panel, true);
+    }
+    void ClosePanel(const PanelEntry& entry) override
+    {
+        Utils<IPaletteUtils> palettes;
+        if (!palettes)
+            return;
+        if (InterfacePtr<IControlView> panel{palettes->QueryPalette(WidgetID(entry.widgetID))})
+            palettes->HidePalette(panel);
+    }
+};
+
+class CBinderonList final : public CZelImplementation<IBinderonList> {
+public:
+    explicit CBinderonList(IZelUnknown* boss) : CZelImplementation(boss), m_registry(m_sink) {}
+
+    ActionID AddBook(const ZelString& bookPath, const SysFile&) override
+    {
+        return ActionID(m_registry.AddBook(bookPath.GetPlatformString()));
+    }
+    bool16 ShowPanelOfView(IZelUnknown* panelView) override
+    {
+        InterfacePtr<IControlView> view(panelView, IControlView::kDefaultIID);
+        return view && vistrel::ShowPalettePanel(view, true) ? kTrue : kFalse;
+    }
+    bool16 ShowPanel(ActionID action, bool16 toggle) override
+    {
+        const int32_t widget = m_registry.GetWidgetIDOfAction(int32_t(action.Get()));
+        Utils<IPaletteUtils> palettes;
+        if (widget == kNoWidgetID || !palettes)
+            return kFalse;
+        InterfacePtr<IControlView> shown(palettes->QueryPalette(WidgetID(widget)));
+        if (shown && toggle)
+            return kTrue; // shown already: brought forward
+        return shown ? kTrue : kFalse;
+    }
+    void CloseBookByPath(const SysFile& bookFile) override { m_registry.CloseBookByPath(bookFile.GetPath()); }
+    void ClosePanel(ActionID action) override { (void)m_registry.ClosePanel(int32_t(action.Get())); }
+    WidgetID GetWidgetIDOfAction(ActionID action) override
+    {
+        return WidgetID(m_registry.GetWidgetIDOfAction(int32_t(action.Get())));
+    }
+    WidgetID GetWidgetIDOfPanel(UID) override { return WidgetID(kNoWidgetID); }
+    IZelUnknown* QueryPanelControlData(WidgetID widget) override
+    {
+        Utils<IPaletteUtils> palettes;
+        InterfacePtr<IControlView> panel(palettes ? palettes->QueryPalette(widget) : nullptr);
+        return panel ? QueryInterfaceOrNil(panel, IPanelControlData::kDefaultIID) : nullptr;
+    }
+    int32_t GetPanelCount() override { return m_registry.GetPanelCount(); }
+    bool16 IsPanelOfBook(IZelUnknown* widget) override
+    {
+        InterfacePtr<IBinderonData> data(widget, IBinderonData::kDefaultIID);
+        return data ? kTrue : kFalse;
+    }
+    const std::vector<std::pair<ZelString, ActionID>>& GetOpenBookList() override
+    {
+        m_books.clear();
+        for (const auto& [path, action] : m_registry.GetOpenBookList())
+            m_books.emplace_back(ZelString(path), ActionID(action));
+        return m_books;
+    }
+    void SetOpenBookList(const std::vector<std::pair<ZelString, ActionID>>& books) override { m_books = books; }
+    ActionID GetActionOfPath(const ZelString& bookPath) override
+    {
+        return ActionID(m_registry.GetActionOfPath(bookPath.GetPlatformString()));
+    }
+    // A palette of a book closing closes its book first (asking to save a
+    // modified one); a close the user cancels keeps the palette. While the
+    // panel's flag is set the book stays open.
+    bool16 PaletteClosing(IZelUnknown* paletteWidget) override
+    {
+        const std::string path = PanelBookPath(InterfacePtr<IControlView>(paletteWidget, IControlView::kDefaultIID).get());
+        InterfacePtr<IBoolData> keep(paletteWidget, IBoolData::kDefaultIID);
+        IBookModel* book = BookOfPath(path);
+        if (path.empty() || !book || (keep && keep->Get()))
+            return kTrue;
+        InterfacePtr<ICommand> close(CmdUtils::CreateCommand(kBookCloseCmdBoss));
+        if (!close)
+            return kTrue;
+        close->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+        if (InterfacePtr<IIntData> flags{close, ZelIID(0x10010)})
+            flags->Set(2);
+        if (InterfacePtr<IBoolData> cancel{close, ZelIID(0x10015)})
+            cancel->Set(kTrue);
+        const int32_t result = CmdUtils::ProcessCommand(close);
+        if (result == 0)
+            return kTrue;
+        // Cancelled (or the save before it failed): the book stays open with
+        // its panel, and the answer is handled here.
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return kFalse;
+    }
+    void Reconnect() override {}
+
+private:
+    CPaletteSink m_sink;
+    BinderonRegistry m_registry;
+    std::vector<std::pair<ZelString, ActionID>> m_books;
+};
+
+} // namespace
+
+} // namespace binderon
+
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBinderonView, kBinderonViewImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBinderonData, kBinderonDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookContentListObserver, kBookContentListObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBinderonList, kBinderonListImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookContentTip, kBookContentTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeTip, kPageRangeTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceTip, kStyleSourceTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CRowPageRange, kRowPageRangeImpl)

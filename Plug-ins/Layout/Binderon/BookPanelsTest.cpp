@@ -1,0 +1,213 @@
+// The book panels loaded into a host: a book's palette made by the host's
+// view request, its rows following the book's entries (names, icons, the
+// current entry selected, rows kept across a change), a one-document book
+// given its style source after the fill, and a palette closing its book.
+#include "Plug-ins/Layout/Binderon/BinderonData.h"
+#include "Plug-ins/Layout/Binderon/BinderonIDs.h"
+#include "Plug-ins/Layout/Binderon/BookOperations.h"
+#include "Plug-ins/Layout/Binderon/testing/BookDocuments.h"
+
+#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace binderon;
+using vistrel::IIconSuiteData;
+using vistrel::IListBoxController;
+
+class BookPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
+        ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        const host::LoadResult r = m_host.LoadPlugIn(BINDERON_MODULE);
+        ASSERT_TRUE(r.ok) << r.error;
+        ASSERT_EQ(m_host.StartUp(), "");
+        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        m_shelf = InterfacePtr<IBookShelf>(static_cast<IBookShelf*>(QueryInterfaceOrNil(m_host.HostObject(), IBookShelf::kDefaultIID)));
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        m_panels = InterfacePtr<IBinderonList>(static_cast<IBinderonList*>(QueryInterfaceOrNil(app, IBinderonList::kDefaultIID)));
+        ASSERT_TRUE(m_shelf);
+        ASSERT_TRUE(m_panels);
+    }
+    void TearDown() override
+    {
+        m_palette = {};
+        m_panels = {};
+        m_shelf = {};
+        m_files = {};
+        m_host.ShutDown();
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    std::string Path(const std::string& name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
+    SysFile Document(const std::string& name, int32_t pages)
+    {
+        const SysFile file = binderon::testing::SaveDocument(m_files, Path(name), pages);
+        EXPECT_FALSE(file.GetPath().empty()) << name;
+        return file;
+    }
+    // A new book shown as the host shows a created or opened one.
+    IBookModel* NewBook(const std::string& name)
+    {
+        const SysFile file(Path(name));
+        EXPECT_EQ(CreateBookFile(file), 0);
+        InterfacePtr<ICommand> view(Utils<ICmdUtils>()->CreateCommand(kBookViewRequestCmdBoss));
+        InterfacePtr<ISysFileData>(view, ISysFileData::kDefaultIID)->Set(file);
+        EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(view), 0);
+        const WidgetID widget = m_panels->GetWidgetIDOfAction(m_panels->GetActionOfPath(ZelString(file.GetPath())));
+        m_palette = InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(widget));
+        EXPECT_TRUE(m_palette);
+        return m_shelf->LookupBook(file);
+    }
+    IControlView* List() { return vistrel::FindWidgetBelow(m_palette, kBookContentListWidgetID); }
+    InterfacePtr<IPanelControlData> Rows() { return InterfacePtr<IPanelControlData>(List(), IPanelControlData::kDefaultIID); }
+    // Each row as "name range style-source-icon status-icon".
+    std::vector<std::string> Shown()
+    {
+        std::vector<std::string> shown;
+        InterfacePtr<IPanelControlData> rows(Rows());
+        for (int32_t i = 0; rows && i < rows->Length(); ++i) {
+            IControlView* row = rows->GetWidget(i);
+            auto icon = [&](WidgetID id) {
+                InterfacePtr<IIconSuiteData> data(vistrel::FindWidgetBelow(row, id), IIconSuiteData::kDefaultIID);
+                return std::to_string(data ? data->GetIconID() : 0);
+            };
+            auto text = [&](WidgetID id) {
+                InterfacePtr<ITextControlData> data(vistrel::FindWidgetBelow(row, id), ITextControlData::kDefaultIID);
+                return data ? data->GetString().GetPlatformString() : std::string("?");
+            };
+            shown.push_back(text(kDocumentNameWidgetID) + " " + text(kPageRangeWidgetID) + " " + icon(kStyleSourceIconWidgetID) +
+                            " " + icon(kDocumentStatusIconWidgetID));
+        }
+        return shown;
+    }
+    int32_t SelectedRow()
+    {
+        InterfacePtr<IListBoxController> c(List(), IListBoxController::kDefaultIID);
+        return c ? c->GetSelected() : -2;
+    }
+    bool Enabled(WidgetID id)
+    {
+        IControlView* b = vistrel::FindWidgetBelow(m_palette, id);
+        return b && b->IsEnabled();
+    }
+    UID Nth(IBookModel* book, int32_t n) { return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetNthDoc(n); }
+
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    InterfacePtr<IDocFileHandler> m_files;
+    InterfacePtr<IBookShelf> m_shelf;
+    InterfacePtr<IBinderonList> m_panels;
+    InterfacePtr<IControlView> m_palette;
+};
+
+// Rows follow the book: names without the document extension, the
+// repaginated ranges, the last inserted row selected; a removal keeps the
+// other rows' widgets; a missing document shows its icon.
+TEST_F(BookPanelsTest, RowsFollowTheBooksEntriesAndKeepTheirWidgets)
+{
+    IBookModel* book = NewBook("Book.mrbb");
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_FALSE(Enabled(kPrintBookButtonWidgetID)); // an empty book prints nothing
+    const SysFile a = Document("a.b.mrbd", 2), b = Document("Two.MRBD", 3), c = Document("three.txt", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {a, b, c}, -1), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a.b 1-2 1510 1510", "Two 3-5 1510 1510", "three.txt 6 1510 1510"}));
+    EXPECT_EQ(SelectedRow(), 2);
+    EXPECT_TRUE(Enabled(kPrintBookButtonWidgetID));
+    EXPECT_TRUE(Enabled(kRemoveDocumentButtonWidgetID));
+
+    IControlView* first = Rows()->GetWidget(0);
+    IControlView* last = Rows()->GetWidget(2);
+    ASSERT_EQ(RemoveDocuments(m_shelf, book->GetBookFile(), {Nth(book, 1)}, 1), 0);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a.b 1-2 1510 1510", "three.txt 3 1510 1510"}));
+    EXPECT_EQ(Rows()->GetWidget(0), first);
+    EXPECT_EQ(Rows()->GetWidget(1), last);
+
+    // Undo puts the entry back with a row of its own; the others stay.
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Shown().size(), 3u);
+    EXPECT_EQ(Rows()->GetWidget(0), first);
+    EXPECT_EQ(Rows()->GetWidget(2), last);
+
+    // Opening a document shows it open; saving it with another page range
+    // marks it changed; closing it shows it closed.
+    UIDRef opened;
+    ASSERT_EQ(m_files->Open(a, &opened), 0);
+    EXPECT_EQ(Shown()[0], "a.b 1-2 1510 1516");
+    opened.GetDataBase()->BeginTransaction("More pages");
+    host::NewSpread(opened.GetDataBase(), {0, 0, 300, 400}, 1);
+    opened.GetDataBase()->EndTransaction();
+    ASSERT_EQ(m_files->Save(opened, 0), 0);
+    m_files->Close(opened, 0, kFalse, kTrue);
+    EXPECT_EQ(Shown()[0], "a.b 1-2 1510 1514");
+
+    std::filesystem::remove(c.GetPath());
+    ASSERT_EQ(Repaginate(book, 0, kTrue), 0);
+    EXPECT_EQ(Shown().back().substr(Shown().back().rfind(' ') + 1), "1513");
+}
+
+// Filling never sets the style source itself: a one-document book gets
+// it through a scheduled command, and its row then shows the mark.
+TEST_F(BookPanelsTest, AOneDocumentBooksRowBecomesTheStyleSourceAfterTheFill)
+{
+    IBookModel* book = NewBook("Single.mrbb");
+    ASSERT_TRUE(book);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("only.mrbd", 1)}, -1), 0);
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessScheduledCommands(), 0);
+    EXPECT_EQ(book->GetStyleSourceUID(), Nth(book, 0));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"only 1 1511 1510"}));
+    EXPECT_FALSE(Enabled(kSynchronizeButtonWidgetID));
+    // The style source came by a command of its own after the insertion.
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 2);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(book->GetStyleSourceUID(), kInvalidUID);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"only 1 1510 1510"}));
+}
+
+// A palette closing closes its book; a close the user cancels keeps both,
+// and a closed book's palette goes.
+TEST_F(BookPanelsTest, ClosingAPaletteClosesItsBookUnlessCancelled)
+{
+    IBookModel* book = NewBook("Closing.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("one.mrbd", 1)}, -1), 0);
+    const SysFile file = book->GetBookFile();
+    const WidgetID widget = m_palette->GetWidgetID();
+    EXPECT_EQ(widget.Get(), 0x10165u);
+
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->ExpectAlert(3); // Cancel
+    EXPECT_FALSE(m_panels->PaletteClosing(m_palette));
+    EXPECT_TRUE(m_shelf->LookupBook(file));
+
+    script->ExpectAlert(2); // Don't Save
+    EXPECT_TRUE(m_panels->PaletteClosing(m_palette));
+    EXPECT_FALSE(m_shelf->LookupBook(file));
+    m_palette = {};
+    EXPECT_FALSE(InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(widget)));
+    EXPECT_EQ(m_panels->GetPanelCount(), 0);
+}
+
+} // namespace
