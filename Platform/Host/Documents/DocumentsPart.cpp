@@ -1194,6 +1194,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterPageNumberingPart(r);
     if (e.empty())
         e = RegisterSpreadCommandsPart(r);
+    if (e.empty())
+        e = RegisterPageSetupPrefsPart(r);
     return e;
 }
 
