@@ -22,6 +22,10 @@ struct ConversionSetup {
     // The font engine's encoding converter the text translator takes: 1 for
     // encoding 209, 2 for 386; 0 while none was chosen.
     int32_t encodingConverter = 0;
+    // The target document's spreads as the spread mappers count them:
+    // counted once, the first time a spread is made, then one more per
+    // spread made (-1 before).
+    int32_t spreadCount = -1;
 };
 
 } // namespace quennet

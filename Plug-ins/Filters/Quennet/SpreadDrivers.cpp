@@ -131,9 +131,12 @@ ZelRect PageBounds(SpreadDriver& driver)
 // document's page setup has it.
 UID MakeSpread(IDataBase* db, InterfacePtr<IHierarchy>& root, SpreadDriver& driver, bool lastSpread)
 {
-    int32_t spreads = 0;
-    for (int32_t i = 0; i < root->GetChildCount(); ++i)
-        spreads += db->GetClass(root->GetChildUID(i)) == kSpreadBoss ? 1 : 0;
+    int32_t& spreads = driver.GetConversionSetup().spreadCount;
+    if (spreads < 0) {
+        spreads = 0;
+        for (int32_t i = 0; i < root->GetChildCount(); ++i)
+            spreads += db->GetClass(root->GetChildUID(i)) == kSpreadBoss ? 1 : 0;
+    }
     int16_t mode = IPageSetupPrefs::kSingleSided;
     bool rightToLeft = false;
     if (InterfacePtr<IPageSetupPrefs> setup{QueryPageSetup(db)}) {
@@ -153,7 +156,10 @@ UID MakeSpread(IDataBase* db, InterfacePtr<IHierarchy>& root, SpreadDriver& driv
         return kInvalidUID;
     }
     const UIDList* made = cmd->GetItemList();
-    return made && made->Length() > 0 ? (*made)[0] : kInvalidUID;
+    if (!made || made->Length() == 0)
+        return kInvalidUID;
+    ++spreads;
+    return (*made)[0];
 }
 
 } // namespace
