@@ -6,12 +6,12 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 
-#include "Platform/Host/Program/HostParts.h"
+#include "Plug-ins/Filters/Quennet/testing/BenchDocument.h"
+
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,18 +51,12 @@ void BM_SpreadsMapped(benchmark::State& state)
     // A smoke run only shows that it works.
     if (std::getenv("VELTRANE_BENCH_SMOKE"))
         existing = std::min<uint32_t>(existing, 1000);
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-    host::PlugInHost host;
-    if (host::RegisterHostParts(host) != "" || host.StartUp() != "") {
+    test::BenchDocument ground;
+    if (!ground.Ready()) {
         state.SkipWithError("no host");
         return;
     }
-    UIDRef document;
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->New(&document);
-    }
+    UIDRef& document = ground.Document();
     IDataBase* db = document.GetDataBase();
     int64_t spreads = 0;
     {
@@ -93,12 +87,6 @@ void BM_SpreadsMapped(benchmark::State& state)
     ElementUtil::SetChunkStatus(0);
     state.counters["spreads/s"] = benchmark::Counter(double(spreads), benchmark::Counter::kIsRate);
     DeleteWarningLogger();
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
-    }
-    host.ShutDown();
-    unsetenv("VELTRANE_WORKSPACE");
 }
 BENCHMARK(BM_SpreadsMapped)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
