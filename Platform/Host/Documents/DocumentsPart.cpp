@@ -1,4 +1,5 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandProcessor.h"

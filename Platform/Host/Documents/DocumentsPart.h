@@ -118,10 +118,6 @@ std::string RegisterPageNumberingPart(HostRegistrar& registrar);
 constexpr ImplementationID kNewSpreadCmdDataImpl{0x7f628};
 constexpr ImplementationID kNewSpreadCmdImpl{0x7f629};
 std::string RegisterSpreadCommandsPart(HostRegistrar& registrar);
-// The page setup IPageSetupPrefs 0x515 on both workspaces
-// (PageSetupPrefs.cpp); registered by RegisterDocumentsPart.
-constexpr ImplementationID kPageSetupPrefsImpl{0x7f62a};
-std::string RegisterPageSetupPrefsPart(HostRegistrar& registrar);
 // The part of a layer (other than the document's own) on a spread, made
 // after the spread's pages and the parts before it (inside the running
 // command); every layer's for a new spread.

@@ -1,6 +1,6 @@
 // The page setup on both workspace classes (IPageSetupPrefs 0x515): plain
 // stored fields, each setter marking the workspace changed.
-#include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IPageSetupPrefs.h"
