@@ -1,4 +1,5 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Host/Commands/CommandProcessor.h"
@@ -1197,6 +1198,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterPageNumberingPart(r);
     if (e.empty())
         e = RegisterSpreadCommandsPart(r);
+    if (e.empty())
+        e = RegisterPageSetupPrefsPart(r);
     return e;
 }
 

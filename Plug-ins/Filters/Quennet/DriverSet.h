@@ -3,6 +3,7 @@
 // drivers (DriverStack.h, SpreadDrivers.h) implement it.
 #pragma once
 
+#include "Plug-ins/Filters/Quennet/ConversionSetup.h"
 #include "Platform/Orvelle/Streams.h"
 #include "Platform/Public/ZelGeometry.h"
 
@@ -38,6 +39,9 @@ public:
     virtual orvelle::COVStreamRead* GetStream() const = 0;
     // The publication origin, kept for the drivers.
     virtual void StorePoint(const ZelPoint& point) = 0;
+    // The setup of the conversion under way (the publication mapper writes
+    // it; the spread mappers and the text translator read it).
+    virtual ConversionSetup& GetConversionSetup() = 0;
 
 protected:
     ~DriverSet() = default;

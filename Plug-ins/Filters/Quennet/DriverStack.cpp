@@ -142,6 +142,7 @@ bool BasicDriverSet::GetBrokenLinkAlert() const { return m_engine.GetEngineFlag(
 void BasicDriverSet::SetBrokenLinkAlert(bool alert) { m_engine.SetEngineFlag(alert); }
 orvelle::COVStreamRead* BasicDriverSet::GetStream() const { return m_engine.GetStream(); }
 void BasicDriverSet::StorePoint(const ZelPoint& point) { m_engine.SetEnginePoint(point); }
+ConversionSetup& BasicDriverSet::GetConversionSetup() { return m_engine.GetConversionSetup(); }
 
 void BasicDriverSet::MapCurrentElement()
 {

@@ -101,6 +101,7 @@ public:
     void SetBrokenLinkAlert(bool alert) override;
     orvelle::COVStreamRead* GetStream() const override;
     void StorePoint(const ZelPoint& point) override;
+    ConversionSetup& GetConversionSetup() override;
 
 protected:
     // The mapper of the current element from the factory, kept and run in

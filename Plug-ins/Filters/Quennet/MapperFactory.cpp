@@ -4,6 +4,7 @@
 #include "Plug-ins/Filters/Quennet/ColorMapper.h"
 #include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/PublicationMapper.h"
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 
 #include <array>
@@ -118,6 +119,7 @@ std::array<Row, kLastRowCode + 1> BuildRows()
     Build<EllipseMapper>(rows, 26);
     Build<FillMapper>(rows, 27);
     Build<GroupMapper>(rows, 43);
+    Build<PublicationMapper>(rows, 91);
     Build<IrregularPolyMapper>(rows, 67);
     Build<LineMapper>(rows, 74);
     Build<RectangleMapper>(rows, 92);

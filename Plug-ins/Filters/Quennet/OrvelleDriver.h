@@ -49,6 +49,8 @@ public:
     bool GetEngineFlag() const { return m_engineFlag; }
     void SetEnginePoint(const ZelPoint& point) { m_point = point; }
     const ZelPoint& GetEnginePoint() const { return m_point; }
+    // This file's page size, platform and encoding (the publication's).
+    ConversionSetup& GetConversionSetup() { return m_setup; }
     bool DrivingRoot() const { return m_drivingRoot; }
 
     // The chunk being driven while this driver still owns it; a driver's
@@ -75,6 +77,7 @@ private:
     int32_t m_readerID = 0;
     bool m_engineFlag = true;
     ZelPoint m_point;
+    ConversionSetup m_setup;
     std::unique_ptr<orvelle::Element> m_pending;
     std::vector<std::unique_ptr<orvelle::Element>> m_held;
 };

@@ -9,6 +9,7 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
+#include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 #include "Plug-ins/Filters/Quennet/StandardSwatch.h"
 #include "Plug-ins/Filters/Quennet/testing/TestSpreadDriver.h"
 
@@ -16,15 +17,19 @@
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISwatches.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -528,6 +533,119 @@ TEST_F(SpreadDrivingTest, EachSpreadIsMadeWhenOpeningAndPlacingUsesTheFirst)
     std::vector<UID> expected = before;
     expected.push_back(Item(2));
     EXPECT_EQ(ChildrenOf(first), expected);
+}
+
+// The publication read first gives the spreads' pages its size; one
+// conversion's size does not reach the next.
+TEST_F(SpreadDrivingTest, PagesTakeThePublicationsPageSizeForThatConversionOnly)
+{
+    const std::string a4Landscape = V("GetPageWidth", "ValueOVReal", "800") + ", " +
+                                    V("GetPageHeight", "ValueOVReal", "500") + ", " +
+                                    V("GetPageKind", "ValuePageKindEnum", "4");
+    const std::string twoPages = R"({"class": "ORVRegularPage", "id": 5}, {"class": "ORVRegularPage", "id": 6})";
+    const auto pageBounds = [this](UID spread) {
+        std::vector<std::vector<double>> out;
+        for (UID page : ChildrenOf(spread, true)) {
+            const ZelRect b = InterfacePtr<IGeometry>(m_db, page, IGeometry::kDefaultIID)->GetBounds();
+            out.push_back({b.right - b.left, b.bottom - b.top});
+        }
+        return out;
+    };
+    Convert({Chunk("ORVPublication", 9, a4Landscape), ChunkWith("ORVRegularSpread", 3, "", twoPages)});
+    ASSERT_NE(Item(3), kInvalidUID);
+    const std::vector<std::vector<double>> a4 = pageBounds(Item(3));
+    ASSERT_EQ(a4.size(), 2u);
+    for (const auto& size : a4) {
+        EXPECT_NEAR(size[0], 841.889763778, 1e-6);
+        EXPECT_NEAR(size[1], 595.275590551, 1e-6);
+    }
+    EXPECT_NEAR(double(InterfacePtr<IGeometry>(m_db, Item(6), IGeometry::kDefaultIID)->GetBounds().left), 841.889763778,
+                1e-6);
+
+    m_items.clear();
+    Convert({ChunkWith("ORVRegularSpread", 3, "", twoPages)});
+    EXPECT_EQ(pageBounds(Item(3)), (std::vector<std::vector<double>>{{612, 792}, {612, 792}}));
+}
+
+// An A4 landscape facing-pages publication of three spreads (one page,
+// three pages, one page): the document takes its page setup and size, the
+// middle spread keeps its odd pages together, and the document saved,
+// closed and opened again holds the same and saves to the same bytes.
+TEST_F(SpreadDrivingTest, APublicationsPageSetupAndPagesSurviveSaveAndReopen)
+{
+    const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
+                                    V("GetPageHeight", "ValueOVReal", "500") + ", " +
+                                    V("GetPageKind", "ValuePageKindEnum", "4") + ", " +
+                                    V("GetNumberOfPagesPerSpread", "ValueInteger32", "2");
+    const auto page = [](int id) { return R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + "}"; };
+    const std::string last = V("GetIsLastRegularSpread", "ValueBool16", "1");
+    Convert({Chunk("ORVPublication", 20, publication), ChunkWith("ORVRegularSpread", 1, "", page(2)),
+             ChunkWith("ORVRegularSpread", 3, "", page(4) + ", " + page(5) + ", " + page(6)),
+             ChunkWith("ORVRegularSpread", 7, last, page(8))});
+    const std::vector<UID> spreads = {Item(1), Item(3), Item(7)};
+    for (UID spread : spreads)
+        ASSERT_NE(spread, kInvalidUID);
+
+    // What the document holds: its page setup, each spread's page sizes and
+    // whether it keeps its pages together.
+    const auto held = [this, &spreads]() {
+        std::ostringstream out;
+        InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+        InterfacePtr<IPageSetupPrefs> setup(
+            static_cast<IPageSetupPrefs*>(QueryPreferences(IPageSetupPrefs::kDefaultIID, kDocumentPreferences, document.get())));
+        out << "pages per spread " << (setup ? setup->GetPagesPerSpread() : -1) << ";";
+        for (UID spread : spreads) {
+            out << " spread";
+            for (UID p : ChildrenOf(spread, true)) {
+                const ZelRect b = InterfacePtr<IGeometry>(m_db, p, IGeometry::kDefaultIID)->GetBounds();
+                out << " " << std::lround(b.right - b.left) << "x" << std::lround(b.bottom - b.top);
+            }
+        }
+        return out.str();
+    };
+    const std::string expected = "pages per spread 2; spread 842x595 spread 842x595 842x595 842x595 spread 842x595";
+    EXPECT_EQ(held(), expected);
+
+    const std::string first = m_folder.Path() + "/converted.doc";
+    const std::string second = m_folder.Path() + "/again.doc";
+    const SysFile file(first);
+    ASSERT_EQ(m_files->SaveAs(m_doc, &file, 0, 0), 0);
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(m_files->Open(file, &m_doc), 0);
+    m_db = m_doc.GetDataBase();
+    EXPECT_EQ(held(), expected);
+    ASSERT_TRUE(m_db->SaveACopy(SysFile(second)));
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_FALSE(bytes(first).empty());
+    EXPECT_EQ(bytes(second), bytes(first));
+}
+
+TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)
+{
+    struct Case {
+        const char* what;
+        int32_t mode;
+        bool rightToLeft;
+        int32_t pages, sides;
+        bool first, last, island;
+    };
+    const Case cases[] = {
+        {"facing: a first spread of one page", 2, false, 1, 1, true, false, false},
+        {"facing: a middle spread of three pages", 2, false, 3, 1, false, false, true},
+        {"facing: a middle spread of two pages", 2, false, 2, 1, false, false, false},
+        {"facing: the last spread of one page", 2, false, 1, 1, false, true, false},
+        {"single-sided: one page", 1, false, 1, 1, false, false, false},
+        {"single-sided: two pages", 1, false, 2, 1, false, false, true},
+        {"single-sided: a lone first page on side one", 1, false, 1, 0, true, false, false},
+        {"right-to-left: three pages on the first spread", 2, true, 3, 0, true, false, true},
+        {"two pages on the counted side and three in all", 2, false, 3, 2, true, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpreadKeepsPagesTogether(c.mode, c.rightToLeft, c.pages, c.sides, c.first, c.last), c.island)
+            << c.what;
 }
 
 TEST_F(PageItemMappersTest, OutsideASpreadDriverNothingIsMade)

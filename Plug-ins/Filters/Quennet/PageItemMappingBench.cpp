@@ -6,16 +6,15 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/StandardSwatch.h"
+#include "Plug-ins/Filters/Quennet/testing/BenchDocument.h"
 #include "Plug-ins/Filters/Quennet/testing/TestSpreadDriver.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
-#include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,18 +75,12 @@ void BM_PageItemsMapped(benchmark::State& state)
     // A smoke run only shows that it works.
     if (std::getenv("VELTRANE_BENCH_SMOKE"))
         existing = std::min<uint32_t>(existing, 1000);
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-    host::PlugInHost host;
-    if (host::RegisterHostParts(host) != "" || host.StartUp() != "") {
+    test::BenchDocument ground;
+    if (!ground.Ready()) {
         state.SkipWithError("no host");
         return;
     }
-    UIDRef document;
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->New(&document);
-    }
+    UIDRef& document = ground.Document();
     IDataBase* db = document.GetDataBase();
     SetTargetDocument(document);
     {
@@ -124,12 +117,6 @@ void BM_PageItemsMapped(benchmark::State& state)
     ResetConversionMaps();
     DeleteWarningLogger();
     SetTargetDocument(UIDRef());
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
-    }
-    host.ShutDown();
-    unsetenv("VELTRANE_WORKSPACE");
 }
 BENCHMARK(BM_PageItemsMapped)->Arg(10000)->Arg(100000)->Iterations(20)->Unit(benchmark::kMillisecond);
 

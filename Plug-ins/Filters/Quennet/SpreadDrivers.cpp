@@ -5,12 +5,16 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/ElementValues.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
+#include "Plug-ins/Filters/Quennet/PublicationMapper.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/InterfacePtr.h"
+
+#include <cmath>
 
 namespace quennet {
 
@@ -111,37 +115,69 @@ const char* RegularSpreadDriver::ProgressText() const
 
 namespace {
 
-// The spread a conversion into a new document adds: after the document's
-// spreads, with the driver's pages side by side.
-UID MakeSpread(IDataBase* db, InterfacePtr<IHierarchy>& root, const SpreadDriver& driver)
+// The conversion's page size; letter size for one that is not a usable page.
+ZelRect PageBounds(SpreadDriver& driver)
 {
-    int32_t spreads = 0;
-    for (int32_t i = 0; i < root->GetChildCount(); ++i)
-        spreads += db->GetClass(root->GetChildUID(i)) == kSpreadBoss ? 1 : 0;
+    const ZelRect& b = driver.GetConversionSetup().pageBounds;
+    const double w = b.right - b.left;
+    const double h = b.bottom - b.top;
+    if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h)))
+        return ZelRect{0, 0, 612, 792};
+    return ZelRect{0, 0, w, h};
+}
+
+// The spread a conversion into a new document adds: after the document's
+// spreads, with the driver's pages side by side, kept together as the
+// document's page setup has it.
+UID MakeSpread(IDataBase* db, InterfacePtr<IHierarchy>& root, SpreadDriver& driver, bool lastSpread)
+{
+    int32_t& spreads = driver.GetConversionSetup().spreadCount;
+    if (spreads < 0) {
+        spreads = 0;
+        for (int32_t i = 0; i < root->GetChildCount(); ++i)
+            spreads += db->GetClass(root->GetChildUID(i)) == kSpreadBoss ? 1 : 0;
+    }
+    int16_t mode = IPageSetupPrefs::kSingleSided;
+    bool rightToLeft = false;
+    if (InterfacePtr<IPageSetupPrefs> setup{QueryPageSetup(db)}) {
+        mode = setup->GetPagesPerSpread();
+        rightToLeft = setup->GetRightToLeftBinding() != kFalse;
+    }
     const int32_t pages = driver.GetPageCount() > 0 ? driver.GetPageCount() : 1;
-    const int32_t sides = pages - driver.GetSideOneCount();
-    const bool first = spreads == 0;
-    // Single-sided until the page setup is converted: a spread of several
-    // pages keeps them together.
-    bool island = pages > 1;
-    if (sides == 0 && first && pages == 1)
-        island = false;
-    if (sides > 1 && pages > 2)
-        island = true;
+    const int32_t sides = rightToLeft ? driver.GetSideOneCount() : driver.GetPageCount() - driver.GetSideOneCount();
+    const bool island = SpreadKeepsPagesTogether(mode, rightToLeft, pages, sides, spreads == 0, lastSpread);
     InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewSpreadCmdBoss));
     InterfacePtr<INewSpreadCmdData> data(cmd, INewSpreadCmdData::kDefaultIID);
     if (!cmd || !data)
         return kInvalidUID;
-    data->Set(UIDRef(db, db->GetRootUID()), 1, spreads, ZelRect{0, 0, 612, 792}, pages, island ? kTrue : kFalse);
+    data->Set(UIDRef(db, db->GetRootUID()), 1, spreads, PageBounds(driver), pages, island ? kTrue : kFalse);
     if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0) {
         ErrorUtils::ZelSetGlobalErrorCode(0); // the element's items are left out, the conversion goes on
         return kInvalidUID;
     }
     const UIDList* made = cmd->GetItemList();
-    return made && made->Length() > 0 ? (*made)[0] : kInvalidUID;
+    if (!made || made->Length() == 0)
+        return kInvalidUID;
+    ++spreads;
+    return (*made)[0];
 }
 
 } // namespace
+
+bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t pages, int32_t sides, bool first,
+                              bool last)
+{
+    bool island = false;
+    if (pagesPerSpread == IPageSetupPrefs::kSingleSided && pages > 1)
+        island = true;
+    if (pagesPerSpread == IPageSetupPrefs::kFacingPages && pages != 2 && !last && !first)
+        island = true;
+    if (sides == 0 && first && pages == 1)
+        island = false;
+    if ((rightToLeft || sides > 1) && pages > 2)
+        island = true;
+    return island;
+}
 
 void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
 {
@@ -158,7 +194,7 @@ void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
             if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
                 spread = root->GetChildUID(i);
     } else {
-        spread = MakeSpread(db, root, *driver);
+        spread = MakeSpread(db, root, *driver, ReadBool(GetElement(), "GetIsLastRegularSpread"));
     }
     if (spread == kInvalidUID)
         return;

@@ -83,9 +83,19 @@ protected:
 // spread its items go to, entered in the ID map for the element. Opening
 // makes it through the host's "New Spread" after the document's spreads,
 // with the pages its driver counted (at least one) of the conversion's page
-// size (612 x 792 until the document setup gives one); placing puts the
+// size (the publication's; 612 x 792 without one), kept together as
+// SpreadKeepsPagesTogether says; placing puts the
 // items on the document's first spread. A spread the host does not make
 // leaves the element's items unmade.
+// Whether a new spread keeps its pages together (an island): a
+// single-sided spread of several pages does, a facing-pages spread neither
+// first nor last without the usual two pages does, a lone first page on
+// side one never does, and more than two pages with right-to-left binding
+// or more than one page on the counted side always do. `sides`: the pages
+// on side one with right-to-left binding, else the others.
+bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t pages, int32_t sides, bool first,
+                              bool last);
+
 class RegularSpreadMapper final : public ElementMapper {
 public:
     using ElementMapper::ElementMapper;

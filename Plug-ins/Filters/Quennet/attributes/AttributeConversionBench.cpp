@@ -8,12 +8,12 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/StandardSwatch.h"
 
-#include "Platform/Host/Program/HostParts.h"
+#include "Plug-ins/Filters/Quennet/testing/BenchDocument.h"
+
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,18 +35,12 @@ void Put(Element& element, const char* getter, std::unique_ptr<Value> value)
 void BM_CharacterRunsConverted(benchmark::State& state)
 {
     const auto elements = static_cast<uint32_t>(state.range(0));
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-    host::PlugInHost host;
-    if (host::RegisterHostParts(host) != "" || host.StartUp() != "") {
+    test::BenchDocument ground;
+    if (!ground.Ready()) {
         state.SkipWithError("no host");
         return;
     }
-    UIDRef document;
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->New(&document);
-    }
+    UIDRef& document = ground.Document();
     SetTargetDocument(document);
     const UID black = LookUpStandardSwatch(kSwatchBlack);
     const UID paper = LookUpStandardSwatch(kSwatchPaper);
@@ -83,12 +77,6 @@ void BM_CharacterRunsConverted(benchmark::State& state)
     ResetConversionMaps();
     DeleteWarningLogger();
     SetTargetDocument(UIDRef());
-    {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
-    }
-    host.ShutDown();
-    unsetenv("VELTRANE_WORKSPACE");
 }
 BENCHMARK(BM_CharacterRunsConverted)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@ public:
     void SetBrokenLinkAlert(bool alert) override { brokenLinkAlert = alert; }
     orvelle::COVStreamRead* GetStream() const override { return stream; }
     void StorePoint(const ZelPoint& point) override { points.push_back(point); }
+    ConversionSetup& GetConversionSetup() override { return setup; }
 
     bool placing = false;
     int32_t readerID = 9;
@@ -28,6 +29,7 @@ public:
     bool brokenLinkAlert = true;
     orvelle::COVStreamRead* stream = nullptr;
     std::vector<ZelPoint> points;
+    ConversionSetup setup;
 };
 
 } // namespace quennet::test

@@ -29,6 +29,7 @@ public:
     void SetBrokenLinkAlert(bool) override {}
     orvelle::COVStreamRead* GetStream() const override { return nullptr; }
     void StorePoint(const ZelPoint&) override {}
+    ConversionSetup& GetConversionSetup() override { return setup; }
 
     ZelPoint GetSpreadOrigin() const override { return origin; }
     UID GetSpreadUID() const override { return spread; }
@@ -42,6 +43,7 @@ public:
     ZelPoint origin{0, 0};
     UID spread = kInvalidUID;
     UID lastItem = kInvalidUID;
+    ConversionSetup setup;
     std::vector<std::pair<UID, std::vector<int32_t>>> masks;
     std::vector<int32_t> nonPrinting;
 };

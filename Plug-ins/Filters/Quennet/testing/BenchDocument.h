@@ -1,0 +1,49 @@
+// The ground of the conversion benchmarks: the host started on a workspace
+// in a temporary folder and one new document, closed and shut down again
+// when it goes. `Ready()` is false when the host did not start.
+#pragma once
+
+#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Win32/TempFolder.h"
+
+#include <cstdlib>
+
+namespace quennet::test {
+
+class BenchDocument {
+public:
+    BenchDocument()
+    {
+        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        m_started = host::RegisterHostParts(m_host) == "" && m_host.StartUp() == "";
+        if (!m_started)
+            return;
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        handler->New(&m_document);
+    }
+    ~BenchDocument()
+    {
+        if (m_started) {
+            InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+            handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+            m_host.ShutDown();
+        }
+        unsetenv("VELTRANE_WORKSPACE");
+    }
+    BenchDocument(const BenchDocument&) = delete;
+    BenchDocument& operator=(const BenchDocument&) = delete;
+
+    bool Ready() const { return m_started && m_document.GetDataBase(); }
+    UIDRef& Document() { return m_document; }
+    IDataBase* DataBase() const { return m_document.GetDataBase(); }
+
+private:
+    win32::TempFolder m_folder;
+    host::PlugInHost m_host;
+    bool m_started = false;
+    UIDRef m_document;
+};
+
+} // namespace quennet::test
