@@ -28,6 +28,15 @@ add_compile_options("$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<CXX_COMPILER_ID:GNU>>:-fn
 add_compile_options(-gz)
 add_link_options(-gz)
 
+# ld.lld links in a fraction of the time of the default linker, most of all
+# with compressed debug sections (the default linker compresses its output on
+# one thread): the tree links several hundred programs and modules.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld VELTRANE_HAVE_LLD)
+if(VELTRANE_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(VELTRANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   # A sanitizer build is for finding faults, not for speed: -O1 with line
