@@ -1,14 +1,19 @@
-// The commands that create, edit and delete a workspace's composite fonts. Every change lands
-// in the command's own step, and the host's snapshot puts it back byte for
+// The commands that create, edit, delete and copy a workspace's composite fonts. Every
+// change lands in the command's own step, and the host's snapshot puts it back byte for
 // byte on undo and redo, so the commands keep nothing outside the databases.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFonts.h"
+#include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "Required/Mosaicor/MosaicorIDs.h"
+#include "Required/Mosaicor/model/FontNames.h"
 
 namespace mosaicor {
 namespace {
@@ -196,9 +201,120 @@ private:
     UID m_target = kInvalidUID;
 };
 
+// The source font a command's UID data names (in its own database); null
+// when there is none.
+ICompositeFontData* QuerySource(ICommand& cmd, IDataBase*& sourceDB)
+{
+    InterfacePtr<IUIDData> data(&cmd, IUIDData::kDefaultIID);
+    const UIDRef source = data ? data->GetRef() : UIDRef();
+    sourceDB = source.GetDataBase();
+    if (!sourceDB || source.GetUID() == kInvalidUID || !sourceDB->IsValidUID(source.GetUID()))
+        return nullptr;
+    return static_cast<ICompositeFontData*>(sourceDB->Instantiate(source.GetUID(), ICompositeFontData::kDefaultIID));
+}
+
+// Copies a font of another database (the UID data's) into the list of the
+// item list's workspace: its name, components and flag A, based on the
+// list's default entry, each component on the target's own family of the
+// same name. A name the list has already changes nothing, as for create.
+class CCopyCompositeFontCmd final : public Command {
+public:
+    explicit CCopyCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        IDataBase* sourceDB = nullptr;
+        InterfacePtr<ICompositeFontData> source(QuerySource(*this, sourceDB));
+        if (!items || items->Length() < 1 || !items->GetDataBase() || !source)
+            return;
+        m_db = items->GetDataBase();
+        m_workspace = (*items)[0];
+        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+        if (!list || !families || list->FindEntryByName(source->GetName()) != kInvalidUID)
+            return;
+        const UID made = m_db->NewUID(kCompositeFontBoss);
+        InterfacePtr<ICompositeFontData> font(m_db, made, ICompositeFontData::kDefaultIID);
+        if (!font)
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        font->SetName(source->GetName());
+        font->SetBasedOnUID(list->GetDefaultStyleUID());
+        font->CopyComponentsFrom(source.get());
+        BindFamiliesByName(*font, *source, sourceDB, *families);
+        font->SetFlagA(source->GetFlagA());
+        list->AddStyle(made);
+        m_new = made;
+        SetItemList(UIDList(m_db, {m_new}));
+    }
+    void DoNotify() override
+    {
+        if (m_new != kInvalidUID)
+            Announce(m_db, m_workspace, kCopyCompositeFontCmdBoss, this);
+    }
+
+private:
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_new = kInvalidUID;
+};
+
+// Copies a font of another database (the UID data's) into the list of the
+// document whose database the item list names, through the host's object
+// copy: the copy brings its components along but neither the families nor
+// the font it is based on (the list's default entry then), and each
+// component takes the document's own family of the same name. A name the
+// list has already changes nothing. The item list becomes the copy.
+class CAddCompositeFontToDocumentCmd final : public Command {
+public:
+    explicit CAddCompositeFontToDocumentCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        IDataBase* sourceDB = nullptr;
+        InterfacePtr<ICompositeFontData> source(QuerySource(*this, sourceDB));
+        m_db = items ? items->GetDataBase() : nullptr;
+        InterfacePtr<IDocument> doc(m_db, m_db ? m_db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+        if (!doc || !source || sourceDB == m_db)
+            return;
+        m_workspace = doc->GetDocWorkSpace();
+        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+        Utils<IObjectCopyUtils> copier;
+        if (!list || !families || !copier || list->FindEntryByName(source->GetName()) != kInvalidUID)
+            return;
+        UID made = kInvalidUID;
+        if (!copier->CopyObject(&made, UIDRef(sourceDB, ::GetUID(source.get())), m_db, 0) || made == kInvalidUID)
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        InterfacePtr<ICompositeFontData> font(m_db, made, ICompositeFontData::kDefaultIID);
+        if (!font)
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        font->SetBasedOnUID(list->GetDefaultStyleUID());
+        BindFamiliesByName(*font, *source, sourceDB, *families);
+        list->AddStyle(made);
+        m_new = made;
+        SetItemList(UIDList(m_db, {m_new}));
+    }
+    void DoNotify() override
+    {
+        if (m_new != kInvalidUID)
+            Announce(m_db, m_workspace, kAddCompositeFontToDocumentCmdBoss, this);
+    }
+
+private:
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_new = kInvalidUID;
+};
+
 } // namespace
 } // namespace mosaicor
 
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCreateCompositeFontCmd, kCreateCompositeFontCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CEditCompositeFontCmd, kEditCompositeFontCmdImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CDeleteCompositeFontCmd, kDeleteCompositeFontCmdImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCopyCompositeFontCmd, kCopyCompositeFontCmdImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CAddCompositeFontToDocumentCmd, kAddCompositeFontToDocumentCmdImpl)

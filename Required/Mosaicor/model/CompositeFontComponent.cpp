@@ -171,11 +171,14 @@ public:
     }
     // name, font reference, style, size, baseline, scales, primary, int16
     // range count and the ranges, four int16 switches. A count the stream
-    // cannot hold fails the read.
+    // cannot hold fails the read. The family belongs to the workspace's
+    // font list, not to the component: a copy into another database names
+    // none (the copier binds the family there by name) and never carries a
+    // family object along.
     void ReadWrite(IZelStream* s, ImplementationID) override
     {
         s->XferString(m_name);
-        s->XferReference(m_font);
+        s->XferWeakReference(m_font);
         s->XferString(m_style);
         s->XferReal(m_size);
         s->XferReal(m_baseline);

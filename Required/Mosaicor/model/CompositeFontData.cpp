@@ -305,11 +305,13 @@ public:
     // based-on reference; name, style, reserved text, PostScript name, file
     // name; flagA (boolean), flagB (int16, always written as 1); int16 user
     // and component counts; the user names; the components as owned
-    // references. Counts the stream cannot hold fail the read.
+    // references. Counts the stream cannot hold fail the read. The font it
+    // is based on is another entry of the list, which a copy of this one
+    // does not bring along.
     void ReadWrite(IZelStream* s, ImplementationID) override
     {
         const bool reading = s->IsReading();
-        s->XferReference(m_basedOn);
+        s->XferWeakReference(m_basedOn);
         for (ZelString* text : {&m_name, &m_style, &m_reserved, &m_postScriptName, &m_fileName})
             s->XferString(*text);
         bool16 flagA = m_flagA != 0;

@@ -7,6 +7,7 @@
 #include "Platform/Public/WideString.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace mosaicor {
@@ -102,6 +103,20 @@ IFontFamilyList* QueryFamilyList(IDataBase* db)
     if (InterfacePtr<IDocument> doc{db, db->GetRootUID(), IDocument::kDefaultIID})
         return static_cast<IFontFamilyList*>(db->Instantiate(doc->GetDocWorkSpace(), IFontFamilyList::kDefaultIID));
     return static_cast<IFontFamilyList*>(db->Instantiate(db->GetRootUID(), IFontFamilyList::kDefaultIID));
+}
+
+void BindFamiliesByName(ICompositeFontData& to, ICompositeFontData& from, IDataBase* fromDB, IFontFamilyList& families)
+{
+    const int32_t n = std::min(to.CountComponents(), from.CountComponents());
+    for (int32_t k = 0; k < n; ++k) {
+        InterfacePtr<ICompositeFontComponent> c(to.QueryComponent(k));
+        InterfacePtr<ICompositeFontComponent> source(from.QueryComponent(k));
+        if (!c || !source)
+            continue;
+        InterfacePtr<IFontFamily> family(fromDB, source->GetFontUID(), IFontFamily::kDefaultIID);
+        const ZelString name = family ? family->GetFamilyName() : ZelString();
+        c->SetFontUID(name.IsEmpty() ? kInvalidUID : families.GetFontFamilyUID(name, 1));
+    }
 }
 
 bool FindFaceByPostScriptName(std::string_view name, InstalledFace* face)

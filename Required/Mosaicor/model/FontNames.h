@@ -5,6 +5,7 @@
 // installed face here).
 #pragma once
 
+#include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ZelString.h"
@@ -36,6 +37,12 @@ int32_t FamilyScript(IDataBase* db, UID family);
 // The font-family list (0x3e04) of the workspace whose database db is (a
 // document's or the session's), one reference; null without one.
 IFontFamilyList* QueryFamilyList(IDataBase* db);
+
+// Component k of `to` takes the family of `families` named as component k
+// of `from` (a font of fromDB) names its own, the family added to the list
+// when missing; a component of `from` without a family gets none. So no
+// family UID of one database reaches another.
+void BindFamiliesByName(ICompositeFontData& to, ICompositeFontData& from, IDataBase* fromDB, IFontFamilyList& families);
 
 struct InstalledFace {
     ZelString family;
