@@ -516,6 +516,7 @@ public:
         table.Collection(kComponentsCollection, kComponentType, {kFontType});
         table.Event(kFontType, kCount);
         table.Event(kFontType, kCreate);
+        table.Event(kComponentType, kDelete);
         for (ScriptID p : {kName, kFamily, kStyle, kSize, kBaseline, kHorizontalScale, kVerticalScale, kCovered})
             table.Property({kComponentType}, p, true);
     }
@@ -578,6 +579,8 @@ public:
 
     int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
     {
+        if (event == kDelete && target && target->GetObjectType() == kComponentType)
+            return Delete(target);
         if ((event != kCount && event != kCreate) || !data || !target)
             return RepresentScriptProvider::HandleEvent(event, data, target);
         const UIDRef ref = target->GetObjectRef();
@@ -635,6 +638,23 @@ public:
     }
 
 private:
+    // Takes a user's class out of the font that holds it, as one step: its
+    // object goes, the other components keep theirs (and their script
+    // objects). A predefined class is never taken out (the codes it covers
+    // would fall to no class), nor a component no font of the workspace
+    // holds: 1.
+    static int32_t Delete(IScript* target)
+    {
+        Target t;
+        if (!TargetOf(target, t) || t.component->GetPrimary() != 0)
+            return kScriptFailure;
+        t.component = InterfacePtr<ICompositeFontComponent>();
+        t.w.db->BeginTransaction("Delete a composite font component");
+        t.font->RemoveComponent(t.index);
+        t.w.db->EndTransaction();
+        return kScriptNoError;
+    }
+
     static int32_t Get(ScriptID property, IScriptRequestData* data, IScript* object, Target& t)
     {
         ICompositeFontComponent* c = t.component.get();
