@@ -8,6 +8,7 @@
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -228,6 +229,14 @@ public:
         if (script < 0 || (index == 0 && script == 0))
             return {};
         std::string name = FacePostScriptName(db, c->GetFontUID(), c->GetStyleName()).GetPlatformString();
+        // A component set in a composite font of the font folder is named
+        // after that font's component that draws its first character.
+        if (name.empty())
+            if (InterfacePtr<IZelFont> composite{QueryCompositeFamilyFont(db, c->GetFontUID(), c->GetStyleName())}) {
+                const std::vector<CompositeFontRange> ranges = c->GetRanges();
+                if (!ranges.empty())
+                    name = ComponentFaceNameOfChar(*composite, ranges.front().first);
+            }
         // Only a PostScript name token goes into a resource: anything else
         // (a "<" among them) counts as no name.
         if (!IsPostScriptNameToken(name))

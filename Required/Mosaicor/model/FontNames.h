@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+class IZelFont;
+
 namespace mosaicor {
 
 inline constexpr std::string_view kTechnologyPrefix = "QTC-";
@@ -43,6 +45,17 @@ IFontFamilyList* QueryFamilyList(IDataBase* db);
 // when missing; a component of `from` without a family gets none. So no
 // family UID of one database reaches another.
 void BindFamiliesByName(ICompositeFontData& to, ICompositeFontData& from, IDataBase* fromDB, IFontFamilyList& families);
+
+// The composite font of the font folder (technology 4, one reference) that
+// a family of db stands for in that style: the family is the font's group;
+// null for an installed family, an unknown one or another font.
+IZelFont* QueryCompositeFamilyFont(IDataBase* db, UID family, const ZelString& style);
+// In a composite font, for the glyph it gives the character: the
+// PostScript name of the component face that draws it (its component
+// dictionary's "fontname"), empty when no component's block holds it; and
+// that glyph's first character in the component face, 0 when none.
+std::string ComponentFaceNameOfChar(IZelFont& composite, uint32_t c);
+uint32_t ComponentCharOfChar(IZelFont& composite, uint32_t c);
 
 struct InstalledFace {
     ZelString family;
