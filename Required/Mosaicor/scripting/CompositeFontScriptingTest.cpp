@@ -342,6 +342,22 @@ TEST_F(CompositeFontScripting, PropertiesAreReadAndSetThroughTheEditCommand)
     ASSERT_EQ(m_driver.Get(kana, FourCC("font"), &v), kScriptNoError);
     ASSERT_EQ(v.GetString(&covered), kScriptNoError);
     EXPECT_EQ(covered.GetPlatformString(), first->GetFamilyName().GetPlatformString());
+
+    // An installed family the list lacks joins it in the same step, and
+    // leaves it on undo.
+    const ZelString mono("DejaVu Sans Mono");
+    ASSERT_EQ(families->GetFontFamilyUID(mono, 0), kInvalidUID);
+    const int32_t steps = cmds->GetUndoCount();
+    ASSERT_EQ(m_driver.Set(kana, FourCC("font"), ScriptData::String(mono)), kScriptNoError);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    const UID added = families->GetFontFamilyUID(mono, 0);
+    ASSERT_NE(added, kInvalidUID);
+    EXPECT_EQ(data->GetFontUID(), added);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(families->GetFontFamilyUID(mono, 0), kInvalidUID);
+    EXPECT_EQ(m_driver.Get(kana, FourCC("font"), &v), kScriptNoError);
+    ASSERT_EQ(v.GetString(&covered), kScriptNoError);
+    EXPECT_EQ(covered.GetPlatformString(), first->GetFamilyName().GetPlatformString());
 }
 
 // A new component takes the smallest number no component has as its name,
@@ -377,8 +393,8 @@ TEST_F(CompositeFontScripting, ANewComponentTakesTheFirstFreeNumber)
     EXPECT_EQ(m_driver.Set(last, FourCC("pnam"), ScriptData::String(ZelString("Yours"))), kScriptNoError);
     EXPECT_EQ(Name(last), "Yours");
     EXPECT_EQ(Count(font, FourCC("cfen")), 10);
-    EXPECT_EQ(cmds->GetUndoCount(), steps + 5) << "each new one and its properties, the rename";
-    for (int32_t i = 0; i < 5; ++i)
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 3) << "each new one with its properties, the rename";
+    for (int32_t i = 0; i < 3; ++i)
         ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_EQ(Count(font, FourCC("cfen")), 8);
 }
