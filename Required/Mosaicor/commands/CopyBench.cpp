@@ -7,16 +7,13 @@
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 runs.
 #include "Platform/Host/Program/HostParts.h"
-#include "Platform/Host/Text/StoryPart.h"
+#include "Required/Mosaicor/commands/BenchText.h"
 #include "Platform/Public/DataInterfaces.h"
-#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
-#include "Platform/Public/ITextAttrValues.h"
-#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -37,13 +34,6 @@ using Clock = std::chrono::steady_clock;
 bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 
 std::map<std::pair<int64_t, int64_t>, double> g_perCopy; // (command, runs) -> us per copy
-
-InterfacePtr<IZelUnknown> Family(IFontFamilyList* families, const char* name)
-{
-    InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, IID_IZELUNKNOWN)));
-    InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(name, 1));
-    return a;
-}
 
 // A session font of seven components, each on a family of its own.
 UID SessionFont(IDataBase* session)
@@ -81,22 +71,7 @@ void BM_CopyIntoADocument(benchmark::State& state)
     const UID workspace = InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
     // Made after the document, which would otherwise have its copy already.
     const UID source = SessionFont(session);
-    InterfacePtr<IFontFamilyList> families(db, workspace, IFontFamilyList::kDefaultIID);
-    AttributeBossList alpha, beta;
-    alpha.ApplyAttribute(Family(families, "Alpha"));
-    beta.ApplyAttribute(Family(families, "Beta"));
-    for (int32_t made = 0; made < runs; made += 1000) {
-        const UID story = host::NewStory(db);
-        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-        std::u16string text;
-        for (int32_t i = 0; i < 1000; ++i)
-            text += u"abc ";
-        model->Insert(0, WideString(text));
-        InterfacePtr<IAttributeStrand> chars(
-            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
-        for (int32_t i = 0; i < 1000; ++i)
-            chars->ApplyOverrides(i * 4, 4, i % 2 ? beta : alpha);
-    }
+    mosaicor::bench::FillRuns(db, runs);
     // The list is asked for again after each step: undo and redo put its
     // object back.
     auto named = [&] {
@@ -126,7 +101,6 @@ void BM_CopyIntoADocument(benchmark::State& state)
         state.SetIterationTime(seconds);
     }
     state.counters["runs"] = runs;
-    families = InterfacePtr<IFontFamilyList>();
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
     handler = InterfacePtr<IDocFileHandler>();
     host.ShutDown();

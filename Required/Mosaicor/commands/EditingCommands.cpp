@@ -27,13 +27,35 @@ void Announce(IDataBase* db, UID workspace, ClassID change, void* by)
         subject->Change(change, ZelIID(kCompositeFontProtocol), by);
 }
 
+// What the commands share: the database and workspace a command changes and
+// the font it made or changed, announced once done on the workspace's
+// subject under the command's class (nothing when nothing changed).
+class CompositeFontCmd : public Command {
+public:
+    CompositeFontCmd(IZelUnknown* boss, ClassID change) : Command(boss), m_change(change) {}
+
+protected:
+    void DoNotify() override
+    {
+        if (m_font != kInvalidUID)
+            Announce(m_db, m_workspace, m_change, this);
+    }
+
+    IDataBase* m_db = nullptr;
+    UID m_workspace = kInvalidUID;
+    UID m_font = kInvalidUID;
+
+private:
+    ClassID m_change;
+};
+
 // Creates a composite font in the workspace of the item list from the
 // command's description: its name and context, its components or those of
 // the font it is based on (the list's default entry when none). A name the
 // list has already changes nothing.
-class CCreateCompositeFontCmd final : public Command {
+class CCreateCompositeFontCmd final : public CompositeFontCmd {
 public:
-    explicit CCreateCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CCreateCompositeFontCmd(IZelUnknown* boss) : CompositeFontCmd(boss, kCreateCompositeFontCmdBoss) {}
 
 protected:
     void Do() override
@@ -49,10 +71,10 @@ protected:
             description->DeleteAllComponents();
             return;
         }
-        m_new = m_db->NewUID(kCompositeFontBoss);
-        InterfacePtr<ICompositeFontData> font(m_db, m_new, ICompositeFontData::kDefaultIID);
+        m_font = m_db->NewUID(kCompositeFontBoss);
+        InterfacePtr<ICompositeFontData> font(m_db, m_font, ICompositeFontData::kDefaultIID);
         if (!font) {
-            m_new = kInvalidUID;
+            m_font = kInvalidUID;
             return ErrorUtils::ZelSetGlobalErrorCode(1);
         }
         font->SetName(description->GetName());
@@ -75,21 +97,11 @@ protected:
             font->SetFlagA(0);
         }
         font->SetContext(nullptr);
-        list->AddStyle(m_new);
+        list->AddStyle(m_font);
         description->DeleteAllComponents();
-        SetItemList(UIDList(m_db, {m_new}));
-    }
-    void DoNotify() override
-    {
-        if (m_new != kInvalidUID)
-            Announce(m_db, m_workspace, kCreateCompositeFontCmdBoss, this);
+        SetItemList(UIDList(m_db, {m_font}));
     }
     ZelString* CreateName() override { return new ZelString("Create a composite font"); }
-
-private:
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-    UID m_new = kInvalidUID;
 };
 
 // The command's workspace (the item list's first) and the font its UID data
@@ -107,20 +119,20 @@ bool TakeTarget(ICommand& cmd, const UIDList* items, IDataBase*& db, UID& worksp
 
 // Replaces a font's name, based-on font and components by the command's
 // description; a font the list does not find by its name is left alone.
-class CEditCompositeFontCmd final : public Command {
+class CEditCompositeFontCmd final : public CompositeFontCmd {
 public:
-    explicit CEditCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CEditCompositeFontCmd(IZelUnknown* boss) : CompositeFontCmd(boss, kEditCompositeFontCmdBoss) {}
 
 protected:
     void Do() override
     {
         InterfacePtr<ICompositeFontData> description(this, ICompositeFontData::kDefaultIID);
-        if (!description || !TakeTarget(*this, GetItemList(), m_db, m_workspace, m_target))
+        if (!description || !TakeTarget(*this, GetItemList(), m_db, m_workspace, m_font))
             return;
         InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
-        InterfacePtr<ICompositeFontData> font(m_db, m_target, ICompositeFontData::kDefaultIID);
+        InterfacePtr<ICompositeFontData> font(m_db, m_font, ICompositeFontData::kDefaultIID);
         if (!list || !font || list->FindEntryByName(font->GetName()) == kInvalidUID) {
-            m_target = kInvalidUID;
+            m_font = kInvalidUID;
             description->DeleteAllComponents();
             return;
         }
@@ -149,56 +161,36 @@ protected:
         }
         description->DeleteAllComponents();
     }
-    void DoNotify() override
-    {
-        if (m_target != kInvalidUID)
-            Announce(m_db, m_workspace, kEditCompositeFontCmdBoss, this);
-    }
     ZelString* CreateName() override { return new ZelString("Edit a composite font"); }
-
-private:
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-    UID m_target = kInvalidUID;
 };
 
 // Deletes a font with its components; fonts based on it are based on none
 // from then on. The root entry is never deleted.
-class CDeleteCompositeFontCmd final : public Command {
+class CDeleteCompositeFontCmd final : public CompositeFontCmd {
 public:
-    explicit CDeleteCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CDeleteCompositeFontCmd(IZelUnknown* boss) : CompositeFontCmd(boss, kDeleteCompositeFontCmdBoss) {}
 
 protected:
     void Do() override
     {
-        if (!TakeTarget(*this, GetItemList(), m_db, m_workspace, m_target))
+        if (!TakeTarget(*this, GetItemList(), m_db, m_workspace, m_font))
             return;
         InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
-        InterfacePtr<ICompositeFontData> font(m_db, m_target, ICompositeFontData::kDefaultIID);
-        if (!list || !font || m_target == list->GetRootStyleUID() || list->GetStyleIndex(m_target) < 0) {
-            m_target = kInvalidUID;
+        InterfacePtr<ICompositeFontData> font(m_db, m_font, ICompositeFontData::kDefaultIID);
+        if (!list || !font || m_font == list->GetRootStyleUID() || list->GetStyleIndex(m_font) < 0) {
+            m_font = kInvalidUID;
             return;
         }
         for (int32_t i = 0; i < list->GetNumStyles(); ++i)
             if (InterfacePtr<ICompositeFontData> other{m_db, list->GetNthStyle(i), ICompositeFontData::kDefaultIID};
-                other && other->GetBasedOnUID() == m_target)
+                other && other->GetBasedOnUID() == m_font)
                 other->SetBasedOnUID(kInvalidUID);
         font->DeleteAllComponents();
-        list->RemoveStyle(m_target);
+        list->RemoveStyle(m_font);
         font = InterfacePtr<ICompositeFontData>();
-        m_db->DeleteUID(m_target);
-    }
-    void DoNotify() override
-    {
-        if (m_target != kInvalidUID)
-            Announce(m_db, m_workspace, kDeleteCompositeFontCmdBoss, this);
+        m_db->DeleteUID(m_font);
     }
     ZelString* CreateName() override { return new ZelString("Delete a composite font"); }
-
-private:
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-    UID m_target = kInvalidUID;
 };
 
 // The source font a command's UID data names (in its own database); null
@@ -213,101 +205,101 @@ ICompositeFontData* QuerySource(ICommand& cmd, IDataBase*& sourceDB)
     return static_cast<ICompositeFontData*>(sourceDB->Instantiate(source.GetUID(), ICompositeFontData::kDefaultIID));
 }
 
-// Copies a font of another database (the UID data's) into the list of the
-// item list's workspace: its name, components and flag A, based on the
-// list's default entry, each component on the target's own family of the
-// same name. A name the list has already changes nothing, as for create.
-class CCopyCompositeFontCmd final : public Command {
+// The commands that copy a font of another database (the UID data's) into
+// a workspace's list: the copy, made by the command's own way, is based on
+// the list's default entry, each of its components on the workspace's own
+// family of the same name, and becomes the item list. A name the list has
+// already changes nothing.
+class CopyIntoListCmd : public CompositeFontCmd {
 public:
-    explicit CCopyCompositeFontCmd(IZelUnknown* boss) : Command(boss) {}
+    using CompositeFontCmd::CompositeFontCmd;
 
 protected:
+    // The workspace the item list names; false when there is none.
+    virtual bool TakeWorkspace(const UIDList& items) = 0;
+    // The copy of source in m_db; kInvalidUID when it cannot be made.
+    virtual UID MakeCopy(ICompositeFontData& source, IDataBase* sourceDB) = 0;
+
     void Do() override
     {
         const UIDList* items = GetItemList();
         IDataBase* sourceDB = nullptr;
         InterfacePtr<ICompositeFontData> source(QuerySource(*this, sourceDB));
-        if (!items || items->Length() < 1 || !items->GetDataBase() || !source)
+        if (!items || !items->GetDataBase() || !source || !TakeWorkspace(*items))
             return;
-        m_db = items->GetDataBase();
-        m_workspace = (*items)[0];
         InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
         InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
         if (!list || !families || list->FindEntryByName(source->GetName()) != kInvalidUID)
             return;
+        const UID made = MakeCopy(*source, sourceDB);
+        InterfacePtr<ICompositeFontData> font(m_db, made, ICompositeFontData::kDefaultIID);
+        if (!font)
+            return ErrorUtils::ZelSetGlobalErrorCode(1);
+        font->SetBasedOnUID(list->GetDefaultStyleUID());
+        BindFamiliesByName(*font, *source, sourceDB, *families);
+        list->AddStyle(made);
+        m_font = made;
+        SetItemList(UIDList(m_db, {m_font}));
+    }
+};
+
+// The copy command: the item list names the target workspace; the copy is
+// a new font of the source's name, components and flag A.
+class CCopyCompositeFontCmd final : public CopyIntoListCmd {
+public:
+    explicit CCopyCompositeFontCmd(IZelUnknown* boss) : CopyIntoListCmd(boss, kCopyCompositeFontCmdBoss) {}
+
+protected:
+    bool TakeWorkspace(const UIDList& items) override
+    {
+        if (items.Length() < 1)
+            return false;
+        m_db = items.GetDataBase();
+        m_workspace = items[0];
+        return true;
+    }
+    UID MakeCopy(ICompositeFontData& source, IDataBase*) override
+    {
         const UID made = m_db->NewUID(kCompositeFontBoss);
         InterfacePtr<ICompositeFontData> font(m_db, made, ICompositeFontData::kDefaultIID);
         if (!font)
-            return ErrorUtils::ZelSetGlobalErrorCode(1);
-        font->SetName(source->GetName());
-        font->SetBasedOnUID(list->GetDefaultStyleUID());
-        font->CopyComponentsFrom(source.get());
-        BindFamiliesByName(*font, *source, sourceDB, *families);
-        font->SetFlagA(source->GetFlagA());
-        list->AddStyle(made);
-        m_new = made;
-        SetItemList(UIDList(m_db, {m_new}));
+            return kInvalidUID;
+        font->SetName(source.GetName());
+        font->CopyComponentsFrom(&source);
+        font->SetFlagA(source.GetFlagA());
+        return made;
     }
-    void DoNotify() override
-    {
-        if (m_new != kInvalidUID)
-            Announce(m_db, m_workspace, kCopyCompositeFontCmdBoss, this);
-    }
-
-private:
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-    UID m_new = kInvalidUID;
 };
 
-// Copies a font of another database (the UID data's) into the list of the
-// document whose database the item list names, through the host's object
-// copy: the copy brings its components along but neither the families nor
-// the font it is based on (the list's default entry then), and each
-// component takes the document's own family of the same name. A name the
-// list has already changes nothing. The item list becomes the copy.
-class CAddCompositeFontToDocumentCmd final : public Command {
+// The add-to-document command: the item list names the document's
+// database; the copy is the host's object copy of the source, which brings
+// its components along but neither its families nor the font it is based
+// on (weak references).
+class CAddCompositeFontToDocumentCmd final : public CopyIntoListCmd {
 public:
-    explicit CAddCompositeFontToDocumentCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CAddCompositeFontToDocumentCmd(IZelUnknown* boss)
+        : CopyIntoListCmd(boss, kAddCompositeFontToDocumentCmdBoss)
+    {
+    }
 
 protected:
-    void Do() override
+    bool TakeWorkspace(const UIDList& items) override
     {
-        const UIDList* items = GetItemList();
-        IDataBase* sourceDB = nullptr;
-        InterfacePtr<ICompositeFontData> source(QuerySource(*this, sourceDB));
-        m_db = items ? items->GetDataBase() : nullptr;
-        InterfacePtr<IDocument> doc(m_db, m_db ? m_db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
-        if (!doc || !source || sourceDB == m_db)
-            return;
+        m_db = items.GetDataBase();
+        InterfacePtr<IDocument> doc(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+        if (!doc)
+            return false;
         m_workspace = doc->GetDocWorkSpace();
-        InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
-        InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
-        Utils<IObjectCopyUtils> copier;
-        if (!list || !families || !copier || list->FindEntryByName(source->GetName()) != kInvalidUID)
-            return;
-        UID made = kInvalidUID;
-        if (!copier->CopyObject(&made, UIDRef(sourceDB, ::GetUID(source.get())), m_db, 0) || made == kInvalidUID)
-            return ErrorUtils::ZelSetGlobalErrorCode(1);
-        InterfacePtr<ICompositeFontData> font(m_db, made, ICompositeFontData::kDefaultIID);
-        if (!font)
-            return ErrorUtils::ZelSetGlobalErrorCode(1);
-        font->SetBasedOnUID(list->GetDefaultStyleUID());
-        BindFamiliesByName(*font, *source, sourceDB, *families);
-        list->AddStyle(made);
-        m_new = made;
-        SetItemList(UIDList(m_db, {m_new}));
+        return true;
     }
-    void DoNotify() override
+    UID MakeCopy(ICompositeFontData& source, IDataBase* sourceDB) override
     {
-        if (m_new != kInvalidUID)
-            Announce(m_db, m_workspace, kAddCompositeFontToDocumentCmdBoss, this);
+        Utils<IObjectCopyUtils> copier;
+        UID made = kInvalidUID;
+        if (sourceDB == m_db || !copier || !copier->CopyObject(&made, UIDRef(sourceDB, ::GetUID(&source)), m_db, 0))
+            return kInvalidUID;
+        return made;
     }
-
-private:
-    IDataBase* m_db = nullptr;
-    UID m_workspace = kInvalidUID;
-    UID m_new = kInvalidUID;
 };
 
 } // namespace
