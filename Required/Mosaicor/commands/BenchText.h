@@ -1,5 +1,6 @@
-// The text of the benchmarks' documents: stories of 1,000 words each, the
-// words set in the families "Alpha" and "Beta" in turn, one run a word.
+// What the benchmarks share: their documents' text (stories of 1,000 words
+// each, the words set in the families "Alpha" and "Beta" in turn, one run a
+// word) and their main, which prints a table of figures after the runs.
 #pragma once
 
 #include "Platform/Host/Text/StoryPart.h"
@@ -10,6 +11,8 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -43,6 +46,16 @@ inline void FillRuns(IDataBase* db, int32_t runs)
         for (int32_t i = 0; i < 1000; ++i)
             chars->ApplyOverrides(i * 4, 4, i % 2 ? beta : alpha);
     }
+}
+
+// Runs the benchmarks the command line names, then prints the figures.
+inline int RunThenPrint(int argc, char** argv, void (*printFigures)())
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printFigures();
+    return 0;
 }
 
 } // namespace mosaicor::bench

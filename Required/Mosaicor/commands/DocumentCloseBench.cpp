@@ -131,11 +131,4 @@ void PrintFigures()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
-}
+int main(int argc, char** argv) { return mosaicor::bench::RunThenPrint(argc, argv, PrintFigures); }
