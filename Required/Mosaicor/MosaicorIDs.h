@@ -41,6 +41,8 @@ constexpr uint32_t kCompositeFontOpenObserverIID = 0xcb07;
 constexpr ImplementationID kCreateCompositeFontCmdImpl{0xcb40};
 constexpr ImplementationID kEditCompositeFontCmdImpl{0xcb41};
 constexpr ImplementationID kDeleteCompositeFontCmdImpl{0xcb42};
+constexpr ImplementationID kCopyCompositeFontCmdImpl{0xcb49};
+constexpr ImplementationID kAddCompositeFontToDocumentCmdImpl{0xcb4a};
 
 // The font-file commands' implementations.
 constexpr ImplementationID kWriteCompositeFontFileCmdImpl{0xcb43};

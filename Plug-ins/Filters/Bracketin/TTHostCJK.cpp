@@ -5,23 +5,19 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
-#include "Platform/Win32/System.h"
 
-#include <chrono>
-#include <thread>
 
 namespace bracketin {
 
 namespace {
 
-// The font manager's wait after a composite font is announced: 200 ticks of
-// 1/60 second, polled every 20 ms.
-constexpr uint64_t kFontWaitTicks = 200;
-constexpr double kMillisecondsPerTick = 16.6667;
-constexpr auto kFontPoll = std::chrono::milliseconds(20);
+// The font manager's wait after a composite font is announced: at most 200
+// ticks of 1/60 second on the host's clock.
+constexpr int32_t kFontWaitTicks = 200;
 
 ZelIID ListIID(TTCJKResources::Kind kind)
 {
@@ -45,8 +41,6 @@ std::u32string CodePoints(const std::u16string& text)
     }
     return out;
 }
-
-uint64_t Ticks() { return uint64_t(double(win32::GetTickCount64()) / kMillisecondsPerTick); }
 
 template <class Data>
 InterfacePtr<Data> DataOf(ICommand* cmd)
@@ -234,13 +228,10 @@ void TTHostCJK::SetCompositeFont(UID font, const std::vector<TTCompositeFontEntr
         if (cmds->ProcessCommand(cmd) != 0)
             ErrorUtils::ZelSetGlobalErrorCode(0);
     }
-    if (fonts) {
-        // The placeholder font reaches the font list when the manager has
-        // seen it; a host without such a change stops waiting after 200 ticks.
-        const uint64_t start = Ticks();
-        while (fonts->GetFontListState(1) == before && Ticks() - start < kFontWaitTicks)
-            std::this_thread::sleep_for(kFontPoll);
-    }
+    // The font reaches the font list when the manager has seen it; a host
+    // without such a change stops waiting after 200 ticks.
+    if (InterfacePtr<IFontFolderService> folder{m_host, IFontFolderService::kDefaultIID}; folder && fonts)
+        (void)folder->WaitForFontList(before, kFontWaitTicks, 1);
     if (InterfacePtr<IFontMenuService> menus{m_host, IFontMenuService::kDefaultIID}) {
         menus->RefreshFontMenus();
         menus->UpdateFontMenus(0);

@@ -7,6 +7,7 @@
 
 #include "Platform/Host/Model/PlugInHost.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Md/Clock.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICJKTables.h"
@@ -20,23 +21,17 @@
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
-#include "Platform/Win32/System.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
 #include <algorithm>
 #include <map>
 
 namespace bracketin {
 namespace {
-
-// The font manager's wait runs on a clock that moves 100 ms a reading.
-std::atomic<uint64_t> gClock{0};
-uint64_t FastClock() { return gClock += 100; }
 
 class TTHostCJKTest : public ::testing::Test {
 protected:
@@ -46,7 +41,8 @@ protected:
         // Composite fonts get their files in the application folder's
         // "Fonts": the test's own, never the program's.
         setenv("VELTRANE_APP_FOLDER", m_folder.Path().c_str(), 1);
-        win32::SetTickSource(FastClock);
+        // The font manager's wait runs on a clock that moves 100 ms a poll.
+        md::SetClock(&m_clock);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
         const host::LoadResult orientyl = m_host.LoadPlugIn(ORIENTYL_MODULE);
         ASSERT_TRUE(orientyl.ok) << orientyl.error;
@@ -63,7 +59,7 @@ protected:
         InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
         handler->Close(m_document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
         m_host.ShutDown();
-        win32::SetTickSource(nullptr);
+        md::SetClock(nullptr);
         unsetenv("VELTRANE_APP_FOLDER");
         unsetenv("VELTRANE_WORKSPACE");
     }
@@ -105,6 +101,7 @@ protected:
     }
 
     win32::TempFolder m_folder;
+    md::TestClock m_clock{1000, 100};
     host::PlugInHost m_host;
     UIDRef m_document;
     IDataBase* m_db = nullptr;

@@ -210,5 +210,34 @@ TEST_F(CompositeFontStartup, AStartWritesTheSessionsFontsIntoAnEmptiedFolderAndT
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{".kept", "sub"}));
 }
 
+// A session made afresh builds its template on the manager's default fonts
+// before any document takes it: the CJK test face on the four CJK classes,
+// the roman default (no candidate installed: the first font group's first
+// face) on the other two, each in its font's own style, a regular one.
+TEST_F(CompositeFontStartup, ANewSessionsTemplateIsOnTheManagersDefaultFonts)
+{
+    ASSERT_TRUE(gTestFontHome.Ok());
+    Session session;
+    ASSERT_TRUE(session.db);
+    const UID workspace = session.db->GetRootUID();
+    InterfacePtr<ICompositeFontList> list(session.db, workspace, ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> root(session.db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->CountComponents(), 6);
+    auto manager = ManagerOf(session.db, workspace);
+    InterfacePtr<IFontMgr> fonts(session.host.HostObject(), IFontMgr::kDefaultIID);
+    InterfacePtr<IZelFont> roman(fonts->QueryFont(manager->GetDefaultRomanFontName()));
+    ASSERT_TRUE(roman);
+    InterfacePtr<IFontFamilyList> families(session.db, workspace, IFontFamilyList::kDefaultIID);
+    const UID romanFamily = families->GetFontFamilyUID(roman->GetFamilyName(), 0);
+    ASSERT_NE(romanFamily, families->GetDefaultFamilyUID()) << "the case shows nothing where the two agree";
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        InterfacePtr<ICompositeFontComponent> c(root->QueryComponent(i));
+        EXPECT_EQ(c->GetFontUID(), i < 4 ? families->GetFontFamilyUID(ZelString("Ryumin"), 0) : romanFamily);
+        EXPECT_EQ(c->GetStyleName(), i < 4 ? ZelString("Light") : roman->GetStyleName());
+    }
+}
+
 } // namespace
 } // namespace mosaicor::test

@@ -8,16 +8,13 @@
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 runs.
 #include "Platform/Host/Program/HostParts.h"
-#include "Platform/Host/Text/StoryPart.h"
+#include "Required/Mosaicor/commands/BenchText.h"
 #include "Platform/Md/Clock.h"
-#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
-#include "Platform/Public/ITextAttrValues.h"
-#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -40,13 +37,6 @@ using Clock = std::chrono::steady_clock;
 bool Smoke() { return std::getenv("VELTRANE_BENCH_SMOKE") != nullptr; }
 
 std::map<std::pair<int32_t, int32_t>, double> g_perRun; // (fonts, runs) -> us per run
-
-InterfacePtr<IZelUnknown> Family(IFontFamilyList* families, const char* name)
-{
-    InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, IID_IZELUNKNOWN)));
-    InterfacePtr<ITextAttrUID>(a, ITextAttrUID::kDefaultIID)->Set(families->GetFontFamilyUID(name, 1));
-    return a;
-}
 
 UID WorkspaceOf(IDataBase* db) { return InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace(); }
 
@@ -97,22 +87,7 @@ void BM_CloseBesideADocument(benchmark::State& state)
     UIDRef other;
     handler->New(&other);
     IDataBase* db = other.GetDataBase();
-    InterfacePtr<IFontFamilyList> families(db, WorkspaceOf(db), IFontFamilyList::kDefaultIID);
-    AttributeBossList alpha, beta;
-    alpha.ApplyAttribute(Family(families, "Alpha"));
-    beta.ApplyAttribute(Family(families, "Beta"));
-    for (int32_t made = 0; made < runs; made += 1000) {
-        const UID story = host::NewStory(db);
-        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-        std::u16string text;
-        for (int32_t i = 0; i < 1000; ++i)
-            text += u"abc ";
-        model->Insert(0, WideString(text));
-        InterfacePtr<IAttributeStrand> chars(
-            static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
-        for (int32_t i = 0; i < 1000; ++i)
-            chars->ApplyOverrides(i * 4, 4, i % 2 ? beta : alpha);
-    }
+    mosaicor::bench::FillRuns(db, runs);
     const std::filesystem::path files = std::filesystem::path(folder.Path()) / "Fonts" / "CompositeFont";
     for (auto _ : state) {
         IDataBase* closing = DocumentWithFonts(*handler, fonts);
@@ -127,7 +102,6 @@ void BM_CloseBesideADocument(benchmark::State& state)
         state.SetIterationTime(std::chrono::duration<double>(b - a).count());
     }
     state.counters["runs"] = runs;
-    families = InterfacePtr<IFontFamilyList>();
     handler->Close(other, IDocFileHandler::kSuppressUI, kFalse, kTrue);
     handler = InterfacePtr<IDocFileHandler>();
     host.ShutDown();
@@ -157,11 +131,4 @@ void PrintFigures()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintFigures();
-    return 0;
-}
+int main(int argc, char** argv) { return mosaicor::bench::RunThenPrint(argc, argv, PrintFigures); }

@@ -37,6 +37,7 @@
 #include "PluginFrame/PlugIn.h"
 #include "Required/Mosaicor/MosaicorIDs.h"
 #include "Required/Mosaicor/commands/FontFolder.h"
+#include "Required/Mosaicor/model/FontNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -323,13 +324,7 @@ void CopyDefinitionInto(ICompositeFontData& to, ICompositeFontData& from, IDataB
         return;
     toDB->BeginTransaction("Composite font of the session");
     to.CopyComponentsFrom(&from);
-    for (int32_t k = 0; k < to.CountComponents(); ++k) {
-        InterfacePtr<ICompositeFontComponent> c(to.QueryComponent(k));
-        if (!c)
-            continue;
-        InterfacePtr<IFontFamily> family(fromDB, c->GetFontUID(), IFontFamily::kDefaultIID);
-        c->SetFontUID(family ? families->GetFontFamilyUID(family->GetFamilyName(), 1) : kInvalidUID);
-    }
+    BindFamiliesByName(to, from, fromDB, *families);
     toDB->EndTransaction();
 }
 
@@ -440,22 +435,21 @@ private:
                                                      ICompositeFontList::kDefaultIID);
         if (!list || !sessionList)
             return;
+        Utils<ICmdUtils> cmds;
         for (const UID uid : FontsOf(*sessionList)) {
             InterfacePtr<ICompositeFontData> from(sessionDB, uid, ICompositeFontData::kDefaultIID);
-            if (!from || list->FindEntryByName(from->GetName()) != kInvalidUID)
+            InterfacePtr<ICommand> add(cmds ? cmds->CreateCommand(kAddCompositeFontToDocumentCmdBoss) : nullptr);
+            InterfacePtr<IUIDData> source(add, IUIDData::kDefaultIID);
+            if (!from || !source || list->FindEntryByName(from->GetName()) != kInvalidUID)
                 continue;
-            db->BeginTransaction("Composite font of the session");
-            const UID made = db->NewUID(kCompositeFontBoss);
-            InterfacePtr<ICompositeFontData> to(db, made, ICompositeFontData::kDefaultIID);
-            if (to) {
-                to->SetName(from->GetName());
-                to->SetStyleName(from->GetStyleName());
-                to->SetBasedOnUID(list->GetDefaultStyleUID());
-                CopyDefinitionInto(*to, *from, sessionDB, db, doc.GetDocWorkSpace());
-                to->SetFlagA(from->GetFlagA());
-                list->AddStyle(made);
+            source->Set(UIDRef(sessionDB, uid));
+            add->SetItemList(UIDList(db, {db->GetRootUID()}));
+            if (cmds->ProcessCommand(add) != 0) {
+                ErrorUtils::ZelSetGlobalErrorCode(0);
+                continue;
             }
-            db->EndTransaction();
+            if (InterfacePtr<ICompositeFontData> to{db, list->FindEntryByName(from->GetName()), ICompositeFontData::kDefaultIID})
+                to->SetFlagA(from->GetFlagA());
         }
         mosaicor::CopySessionTemplate(doc, *list);
     }

@@ -256,3 +256,96 @@ TEST_F(EditingCommands, AnEditRenamesAndReplacesTheComponentsUndoneAndRedone)
 
 } // namespace
 } // namespace mosaicor::test
+
+namespace mosaicor::test {
+namespace {
+
+// A session font copied into the document by either command: its name,
+// components and flag A, based on the document's default entry, every
+// component on the document's own family of that name. Nothing else comes
+// along (no family object beside the list's, not the session font it is
+// based on); undo and redo take it out and put it back; a name the document
+// has already changes nothing.
+TEST_F(EditingCommands, CopiesFromTheSessionLandOnTheDocumentsOwnFamilies)
+{
+    IDataBase* session = InterfacePtr<ISession>(m_host.HostObject(), ISession::kDefaultIID)->GetWorkspaceDataBase();
+    const UID sessionWorkspace = session->GetRootUID();
+    InterfacePtr<ICompositeFontList> sessionList(session, sessionWorkspace, ICompositeFontList::kDefaultIID);
+    auto create = [&](const char* name, UID basedOn) {
+        return RunOn(kCreateCompositeFontCmdBoss, session, sessionWorkspace, kInvalidUID, [&](ICompositeFontData* d) {
+            d->SetName(ZelString(name));
+            d->SetBasedOnUID(basedOn);
+        });
+    };
+    ASSERT_EQ(create("Base", kInvalidUID), 0);
+    ASSERT_EQ(create("Sess", sessionList->FindEntryByName(ZelString("Base"))), 0);
+    const UID source = sessionList->FindEntryByName(ZelString("Sess"));
+    InterfacePtr<ICompositeFontData> from(session, source, ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(from);
+    from->SetFlagA(1);
+    InterfacePtr<IFontFamilyList> sessionFamilies(session, sessionWorkspace, IFontFamilyList::kDefaultIID);
+    InterfacePtr<ICompositeFontComponent> roman(from->QueryComponent(4));
+    roman->SetFontUID(sessionFamilies->GetFontFamilyUID(ZelString("Session Only Sans"), 1));
+    roman->SetSize(70);
+    InterfacePtr<ICompositeFontComponent>(from->QueryComponent(5))->SetFontUID(kInvalidUID);
+
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    const struct {
+        const char* name;
+        ClassID command;
+        UIDList items;
+    } cases[] = {
+        {"copy", kCopyCompositeFontCmdBoss, UIDList(m_db, {m_workspace})},
+        {"add to document", kAddCompositeFontToDocumentCmdBoss, UIDList(m_db, {m_db->GetRootUID()})},
+    };
+    Utils<ICmdUtils> cmds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t objects = m_db->CountUIDs();
+        const int32_t familyCount = families->CountFamilies();
+        const int32_t entries = List()->GetNumStyles();
+        auto run = [&] {
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(c.command));
+            ASSERT_TRUE(cmd);
+            InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(session, source));
+            cmd->SetItemList(c.items);
+            ASSERT_EQ(cmds->ProcessCommand(cmd), 0);
+        };
+        run();
+        auto check = [&] {
+            auto copy = Font("Sess");
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(copy->GetFlagA(), 1);
+            EXPECT_EQ(copy->GetBasedOnUID(), List()->GetDefaultStyleUID());
+            ASSERT_EQ(copy->CountComponents(), 6);
+            for (int32_t k = 0; k < 6; ++k) {
+                SCOPED_TRACE(k);
+                InterfacePtr<ICompositeFontComponent> to(copy->QueryComponent(k)), was(from->QueryComponent(k));
+                InterfacePtr<IFontFamily> sourceFamily(session, was->GetFontUID(), IFontFamily::kDefaultIID);
+                EXPECT_EQ(to->GetFontUID(), sourceFamily ? families->GetFontFamilyUID(sourceFamily->GetFamilyName(), 0)
+                                                         : kInvalidUID);
+                EXPECT_EQ(to->GetRanges(), was->GetRanges());
+            }
+            EXPECT_NE(InterfacePtr<ICompositeFontComponent>(copy->QueryComponent(4))->GetFontUID(), kInvalidUID);
+            EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(copy->QueryComponent(4))->GetSize(), 70);
+            EXPECT_EQ(families->CountFamilies(), familyCount + 1) << "\"Session Only Sans\" joins the list";
+            EXPECT_EQ(m_db->CountUIDs(), objects + 7 + 1) << "the font, its components and the new family only";
+            EXPECT_EQ(List()->GetNumStyles(), entries + 1);
+        };
+        check();
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(List()->FindEntryByName(ZelString("Sess")), kInvalidUID);
+        EXPECT_EQ(m_db->CountUIDs(), objects);
+        ASSERT_EQ(cmds->Redo(), 0);
+        check();
+        const int32_t steps = cmds->GetUndoCount();
+        run();
+        EXPECT_EQ(m_db->CountUIDs(), objects + 8) << "a taken name changes nothing";
+        while (cmds->GetUndoCount() >= steps)
+            ASSERT_EQ(cmds->Undo(), 0);
+        ASSERT_EQ(List()->FindEntryByName(ZelString("Sess")), kInvalidUID);
+    }
+}
+
+} // namespace
+} // namespace mosaicor::test

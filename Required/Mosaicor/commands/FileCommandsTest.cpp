@@ -36,9 +36,26 @@ TEST_F(FileCommands, AWrittenFontIsAFileTheFontEngineListsAndReadsBackEqual)
             << suffix;
     EXPECT_EQ(roman->GetFontUID(), romanFamily);
     InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    // Set in the composite font's group, a component takes the name of the
+    // composite font's component face that draws its first code, and each
+    // range the character that face gives the glyph of the range's first
+    // code; on an installed family the ranges stand.
+    roman->ClearRanges();
+    roman->AddRange(0x41, 0x5a, 0x61, -1);
+    const std::vector<CompositeFontRange> asSet{{0x41, 0x5a, 0x61, -1}};
+    EXPECT_EQ(roman->GetResolvedRanges(nullptr), asSet);
     roman->SetFontUID(families->GetFontFamilyUID(listed->GetFamilyName(), 1));
-    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString()) << "a composite font's group is no face";
+    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString("DejaVuSans"));
+    EXPECT_EQ(font->GetComponentFontName(1, 1), ZelString("DejaVuSans-UniJIS-UCS2-H"));
+    EXPECT_EQ(roman->GetResolvedRanges(nullptr), (std::vector<CompositeFontRange>{{0x41, 0x5a, 0x41, -1}}));
+    roman->ClearRanges();
+    roman->AddRange(0x3042, 0x3042, 0x3042, -1);
+    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString("NotoSansCJKjp-Regular")) << "the Kanji class draws it";
+    roman->ClearRanges();
+    EXPECT_EQ(font->GetComponentFontName(1, 0), ZelString()) << "no code, no face";
     roman->SetFontUID(romanFamily);
+    roman->AddRange(0x41, 0x5a, 0x61, -1);
+    EXPECT_EQ(roman->GetResolvedRanges(nullptr), asSet);
 
     // A composite font that takes an installed face's PostScript name hides
     // the face from the manager's query; components still bind to the face.

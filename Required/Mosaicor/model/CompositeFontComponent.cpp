@@ -6,6 +6,7 @@
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -97,12 +98,23 @@ public:
     int16_t GetPrimary() override { return m_primary; }
     void SetRanges(const std::vector<CompositeFontRange>& ranges) override { Set(m_ranges, ranges); }
     std::vector<CompositeFontRange> GetRanges() override { return m_ranges; }
-    std::vector<CompositeFontRange> GetResolvedRanges(IZelUnknown*) override
+    // A component set in a composite font of the font folder (technology
+    // 4) maps each range to the character that font's component face gives
+    // the glyph of the range's first code; other ranges stand. The family
+    // is the context's database's (else the component's own).
+    std::vector<CompositeFontRange> GetResolvedRanges(IZelUnknown* context) override
     {
-        // A component whose font is itself a composite font (technology 4)
-        // takes its targets from that font's own components; the font
-        // manager does not load such fonts yet, so the ranges stand.
-        return m_ranges;
+        std::vector<CompositeFontRange> ranges = m_ranges;
+        if (m_font == kInvalidUID)
+            return ranges;
+        IDataBase* db = context ? ::GetDataBase(context) : nullptr;
+        InterfacePtr<IZelFont> composite(QueryCompositeFamilyFont(db ? db : ::GetDataBase(this), m_font, m_style));
+        if (!composite)
+            return ranges;
+        for (CompositeFontRange& r : ranges)
+            if (const uint32_t c = ComponentCharOfChar(*composite, r.first); c > 0 && c <= 0xffff)
+                r.target = uint16_t(c);
+        return ranges;
     }
     void ConvertLegacyRanges() override
     {
@@ -171,11 +183,14 @@ public:
     }
     // name, font reference, style, size, baseline, scales, primary, int16
     // range count and the ranges, four int16 switches. A count the stream
-    // cannot hold fails the read.
+    // cannot hold fails the read. The family belongs to the workspace's
+    // font list, not to the component: a copy into another database names
+    // none (the copier binds the family there by name) and never carries a
+    // family object along.
     void ReadWrite(IZelStream* s, ImplementationID) override
     {
         s->XferString(m_name);
-        s->XferReference(m_font);
+        s->XferWeakReference(m_font);
         s->XferString(m_style);
         s->XferReal(m_size);
         s->XferReal(m_baseline);

@@ -8,6 +8,7 @@
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -228,6 +229,14 @@ public:
         if (script < 0 || (index == 0 && script == 0))
             return {};
         std::string name = FacePostScriptName(db, c->GetFontUID(), c->GetStyleName()).GetPlatformString();
+        // A component set in a composite font of the font folder is named
+        // after that font's component that draws its first character.
+        if (name.empty())
+            if (InterfacePtr<IZelFont> composite{QueryCompositeFamilyFont(db, c->GetFontUID(), c->GetStyleName())}) {
+                const std::vector<CompositeFontRange> ranges = c->GetRanges();
+                if (!ranges.empty())
+                    name = ComponentFaceNameOfChar(*composite, ranges.front().first);
+            }
         // Only a PostScript name token goes into a resource: anything else
         // (a "<" among them) counts as no name.
         if (!IsPostScriptNameToken(name))
@@ -305,11 +314,13 @@ public:
     // based-on reference; name, style, reserved text, PostScript name, file
     // name; flagA (boolean), flagB (int16, always written as 1); int16 user
     // and component counts; the user names; the components as owned
-    // references. Counts the stream cannot hold fail the read.
+    // references. Counts the stream cannot hold fail the read. The font it
+    // is based on is another entry of the list, which a copy of this one
+    // does not bring along.
     void ReadWrite(IZelStream* s, ImplementationID) override
     {
         const bool reading = s->IsReading();
-        s->XferReference(m_basedOn);
+        s->XferWeakReference(m_basedOn);
         for (ZelString* text : {&m_name, &m_style, &m_reserved, &m_postScriptName, &m_fileName})
             s->XferString(*text);
         bool16 flagA = m_flagA != 0;

@@ -5,12 +5,15 @@
 // installed face here).
 #pragma once
 
+#include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ZelString.h"
 
 #include <string>
 #include <string_view>
+
+class IZelFont;
 
 namespace mosaicor {
 
@@ -36,6 +39,23 @@ int32_t FamilyScript(IDataBase* db, UID family);
 // The font-family list (0x3e04) of the workspace whose database db is (a
 // document's or the session's), one reference; null without one.
 IFontFamilyList* QueryFamilyList(IDataBase* db);
+
+// Component k of `to` takes the family of `families` named as component k
+// of `from` (a font of fromDB) names its own, the family added to the list
+// when missing; a component of `from` without a family gets none. So no
+// family UID of one database reaches another.
+void BindFamiliesByName(ICompositeFontData& to, ICompositeFontData& from, IDataBase* fromDB, IFontFamilyList& families);
+
+// The composite font of the font folder (technology 4, one reference) that
+// a family of db stands for in that style: the family is the font's group;
+// null for an installed family, an unknown one or another font.
+IZelFont* QueryCompositeFamilyFont(IDataBase* db, UID family, const ZelString& style);
+// In a composite font, for the glyph it gives the character: the
+// PostScript name of the component face that draws it (its component
+// dictionary's "fontname"), empty when no component's block holds it; and
+// that glyph's first character in the component face, 0 when none.
+std::string ComponentFaceNameOfChar(IZelFont& composite, uint32_t c);
+uint32_t ComponentCharOfChar(IZelFont& composite, uint32_t c);
 
 struct InstalledFace {
     ZelString family;

@@ -516,6 +516,7 @@ public:
         table.Collection(kComponentsCollection, kComponentType, {kFontType});
         table.Event(kFontType, kCount);
         table.Event(kFontType, kCreate);
+        table.Event(kComponentType, kDelete);
         for (ScriptID p : {kName, kFamily, kStyle, kSize, kBaseline, kHorizontalScale, kVerticalScale, kCovered})
             table.Property({kComponentType}, p, true);
     }
@@ -578,6 +579,8 @@ public:
 
     int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
     {
+        if (event == kDelete && target && target->GetObjectType() == kComponentType)
+            return Delete(target);
         if ((event != kCount && event != kCreate) || !data || !target)
             return RepresentScriptProvider::HandleEvent(event, data, target);
         const UIDRef ref = target->GetObjectRef();
@@ -596,7 +599,12 @@ public:
             if (!taken)
                 break;
         }
+        // The new component and its creation properties are one step.
         const Workspace w = WorkspaceOf(ref.GetDataBase());
+        Utils<ICmdUtils> cmds;
+        ICommandSequence* seq = cmds ? cmds->BeginCommandSequence() : nullptr;
+        if (!seq)
+            return kScriptFailure;
         int32_t result = RunEdit(w, font.get(), [&](ICompositeFontData* description) {
             InterfacePtr<ICompositeFontComponent> c(description->AddNewComponent());
             if (!c)
@@ -606,16 +614,20 @@ public:
             c->SetName(ZelString(std::to_string(n)), kFalse);
             return true;
         });
-        if (result != kScriptNoError)
-            return result;
-        InterfacePtr<IScript> made = ScriptOf(ref.GetDataBase(), font->GetComponentUID(font->CountComponents() - 1));
-        if (!made)
-            return kScriptFailure;
+        InterfacePtr<IScript> made =
+            result == kScriptNoError ? ScriptOf(ref.GetDataBase(), font->GetComponentUID(font->CountComponents() - 1))
+                                     : InterfacePtr<IScript>();
+        if (!made) {
+            cmds->AbortCommandSequence(seq);
+            return result != kScriptNoError ? result : kScriptFailure;
+        }
         if (!data->GetPropertiesRecord().empty()) {
             Utils<IScriptUtils> utils;
             if (utils)
                 (void)utils->ApplyProperties(data->GetPropertiesRecord(), made, kComponentType);
         }
+        if ((result = cmds->EndCommandSequence(seq)) != kScriptNoError)
+            return result;
         data->AppendReturnData(target, event, ScriptData::Object(made));
         return kScriptNoError;
     }
@@ -635,6 +647,23 @@ public:
     }
 
 private:
+    // Takes a user's class out of the font that holds it, as one step: its
+    // object goes, the other components keep theirs (and their script
+    // objects). A predefined class is never taken out (the codes it covers
+    // would fall to no class), nor a component no font of the workspace
+    // holds: 1.
+    static int32_t Delete(IScript* target)
+    {
+        Target t;
+        if (!TargetOf(target, t) || t.component->GetPrimary() != 0)
+            return kScriptFailure;
+        t.component = InterfacePtr<ICompositeFontComponent>();
+        t.w.db->BeginTransaction("Delete a composite font component");
+        t.font->RemoveComponent(t.index);
+        t.w.db->EndTransaction();
+        return kScriptNoError;
+    }
+
     static int32_t Get(ScriptID property, IScriptRequestData* data, IScript* object, Target& t)
     {
         ICompositeFontComponent* c = t.component.get();
@@ -677,6 +706,7 @@ private:
         ZelString text;
         double real = 0;
         UID family = kInvalidUID;
+        InterfacePtr<IFontFamilyList> families;
         switch (property) {
         case kName:
         case kCovered:
@@ -704,12 +734,16 @@ private:
         case kFamily: {
             if ((result = value.GetString(&text)) != kScriptNoError)
                 return Refuse(flags, result);
-            // Only a family the workspace's font list has already.
+            // A family the workspace's font list has, or one the font
+            // manager has fonts of, which joins the list in the edit's step.
             const Workspace w = WorkspaceOf(t.w.db);
-            InterfacePtr<IFontFamilyList> families(w.db, w.uid, IFontFamilyList::kDefaultIID);
+            families = InterfacePtr<IFontFamilyList>(w.db, w.uid, IFontFamilyList::kDefaultIID);
             family = families ? families->GetFontFamilyUID(text, 0) : kInvalidUID;
-            if (family == kInvalidUID)
-                return Refuse(flags, kScriptFailure);
+            if (family == kInvalidUID) {
+                InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+                if (!families || text.IsEmpty() || !fonts || fonts->CountFontGroupFaces(text) < 1)
+                    return Refuse(flags, kScriptFailure);
+            }
             break;
         }
         default: return RepresentScriptProvider::AccessProperty(property, data, nullptr, flags);
@@ -726,7 +760,13 @@ private:
             case kBaseline: c->SetBaseline(real); break;
             case kHorizontalScale: c->SetHorizontalScale(real); break;
             case kVerticalScale: c->SetVerticalScale(real); break;
-            case kFamily: c->SetFontUID(family); break;
+            case kFamily:
+                if (family == kInvalidUID)
+                    family = families->GetFontFamilyUID(text, 1);
+                if (family == kInvalidUID)
+                    return false;
+                c->SetFontUID(family);
+                break;
             }
             return true;
         });

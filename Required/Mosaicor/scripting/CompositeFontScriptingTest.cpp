@@ -342,6 +342,22 @@ TEST_F(CompositeFontScripting, PropertiesAreReadAndSetThroughTheEditCommand)
     ASSERT_EQ(m_driver.Get(kana, FourCC("font"), &v), kScriptNoError);
     ASSERT_EQ(v.GetString(&covered), kScriptNoError);
     EXPECT_EQ(covered.GetPlatformString(), first->GetFamilyName().GetPlatformString());
+
+    // An installed family the list lacks joins it in the same step, and
+    // leaves it on undo.
+    const ZelString mono("DejaVu Sans Mono");
+    ASSERT_EQ(families->GetFontFamilyUID(mono, 0), kInvalidUID);
+    const int32_t steps = cmds->GetUndoCount();
+    ASSERT_EQ(m_driver.Set(kana, FourCC("font"), ScriptData::String(mono)), kScriptNoError);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    const UID added = families->GetFontFamilyUID(mono, 0);
+    ASSERT_NE(added, kInvalidUID);
+    EXPECT_EQ(data->GetFontUID(), added);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(families->GetFontFamilyUID(mono, 0), kInvalidUID);
+    EXPECT_EQ(m_driver.Get(kana, FourCC("font"), &v), kScriptNoError);
+    ASSERT_EQ(v.GetString(&covered), kScriptNoError);
+    EXPECT_EQ(covered.GetPlatformString(), first->GetFamilyName().GetPlatformString());
 }
 
 // A new component takes the smallest number no component has as its name,
@@ -377,10 +393,51 @@ TEST_F(CompositeFontScripting, ANewComponentTakesTheFirstFreeNumber)
     EXPECT_EQ(m_driver.Set(last, FourCC("pnam"), ScriptData::String(ZelString("Yours"))), kScriptNoError);
     EXPECT_EQ(Name(last), "Yours");
     EXPECT_EQ(Count(font, FourCC("cfen")), 10);
-    EXPECT_EQ(cmds->GetUndoCount(), steps + 5) << "each new one and its properties, the rename";
-    for (int32_t i = 0; i < 5; ++i)
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 3) << "each new one with its properties, the rename";
+    for (int32_t i = 0; i < 3; ++i)
         ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_EQ(Count(font, FourCC("cfen")), 8);
+}
+
+// A user's class deleted: its object goes, the components after it keep
+// theirs (a script object of one still reads its own values), one step of
+// undo; a predefined class is never deleted.
+TEST_F(CompositeFontScripting, AUsersClassIsDeletedAndTheOthersKeepTheirObjects)
+{
+    ASSERT_EQ(Create("Mine"), 0);
+    InterfacePtr<IScript> font = Font("Mine");
+    ASSERT_TRUE(font);
+    InterfacePtr<ICompositeFontData> data(font->GetObjectRef(), ICompositeFontData::kDefaultIID);
+    for (const char* name : {"1", "2"}) {
+        InterfacePtr<ICompositeFontComponent> c(data->AddNewComponent());
+        c->SetName(ZelString(name));
+        c->SetPrimary(0);
+        c->SetSize(name[0] == '1' ? 61 : 62);
+    }
+    InterfacePtr<IScript> doomed = Component(font, "1");
+    InterfacePtr<IScript> after = Component(font, "2");
+    ASSERT_TRUE(doomed && after);
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+
+    EXPECT_EQ(m_driver.Event(Component(font, "Kana"), FourCC("delo"), {}, {}, nullptr), kScriptFailure);
+    EXPECT_EQ(Count(font, FourCC("cfen")), 8) << "a predefined class stays";
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    ASSERT_EQ(m_driver.Event(doomed, FourCC("delo"), {}, {}, nullptr), kScriptNoError);
+    EXPECT_TRUE(doomed->HasBeenDeleted());
+    EXPECT_FALSE(after->HasBeenDeleted());
+    EXPECT_EQ(Name(after), "2");
+    ScriptData size;
+    double value = 0;
+    ASSERT_EQ(m_driver.Get(after, FourCC("jcfs"), &size), kScriptNoError);
+    ASSERT_EQ(size.GetReal(&value), kScriptNoError);
+    EXPECT_EQ(value, 62);
+    EXPECT_EQ(Count(font, FourCC("cfen")), 7);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Count(font, FourCC("cfen")), 8);
+    EXPECT_EQ(Name(Component(font, "1")), "1");
 }
 
 class RomanCompositeFontScripting : public CompositeFontScripting {

@@ -4,11 +4,9 @@
 // predefined class, each on a default font with its class's ranges. New
 // composite fonts start from it.
 //
-// Seam: the default fonts are the CJK face "Ryumin-Light" and the
-// workspace's default family for the roman classes; once the host font
-// manager names its default fonts (and the composite-font folder's manager
-// answers them) they come from there. A CJK face that is not installed
-// leaves the workspace's default family.
+// The default fonts are the workspace's composite-font manager's (the CJK
+// one, when it finds none, the host's default font); a font the host does
+// not know leaves the workspace's default family.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICompositeFonts.h"
@@ -16,55 +14,101 @@
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
+#include "Platform/Public/IZelFont.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Mosaicor/MosaicorIDs.h"
 #include "Required/Mosaicor/model/CodeRanges.h"
-#include "Required/Mosaicor/model/FontNames.h"
-
-#include <algorithm>
 
 namespace mosaicor {
 namespace {
 
-constexpr const char* kDefaultCJKFont = "Ryumin-Light";
-
-// The family's regular face: "Regular" when it has one, else its first
-// style, "Plain" for a family without styles.
-ZelString RegularStyle(IDataBase* db, UID family)
+// Whether a family is set in that style by default: a regular style's name,
+// or the style of the family's regular face (its font group's first).
+bool IsRegularStyle(IFontMgr& fonts, const ZelString& family, const ZelString& style)
 {
-    InterfacePtr<IFontFamily> f(db, family, IFontFamily::kDefaultIID);
-    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
-    if (!f || !fonts)
+    for (const char* regular : {"Regular", "Book", "Roman", "Plain", "Normal"})
+        if (style == ZelString(regular))
+            return true;
+    InterfacePtr<IZelFont> first(fonts.QueryFontGroupFace(family, 0));
+    return first && !style.IsEmpty() && first->GetStyleName() == style;
+}
+
+// The style the template sets a family of the workspace's database in:
+// "Plain" without a family, empty for a family the database does not have;
+// else the first face of its font group with no style name ("Plain") or a
+// regular one, "Plain" when none is.
+ZelString ChooseRegularStyle(IDataBase* db, UID family)
+{
+    if (family == kInvalidUID)
         return ZelString("Plain");
-    const std::vector<ZelString> styles = fonts->GetStyleNames(f->GetFamilyName());
-    for (const char* regular : {"Regular", "Book", "Roman", "Plain"})
-        if (std::find(styles.begin(), styles.end(), ZelString(regular)) != styles.end())
-            return ZelString(regular);
-    return styles.empty() ? ZelString("Plain") : styles.front();
+    InterfacePtr<IFontFamily> f(db, family, IFontFamily::kDefaultIID);
+    if (!f)
+        return {};
+    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+    const ZelString name = f->GetFamilyName();
+    const int32_t faces = fonts ? fonts->CountFontGroupFaces(name) : 0;
+    for (int32_t i = 0; i < faces; ++i) {
+        InterfacePtr<IZelFont> face(fonts->QueryFontGroupFace(name, i));
+        if (!face)
+            continue;
+        const ZelString style = face->GetStyleName();
+        if (style.IsEmpty())
+            return ZelString("Plain");
+        if (IsRegularStyle(*fonts, name, style))
+            return style;
+    }
+    return ZelString("Plain");
+}
+
+struct DefaultFont {
+    UID family = kInvalidUID;
+    ZelString style;
+};
+
+// The family (of the workspace's list, added when missing) and style of the
+// installed font of that PostScript name; the list's default family for a
+// name the host does not know, and a regular style where the font's is not.
+DefaultFont ChooseDefaultFont(IDataBase* db, IFontFamilyList& families, const ZelString& postScriptName)
+{
+    DefaultFont chosen;
+    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+    InterfacePtr<IZelFont> font(fonts && !postScriptName.IsEmpty() ? fonts->QueryFont(postScriptName) : nullptr);
+    if (font && font->GetFontTechnology() != IZelFont::kTechnologyComposite) {
+        chosen.style = font->GetStyleName();
+        if (const ZelString family = font->GetFamilyName(); !family.IsEmpty())
+            chosen.family = families.GetFontFamilyUID(family, 1);
+    }
+    if (chosen.family == kInvalidUID) {
+        chosen.family = families.GetDefaultFamilyUID();
+        chosen.style = ZelString();
+    }
+    InterfacePtr<IFontFamily> family(db, chosen.family, IFontFamily::kDefaultIID);
+    if (chosen.style.IsEmpty() || !fonts || !family || !IsRegularStyle(*fonts, family->GetFamilyName(), chosen.style))
+        chosen.style = ChooseRegularStyle(db, chosen.family);
+    return chosen;
 }
 
 void BuildTemplate(IDataBase* db, UID workspace)
 {
     InterfacePtr<ICompositeFontList> list(db, workspace, ICompositeFontList::kDefaultIID);
     InterfacePtr<IFontFamilyList> families(db, workspace, IFontFamilyList::kDefaultIID);
-    if (!list || !families)
+    InterfacePtr<ICompositeFontManager> manager(db, workspace, ICompositeFontManager::kDefaultIID);
+    if (!list || !families || !manager)
         return;
     InterfacePtr<ICompositeFontData> root(db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID);
     if (!root || root->CountComponents() > 0)
         return;
-    const UID roman = families->GetDefaultFamilyUID();
-    UID cjk = roman;
-    ZelString cjkStyle = RegularStyle(db, roman);
-    InstalledFace face;
-    if (FindFaceByPostScriptName(kDefaultCJKFont, &face))
-        if (const UID found = families->GetFontFamilyUID(face.family, 1); found != kInvalidUID) {
-            cjk = found;
-            cjkStyle = face.style;
-        }
-    const ZelString romanStyle = RegularStyle(db, roman);
+    const ZelString romanName = manager->GetDefaultRomanFontName();
+    ZelString cjkName = manager->GetDefaultCJKFontName();
+    if (cjkName.IsEmpty())
+        if (InterfacePtr<IFontMgr> fonts{gPlugInHost, IFontMgr::kDefaultIID})
+            if (InterfacePtr<IZelFont> host{fonts->QueryDefaultFont()})
+                cjkName = host->GetPostScriptName();
+    const DefaultFont roman = ChooseDefaultFont(db, *families, romanName);
+    const DefaultFont cjk = ChooseDefaultFont(db, *families, cjkName);
 
     root->SetFlagA(1);
     for (int32_t i = 0; i < 6; ++i) {
@@ -79,11 +123,11 @@ void BuildTemplate(IDataBase* db, UID workspace)
         if (!c)
             continue;
         const PredefinedClass& cls = classes[size_t(i)];
-        const bool isCJK = cls.flag == 1;
+        const DefaultFont& font = cls.flag == 1 ? cjk : roman;
         c->SetName(ZelString(cls.name), kTrue);
-        c->SetFontUID(isCJK ? cjk : roman);
-        c->SetStyleName(isCJK ? cjkStyle : romanStyle);
-        c->SetSwitches(isCJK ? 1 : 0);
+        c->SetFontUID(font.family);
+        c->SetStyleName(font.style);
+        c->SetSwitches(cls.flag == 1 ? 1 : 0);
         c->ClearRanges();
         for (const CompositeFontRange& r : cls.ranges)
             c->AddIdentityRange(r.first, r.last, cls.flag);
