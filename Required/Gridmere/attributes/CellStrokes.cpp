@@ -322,13 +322,9 @@ void StrokeEdgeSync::CopySide(const AttributeBossList* from, int32_t sideA, int3
     }
     // Neighbours that already show the side change nothing: no records split,
     // no undo, no relayout (a paste tiled over a table of equal cells would
-    // otherwise edit every neighbour of every tile). The cell store's kept
-    // lookups are dropped as an edit would drop them: what the cell list
-    // changed since, without telling the store, is read afresh.
-    if (Holds(to, absent, present)) {
-        m_store->InvalidateCaches();
+    // otherwise edit every neighbour of every tile).
+    if (Holds(to, absent, present))
         return;
-    }
     if (absent.CountBosses() > 0)
         m_attributes->ClearCellAttributes(to, &absent, &m_undo);
     if (present.CountBosses() > 0)

@@ -191,6 +191,7 @@ TEST_F(CellStrokesTest, NeighboursThatAlreadyMatchAreLeftAlone)
     Stroke({1, 1, 3, 3}, 0xf, CellStrokeInfo::kWeight, 2.0);
     InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
     const std::vector<std::string> synced = Map();
+    EXPECT_EQ(Map(), synced) << "read again";
     {
         SingleUndoerRequest undo;
         StrokeEdgeSync(grid, undo).SyncBorders({1, 1, 3, 3}, StrokeEdgeSync::kAll);
