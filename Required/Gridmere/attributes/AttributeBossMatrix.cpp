@@ -33,7 +33,8 @@ void ReleaseAll(AttributeBossMatrix::Row& row, bool detach)
 
 void AttributeBossMatrix::AttachRow(Line& line, VOS_Object* owner)
 {
-    line.owner.SetOwner(owner);
+    m_owner->owner = owner;
+    line.owner.SetOwner(m_owner.get());
 }
 
 AttributeBossMatrix::Line& AttributeBossMatrix::LineOf(int32_t row)
@@ -149,20 +150,6 @@ void AttributeBossMatrix::Clear()
             ReleaseAll(line->elements, true);
     m_rows.clear();
     m_filled = 0;
-}
-
-void AttributeBossMatrix::AttachAll(VOS_Object* owner)
-{
-    if (m_filled == 0)
-        return;
-    for (auto& line : m_rows)
-        if (line)
-            AttachRow(*line, owner);
-}
-
-void AttributeBossMatrix::AttachAllForWrite(VOS_Object* owner)
-{
-    AttachAll(owner);
 }
 
 void AttributeBossMatrix::NotifyAll()

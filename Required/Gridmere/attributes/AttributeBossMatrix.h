@@ -6,9 +6,12 @@
 //
 // Elements that answer IVOSOwnedObject are attached, not to the owner (the
 // record holding the matrix) itself, but to their row's stand-in, which
-// passes their changes on to the owner. Rows move between records as records
-// split and join; each move then tells one stand-in per row its new owner
-// instead of every element of the row (a row of a wide table holds many).
+// passes their changes on to the owner the matrix names. Rows move between
+// records as records split and join; a row moved to another matrix has its
+// one stand-in point at that matrix instead of every element of the row
+// being told (a row of a wide table holds many), and two matrices swapped
+// whole take their rows' stand-ins along, so naming the new owners costs
+// nothing per row.
 #pragma once
 
 #include "Platform/Public/VOS.h"
@@ -43,11 +46,11 @@ public:
     void InsertColumns(int32_t column, int32_t n);
     void DeleteColumns(int32_t column, int32_t n);
     void Clear();
-    // Each row's elements now belong to `owner`: one step per row.
-    void AttachAll(VOS_Object* owner);
+    // Every row's elements now belong to `owner`: one step, whatever the rows.
+    void AttachAll(VOS_Object* owner) { m_owner->owner = owner; }
     // Around a write (null, then the owner): changes made while writing
-    // mark nothing. One step per row.
-    void AttachAllForWrite(VOS_Object* owner);
+    // mark nothing.
+    void AttachAllForWrite(VOS_Object* owner) { AttachAll(owner); }
     void NotifyAll();
     std::unique_ptr<Row> TakeRow(int32_t row);
     void PutRow(int32_t row, int32_t column, std::unique_ptr<Row> elements, VOS_Object* owner);
@@ -59,25 +62,33 @@ public:
     // one shift of the rows behind either end.
     void SpliceRowsFrom(int32_t destination, AttributeBossMatrix& source, int32_t sourceRow, int32_t count,
                         VOS_Object* owner);
+    // Exchanges the rows; each matrix's owner goes along with its rows, so
+    // the caller names the owners again (AttachAll) after the swap.
     void Swap(AttributeBossMatrix& other)
     {
         m_rows.swap(other.m_rows);
         std::swap(m_filled, other.m_filled);
+        m_owner.swap(other.m_owner);
     }
     // Whether any row has elements (then AttachAll has something to do).
     bool HasElements() const { return m_filled > 0; }
     void ReadWrite(IZelStream* stream, VOS_Object* owner);
 
 private:
+    // Whom the matrix's elements belong to; the rows' stand-ins name it,
+    // and it moves with the rows when two matrices are swapped.
+    struct Owner {
+        VOS_Object* owner = nullptr; // not owned: it holds the matrix
+    };
     // What a row's elements are attached to: a record that is never in a
     // list, whose page is itself, so an element's change (Dirty) reaches the
-    // owner it stands for (none: nothing is marked, as for an element that
-    // no record holds).
+    // owner its matrix names (none: nothing is marked, as for an element
+    // that no record holds).
     class RowOwner final : public VOS_Object, private VOS_DiskPage {
     public:
         RowOwner() { VOS_Object::SetDiskPage(this); }
         ~RowOwner() override = default;
-        void SetOwner(VOS_Object* owner) { m_owner = owner; }
+        void SetOwner(const Owner* owner) { m_owner = owner; }
         int32_t GetLength() const override { return 1; }
         VOS_Object* Copy() const override { return nullptr; }
         bool16 TryMerge(VOS_Object*) override { return kFalse; }
@@ -85,30 +96,36 @@ private:
         void SetDiskPage(VOS_DiskPage*) override {}
 
     private:
+        VOS_Object* Current() const { return m_owner ? m_owner->owner : nullptr; }
         void ObjectChanged(VOS_Object*) override
         {
-            if (m_owner)
-                m_owner->Dirty();
+            if (VOS_Object* owner = Current())
+                owner->Dirty();
         }
         void ObjectLengthChanged(VOS_Object*) override {}
         IZelUnknown* GetPageBoss() override
         {
-            VOS_DiskPage* page = m_owner ? m_owner->GetDiskPage() : nullptr;
+            VOS_Object* owner = Current();
+            VOS_DiskPage* page = owner ? owner->GetDiskPage() : nullptr;
             return page ? page->GetPageBoss() : nullptr;
         }
-        VOS_Object* m_owner = nullptr; // not owned: it holds the matrix
+        const Owner* m_owner = nullptr; // the matrix's, which outlives its rows
     };
     struct Line {
         Row elements;
         RowOwner owner;
     };
-    static void AttachRow(Line& line, VOS_Object* owner);
+    // The line's stand-in names this matrix's owner, now `owner`.
+    void AttachRow(Line& line, VOS_Object* owner);
     Line& LineOf(int32_t row); // made when absent
 
     // Rows are added and taken at both ends (records split and merged), so
     // a deque: either end costs the rows moved.
     std::deque<std::unique_ptr<Line>> m_rows;
     int32_t m_filled = 0; // rows that are not absent
+    // Held apart so the stand-ins' pointer to it stays good when it moves
+    // with the rows (Swap).
+    std::unique_ptr<Owner> m_owner = std::make_unique<Owner>();
 };
 
 } // namespace gridmere

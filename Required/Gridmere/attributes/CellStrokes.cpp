@@ -320,10 +320,42 @@ void StrokeEdgeSync::CopySide(const AttributeBossList* from, int32_t sideA, int3
             absent.ApplyAttribute(initial);
         }
     }
+    // Neighbours that already show the side change nothing: no records split,
+    // no undo, no relayout (a paste tiled over a table of equal cells would
+    // otherwise edit every neighbour of every tile).
+    if (Holds(to, absent, present))
+        return;
     if (absent.CountBosses() > 0)
         m_attributes->ClearCellAttributes(to, &absent, &m_undo);
     if (present.CountBosses() > 0)
         m_attributes->ApplyCellAttributes(to, &present, &m_undo);
+}
+
+bool StrokeEdgeSync::Holds(const GridArea& to, const AttributeBossList& absent, const AttributeBossList& present)
+{
+    // The edit made on a copy of each uniform block's attributes, by the
+    // rules the cell list applies it with.
+    const TableColorAttrTable colors(::GetDataBase(m_table));
+    for (int32_t row = to.topRow; row < to.bottomRow;) {
+        int32_t next = to.bottomRow;
+        for (int32_t col = to.leftCol; col < to.rightCol;) {
+            const AttributeBossList* list = nullptr;
+            const GridArea block = Block({row, col}, to, &list);
+            AttributeRunList before;
+            before.Insert(0, 1, list, AttributeRunList::kNoInherit);
+            AttributeRunList after(before);
+            if (absent.CountBosses() > 0)
+                after.ClearOverrides(0, 1, &absent);
+            if (present.CountBosses() > 0)
+                colors.ApplyToRuns(after, 0, 1, present);
+            if (!after.IsEqual(before))
+                return false;
+            next = std::min(next, std::max(block.bottomRow, row + 1));
+            col = std::max(block.rightCol, col + 1);
+        }
+        row = next;
+    }
+    return true;
 }
 
 int32_t StrokeEdgeSync::TopStep(const GridArea& area, int32_t flags)

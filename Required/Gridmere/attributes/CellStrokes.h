@@ -81,6 +81,9 @@ private:
     // The uniform block of the cell, clipped to `within`.
     GridArea Block(const GridAddress& at, const GridArea& within, const AttributeBossList** list);
     void CopySide(const AttributeBossList* from, int32_t sideA, int32_t sideB, const GridArea& to);
+    // Whether every cell of `to` would stay as it is with `absent` cleared
+    // and `present` applied.
+    bool Holds(const GridArea& to, const AttributeBossList& absent, const AttributeBossList& present);
 
     IGridmere* m_table;
     ITableCellStore* m_store = nullptr;

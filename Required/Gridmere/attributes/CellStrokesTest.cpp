@@ -183,6 +183,32 @@ TEST_F(CellStrokesTest, BordersTakeTheirNeighboursStrokesAndSidesCopyWithinAnAre
     EXPECT_EQ(Sides({2, 2}), "B5+") << "outside the area";
 }
 
+// A border whose neighbours already show its sides edits nothing (no undo
+// record: the cell list is not touched); one neighbour that differs is made
+// equal again.
+TEST_F(CellStrokesTest, NeighboursThatAlreadyMatchAreLeftAlone)
+{
+    Stroke({1, 1, 3, 3}, 0xf, CellStrokeInfo::kWeight, 2.0);
+    InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
+    const std::vector<std::string> synced = Map();
+    EXPECT_EQ(Map(), synced) << "read again";
+    {
+        SingleUndoerRequest undo;
+        StrokeEdgeSync(grid, undo).SyncBorders({1, 1, 3, 3}, StrokeEdgeSync::kAll);
+        EXPECT_EQ(Map(), synced);
+        EXPECT_EQ(undo.Count(), 0u) << "a neighbour that matched was edited";
+    }
+    ClearSide({3, 2, 4, 3}, kTopSide);
+    ASSERT_EQ(Sides({3, 2}), "");
+    SingleUndoerRequest undo;
+    StrokeEdgeSync(grid, undo).SyncBorders({1, 1, 3, 3}, StrokeEdgeSync::kAll);
+    EXPECT_EQ(Map(), synced);
+    ASSERT_GT(undo.Count(), 0u);
+    undo.OrphanUndoer()->Undo();
+    EXPECT_EQ(Sides({3, 2}), "") << "the repair undoes";
+    EXPECT_EQ(Sides({3, 1}), "T2+");
+}
+
 TEST_F(CellStrokesTest, ATableLevelColourClearsWhatItImplies)
 {
     Utils<ISwatchListUtils> lists;

@@ -6,6 +6,7 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -145,6 +146,25 @@ std::vector<ClassID> TableColorAttrTable::ClassesToClearAfter(const AttributeBos
             out.push_back(GetOverprintClassOfTint(list.GetClassN(i)));
     }
     return out;
+}
+
+void TableColorAttrTable::ApplyToRuns(AttributeRunList& runs, int32_t left, int32_t width,
+                                      const AttributeBossList& list) const
+{
+    runs.Apply(left, width, &list);
+    const int32_t right = left + width;
+    for (ClassID cls : ClassesToClearBefore(list))
+        runs.ClearOverride(left, width, cls);
+    for (int32_t at = left; at < right;) {
+        const int32_t n = std::max(1, std::min(runs.GetRunRemainder(at), right - at));
+        AttributeBossList derived;
+        DeriveColors(list, runs.GetAttributesAt(at), derived);
+        if (derived.CountBosses() > 0)
+            runs.Apply(at, n, &derived);
+        at += n;
+    }
+    for (ClassID cls : ClassesToClearAfter(list))
+        runs.ClearOverride(left, width, cls);
 }
 
 } // namespace gridmere

@@ -8,6 +8,7 @@
 
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDataBase.h"
+#include "Required/Gridmere/attributes/AttributeRunList.h"
 
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     std::vector<ClassID> ClassesToClearBefore(const AttributeBossList& list) const;
     void DeriveColors(const AttributeBossList& list, const AttributeBossList* existing, AttributeBossList& derived) const;
     static std::vector<ClassID> ClassesToClearAfter(const AttributeBossList& list);
+    // Applies `list` to the columns [left, left + width) of a run of cells,
+    // then what it implies there.
+    void ApplyToRuns(AttributeRunList& runs, int32_t left, int32_t width, const AttributeBossList& list) const;
 
 private:
     IDataBase* m_db;

@@ -242,8 +242,7 @@ public:
         const TableColorAttrTable colors(m_db);
         WalkRows(cursor, area.topRow, area.Rows(), true, [&](CellRowRecord& record, int32_t, int32_t) {
             record.EnsureRuns(area.rightCol);
-            record.Runs().Apply(area.leftCol, area.Cols(), &list);
-            ApplyColorRules(record.Runs(), area, list, colors);
+            colors.ApplyToRuns(record.Runs(), area.leftCol, area.Cols(), list);
             record.Changed();
         });
         CellsChanged(area, list);
@@ -525,25 +524,6 @@ private:
                                                               list.ContainsClass(kCellRightStrokeColorAttrBoss));
         if (left || right)
             store->ForgetColumnEdges({area.leftCol, area.Cols()});
-    }
-
-    // What applying colours and tints implies for the rest of a triplet.
-    static void ApplyColorRules(AttributeRunList& runs, const GridArea& area, const AttributeBossList& list,
-                                const TableColorAttrTable& colors)
-    {
-        const int32_t left = area.leftCol, width = area.Cols();
-        for (ClassID cls : colors.ClassesToClearBefore(list))
-            runs.ClearOverride(left, width, cls);
-        for (int32_t at = left; at < area.rightCol;) {
-            const int32_t n = std::max(1, std::min(runs.GetRunRemainder(at), area.rightCol - at));
-            AttributeBossList derived;
-            colors.DeriveColors(list, runs.GetAttributesAt(at), derived);
-            if (derived.CountBosses() > 0)
-                runs.Apply(at, n, &derived);
-            at += n;
-        }
-        for (ClassID cls : TableColorAttrTable::ClassesToClearAfter(list))
-            runs.ClearOverride(left, width, cls);
     }
 
     UID m_table = kInvalidUID;

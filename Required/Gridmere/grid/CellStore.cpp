@@ -540,6 +540,9 @@ private:
             }
             band = &m_bands[m_nextBand];
             m_nextBand = (m_nextBand + 1) % m_bands.size();
+            // A band taken over from another record starts at its first
+            // run: the run kept is the other record's.
+            *band = RecordBand();
             band->record = record;
             band->holder = std::move(ref.record);
             band->bottom = area.bottomRow;

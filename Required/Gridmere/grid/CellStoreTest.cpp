@@ -215,6 +215,25 @@ TEST_F(CellStoreTest, OneUniformBlockIsReadFromTheCellListOnce)
     EXPECT_EQ(FillColor({2, 2}), UID(41));
 }
 
+// A kept record given over to another record's rows answers that record's
+// cells: the run it last stood at belonged to the record before.
+TEST_F(CellStoreTest, AKeptRecordTakenOverByAnotherRowAnswersThatRowsCells)
+{
+    Cells({0, 5, 1, 6}, Color(kCellFillColorAttrBoss, UID(50))); // row 0: two runs
+    Cells({1, 0, 2, 1}, Color(kCellFillColorAttrBoss, UID(61)));
+    Cells({2, 1, 3, 2}, Color(kCellFillColorAttrBoss, UID(62)));
+    for (int32_t c = 0; c < 6; ++c)
+        Cells({3, c, 4, c + 1}, Color(kCellFillColorAttrBoss, UID(70 + c))); // row 3: a run per cell
+    m_store->InvalidateCaches();
+    EXPECT_EQ(FillColor({0, 5}), UID(50)); // row 0 kept, at its last run
+    EXPECT_EQ(FillColor({1, 0}), UID(61));
+    EXPECT_EQ(FillColor({2, 1}), UID(62));
+    // Four records read in turn: row 3 takes over row 0's place.
+    for (int32_t c : {4, 0, 5, 2})
+        EXPECT_EQ(FillColor({3, c}), UID(70 + c)) << "column " << c;
+    EXPECT_EQ(FillColor({0, 5}), UID(50));
+}
+
 TEST_F(CellStoreTest, ClassesTheTableListsLackAnswerTheirInitialValue)
 {
     InterfacePtr<ITableAttrReal> inner(static_cast<ITableAttrReal*>(

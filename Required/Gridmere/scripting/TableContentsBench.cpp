@@ -225,8 +225,10 @@ void FacadeSizes(benchmark::internal::Benchmark* b)
 }
 
 // A paste command per cell in one step: 10^4 to 10^6 cells like the
-// others (some 80 s at 10^6); the time per cell stays flat, as a tile
-// costs the rows its records move, not the cells they hold.
+// others (some 100 s of CPU at 10^6). A tile costs the cell it pastes:
+// its text moved in the story (which grows with the log of the story's
+// threads), its record split and joined without a step per row, and no
+// edit of neighbours whose strokes already match.
 void TiledSizes(benchmark::internal::Benchmark* b)
 {
     if (std::getenv("VELTRANE_BENCH_SMOKE")) {
