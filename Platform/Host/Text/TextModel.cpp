@@ -16,6 +16,7 @@
 
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -476,9 +477,29 @@ void TextModel::Damage(int32_t start, int32_t length)
         m_damage = {start, start + length, 0};
     else
         m_damage = {std::min(m_damage.start, start), std::max(m_damage.end, start + length), 0};
-    // The story's frames compose it again.
+    // The story's frames compose it again; the text of other threads (a
+    // table's cells) is composed by their objects, each told on its own.
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(start, length, kDamageChange);
+    DamageThreads(start, start + length);
+}
+
+void TextModel::DamageThreads(int32_t start, int32_t end)
+{
+    Sync();
+    end = std::min(end, m_text.Length());
+    for (int32_t at = std::max(start, GetPrimaryStoryThreadSpan()); at < end;) {
+        int32_t threadStart = 0, threadLength = 0;
+        InterfacePtr<IZelUnknown> object(QueryTextObject(at, &threadStart, &threadLength));
+        if (threadStart + threadLength <= at)
+            break;
+        if (InterfacePtr<IThreadTextDamage> damage{object, IThreadTextDamage::kDefaultIID}) {
+            InterfacePtr<IParcelModel> engine(object, IParcelModel::kDefaultIID);
+            const int32_t parcel = engine ? engine->FindParcelOfTextIndex(at) : -1;
+            damage->Damage(std::max(parcel, 0));
+        }
+        at = threadStart + threadLength;
+    }
 }
 
 std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info, int32_t length)
