@@ -16,7 +16,6 @@
 
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextFrames.h"
-#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -493,11 +492,10 @@ void TextModel::DamageThreads(int32_t start, int32_t end)
         InterfacePtr<IZelUnknown> object(QueryTextObject(at, &threadStart, &threadLength));
         if (threadStart + threadLength <= at)
             break;
-        if (InterfacePtr<IThreadTextDamage> damage{object, IThreadTextDamage::kDefaultIID}) {
-            InterfacePtr<IParcelModel> engine(object, IParcelModel::kDefaultIID);
-            const int32_t parcel = engine ? engine->FindParcelOfTextIndex(at) : -1;
-            damage->Damage(std::max(parcel, 0));
-        }
+        // Which of its parcels holds the text is the thread's to know: asking
+        // its engine here would compose it in the middle of the edit.
+        if (InterfacePtr<IThreadTextDamage> damage{object, IThreadTextDamage::kDefaultIID})
+            damage->Damage(0);
         at = threadStart + threadLength;
     }
 }
@@ -1142,6 +1140,7 @@ void TextModel::TellInserted(int32_t index, int32_t count)
         static_cast<CTextFocusManager*>(foci.get())->TextInserted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageInsert);
+    DamageThreads(index, index + count);
 }
 
 void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
@@ -1159,6 +1158,7 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
         static_cast<CTextFocusManager*>(foci.get())->TextDeleted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageDelete);
+    DamageThreads(index, index + 1); // the thread the deletion closed up
 }
 
 int32_t TextModel::ThreadStart(int32_t t) const { return m_threads.Start(t); }

@@ -478,9 +478,9 @@ TEST_F(TableCompositionTest, TheStorysComposerPlacesTheTableFramesThroughItsColu
 }
 
 // A cell's text looks different when a style it is set in changes, or an
-// attribute is applied to it: its row is laid out again and grows with it
-// (on the edit, its undo and its redo), and the rows of other cells keep
-// their heights.
+// attribute is applied to it, or text is typed into it: its row is laid out
+// again and grows with it (on the edit, its undo and its redo), and the
+// rows of other cells keep their heights.
 TEST_F(TableCompositionTest, ARowGrowsWhenTheLooksOfItsCellsTextChange)
 {
     ASSERT_NE(host::NewTextFrame(m_db, m_story, {0, 0, 510, 900}, 1, 0.0), kInvalidUID);
@@ -562,6 +562,16 @@ TEST_F(TableCompositionTest, ARowGrowsWhenTheLooksOfItsCellsTextChange)
     grewRowOne(heights());
     applied->Undo();
     EXPECT_EQ(heights(), before);
+
+    // Text typed into a cell, and taken out again, moves its row too.
+    ASSERT_EQ(cells->SetCellText({2, 1}, WideString(u"two\rlines"), 0), 0);
+    const std::vector<double> typed = heights();
+    EXPECT_GT(typed[2], before[2] + 10) << "a second line";
+    EXPECT_EQ(typed[1], before[1]);
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(heights(), before) << "undone";
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(heights(), typed) << "redone";
 }
 
 } // namespace
