@@ -565,8 +565,10 @@ BENCHMARK(BM_TextAttributes)->Apply(Arguments)->Iterations(3)->UseManualTime()->
 // Editing a style: a story whose paragraphs (of 80 characters) are set in
 // two styles, one in a hundred in the rarer; the rarer style's size edited
 // by its command (one step) and undone again, 100 times. The edit damages
-// the runs set in it: it walks every run of the strand to find them, so it
-// grows with the story's paragraphs; what it damages is 1 % of them.
+// the runs set in it, found by a walk over every run of the strand (here
+// the common paragraphs between two rare ones are one run: two runs per
+// rare paragraph), so both the walk and the damage grow with the rare
+// paragraphs, 1 % of the story's.
 void BM_EditStyle(benchmark::State& state)
 {
     const int32_t length = int32_t(state.range(0));
