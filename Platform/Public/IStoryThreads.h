@@ -43,6 +43,23 @@ protected:
     ~ITextStoryThread() = default;
 };
 
+// IThreadTextDamage (0x28f), on a thread's object other than the story's own
+// (a table cell's content): the story tells it that text of its thread was
+// damaged (it looks different, or text came or went, and an undo or redo of
+// either), so that whatever composes that thread (the cell's rows) composes
+// it again. The story's frame list
+// composes only the primary thread.
+class IThreadTextDamage : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x28f};
+    // 3: the thread's text composes again from its parcel of that index
+    // (the story, which does not know the thread's parcels, gives 0).
+    virtual void Damage(int32_t parcel) = 0;
+
+protected:
+    ~IThreadTextDamage() = default;
+};
+
 // ITextStoryThreadDict (0x26c): a dictionary of threads (the table).
 class ITextStoryThreadDict : public IZelUnknown {
 public:

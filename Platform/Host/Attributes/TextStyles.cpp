@@ -6,14 +6,18 @@
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Public/CStyleNameTable.h"
 
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
+
+#include <set>
 
 namespace host {
 
@@ -210,9 +214,69 @@ protected:
         if (!defaults || !attributes || !InterfacePtr<IStyleNameTable>(db, (*items)[0], IStyleNameTable::kDefaultIID))
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure); // not a workspace
         defaults->ApplyAttributes(*attributes->GetList());
+        m_db = db;
+        DamageAllText(db);
     }
+    // Any text may take its looks from the defaults: all of it composes
+    // again, after the undo and the redo too.
+    void Undo() override { DamageAllText(m_db); }
+    void Redo() override { DamageAllText(m_db); }
     ZelString* CreateName() override { return new ZelString("Text Defaults"); }
+
+private:
+    static void DamageAllText(IDataBase* db)
+    {
+        for (UID story : db ? db->UIDsOfClass(kTextStoryBoss) : std::vector<UID>{})
+            if (InterfacePtr<ITextModel> model{db, story, ITextModel::kDefaultIID})
+                model->Damage(0, model->TotalLength());
+    }
+    IDataBase* m_db = nullptr;
 };
+
+// The text set in the style, or in a style based on it, looks different
+// once the style changed: every story of the database composes those runs
+// of its strand of the style's kind again (a table cell's text through its
+// cell). Runs of one style next to each other are one damage.
+void DamageTextSetIn(IDataBase* db, UID style)
+{
+    InterfacePtr<IStyleInfo> info(db, style, IStyleInfo::kDefaultIID);
+    if (!db || !info)
+        return;
+    const bool paragraph = info->IsParagraphStyle();
+    std::set<UID> touched{style};
+    if (InterfacePtr<IStyleNameTable> table{db, GetWorkspaceUID(db), TableIID(paragraph)})
+        for (int32_t n = 0; n < table->GetNumStyles(); ++n)
+            if (const UID other = table->GetNthStyle(n); table->IsBasedOn(other, style))
+                touched.insert(other);
+    for (UID story : db->UIDsOfClass(kTextStoryBoss)) {
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand> strand(
+            model ? static_cast<IAttributeStrand*>(model->QueryStrand(
+                        paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID))
+                  : nullptr);
+        if (!strand)
+            continue;
+        const int32_t total = model->TotalLength();
+        int32_t from = -1, to = -1;
+        for (int32_t at = 0; at < total;) {
+            int32_t start = at, length = 0;
+            const UID run = strand->GetStyleUID(at, &start, &length);
+            if (length <= 0 || start + length <= at)
+                break;
+            if (touched.count(run)) {
+                if (from < 0)
+                    from = start;
+                to = start + length;
+            } else if (from >= 0) {
+                model->Damage(from, to - from);
+                from = -1;
+            }
+            at = start + length;
+        }
+        if (from >= 0)
+            model->Damage(from, to - from);
+    }
+}
 
 // The style that is the item takes the command's style data (unless its
 // name is empty: then the style keeps its own) and the command's
@@ -251,8 +315,17 @@ protected:
             info->SetKind(data->GetKind()); // its kind (paragraph or character) stays
         }
         held->ApplyAttributes(*attributes->GetList());
+        m_style = UIDRef(db, uid);
+        DamageTextSetIn(db, uid);
     }
+    // The style's data is back as it was (or as the edit left it) before
+    // these run: the text set in it composes again either way.
+    void Undo() override { DamageTextSetIn(m_style.GetDataBase(), m_style.GetUID()); }
+    void Redo() override { Undo(); }
     ZelString* CreateName() override { return new ZelString("Edit Text Style"); }
+
+private:
+    UIDRef m_style;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Platform/Host/Text/testing/ComposedLineComposer.h"
 #include "Platform/Host/Text/testing/StoredText.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
@@ -23,6 +24,7 @@
 #include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Blitwell/testing/RecordedCalls.h"
@@ -1062,6 +1064,89 @@ TEST_F(FramesTest, TheAttributesInForceChooseEachRunsFaceSizeAndSpacing)
         EXPECT_EQ(back->GetRunCount(), 1);
         EXPECT_NEAR(double(back->GetBottom()) - double(back->GetTop()), plain, 1e-9);
     }
+}
+
+// Editing a style composes again the text set in it and in the styles
+// based on it, on the edit, its undo and its redo; a style no text is set
+// in composes nothing.
+TEST_F(FramesTest, EditingAStyleComposesTheTextSetInItOrInAStyleBasedOnIt)
+{
+    const UID story = Story(u"one\rtwo\rthree", {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    Utils<ICmdUtils> cmds;
+    const UID workspace = GetWorkspaceUID(m_db);
+    auto sized = [](double points) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(points);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    auto newStyle = [&](const char* name, UID basedOn) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kCreateParaStyleCmdBoss));
+        InterfacePtr<IStyleInfo> info(cmd, IStyleInfo::kDefaultIID);
+        info->SetName(name);
+        info->SetBasedOn(basedOn);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(sized(12));
+        cmd->SetItemList(UIDList(m_db, {workspace}));
+        EXPECT_EQ(cmds->ProcessCommand(cmd), 0);
+        return InterfacePtr<IStyleNameTable>(m_db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName(name);
+    };
+    const UID body = newStyle("Body", kInvalidUID), sub = newStyle("Sub", kInvalidUID), other = newStyle("Other", kInvalidUID);
+    const UID unused = newStyle("Unused", kInvalidUID);
+    ASSERT_NE(unused, kInvalidUID);
+    {
+        // Sub is based on Body and has no size of its own.
+        InterfacePtr<IStyleInfo>(m_db, sub, IStyleInfo::kDefaultIID)->SetBasedOn(body);
+        InterfacePtr<ITextAttributes>(m_db, sub, ITextAttributes::kDefaultIID)->SetList(AttributeBossList());
+    }
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(paragraphs->ApplyStyle(0, 4, body));
+    ASSERT_TRUE(paragraphs->ApplyStyle(4, 4, sub));
+    ASSERT_TRUE(paragraphs->ApplyStyle(8, 6, other));
+    frames->Recompose();
+    ASSERT_EQ(frames->Recompose(), 0) << "all composed";
+    auto heights = [&] {
+        std::vector<double> out;
+        for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+            InterfacePtr<IWaxLineMetrics> metrics(InterfacePtr<IWaxLine>(wax->QueryNthLine(n)), IWaxLineMetrics::kDefaultIID);
+            out.push_back(double(metrics->GetLineHeight()));
+        }
+        return out;
+    };
+    const host::LineMetrics at12 = m_measurer->GetMetrics(m_face, 12), at30 = m_measurer->GetMetrics(m_face, 30);
+    const double plain = at12.ascent + at12.descent + at12.lineGap, large = at30.ascent + at30.descent + at30.lineGap;
+    ASSERT_EQ(heights(), (std::vector<double>{plain, plain, plain}));
+    auto edit = [&](UID style, double points) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kEditTextStyleCmdBoss));
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(sized(points));
+        cmd->SetItemList(UIDList(m_db, {style}));
+        return cmds->ProcessCommand(cmd);
+    };
+
+    ASSERT_EQ(edit(unused, 30), 0);
+    EXPECT_EQ(frames->Recompose(), 0) << "no text is set in it";
+    ASSERT_EQ(edit(body, 30), 0);
+    EXPECT_EQ(frames->Recompose(), 2) << "the paragraphs set in Body and in Sub";
+    EXPECT_EQ(heights(), (std::vector<double>{large, large, plain}));
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(frames->Recompose(), 2) << "undone";
+    EXPECT_EQ(heights(), (std::vector<double>{plain, plain, plain}));
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(frames->Recompose(), 2) << "redone";
+    EXPECT_EQ(heights(), (std::vector<double>{large, large, plain}));
+
+    // The workspace's text defaults are behind every style: all the text.
+    InterfacePtr<ICommand> defaults(cmds->CreateCommand(kTextDefaultsCmdBoss));
+    InterfacePtr<ITextAttributes>(defaults, ITextAttributes::kDefaultIID)->SetList(sized(20));
+    defaults->SetItemList(UIDList(m_db, {workspace}));
+    ASSERT_EQ(cmds->ProcessCommand(defaults), 0);
+    EXPECT_EQ(frames->Recompose(), 3);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(frames->Recompose(), 3) << "undone";
 }
 
 // A cell's text set by the host's engine in the cell's one parcel: lines of

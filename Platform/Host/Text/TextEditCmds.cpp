@@ -153,6 +153,20 @@ protected:
         if (error != 0 && ErrorUtils::ZelGetGlobalErrorCode() == 0)
             ErrorUtils::ZelSetGlobalErrorCode(error);
     }
+    // The story read again composes its own thread whole; a thread of
+    // another's (a table cell) holding the edit is told by the damage of
+    // what stands there now: the text taken out, back, or the new text.
+    void Undo() override { DamageEdited(false); }
+    void Redo() override { DamageEdited(true); }
+    void DamageEdited(bool done)
+    {
+        InterfacePtr<ITextEditData> data(this, ITextEditData::kDefaultIID);
+        InterfacePtr<ITextModel> model(data ? data->Story() : UIDRef(), ITextModel::kDefaultIID);
+        if (!model || data->Index() < 0)
+            return;
+        const int32_t length = done ? data->Text().Length() : data->Count();
+        model->Damage(data->Index(), std::min(std::max(length, 1), model->TotalLength() - data->Index()));
+    }
     ZelString* CreateName() override
     {
         InterfacePtr<ITextEditData> data(this, ITextEditData::kDefaultIID);

@@ -476,9 +476,28 @@ void TextModel::Damage(int32_t start, int32_t length)
         m_damage = {start, start + length, 0};
     else
         m_damage = {std::min(m_damage.start, start), std::max(m_damage.end, start + length), 0};
-    // The story's frames compose it again.
+    // The story's frames compose it again; the text of other threads (a
+    // table's cells) is composed by their objects, each told on its own.
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(start, length, kDamageChange);
+    DamageThreads(start, start + length);
+}
+
+void TextModel::DamageThreads(int32_t start, int32_t end)
+{
+    Sync();
+    end = std::min(end, m_text.Length());
+    for (int32_t at = std::max(start, GetPrimaryStoryThreadSpan()); at < end;) {
+        int32_t threadStart = 0, threadLength = 0;
+        InterfacePtr<IZelUnknown> object(QueryTextObject(at, &threadStart, &threadLength));
+        if (threadStart + threadLength <= at)
+            break;
+        // Which of its parcels holds the text is the thread's to know: asking
+        // its engine here would compose it in the middle of the edit.
+        if (InterfacePtr<IThreadTextDamage> damage{object, IThreadTextDamage::kDefaultIID})
+            damage->Damage(0);
+        at = threadStart + threadLength;
+    }
 }
 
 std::unique_ptr<UndoInfo> TextModel::Undelete(int32_t index, UndeleteInfo* info, int32_t length)
@@ -1121,6 +1140,7 @@ void TextModel::TellInserted(int32_t index, int32_t count)
         static_cast<CTextFocusManager*>(foci.get())->TextInserted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageInsert);
+    DamageThreads(index, index + count);
 }
 
 void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
@@ -1138,6 +1158,7 @@ void TextModel::TellDeleted(int32_t index, int32_t count, Pieces* pieces)
         static_cast<CTextFocusManager*>(foci.get())->TextDeleted(index, count);
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(index, count, kDamageDelete);
+    DamageThreads(index, index + 1); // the thread the deletion closed up
 }
 
 int32_t TextModel::ThreadStart(int32_t t) const { return m_threads.Start(t); }

@@ -138,6 +138,9 @@ public:
 
 private:
     void TellReplaced();
+    // Each thread other than the primary one with text in [start, end) is
+    // told through its object's IThreadTextDamage.
+    void DamageThreads(int32_t start, int32_t end);
     void TellInserted(int32_t index, int32_t count);
     void TellDeleted(int32_t index, int32_t count, Pieces* pieces);
     int32_t ThreadStart(int32_t thread) const;

@@ -30,6 +30,8 @@
 // images hold the whole character strand's section, so it grows with the
 // story's runs.
 //
+// Then editing a style that 1 % of the paragraphs are set in, per edit.
+//
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -37,6 +39,7 @@
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ILinguisticUtils.h"
@@ -46,6 +49,7 @@
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/TextUndo.h"
 #include "Platform/Public/Utils.h"
@@ -557,6 +561,66 @@ void BM_TextAttributes(benchmark::State& state)
     state.counters["characters"] = length;
 }
 BENCHMARK(BM_TextAttributes)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Editing a style: a story whose paragraphs (of 80 characters) are set in
+// two styles, one in a hundred in the rarer; the rarer style's size edited
+// by its command (one step) and undone again, 100 times. The edit damages
+// the runs set in it, found by a walk over every run of the strand (here
+// the common paragraphs between two rare ones are one run: two runs per
+// rare paragraph), so both the walk and the damage grow with the rare
+// paragraphs, 1 % of the story's.
+void BM_EditStyle(benchmark::State& state)
+{
+    const int32_t length = int32_t(state.range(0));
+    if (!TheHost().Error().empty()) {
+        state.SkipWithError(TheHost().Error().c_str());
+        return;
+    }
+    IDataBase* db = TheHost().DataBase();
+    constexpr int32_t kOperations = 100;
+    Utils<ICmdUtils> cmds;
+    const UID workspace = GetWorkspaceUID(db);
+    auto newStyle = [&](const char* name) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(kCreateParaStyleCmdBoss));
+        InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetName(name);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(RealAttribute(kTextAttrPointSizeBoss, 12));
+        cmd->SetItemList(UIDList(db, {workspace}));
+        cmds->ProcessCommand(cmd);
+        return InterfacePtr<IStyleNameTable>(db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName(name);
+    };
+    static const UID common = newStyle("Bench Common"), rare = newStyle("Bench Rare");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UID story = host::NewStory(db);
+        InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+        model->Insert(0, WideString(StoryText(length - 1)));
+        InterfacePtr<IAttributeStrand> paragraphs(
+            static_cast<IAttributeStrand*>(model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+        for (int32_t at = 0, n = 0; at + 80 <= length; at += 80, ++n)
+            paragraphs->ApplyStyle(at, 80, n % 100 == 50 ? rare : common);
+        static_cast<host::DataBase*>(db)->WriteBackAll();
+        double editing = 0;
+        state.ResumeTiming();
+        for (int32_t i = 0; i < kOperations; ++i) {
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(kEditTextStyleCmdBoss));
+            InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(RealAttribute(kTextAttrPointSizeBoss, 13 + i % 5));
+            cmd->SetItemList(UIDList(db, {rare}));
+            const auto a = Clock::now();
+            cmds->ProcessCommand(cmd);
+            editing += Seconds(a, Clock::now());
+            state.PauseTiming();
+            cmds->Undo();
+            state.ResumeTiming();
+        }
+        state.SetIterationTime(editing);
+        state.counters["edit_us"] = 1e6 * editing / kOperations;
+        state.PauseTiming();
+        model->Delete(0, model->TotalLength() - 1);
+        state.ResumeTiming();
+    }
+    state.counters["characters"] = length;
+}
+BENCHMARK(BM_EditStyle)->Apply(Arguments)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintGrowth()
 {

@@ -9,6 +9,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/VOS.h"
@@ -40,6 +41,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -56,10 +58,45 @@ public:
     explicit CAnchorItem(IZelUnknown* boss) : COwnedItem(boss) {}
 };
 
+constexpr ClassID kScalingItemBoss{0xfe71};
+constexpr ImplementationID kScalingItemImpl{0xfe71};
+
+// An item that shows a table, anchored in text: it records each scaling it
+// is asked for, scales the table it shows once per operation and answers
+// the error it is given.
+struct Scaling {
+    UID item;
+    double x, y;
+};
+struct ScalingItems {
+    std::map<UID, UID> shows; // item -> the table it shows (itself when absent)
+    std::map<UID, int32_t> errors;
+    std::vector<Scaling> done;
+};
+ScalingItems gScaling;
+
+class CScalingItem final : public CZelImplementation<ITableScaler> {
+public:
+    explicit CScalingItem(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t ScaleTable(const ZelReal& x, const ZelReal& y, UIDSet* processed) override
+    {
+        const UID self = ::GetUID(this);
+        const UID shown = gScaling.shows.count(self) ? gScaling.shows[self] : self;
+        if (processed && processed->Contains(shown))
+            return 0;
+        gScaling.done.push_back({self, double(x), double(y)});
+        if (processed)
+            processed->Add(shown);
+        return gScaling.errors.count(self) ? gScaling.errors[self] : 0;
+    }
+};
+
 std::string RegisterAnchorItem(host::HostRegistrar& r)
 {
     r.Implementation<CAnchorItem>(kAnchorItemImpl);
-    return r.Class(kAnchorItemBoss, kInvalidClass, {{IOwnedItem::kDefaultIID.Get(), kAnchorItemImpl.Get()}});
+    r.Implementation<CScalingItem>(kScalingItemImpl);
+    return r.Class(kAnchorItemBoss, kInvalidClass, {{IOwnedItem::kDefaultIID.Get(), kAnchorItemImpl.Get()}}) +
+           r.Class(kScalingItemBoss, kAnchorItemBoss, {{ITableScaler::kDefaultIID.Get(), kScalingItemImpl.Get()}});
 }
 
 class CellTextTest : public ::testing::Test {
@@ -786,6 +823,59 @@ TEST_F(CellTextTest, ScalingTheCellsTextPutsTheFactorAcrossByTheStoryDirectionAn
         EXPECT_DOUBLE_EQ(real(kSize), c.turned ? 36.0 : 24.0);
         EXPECT_DOUBLE_EQ(real(kXScale), c.turned ? 2.0 / 3.0 : 1.5);
     }
+}
+
+// Items anchored in the cells' text that show a table scale it by the
+// factors of the text around them, each table once, the first error
+// stopping the walk; items in the story's own text and an item showing the
+// table being scaled are left alone.
+TEST_F(CellTextTest, ItemsAnchoredInTheCellsTextScaleTheTablesTheyShowWithTheText)
+{
+    const UIDRef table = NewTableInStory();
+    InterfacePtr<ITableCellText> text = CellText(table);
+    ASSERT_EQ(text->SetCellText({0, 0}, WideString(u"ab"), 1), 0);
+    ASSERT_EQ(text->SetCellText({1, 1}, WideString(u"cd"), 1), 0);
+    InterfacePtr<ITextModel> story = Story();
+    InterfacePtr<IOwnedItemStrand> items(
+        static_cast<IOwnedItemStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID)));
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    auto start = [&](const GridAddress& at) {
+        RangeData r;
+        EXPECT_TRUE(story->GetThreadRange(table.GetUID(), grid->GetGridID(at), &r));
+        return r.start;
+    };
+    auto item = [&](int32_t index) {
+        const UID uid = m_db->NewUID(kScalingItemBoss);
+        EXPECT_TRUE(items->AnchorItem(index, uid)) << index;
+        return uid;
+    };
+    const UID first = item(start({0, 0})), sameTable = item(start({0, 0}) + 1), other = item(start({1, 1}));
+    const UID outside = item(2), self = item(start({1, 1}) + 1);
+    gScaling = {};
+    gScaling.shows[sameTable] = first;
+    gScaling.shows[self] = table.GetUID();
+
+    // A horizontal story's cell text, not rotated and not composed
+    // vertically, runs at -90: the factors change places.
+    AttributeBossList set;
+    ApplyNewTableAttr<ITableAttrReal>(set, kCellRotationAttrBoss, ZelReal(0.0));
+    ApplyNewTableAttr<ITableAttrInt32>(set, kTextCellVerticalCompositionAttrBoss, 0);
+    ASSERT_EQ(InterfacePtr<ITableCommands>(table, ITableCommands::kDefaultIID)->ApplyCellAttributes({0, 0, 3, 2}, &set), 0);
+    ASSERT_EQ(grid->ScaleCellContents(grid->GetTotalArea(), 3.0, 2.0, 0), 0);
+    ASSERT_EQ(gScaling.done.size(), 2u);
+    EXPECT_EQ(gScaling.done[0].item, first);
+    EXPECT_EQ(gScaling.done[1].item, other);
+    for (const Scaling& done : gScaling.done) {
+        EXPECT_EQ(done.x, 2.0);
+        EXPECT_EQ(done.y, 3.0);
+    }
+    (void)outside;
+
+    gScaling.done.clear();
+    gScaling.errors[first] = 7;
+    EXPECT_EQ(grid->ScaleCellContents(grid->GetTotalArea(), 3.0, 2.0, 0), 7);
+    ASSERT_EQ(gScaling.done.size(), 1u) << "the error stops the walk";
+    gScaling = {};
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ILinguisticUtils.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/Utils.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -562,6 +563,12 @@ public:
             return 1;
         const double quarter = TableStoryIsVertical(table) ? 90.0 : -90.0;
         const auto near = [&](double angle, double to) { return std::fabs(angle - to) < kTolerance; };
+        // Items anchored in the text that show a table scale it with the
+        // text, each table once (one shown by several frames, or this one).
+        InterfacePtr<IStrand> owned(static_cast<IStrand*>(story->QueryStrand(kOwnedItemStrandBoss, IStrand::kDefaultIID)));
+        HashedUIDSet scaledTables;
+        scaledTables.Add(::GetUID(table));
+        IDataBase* db = ::GetDataBase(table);
         for (const GridAddress& at : anchors) {
             double rotation = 0;
             value(at, kCellRotationAttrBoss, &rotation);
@@ -571,9 +578,17 @@ public:
             const double across = turned ? yFactor : xFactor, up = turned ? xFactor : yFactor;
             GridArea rest = table->GetCellArea(at);
             int32_t start = -1;
-            for (int32_t n = text->NextTextRun(rest, start); n > 0; n = text->NextTextRun(rest, start))
+            for (int32_t n = text->NextTextRun(rest, start); n > 0; n = text->NextTextRun(rest, start)) {
                 if (const int32_t error = normalizer->ScaleText(story, start, n, across, up, flags, nullptr))
                     return error;
+                UIDList items(db);
+                if (owned)
+                    owned->CollectItems(start, n, &items);
+                for (int32_t i = 0; i < items.Length(); ++i)
+                    if (InterfacePtr<ITableScaler> scaler{db, items[i], ITableScaler::kDefaultIID})
+                        if (const int32_t error = scaler->ScaleTable(ZelReal(across), ZelReal(up), &scaledTables))
+                            return error;
+            }
         }
 
         if (std::fabs(yFactor - 1.0) < kTolerance)

@@ -1,8 +1,9 @@
-// What a text cell answers the host's text engine (8 small faces over the
-// content's layout data, holding nothing of their own): its parcel list and
-// its story text; and the cell parcels the list hands out, each bound to
-// the content and an index: their bounds and matrices, ink with the overset
-// marker, and invalidation mapped into the table frame.
+// What a text cell answers the host's text engine (9 small faces over the
+// content's layout data, holding nothing of their own): its parcel list,
+// its story text and the damage its story reports; and the cell parcels the
+// list hands out, each bound to the content and an index: their bounds and
+// matrices, ink with the overset marker, and invalidation mapped into the
+// table frame.
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextModel.h"
@@ -14,6 +15,8 @@
 #include "Required/Gridmere/celltext/CellTextIDs.h"
 #include "Required/Gridmere/celltext/ITextCellContent.h"
 #include "Required/Gridmere/celltext/ITextCellLayoutData.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableLayoutInvalidation.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
 
 namespace gridmere {
@@ -94,6 +97,27 @@ private:
         *start = r.start;
         *span = r.Length();
         return true;
+    }
+};
+
+// Damage of the cell's text reported by its story (its looks changed: an
+// attribute or a style it is set in): the rows of the cell are laid out
+// again, which composes the cell's text in its parcel. Damage the row's own layout
+// reports while it composes the cell is that composing's, not new.
+class CTextCellDamageForwarder final : public CZelImplementation<IThreadTextDamage> {
+public:
+    explicit CTextCellDamageForwarder(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Damage(int32_t) override
+    {
+        InterfacePtr<ITextCellContent> content = ContentOf(this);
+        if (!content || content->GetWasContentDamaged())
+            return;
+        // Laid out afresh, not only drawn: the text may need another height.
+        InterfacePtr<IGridmere> grid(content->GetGridmere(), IGridmere::kDefaultIID);
+        InterfacePtr<ITableLayoutInvalidation> layout(grid, ITableLayoutInvalidation::kDefaultIID);
+        if (grid && layout)
+            layout->Invalidate(grid->GetCellArea(content->GetGridAddress()), kRelayoutAndRedraw,
+                               UndoerRequest::kNotRequired);
     }
 };
 
@@ -380,6 +404,7 @@ public:
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CTextCellStoryText, kTextCellStoryTextImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTextCellDamageForwarder, kTextCellDamageForwarderImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTextCellParcelList, kTextCellParcelListImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCellParcelBinding, kCellParcelBindingImpl)
 ZEL_REGISTER_IMPLEMENTATION(CCellParcel, kCellParcelImpl)

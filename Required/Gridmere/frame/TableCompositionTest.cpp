@@ -6,10 +6,16 @@
 // rectangles, two in a first text frame and one in a second.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/IStoryThreads.h"
+#include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
-#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/Utils.h"
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
@@ -469,6 +475,103 @@ TEST_F(TableCompositionTest, TheStorysComposerPlacesTheTableFramesThroughItsColu
     InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
     EXPECT_FALSE(damage->HasDamage());
     EXPECT_EQ(story->GetFirstOversetIndex(), -1);
+}
+
+// A cell's text looks different when a style it is set in changes, or an
+// attribute is applied to it, or text is typed into it: its row is laid out
+// again and grows with it (on the edit, its undo and its redo), and the
+// rows of other cells keep their heights.
+TEST_F(TableCompositionTest, ARowGrowsWhenTheLooksOfItsCellsTextChange)
+{
+    ASSERT_NE(host::NewTextFrame(m_db, m_story, {0, 0, 510, 900}, 1, 0.0), kInvalidUID);
+    const UIDRef table = Table(4);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    for (int32_t row = 0; row < 4; ++row) {
+        SetRowInt(table, row, kRowAutoGrowAttrBoss, 1);
+        SetRowReal(table, row, kRowMinRowSizeAttrBoss, 10);
+    }
+    InterfacePtr<ITableCellText> cells(InterfacePtr<IZelUnknown>(grid->QueryTextCellStore()), ITableCellText::kDefaultIID);
+    ASSERT_EQ(cells->SetCellText({1, 0}, WideString(u"one"), 1), 0);
+    ASSERT_EQ(cells->SetCellText({2, 1}, WideString(u"two"), 1), 0);
+    auto range = [&](const GridAddress& at) {
+        InterfacePtr<ITextStoryThread> thread(InterfacePtr<ITableCellContent>(grid->QueryCellContent(at)),
+                                              ITextStoryThread::kDefaultIID);
+        int32_t span = 0;
+        const int32_t start = thread->GetTextStart(&span);
+        return std::pair{start, span};
+    };
+    auto sized = [](double points) {
+        AttributeBossList list;
+        InterfacePtr<IZelUnknown> a(
+            static_cast<IZelUnknown*>(CreateObject(kTextAttrPointSizeBoss, ITextAttrRealNumber::kDefaultIID)));
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(points);
+        list.ApplyAttribute(a);
+        return list;
+    };
+    const UID workspace = GetWorkspaceUID(m_db);
+    auto newStyle = [&](const char* name) {
+        InterfacePtr<ICommand> cmd(m_cmds->CreateCommand(kCreateParaStyleCmdBoss));
+        InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetName(name);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(sized(12));
+        cmd->SetItemList(UIDList(m_db, {workspace}));
+        EXPECT_EQ(m_cmds->ProcessCommand(cmd), 0);
+        return InterfacePtr<IStyleNameTable>(m_db, workspace, IStyleNameTable::kDefaultIID)->FindEntryByName(name);
+    };
+    const UID body = newStyle("Cell Body"), other = newStyle("Cell Other");
+    InterfacePtr<IAttributeStrand> paragraphs(
+        static_cast<IAttributeStrand*>(m_model->QueryStrand(kParagraphStrandBoss, IAttributeStrand::kDefaultIID)));
+    ASSERT_TRUE(paragraphs->ApplyStyle(range({1, 0}).first, range({1, 0}).second, body));
+    ASSERT_TRUE(paragraphs->ApplyStyle(range({2, 1}).first, range({2, 1}).second, other));
+
+    InterfacePtr<IFrameList> story(m_db, m_story, IFrameList::kDefaultIID);
+    InterfacePtr<ITableGeometry> geometry(table, ITableGeometry::kDefaultIID);
+    InterfacePtr<ITableRowDamage> damage(table, ITableRowDamage::kDefaultIID);
+    auto heights = [&] {
+        story->Recompose();
+        EXPECT_FALSE(damage->HasDamage()) << "every damaged row laid out";
+        std::vector<double> out;
+        for (int32_t row = 0; row < 4; ++row)
+            out.push_back(double(geometry->GetRowsHeight(row, 1)));
+        return out;
+    };
+    const std::vector<double> before = heights();
+    auto grewRowOne = [&](const std::vector<double>& after) {
+        EXPECT_GT(after[1], before[1] + 10) << "row 1 follows its larger text";
+        EXPECT_EQ(after[0], before[0]);
+        EXPECT_EQ(after[2], before[2]) << "the other style's cell keeps its row";
+        EXPECT_EQ(after[3], before[3]);
+    };
+
+    InterfacePtr<ICommand> edit(m_cmds->CreateCommand(kEditTextStyleCmdBoss));
+    InterfacePtr<ITextAttributes>(edit, ITextAttributes::kDefaultIID)->SetList(sized(30));
+    edit->SetItemList(UIDList(m_db, {body}));
+    ASSERT_EQ(m_cmds->ProcessCommand(edit), 0);
+    grewRowOne(heights());
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(heights(), before) << "undone";
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    grewRowOne(heights());
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(heights(), before);
+
+    // An attribute applied straight to the cell's text does the same.
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    std::unique_ptr<UndoInfo> applied = characters->ApplyOverrides(range({1, 0}).first, 3, sized(30));
+    ASSERT_TRUE(applied);
+    grewRowOne(heights());
+    applied->Undo();
+    EXPECT_EQ(heights(), before);
+
+    // Text typed into a cell, and taken out again, moves its row too.
+    ASSERT_EQ(cells->SetCellText({2, 1}, WideString(u"two\rlines"), 0), 0);
+    const std::vector<double> typed = heights();
+    EXPECT_GT(typed[2], before[2] + 10) << "a second line";
+    EXPECT_EQ(typed[1], before[1]);
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(heights(), before) << "undone";
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(heights(), typed) << "redone";
 }
 
 } // namespace

@@ -446,12 +446,16 @@ private:
             text->InsertParcel(0);
         InterfacePtr<IParcelList> parcels(run.parcels, IParcelList::kDefaultIID);
         const UID frame = parcels && run.parcelIndexOut != -1 ? parcels->GetFrameUID(run.parcelIndexOut) : kInvalidUID;
+        // While its row composes it, the damage the cell reports of its own
+        // text is this composing's: it does not damage the row again.
+        content->SetWasContentDamaged(kTrue);
         text->UpdateParcel(0, frame, run.parcelMatrix, cell, textRect, measuring ? depthRect : textRect,
                            measuring ? ITextCellContent::kHorizontalRotations : 0);
         // Composed in its new rectangle, the cell's last parcel says whether
         // its text is overset.
         if (InterfacePtr<IParcelList> own{content, IParcelList::kDefaultIID})
             own->UpdateOverset(0);
+        content->SetWasContentDamaged(kFalse);
         if (!measuring)
             return 0.0;
         const double needed = text->GetUnrotatedHeight(0) + std::max(inset[kTopSide], half[kTopSide]) +
