@@ -27,6 +27,7 @@ void BreakRecordStore::Reset()
     Clear();
     m_story = StoryIdentity{};
     m_paragraphStart = 0;
+    m_paragraphIndex = -1;
 }
 
 void BreakRecordStore::Prepare(const StoryIdentity& story, BreakSource* source, int32_t startIndex,
@@ -35,6 +36,8 @@ void BreakRecordStore::Prepare(const StoryIdentity& story, BreakSource* source, 
     m_busy = true;
     m_source = source;
     m_measured = 0;
+    m_firstReused = INT32_MAX;
+    m_paragraphIndex = -1;
     if (!(story == m_story) || m_paragraphStart != startIndex) {
         m_story = story;
         Clear();
@@ -50,6 +53,53 @@ void BreakRecordStore::Prepare(const StoryIdentity& story, BreakSource* source, 
     else
         m_records.front() = std::move(first);
     m_highWater = 0;
+}
+
+int32_t BreakRecordStore::KeptStart(const StoryIdentity& story, int32_t paragraphIndex, int32_t startIndex) const
+{
+    if (!Holds(story) || m_paragraphIndex < 0 || m_paragraphIndex != paragraphIndex)
+        return -1;
+    const int32_t at = startIndex - m_paragraphStart;
+    // Half the positions a record can say stay for the lines after it.
+    if (at < 0 || at > kMaxInt16Index / 2)
+        return -1;
+    if (at == 0)
+        return 0;
+    const int32_t k = LastAtOrBefore(at);
+    const BreakRecord& r = m_records[size_t(k)];
+    return r.position == at && !r.Dirty() ? k : -1;
+}
+
+int32_t BreakRecordStore::PrepareLine(const StoryIdentity& story, BreakSource* source, int32_t paragraphIndex,
+                                      int32_t startIndex, bool atParagraphStart, double startOffset,
+                                      int32_t heightMetric)
+{
+    const int32_t s = KeptStart(story, paragraphIndex, startIndex);
+    if (s <= 0) {
+        // Record 0 at the origin: Prepare keeps the records only when the
+        // origin stays.
+        if (s < 0)
+            m_story = StoryIdentity{};
+        Prepare(story, source, startIndex, atParagraphStart, startOffset, heightMetric);
+        m_paragraphIndex = paragraphIndex;
+        return 0;
+    }
+    m_busy = true;
+    m_source = source;
+    m_measured = 0;
+    m_firstReused = INT32_MAX;
+    // The line starts at record s as a line starts at record 0: a line
+    // state of its own (placed where the line before now ends), no price
+    // and no history of its own.
+    BreakRecord& first = m_records[size_t(s)];
+    first.line = LineStateRef(LineState::Create(0, 0, 0, atParagraphStart ? 1 : 10, heightMetric));
+    first.line->startOffset = first.line->keptStartOffset = startOffset;
+    first.price = 0;
+    first.predecessor = 0;
+    first.hyphenHistory = 0;
+    first.fitClass = 0;
+    m_highWater = s;
+    return s;
 }
 
 BreakCounters BreakRecordStore::CountersOf(const BreakRecord& r)
@@ -81,8 +131,11 @@ bool BreakRecordStore::Ensure(int32_t index)
     const size_t count = m_records.size();
     if (size_t(index) > count)
         return false;
-    if (size_t(index) < count && (index <= m_highWater || !m_records[size_t(index)].Dirty()))
+    if (size_t(index) < count && (index <= m_highWater || !m_records[size_t(index)].Dirty())) {
+        if (index > m_highWater)
+            m_firstReused = std::min(m_firstReused, index);
         return true; // fresh, or decided already in this run
+    }
     const BreakRecord& before = m_records[size_t(index) - 1];
     BreakCandidate c;
     if (!m_source->NextCandidate(before.position, &c))
@@ -237,6 +290,8 @@ void BreakRecordStore::TextInserted(const StoryIdentity& story, int32_t index, i
 {
     if (!Holds(story) || length <= 0)
         return;
+    if (index < m_paragraphIndex)
+        m_paragraphIndex += length;
     if (index < m_paragraphStart) {
         m_paragraphStart += length;
         return;

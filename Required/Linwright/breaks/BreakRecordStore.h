@@ -13,6 +13,7 @@
 #include "Required/Linwright/lines/LineMetrics.h"
 #include "Required/Linwright/lines/LineState.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -111,6 +112,21 @@ public:
 
     void Prepare(const StoryIdentity& story, BreakSource* source, int32_t startIndex, bool atParagraphStart,
                  double startOffset, int32_t heightMetric);
+    // The line the host asks for at startIndex of the paragraph that starts
+    // at paragraphIndex: its first record. The records are kept when they
+    // are this paragraph's of this story and a fresh record stands at
+    // startIndex (the line starts there, the records before and after it
+    // stay); otherwise the store begins afresh at startIndex (record 0).
+    int32_t PrepareLine(const StoryIdentity& story, BreakSource* source, int32_t paragraphIndex, int32_t startIndex,
+                        bool atParagraphStart, double startOffset, int32_t heightMetric);
+    // The record a line at startIndex would start from, -1 when the store
+    // would begin afresh.
+    int32_t KeptStart(const StoryIdentity& story, int32_t paragraphIndex, int32_t startIndex) const;
+    // The lowest record taken as it was kept (not measured) since the last
+    // Prepare; INT32_MAX when every record the run read was measured.
+    int32_t FirstReused() const { return m_firstReused; }
+    // The root element goes with its call: the store does not keep it.
+    void DetachSource() { m_source = nullptr; }
     // Record index exists and is fresh; false when the source gives no
     // candidate or its position would pass 32767.
     bool Ensure(int32_t index);
@@ -153,7 +169,10 @@ private:
     BreakSource* m_source = nullptr;
     std::vector<BreakRecord> m_records;
     StoryIdentity m_story;
-    int32_t m_paragraphStart = 0;
+    int32_t m_paragraphStart = 0; // the records' origin: position 0
+    // The text index of the paragraph the per-line road keeps (-1: none).
+    int32_t m_paragraphIndex = -1;
+    int32_t m_firstReused = INT32_MAX;
     int32_t m_highWater = 0;
     int32_t m_head = 0;
     bool m_busy = false;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -129,6 +131,90 @@ TEST(BreakRecordStore, PositionsNeverWrapPast32767)
     store.Prepare(kStory, &paragraph, 0, true, 0, 0);
     EXPECT_FALSE(store.Ensure(1)) << "a break past 32767 is refused";
     EXPECT_EQ(store.Records().size(), 1u);
+}
+
+// The per-line road: a line starts at the record kept at its start while
+// the store keeps that paragraph of that story and the record is fresh;
+// otherwise the store begins afresh with record 0 at the line's start.
+TEST(BreakRecordStore, ALineStartsAtTheRecordKeptAtItsStartOrAfresh)
+{
+    const int32_t p0 = 200; // the paragraph's place in its story
+    struct Case {
+        const char* what;
+        StoryIdentity story;
+        int32_t paragraph; // the paragraph's start the line is in
+        int32_t record;    // the line starts where this record ends
+        bool dirty;        // an edit made that record dirty
+        int32_t kept;      // the record the line starts at, -1: afresh
+    };
+    const Case kCases[] = {
+        {"the paragraph's start", kStory, p0, 0, false, 0},
+        {"a later line", kStory, p0, 7, false, 7},
+        {"a record an edit made dirty", kStory, p0, 7, true, -1},
+        {"another paragraph", kStory, p0 + 1, 7, false, -1},
+        {"another story", kOther, p0, 7, false, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ScriptedParagraph paragraph;
+        paragraph.text = Paragraph(30);
+        BreakRecordStore store;
+        EXPECT_EQ(store.PrepareLine(kStory, &paragraph, p0, p0, true, 0, 0), 0);
+        EnsureAll(store);
+        store.FinishParagraph();
+        const size_t held = store.Records().size();
+        int32_t start = p0 + store.Records()[size_t(c.record)].position;
+        if (c.dirty) {
+            // A letter typed into the word before the line's start.
+            const int32_t at = store.Records()[size_t(c.record)].position - 2;
+            paragraph.text.insert(size_t(at), u"x");
+            store.TextInserted(kStory, p0 + at, 1);
+            ++start;
+        }
+        EXPECT_EQ(store.KeptStart(c.story, c.paragraph, start), c.kept);
+        paragraph.asked = 0;
+        const int32_t s = store.PrepareLine(c.story, &paragraph, c.paragraph, start, c.record == 0, 0, 0);
+        EXPECT_EQ(s, std::max(c.kept, 0));
+        if (c.kept > 0) {
+            EXPECT_EQ(store.Records().size(), held) << "the records before and after the line stay";
+            EXPECT_EQ(store.ParagraphStart(), p0);
+            const BreakRecord& first = store.Records()[size_t(s)];
+            ASSERT_TRUE(first.line);
+            EXPECT_EQ(first.line->References(), 1) << "a line state of the line's own";
+            EXPECT_EQ(first.price, 0);
+            ASSERT_TRUE(store.Ensure(s + 1));
+            EXPECT_EQ(paragraph.asked, 0) << "a kept record is read, not measured";
+            EXPECT_EQ(store.FirstReused(), s + 1);
+        } else if (c.kept < 0) {
+            EXPECT_EQ(store.Records().size(), 1u);
+            EXPECT_EQ(store.ParagraphStart(), start) << "record 0 at the line's start";
+        }
+        store.FinishParagraph();
+    }
+}
+
+// Text typed before the paragraph moves its kept start with it; text
+// typed inside it before the line keeps the line's record; a line
+// further than half the positions a record can say from the records'
+// origin begins afresh.
+TEST(BreakRecordStore, KeptLinesFollowTheEditsBeforeThem)
+{
+    const int32_t p0 = 40;
+    ScriptedParagraph paragraph;
+    paragraph.text = Paragraph(30);
+    BreakRecordStore store;
+    store.PrepareLine(kStory, &paragraph, p0, p0, true, 0, 0);
+    EnsureAll(store);
+    const int32_t line = store.Records()[9].position;
+    store.TextInserted(kStory, 3, 5);
+    EXPECT_EQ(store.KeptStart(kStory, p0 + 5, p0 + 5 + line), 9);
+    store.TextInserted(kStory, p0 + 5 + 2, 1);
+    EXPECT_EQ(store.KeptStart(kStory, p0 + 5, p0 + 6 + line), 10) << "the typed letter's record comes before";
+
+    paragraph.text = std::u16string(17000, u'a') + u" b c\r";
+    store.PrepareLine(kStory, &paragraph, 0, 0, true, 0, 0);
+    EnsureAll(store);
+    EXPECT_EQ(store.KeptStart(kStory, 0, 17001), -1);
 }
 
 class Batches final : public LineSink {

@@ -73,20 +73,28 @@ void ComposerContext::LoadCostSettings()
 int32_t RunDriver(ComposerContext& context, LineFittingStrategy& strategy, const DriverRun& run)
 {
     context.SetCallFlags(run.japanese, run.vertical);
-    context.PrepareParagraph(run.story, run.source, run.startIndex, run.atParagraphStart, run.startOffset,
-                             run.heightMetric);
+    const bool kept = run.paragraphIndex >= 0;
+    int32_t s = 0;
+    if (kept)
+        s = context.PrepareLine(run.story, run.source, run.paragraphIndex, run.startIndex, run.atParagraphStart,
+                                run.startOffset, run.heightMetric);
+    else
+        context.PrepareParagraph(run.story, run.source, run.startIndex, run.atParagraphStart, run.startOffset,
+                                 run.heightMetric);
     BreakRecordStore& store = context.Store();
-    if (LineState* first = store.MutableRecords().front().line.get()) {
+    if (LineState* first = store.MutableRecords()[size_t(s)].line.get()) {
         first->column = run.column;
         first->y = run.y;
     }
-    int32_t index = 1;
+    int32_t index = s + 1;
     if (strategy.Start(context, index, run.atParagraphStart)) {
         for (;;) {
             // No candidate: the paragraph ended without an end record (the
-            // text ran out); the run ends at the last record.
+            // text ran out); the run ends at the last record (over kept
+            // records, the last one it reached).
             if (!store.Ensure(index)) {
-                index = int32_t(store.Records().size());
+                if (!kept)
+                    index = int32_t(store.Records().size());
                 break;
             }
             int32_t n = index;
@@ -99,11 +107,13 @@ int32_t RunDriver(ComposerContext& context, LineFittingStrategy& strategy, const
         }
     }
     int32_t last = 0;
-    if (index > 1) {
+    if (index > s + 1) {
         last = index - 1;
-        store.TraceBack(last);
-        if (run.sink)
-            store.Emit(run.sink);
+        if (!kept) {
+            store.TraceBack(last);
+            if (run.sink)
+                store.Emit(run.sink);
+        }
     }
     context.FinishParagraph();
     return last;

@@ -105,10 +105,16 @@ struct DriverRun {
     double y = 0;
     int32_t japanese = 0;
     int16_t vertical = 0;
+    // The per-line road over the records the store keeps: the text index
+    // of the paragraph's start (the store's PrepareLine). -1: the store is
+    // prepared for a composition from startIndex (Prepare).
+    int32_t paragraphIndex = -1;
 };
 
 // The driver: one strategy over the store from the start index; the last
-// record the run reached (the chosen chain ends there), 0 when none.
+// record the run reached (the chosen chain ends there), 0 when none. Over
+// kept records (paragraphIndex set) the run starts at the record the line
+// starts at and the records stay as they are: nothing is traced back.
 // The paragraph's attributes and the cost settings are the caller's
 // (BeginParagraph, then LoadCostSettings).
 int32_t RunDriver(ComposerContext& context, LineFittingStrategy& strategy, const DriverRun& run);

@@ -11,6 +11,7 @@
 #include "Required/Linwright/lines/LinePlacement.h"
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Required/Linwright/output/LineOutput.h"
+#include "Required/Linwright/strand/ComposerStrand.h"
 #include "Required/Linwright/strategies/LineFitting.h"
 #include "Required/Linwright/tabs/TabStops.h"
 #include "Required/Linwright/text/ParagraphTextAccess.h"
@@ -57,17 +58,30 @@ private:
     ComposerContext& m_context;
 };
 
-// The single-line composer's rule: the store keeps nothing from one line to
+// The store over one line: records kept for the next lines and edits (the
+// root element, which goes with the call, detached on every path), or, for
+// text whose edits do not reach the store, nothing kept from one line to
 // the next, so a record of another line never stands for this one.
-class FreshStore {
+class LineStore {
 public:
-    explicit FreshStore(BreakRecordStore& store) : m_store(store) { m_store.Reset(); }
-    ~FreshStore() { m_store.Reset(); }
-    FreshStore(const FreshStore&) = delete;
-    FreshStore& operator=(const FreshStore&) = delete;
+    LineStore(BreakRecordStore& store, bool keep) : m_store(store), m_keep(keep)
+    {
+        if (!m_keep)
+            m_store.Reset();
+    }
+    ~LineStore()
+    {
+        if (m_keep)
+            m_store.DetachSource();
+        else
+            m_store.Reset();
+    }
+    LineStore(const LineStore&) = delete;
+    LineStore& operator=(const LineStore&) = delete;
 
 private:
     BreakRecordStore& m_store;
+    bool m_keep;
 };
 
 // The tab advance the line's price reads while the driver runs, taken
@@ -86,14 +100,16 @@ private:
     ComposerContext& m_context;
 };
 
-// The paragraph's characters by position from the composition's origin.
+// The paragraph's characters by position from the composition's origin
+// (the access reads by text index).
 class AccessCharacters final : public TabCharacters {
 public:
-    explicit AccessCharacters(ParagraphTextAccess& access) : m_access(access) {}
-    char16_t CharAt(int32_t position) override { return m_access.CharAt(position); }
+    AccessCharacters(ParagraphTextAccess& access, int32_t origin) : m_access(access), m_origin(origin) {}
+    char16_t CharAt(int32_t position) override { return m_access.CharAt(m_origin + position); }
 
 private:
     ParagraphTextAccess& m_access;
+    int32_t m_origin;
 };
 
 // Inside a paragraph the first element of a line is never a drop cap.
@@ -373,17 +389,48 @@ bool HoldsRuby(const ParagraphElement& root, int32_t span)
     return false;
 }
 
-int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
-                const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed,
-                int32_t japanese = 0)
+// The kept records of the line [s, last] against the root's candidates
+// from the line's start, as the store asks for them: a record the story's
+// edits did not reach (the text or its looks changed unseen) shows as a
+// candidate of another length, class or width.
+bool SameAsKept(ParagraphElement& root, const std::vector<BreakRecord>& r, int32_t s, int32_t last)
 {
+    constexpr double kSame = 1e-6;
+    for (int32_t k = s + 1; k <= last; ++k) {
+        const BreakRecord& before = r[size_t(k) - 1];
+        const BreakRecord& record = r[size_t(k)];
+        BreakCandidate c;
+        if (!root.NextCandidate(before.position, &c))
+            return false;
+        if (c.length != int32_t(record.position) - int32_t(before.position) || c.cls != record.cls ||
+            std::fabs(c.width - (record.width - before.width)) > kSame ||
+            std::fabs(c.spaceWidth - (record.spaceWidth - before.spaceWidth)) > kSame ||
+            std::fabs(c.startWidth - record.startWidth) > kSame || std::fabs(c.endWidth - record.endWidth) > kSame)
+            return false;
+    }
+    return true;
+}
+
+// How one attempt at the line ended.
+enum class Fitted { kDone, kStale };
+
+// The line at startIndex: its span (0: none) in *span. Over kept records
+// (keep) the line starts at the record the store keeps there and reads the
+// records it keeps after it, measuring only those the story's edits made
+// dirty; its output measures the line's own text, which must give the kept
+// records again (kStale: it does not, the store forgets them).
+Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
+                   const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed,
+                   int32_t japanese, bool keep, int32_t* spanOut)
+{
+    *spanOut = 0;
     int32_t paragraphStart = 0, paragraphEnd = 0;
     if (!model || !ParagraphAt(model, startIndex, &paragraphStart, &paragraphEnd))
-        return 0;
+        return Fitted::kDone;
     const int32_t lastLineEnd = paragraphEnd; // a line reaching it is the paragraph's last
     paragraphEnd = std::min(paragraphEnd, place.textEnd);
     if (paragraphEnd <= startIndex)
-        return 0;
+        return Fitted::kDone;
     StoryTextSource source(model);
     // The paragraph's attributes: the run style at its start.
     InterfacePtr<IZelUnknown> attributes;
@@ -395,14 +442,23 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     }
     const bool atStart = startIndex == paragraphStart;
     ParagraphSetUp setUp(context, attributes.get(), startIndex);
-    FreshStore fresh(context.Store());
+    // The records of a story are kept under the key its composer strand
+    // tells the store the story's edits by.
+    const StoryIdentity story = keep ? ComposerStoryIdentity(::GetDataBase(model), ::GetUID(model))
+                                     : StoryIdentity{model, uint32_t(startIndex)};
+    BreakRecordStore& store = context.Store();
+    const int32_t kept = keep ? store.KeptStart(story, paragraphStart, startIndex) : -1;
+    // The composition's origin: the kept records' (the line starts at
+    // record s), or the start index (record 0). The store's positions, the
+    // access and the elements all count from it.
+    const int32_t s = std::max(kept, 0);
+    const int32_t origin = kept > 0 ? store.ParagraphStart() : startIndex;
+    LineStore lineStore(store, keep);
 
-    // The composition's origin is the start index: the store's positions,
-    // the access and the elements all count from it.
     ParagraphTextAccess access;
     TextAccessSettings settings;
     settings.japanese = japanese;
-    access.SetUp(&source, startIndex, startIndex, paragraphEnd, settings);
+    access.SetUp(&source, startIndex, origin, paragraphEnd, settings);
     InterfacePtr<ILinguisticManager> manager = LinguisticManager();
     HyphenationHook hook(manager.get());
     HyphenationSettings hyphenation;
@@ -415,11 +471,11 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     hyphenation.language = LanguageOfStyle(attributes.get());
     hook.SetUp(hyphenation);
     LineBuilderMaker maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr);
-    // The root counts from the start index too; a drop cap is only asked
-    // for at the paragraph's start.
+    // The root's first child starts at the start index; a drop cap is only
+    // asked for at the paragraph's start.
     NoDropCap noDropCap;
     ParagraphElement root(&access, japanese, 0, &maker, atStart ? nullptr : &noDropCap);
-    root.PrepareParagraph(startIndex, startIndex);
+    root.PrepareParagraph(startIndex, origin);
 
     LineParagraph paragraph;
     paragraph.leftIndent = context.LeftIndent();
@@ -430,39 +486,53 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
 
     // Tabs in the line's price advance to the paragraph's stops.
     const TabStops stops(&context.ParagraphTabStops(), context.LeftIndent());
-    AccessCharacters tabCharacters(access);
-    ParagraphTabAdvance tabAdvance(context.Store(), stops, context.FirstLineIndent(), &tabCharacters);
+    AccessCharacters tabCharacters(access, origin);
+    ParagraphTabAdvance tabAdvance(store, stops, context.FirstLineIndent(), &tabCharacters);
     TabSourceScope tabScope(context, &tabAdvance);
 
     SingleLineStrategy strategy;
     strategy.Init(paragraphStart, paragraphEnd - paragraphStart, nullptr, 0, startIndex, atStart);
+    strategy.KeepRecordsPastBreak(keep);
     DriverRun run;
-    run.story = StoryIdentity{model, uint32_t(startIndex)};
+    run.story = story;
     run.source = &root;
     run.startIndex = startIndex;
     run.atParagraphStart = atStart;
     run.column = place.column;
     run.y = place.y;
+    run.paragraphIndex = keep ? paragraphStart : -1;
     const int32_t last = RunDriver(context, strategy, run);
-    const auto& records = context.Store().Records();
-    if (last <= 0 || size_t(last) >= records.size())
-        return 0;
+    const auto& records = store.Records();
+    if (last <= s || size_t(last) >= records.size())
+        return Fitted::kDone;
     // A line with no room in any frame is the host's to set (overset).
     const LineState* state = records[size_t(last)].line.get();
     if (frame && (!state || state->column < 0))
-        return 0;
-    const int32_t span = std::min<int32_t>(records[size_t(last)].position, place.textEnd - startIndex);
+        return Fitted::kDone;
+    const int32_t span = std::min<int32_t>(int32_t(records[size_t(last)].position) - int32_t(records[size_t(s)].position),
+                                           place.textEnd - startIndex);
     if (japanese && !HoldsRuby(root, span))
-        return 0;
+        return Fitted::kDone;
+    // The line's output reads its line builders' glyph records: the root's
+    // when it measured every record of the line, else those of a root that
+    // measures the line's own text, which gives the kept records again.
+    ParagraphElement lineRoot(&access, japanese, 0, &maker, atStart ? nullptr : &noDropCap);
+    const ParagraphElement* output = &root;
+    if (store.FirstReused() <= last) {
+        lineRoot.PrepareParagraph(startIndex, origin);
+        if (!SameAsKept(lineRoot, records, s, last))
+            return Fitted::kStale;
+        output = &lineRoot;
+    }
     if (composed && span > 0) {
         FittedLine fitted;
-        fitted.root = &root;
+        fitted.root = output;
         fitted.span = span;
         // A hyphenation point whose line end carries the hyphen's width
         // (not an emergency break, which adds none).
         fitted.hyphenated =
             records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
-        fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+        fitted.measure = state && frame ? state->TotalTileWidth() : std::max(output->NaturalWidth(), 360.0);
         if (state && frame && !state->tiles.empty()) {
             fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
             fitted.origin = state->tiles.front().x;
@@ -470,6 +540,26 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
         fitted.stops = &stops;
         fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
         *composed = OutputLine(context, measure, fitted);
+    }
+    *spanOut = span;
+    return Fitted::kDone;
+}
+
+int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t startIndex,
+                const LinePlace& place, TileQuery* frame, InterfacePtr<IComposedRunContainer>* composed,
+                int32_t japanese = 0)
+{
+    // Records are kept across lines and edits for Roman text of a story
+    // whose composer strand tells this store of its edits (the strands tell
+    // the one context the composers share).
+    const bool keep = !japanese && &context == CurrentComposerContext() && HasComposerStrand(model);
+    int32_t span = 0;
+    if (FitLineOnce(context, measure, model, startIndex, place, frame, composed, japanese, keep, &span) ==
+        Fitted::kStale) {
+        // Measured afresh from the line's start: every record the line
+        // reads is measured, so it is not found stale again.
+        context.Store().Reset();
+        FitLineOnce(context, measure, model, startIndex, place, frame, composed, japanese, keep, &span);
     }
     return span;
 }

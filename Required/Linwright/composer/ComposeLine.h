@@ -1,7 +1,9 @@
 // The line the host's recomposer asks for at a start index: the paragraph's
 // text from there read through its elements (line builders for Roman text),
 // measured by the module's run measure, placed in the story's frames and
-// fitted by the single-line strategy. The line goes to the host as a
+// fitted by the single-line strategy, over the break records the store
+// keeps of the paragraph while the story's composer strand tells it of the
+// story's edits (only the records an edit made dirty are measured again). The line goes to the host as a
 // composed line (its glyph records through line output), which the host
 // draws as it was set: its tabs at the paragraph's stops, fitted to its
 // measure in the paragraph's alignment (justified, centred, right; the

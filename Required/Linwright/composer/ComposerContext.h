@@ -246,6 +246,11 @@ public:
     // for the paragraph; FinishParagraph clears both again.
     void PrepareParagraph(const StoryIdentity& story, BreakSource* source, int32_t startIndex,
                           bool atParagraphStart, double startOffset, int32_t heightMetric);
+    // The same for one line over the records the store keeps of the
+    // paragraph at paragraphIndex (BreakRecordStore::PrepareLine): the
+    // record the line starts at.
+    int32_t PrepareLine(const StoryIdentity& story, BreakSource* source, int32_t paragraphIndex, int32_t startIndex,
+                        bool atParagraphStart, double startOffset, int32_t heightMetric);
     void FinishParagraph();
     LineCostSettings& CostSettings() { return m_cost; }
     // Borrowed; null puts the model's defaults back.

@@ -1,7 +1,8 @@
 // Stories hyphenated through the host's recomposer with the module in force:
 // the paragraph's language (a language object its text's attributes name)
 // picks the linguistic plug-in's hyphenator over its English: USA
-// patterns, so justified narrow columns end lines inside words. Each such
+// patterns, so justified narrow columns end lines inside words, each at a
+// point the linguistic layer gives its word. Each such
 // line hands its hyphen over as the line's last run: drawn after the line's
 // characters, inside its column, standing for no character of the text. An
 // edit and its undo reflow to the same lines, glyphs and stored bytes.
@@ -16,6 +17,8 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/HyphenationResult.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ILinguistic.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
@@ -110,11 +113,11 @@ protected:
     // languageFrom, languageTo: the language named over that range only
     // (a character attribute), the rest of the text naming none.
     UID Story(double column, UID language, int32_t columns = 1, int32_t alignment = 3, int32_t languageFrom = 0,
-              int32_t languageTo = -1)
+              int32_t languageTo = -1, const std::u16string& text = kText)
     {
         const UID story = host::NewStory(m_db);
         InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
-        model->Insert(0, WideString(kText));
+        model->Insert(0, WideString(text));
         Utils<ITextAttrUtils> attrs;
         InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model.get(), 0, model->TotalLength(), 0, 0));
         AttributeBossList* list = InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList();
@@ -174,6 +177,27 @@ protected:
         return found;
     }
 
+    // The hyphenation points the linguistic layer gives the word in the
+    // language: the characters before each break.
+    std::vector<int32_t> PointsOf(const std::u16string& word, UID language)
+    {
+        InterfacePtr<IK2ServiceRegistry> registry(m_host.HostObject(), IK2ServiceRegistry::kDefaultIID);
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kLinguisticManagerService, 0));
+        InterfacePtr<ILinguisticManager> manager(provider, ILinguisticManager::kDefaultIID);
+        InterfacePtr<ILanguageData> data(m_db, language, ILanguageData::kDefaultIID);
+        InterfacePtr<IHyphenationService> service(manager && data ? manager->QueryHyphenationService(data.get())
+                                                                  : nullptr);
+        std::vector<int32_t> points;
+        if (!service)
+            return points;
+        HyphenationResult* result = service->Hyphenate(WordRecord{word.data(), int32_t(word.size())}, 1, 1);
+        for (int32_t i = 0; result && i < result->CountPoints(); ++i)
+            points.push_back(result->GetPosition(i) + 1); // the index of the character the break follows
+        if (result)
+            result->Release();
+        return points;
+    }
+
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     IDataBase* m_db = nullptr;
@@ -211,6 +235,15 @@ TEST_F(HyphenatedLines, NarrowColumnsEndLinesAtHyphensInTheParagraphsLanguage)
             SCOPED_TRACE(n);
             InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
             const int32_t end = line->GetTextStart() + line->GetTextSpan();
+            // The line ends at a point the linguistic layer gives its word.
+            size_t from = size_t(end), to = size_t(end);
+            while (from > 0 && IsLetter(text[from - 1]))
+                --from;
+            while (to < text.size() && IsLetter(text[to]))
+                ++to;
+            const std::vector<int32_t> points = PointsOf(text.substr(from, to - from), english);
+            EXPECT_NE(std::find(points.begin(), points.end(), end - int32_t(from)), points.end())
+                << "a hyphenation point of " << std::string(text.begin() + std::ptrdiff_t(from), text.begin() + std::ptrdiff_t(to));
             InterfacePtr<IWaxRun> hyphen(line->QueryRun(line->GetRunCount() - 1));
             ASSERT_TRUE(hyphen);
             EXPECT_EQ(hyphen->GetTextSpan(), 0) << "the hyphen stands for no character";
@@ -273,6 +306,41 @@ TEST_F(HyphenatedLines, AWordIsHyphenatedInTheLanguageOfItsOwnText)
         EXPECT_GT(end, from) << "line " << n;
         EXPECT_LT(end, to) << "line " << n;
     }
+}
+
+// Letters typed one after another into a hyphenated paragraph and some
+// taken out again, each recomposed over the break records the composer
+// keeps of the paragraph: every step sets the lines and glyphs of its text
+// composed afresh in a new story.
+TEST_F(HyphenatedLines, LettersTypedOneAfterAnotherSetTheLinesOfTheirTextComposedAfresh)
+{
+    const UID english = Language(kEnglishUSA, "English: USA");
+    for (const int32_t alignment : {3, 0}) {
+        SCOPED_TRACE(alignment);
+        std::u16string text(kText);
+        const UID story = Story(110, english, 1, alignment);
+        InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+        std::vector<std::pair<std::u16string, std::vector<Line>>> steps;
+        const std::u16string typed = u"unquestionably ";
+        for (size_t k = 0; k < typed.size(); ++k) {
+            model->Insert(int32_t(150 + k), WideString(typed.substr(k, 1)));
+            text.insert(150 + k, typed.substr(k, 1));
+            frames->Recompose();
+            steps.emplace_back(text, Wax(story));
+        }
+        for (int k = 0; k < 4; ++k) {
+            model->Delete(152, 1);
+            text.erase(152, 1);
+            frames->Recompose();
+            steps.emplace_back(text, Wax(story));
+        }
+        for (const auto& [stepText, lines] : steps)
+            EXPECT_EQ(Wax(Story(110, english, 1, alignment, 0, -1, stepText)), lines)
+                << std::string(stepText.begin(), stepText.begin() + 200);
+        EXPECT_GE(EndingInsideAWord(steps.back().second, steps.back().first).size(), 2u);
+    }
+    EXPECT_EQ(m_host.Model().LastError(), "");
 }
 
 // Text typed into a hyphenated paragraph, undone and redone: the same

@@ -473,6 +473,33 @@ TEST_F(JustifiedLines, TabsAdvanceToTheParagraphsStops)
     }
 }
 
+// A tab on a character in a later paragraph: the line's price reads that
+// paragraph's own characters (read from the story's start, the heading's
+// letters hold no decimal point, and the priced line would be wider than
+// the line set): a line that just fits its column stays one line.
+TEST_F(JustifiedLines, ATabOnACharacterInALaterParagraphIsPricedByItsOwnText)
+{
+    TabStopTable table;
+    TabStop stop;
+    stop.position = 180;
+    stop.alignment = 3;
+    stop.alignChar = u'.';
+    table.Insert(stop);
+    const std::u16string item = u"Qty\t3.25 units of sand";
+    const std::vector<Line> alone = Compose(item + u"\r", 400, {{kBodyAlignment, 0}}, &table);
+    ASSERT_FALSE(alone.empty());
+    const int32_t last = int32_t(item.size()) - 1;
+    const double right = alone[0].chars.at(last).x + alone[0].chars.at(last).advance;
+    EXPECT_NEAR(alone[0].chars.at(int32_t(item.find(u'.'))).x, 180, kTolerance);
+    const std::u16string heading = u"Heading in letters only with neither figures nor points in it at all\r";
+    const std::vector<Line> lines = Compose(heading + item + u"\r", right + 2, {{kBodyAlignment, 0}}, &table);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const Line& l) { return l.start == int32_t(heading.size()); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_EQ(line->span, int32_t(item.size()) + 1) << "the item on one line";
+    EXPECT_NEAR(line->chars.at(int32_t(heading.size() + item.find(u'.'))).x, 180, kTolerance);
+}
+
 } // namespace
 } // namespace linwright::test
 

@@ -65,6 +65,15 @@ void ComposerContext::PrepareParagraph(const StoryIdentity& story, BreakSource* 
     m_store.Prepare(story, source, startIndex, atParagraphStart, startOffset, heightMetric);
 }
 
+int32_t ComposerContext::PrepareLine(const StoryIdentity& story, BreakSource* source, int32_t paragraphIndex,
+                                     int32_t startIndex, bool atParagraphStart, double startOffset,
+                                     int32_t heightMetric)
+{
+    ClearCostCache();
+    return m_store.PrepareLine(story, source, paragraphIndex, startIndex, atParagraphStart, startOffset,
+                               heightMetric);
+}
+
 void ComposerContext::FinishParagraph()
 {
     m_store.FinishParagraph();

@@ -12,7 +12,10 @@
 // with its English: USA patterns, the story's text naming that language
 // with hyphenation mode 3, so lines end at hyphenation points and carry
 // their hyphens. The fourth row justifies the story (alignment 3): every
-// line but a paragraph's last spread to its column's right edge.
+// line but a paragraph's last spread to its column's right edge. The fifth
+// types a word letter by letter and takes it out again, each keystroke
+// recomposed: after the first the composer's store keeps the paragraph's
+// break records, and each line reads them (per keystroke).
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"
@@ -34,6 +37,7 @@
 #include "Platform/Win32/TempFolder.h"
 
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -46,19 +50,30 @@ struct Result {
     bool ok = false;
     double composeMs = 0;
     double editUs = 0;
+    double editCpuUs = 0; // the process's CPU time: what a loaded machine's waits leave out
     double linesPerEdit = 0;
     double lines = 0;
     double hyphenated = 0; // lines that end inside a word once composed
 };
 
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 bool IsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 // Per composer (0: the host alone, 1: Linwright, 2: Linwright hyphenating
-// English, 3: Linwright justifying), per size.
-constexpr int kComposers = 4;
+// English, 3: Linwright justifying, 4: Linwright, a word typed letter by
+// letter), per size.
+constexpr int kComposers = 5;
+constexpr int kTyping = 4;
 std::vector<std::pair<int64_t, Result>> g_results[kComposers];
 const char* const kNames[kComposers] = {"the host's greedy breaks", "Linwright's composers",
                                         "Linwright's composers, hyphenating English",
-                                        "Linwright's composers, justified"};
+                                        "Linwright's composers, justified",
+                                        "Linwright's composers, a word typed and taken out (per keystroke)"};
 
 // The whole text in English: USA, hyphenated (mode 3), as one undo step.
 bool Hyphenate(IDataBase* db, ITextModel* model)
@@ -179,18 +194,37 @@ Result Measure(int64_t length, int who)
         const int kEdits = benchsupport::Smoke() ? 20 : 200;
         int64_t composed = 0;
         const auto c = benchsupport::Clock::now();
+        const double cpu0 = CpuSeconds();
+        int64_t keystrokes = 0;
         for (int i = 0; i < kEdits; ++i) {
             int32_t at = where(random);
             while (text[size_t(at)] == u'\r' || text[size_t(at - 1)] == u'\r')
                 ++at;
+            if (who == kTyping) {
+                // "typed" letter by letter, then taken out from its end.
+                static const char16_t kWord[] = u"typed";
+                for (int k = 0; k < 5; ++k) {
+                    model->Insert(at + k, WideString(std::u16string(1, kWord[k])));
+                    composed += frames->Recompose();
+                }
+                for (int k = 4; k >= 0; --k) {
+                    model->Delete(at + k, 1);
+                    composed += frames->Recompose();
+                }
+                keystrokes += 10;
+                continue;
+            }
             model->Insert(at, WideString(u"x"));
             composed += frames->Recompose();
             model->Delete(at, 1);
             composed += frames->Recompose();
         }
         const auto d = benchsupport::Clock::now();
-        r.editUs = 1e6 * benchsupport::Seconds(c, d) / kEdits;
-        r.linesPerEdit = double(composed) / kEdits;
+        const double cpu1 = CpuSeconds();
+        const double per = who == kTyping ? double(keystrokes) : double(kEdits);
+        r.editUs = 1e6 * benchsupport::Seconds(c, d) / per;
+        r.editCpuUs = 1e6 * (cpu1 - cpu0) / per;
+        r.linesPerEdit = double(composed) / per;
         r.ok = frames->GetFirstOversetIndex() == -1 && h.Model().LastError().empty();
     }
     h.ShutDown();
@@ -213,6 +247,7 @@ void BM_Edit(benchmark::State& state)
     }
     state.counters["compose_ms"] = r.composeMs;
     state.counters["edit_us"] = r.editUs;
+    state.counters["edit_cpu_us"] = r.editCpuUs;
     state.counters["lines_per_edit"] = r.linesPerEdit;
     state.counters["hyphenated_lines"] = r.hyphenated;
     g_results[who].emplace_back(length, r);
@@ -222,14 +257,15 @@ void Report()
 {
     static const std::pair<const char*, double Result::*> kRows[] = {
         {"one edit (typed, undone)", &Result::editUs},
+        {"its CPU time", &Result::editCpuUs},
         {"lines composed/edit", &Result::linesPerEdit},
     };
     for (int who = 0; who < kComposers; ++who) {
-        std::printf("\n%s\n%10s %8s %11s %12s %10s %15s\n", kNames[who], "characters", "lines", "hyphenated",
-                    "compose ms", "edit us", "composed/edit");
+        std::printf("\n%s\n%10s %8s %11s %12s %10s %11s %15s\n", kNames[who], "characters", "lines", "hyphenated",
+                    "compose ms", "edit us", "edit cpu us", "composed/edit");
         for (const auto& [length, r] : g_results[who])
-            std::printf("%10lld %8.0f %11.0f %12.2f %10.2f %15.2f\n", (long long)length, r.lines, r.hyphenated,
-                        r.composeMs, r.editUs, r.linesPerEdit);
+            std::printf("%10lld %8.0f %11.0f %12.2f %10.2f %11.2f %15.2f\n", (long long)length, r.lines, r.hyphenated,
+                        r.composeMs, r.editUs, r.editCpuUs, r.linesPerEdit);
         std::printf("ratios between sizes (1.0 is flat)\n");
         benchsupport::PrintRatioRows(g_results[who], kRows);
     }
@@ -249,7 +285,8 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     static const char* const kBenchNames[kComposers] = {"BM_Edit/host", "BM_Edit/linwright",
-                                                        "BM_Edit/linwright_hyphenated", "BM_Edit/linwright_justified"};
+                                                        "BM_Edit/linwright_hyphenated", "BM_Edit/linwright_justified",
+                                                        "BM_Edit/linwright_typing"};
     for (int who = 0; who < kComposers; ++who)
         for (const int64_t n : benchsupport::Sizes())
             benchmark::RegisterBenchmark(kBenchNames[who], &BM_Edit)

@@ -13,12 +13,14 @@
 // change is heard through the host's signal before attributes are applied.
 #pragma once
 
+#include "Required/Linwright/LinwrightIDs.h"
 #include "Required/Linwright/breaks/BreakRecordStore.h"
 
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
 namespace linwright {
@@ -27,6 +29,14 @@ class ComposerContext;
 
 // The key under which the composer keeps a story's break records.
 inline StoryIdentity ComposerStoryIdentity(IDataBase* db, UID story) { return StoryIdentity{db, story.Get()}; }
+
+// Whether the story carries the composer strand: only then do its edits
+// reach the break records the composer keeps of it.
+inline bool HasComposerStrand(ITextModel* model)
+{
+    InterfacePtr<IZelUnknown> strand(model ? model->QueryStrand(kComposerStrandBoss, IStrand::kDefaultIID) : nullptr);
+    return strand != nullptr;
+}
 
 // Adds the composer strand to the story through the add-strand command (an
 // existing one is kept); false when the command fails.

@@ -10,6 +10,7 @@
 #include "Required/Linwright/breaks/ScriptedParagraph.h"
 #include "Required/Linwright/composer/ComposerContext.h"
 #include "Required/Linwright/strand/ComposerStrand.h"
+#include "Required/Linwright/strand/testing/StrandClasses.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/AttributeBossList.h"
@@ -41,23 +42,6 @@ Shape Of(const BreakRecordStore& store)
     for (const BreakRecord& r : store.Records())
         shape.emplace_back(r.position, r.width, r.spaceWidth, r.cls);
     return shape;
-}
-
-// The strand's classes as the plug-in's resources declare them, made from
-// this library, so that the strand tells this binary's context.
-std::string RegisterStrandClasses(host::HostRegistrar& r)
-{
-    r.Implementation<ComposerStrand>(kComposerStrandImpl);
-    r.Implementation<ComposerNewStoryResponder>(kComposerNewStoryResponderImpl);
-    r.Implementation<LinwrightNewStoryRespService>(kLinwrightNewStoryRespServiceImpl);
-    r.Implementation<ComposerAttributeResponder>(kComposerAttributeResponderImpl);
-    std::string e = r.Class(kComposerStrandBoss, kInvalidClass,
-                            {{IStrand::kDefaultIID.Get(), kComposerStrandImpl.Get()}, {0x130, 0x14f}});
-    e += r.Class(kComposerNewStoryResponderBoss, kInvalidClass,
-                 {{0x124, kLinwrightNewStoryRespServiceImpl.Get()}, {0x169, kComposerNewStoryResponderImpl.Get()}});
-    e += r.Class(kComposerAttributeResponderBoss, kInvalidClass,
-                 {{0x124, 0xca36}, {0x169, kComposerAttributeResponderImpl.Get()}});
-    return e;
 }
 
 // A host (its parts, then either the strand's classes from this library or

@@ -41,9 +41,9 @@ void CarriedStrategy::Init(int32_t paragraphStart, int32_t paragraphLength, Held
     m_hyphenSeed = 0;
 }
 
-void CarriedStrategy::SeedFirstRecord(ComposerContext& context) const
+void CarriedStrategy::SeedFirstRecord(ComposerContext& context, int32_t at) const
 {
-    BreakRecord& first = context.Store().MutableRecords().front();
+    BreakRecord& first = context.Store().MutableRecords()[size_t(at)];
     first.hyphenHistory = m_hyphenSeed;
     if (!first.line)
         return;

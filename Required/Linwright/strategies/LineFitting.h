@@ -2,7 +2,8 @@
 // breaks of a paragraph (up to its next forced line break) together: for
 // each candidate the cheapest start over a window of earlier candidates,
 // priced by the context's line cost, the chosen chain traced back from the
-// last. The single-line strategy composes one line from record 0: it
+// last. The single-line strategy composes one line from its start record
+// (record 0, or the kept record the line starts at): it
 // extends the line candidate by candidate while it fits, and at the first
 // that does not, backs off to the best earlier break and ends the run.
 #pragma once
@@ -28,9 +29,9 @@ public:
     const std::vector<int32_t>& CarriedCounts() const { return m_carriedCounts; }
 
 protected:
-    // The carried entries and the start offset handed to record 0's line
-    // state.
-    void SeedFirstRecord(ComposerContext& context) const;
+    // The carried entries and the start offset handed to the line state of
+    // the record the composition starts from.
+    void SeedFirstRecord(ComposerContext& context, int32_t at = 0) const;
 
     std::vector<double> m_carriedValues;
     std::vector<int32_t> m_carriedCounts;
@@ -65,8 +66,14 @@ public:
     // The hyphen-history seed for n consecutive hyphenated lines before.
     static uint8_t SeedFor(int32_t n);
     const std::vector<int32_t>& MarkerIndices() const { return m_markerIndices; }
+    // Over records the store keeps for the next lines (the per-line road),
+    // the records past the settled break stay, measured as they are, and
+    // only lose their line states; otherwise they go.
+    void KeepRecordsPastBreak(bool keep) { m_keepPastBreak = keep; }
 
 private:
+    int32_t m_lineStart = 0; // the record before the index Start is given
+    bool m_keepPastBreak = false;
     std::vector<int32_t> m_markerIndices;
     std::vector<double> m_markerWidths;
 };

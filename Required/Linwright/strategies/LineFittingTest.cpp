@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -422,6 +423,80 @@ TEST(SingleLineStrategy, RecordsBeyondTheSettledBreakGo)
     ASSERT_EQ(c.context.Store().Records().size(), 3u);
     EXPECT_EQ(c.context.Store().Records()[2].line->References(), 1);
     c.context.FinishParagraph();
+}
+
+// A paragraph read from an offset: the source of a composition whose
+// origin is a line's start.
+class FromOffset final : public BreakSource {
+public:
+    FromOffset(BreakSource& inner, int32_t offset) : m_inner(inner), m_offset(offset) {}
+    bool NextCandidate(int32_t position, BreakCandidate* out) override
+    {
+        return m_inner.NextCandidate(m_offset + position, out);
+    }
+
+private:
+    BreakSource& m_inner;
+    int32_t m_offset;
+};
+
+// Line after line over the records the store keeps: each line starts at
+// the record kept at its start and equals the line a fresh store composes
+// from there; the records past each settled break stay, so the
+// paragraph's candidates are asked for about once, and a second pass over
+// the kept records asks for none.
+TEST(SingleLineStrategy, LinesFromKeptRecordsEqualLinesComposedAfresh)
+{
+    for (const double measure : {120.0, 200.0, 320.0}) {
+        for (const int32_t alignment : {0, 3}) {
+            SCOPED_TRACE(measure);
+            SCOPED_TRACE(alignment);
+            WordParagraph paragraph(kLicence), again(kLicence); // kept, fresh
+            const int32_t length = int32_t(paragraph.text.size());
+            Composition kept(measure, alignment), fresh(measure, alignment);
+            const StoryIdentity story{&paragraph, 9};
+            auto line = [&](Composition& c, BreakSource* source, int32_t start, bool keep) {
+                SingleLineStrategy strategy;
+                strategy.Init(0, length, nullptr, 0, start, start == 0);
+                strategy.KeepRecordsPastBreak(keep);
+                DriverRun run;
+                run.story = story;
+                run.source = source;
+                run.startIndex = start;
+                run.atParagraphStart = start == 0;
+                run.paragraphIndex = keep ? 0 : -1;
+                const int32_t s = keep ? c.context.Store().KeptStart(story, 0, start) : 0;
+                const int32_t last = RunDriver(c.context, strategy, run);
+                const auto& r = c.context.Store().Records();
+                return last > std::max(s, 0) ? int32_t(r[size_t(last)].position) - int32_t(r[size_t(std::max(s, 0))].position)
+                                             : 0;
+            };
+            std::vector<int32_t> lines;
+            for (int32_t start = 0; start < length;) {
+                SCOPED_TRACE(start);
+                if (start > 0) {
+                    EXPECT_GT(kept.context.Store().KeptStart(story, 0, start), 0) << "the line before ends at a record kept";
+                }
+                const int32_t n = line(kept, &paragraph, start, true);
+                fresh.context.Store().Reset();
+                FromOffset from(again, start);
+                EXPECT_EQ(n, line(fresh, &from, start, false));
+                ASSERT_GT(n, 0);
+                lines.push_back(n);
+                start += n;
+            }
+            ASSERT_GT(lines.size(), 3u);
+            EXPECT_LE(paragraph.asked, int32_t(kept.context.Store().Records().size()) + int32_t(lines.size()))
+                << "each candidate asked for about once";
+            paragraph.asked = 0;
+            int32_t start = 0;
+            for (const int32_t n : lines) {
+                EXPECT_EQ(line(kept, &paragraph, start, true), n);
+                start += n;
+            }
+            EXPECT_EQ(paragraph.asked, 0) << "every line read from the kept records";
+        }
+    }
 }
 
 // The hyphen-history seed: the hyphenated lines in a row before the start.

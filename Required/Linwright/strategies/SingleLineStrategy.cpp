@@ -1,4 +1,6 @@
-// The single-line strategy: one line from record 0, extended candidate by
+// The single-line strategy: one line from its start record (the one before
+// the index Start is given: record 0, or a record the store kept for the
+// per-line road), extended candidate by
 // candidate while it fits; at the first candidate that does not fit, the
 // best of that candidate and the earlier free breaks is settled, the
 // records beyond it go, and the run ends with exactly one line.
@@ -51,15 +53,16 @@ void SingleLineStrategy::Init(int32_t paragraphStart, int32_t paragraphLength, H
     m_hyphenSeed = SeedFor(n);
 }
 
-bool SingleLineStrategy::Start(ComposerContext& context, int32_t, bool)
+bool SingleLineStrategy::Start(ComposerContext& context, int32_t index, bool)
 {
-    SeedFirstRecord(context);
+    m_lineStart = std::max(index - 1, 0);
+    SeedFirstRecord(context, m_lineStart);
     return true;
 }
 
 bool SingleLineStrategy::NextBreak(int32_t* index, ComposerContext& context)
 {
-    const int32_t s = 0;
+    const int32_t s = m_lineStart;
     const int32_t b = *index;
     BreakRecordStore& store = context.Store();
     auto& r = store.MutableRecords();
@@ -146,8 +149,13 @@ bool SingleLineStrategy::NextBreak(int32_t* index, ComposerContext& context)
                 }
             }
         }
-        if (candidatePrice < kInfeasiblePrice && size_t(candidate) + 1 < r.size())
-            r.resize(size_t(candidate) + 1); // their line states are released with them
+        if (candidatePrice < kInfeasiblePrice && size_t(candidate) + 1 < r.size()) {
+            if (!m_keepPastBreak)
+                r.resize(size_t(candidate) + 1); // their line states are released with them
+            else
+                for (int32_t k = candidate + 1; k <= b && size_t(k) < r.size(); ++k)
+                    r[size_t(k)].line = LineStateRef();
+        }
     }
     if (candidatePrice >= kInfeasiblePrice)
         return !EndsRun(r[size_t(b)].cls);
