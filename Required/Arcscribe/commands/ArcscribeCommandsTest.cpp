@@ -480,6 +480,20 @@ protected:
         EXPECT_NE(Data(path)->GetItemUID(), kInvalidUID);
         return path;
     }
+    UID GhostSplineOf(UID path)
+    {
+        InterfacePtr<IArcscribeItemLink> link(m_db, Data(path)->GetItemUID(), IArcscribeItemLink::kDefaultIID);
+        return link ? link->GetGhostSplineUID() : kInvalidUID;
+    }
+    // The ghost spline's story, the text typed into it.
+    UID TypeInto(UID spline, const char* typed)
+    {
+        const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString(typed)));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        return story;
+    }
 };
 
 TEST_F(ArcscribePathEditTest, APathCutBelowTwoPointsLosesItsTextAndOneUndoPutsBothBack)
@@ -720,14 +734,10 @@ TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
 TEST_F(ArcscribePathEditTest, TheGhostSplineMapsLinePointsOntoThePathAndHitTestsItsText)
 {
     const UID path = PathWithSetText();
-    InterfacePtr<IArcscribeItemLink> link(m_db, Data(path)->GetItemUID(), IArcscribeItemLink::kDefaultIID);
-    const UID splineUID = link->GetGhostSplineUID();
+    const UID splineUID = GhostSplineOf(path);
     InterfacePtr<IArcscribeGlyphDrawer> drawer(m_db, splineUID, IArcscribeGlyphDrawer::kDefaultIID);
     ASSERT_TRUE(drawer);
-    const UID story = InterfacePtr<ITextFrame>(m_db, splineUID, ITextFrame::kDefaultIID)->GetStoryUID();
-    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
-    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    const UID story = TypeInto(splineUID, "Arcscribe");
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
     frames->Recompose();
     InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
@@ -818,14 +828,10 @@ TEST_F(ArcscribePathEditTest, TheGhostSplineMapsLinePointsOntoThePathAndHitTests
 TEST_F(ArcscribePathEditTest, AConvertersGlyphWidthsLayTheGhostSplinesGlyphs)
 {
     const UID path = PathWithSetText();
-    InterfacePtr<IArcscribeItemLink> link(m_db, Data(path)->GetItemUID(), IArcscribeItemLink::kDefaultIID);
-    const UID splineUID = link->GetGhostSplineUID();
+    const UID splineUID = GhostSplineOf(path);
     InterfacePtr<IArcscribeGlyphWidthCache> cache(m_db, splineUID, IArcscribeGlyphWidthCache::kDefaultIID);
     ASSERT_TRUE(cache);
-    const UID story = InterfacePtr<ITextFrame>(m_db, splineUID, ITextFrame::kDefaultIID)->GetStoryUID();
-    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
-    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    const UID story = TypeInto(splineUID, "Arcscribe");
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
 
     static const struct {
