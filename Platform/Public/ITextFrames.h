@@ -281,6 +281,22 @@ public:
     static constexpr ZelIID kDefaultIID{0xb308};
     virtual bool16 IsOnPath() = 0;                        // 3
     virtual void ApplyPathTransforms(IWaxLine* line) = 0; // 4
+    // 5: where a point of a line of the frame is drawn: p from the line's
+    // left and baseline (y down), as a glyph of no width standing there
+    // would be placed, in the line's coordinates again (the space of the
+    // glyph matrices). A null line stands for a line of the default size.
+    // kFalse, and *out left alone, when the frame is not on a path.
+    virtual bool16 MapLinePoint(IWaxLine* line, const ZelPoint& p, ZelPoint* out) = 0;
+    // 6: whether p (the frame's coordinates) lies within 10 points of the
+    // text band: then *position is the offset along the text under p.
+    // Otherwise *side tells which side of the path p lies on: -1 for the
+    // text's left as the path runs, INT32_MAX for its right.
+    virtual bool16 HitTest(const ZelPoint& p, ZelReal* position, int32_t* side) = 0;
+    // 7: the point of the path under a point of a line (from its left and
+    // baseline): the path's point at the offset x, moved across by y and
+    // the align shift, in the frame's coordinates; no effect is applied.
+    // kFalse when the frame is not on a path.
+    virtual bool16 GetPointOnPath(IWaxLine* line, const ZelPoint& p, ZelPoint* out) = 0;
 
 protected:
     ~IArcscribeGlyphDrawer() = default;

@@ -31,6 +31,12 @@ constexpr ClassID kClusterPanelWidgetBoss{0xfee0};
 constexpr ClassID kRadioButtonWidgetBoss{0xfee1};
 constexpr ClassID kCheckBoxWidgetBoss{0xfeec};
 constexpr ClassID kDropDownListWidgetBoss{0xfeed};
+// Nudge buttons: the up and down arrows beside a number field. A press is
+// announced on the widget's subject under kNudgeProtocol (the change: the
+// widget's ID; the data: an int32_t, +1 up or -1 down); the dialog that
+// holds the field does the stepping.
+constexpr ClassID kNudgeButtonsWidgetBoss{0x653};
+constexpr ZelIID kNudgeProtocol{0xfead};
 // The observer of a widget (each widget's own): attached when its dialog
 // opens, detached when it closes.
 constexpr ZelIID kWidgetObserverIID{0xfeef};

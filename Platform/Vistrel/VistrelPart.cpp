@@ -95,7 +95,10 @@ std::string Shown(IControlView* view)
     }
     if (InterfacePtr<IClusterPanelData> cluster{view, IClusterPanelData::kDefaultIID})
         return Hex(cluster->GetSelectedWidget().Get()); // a cluster shows its choice
-    if (InterfacePtr<IDropDownListController> list{view, IDropDownListController::kDefaultIID})
+    // A combo box (a drop-down list with an edit field: a text of its own)
+    // shows its field.
+    if (InterfacePtr<IDropDownListController> list{view, IDropDownListController::kDefaultIID};
+        list && !InterfacePtr<ITextControlData>(view, ITextControlData::kDefaultIID))
         return list->GetItem(list->GetSelected()).GetPlatformString();
     if (InterfacePtr<ITriStateControlData> box{view, ITriStateControlData::kDefaultIID}) {
         static const char* const kStates[] = {"[ ]", "[-]", "[x]"};
@@ -804,6 +807,12 @@ private:
             if (InterfacePtr<ITriStateControlData> box{w, ITriStateControlData::kDefaultIID})
                 box->SetState(ITriStateControlData::State(step.value), kTrue);
             break;
+        case DialogStep::kNudge:
+            if (InterfacePtr<ISubject> subject{w, ISubject::kDefaultIID}) {
+                int32_t direction = step.value > 0 ? 1 : -1;
+                subject->Change(ClassID(step.widget.Get()), kNudgeProtocol, &direction);
+            }
+            break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new
             // text there (under 0x603) for the dialog's observers.
@@ -846,7 +855,9 @@ void SetWidgetText(IControlView* widget, const WidgetLayout& w)
         icon->SetIconID(number);
         return;
     }
-    if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID}) {
+    // A combo box's text is its field's; its items are its controller's.
+    if (InterfacePtr<IDropDownListController> list{widget, IDropDownListController::kDefaultIID};
+        list && !InterfacePtr<ITextControlData>(widget, ITextControlData::kDefaultIID)) {
         size_t from = 0;
         while (from <= w.text.size() && !w.text.empty()) {
             const size_t bar = w.text.find('|', from);
@@ -1118,6 +1129,8 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += r.Class(kDropDownListWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {IDropDownListController::kDefaultIID.Get(), kDropDownListImpl.Get()},
                   {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kNudgeButtonsWidgetBoss, kInvalidClass,
+                 {{view, kControlViewImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
     e += r.Class(kFolderChooserBoss, kInvalidClass, {{IFolderChooser::kDefaultIID.Get(), kFolderChooserImpl.Get()}});
     // The services button: a widget that plug-ins give an event handler.

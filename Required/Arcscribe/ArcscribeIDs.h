@@ -15,6 +15,8 @@ constexpr ClassID kArcscribeGhostSplineBoss{0xb318};
 // The ghost spline's glyph drawer (the host's IArcscribeGlyphDrawer 0xb308):
 // each line composed into it laid onto the path.
 constexpr ImplementationID kArcscribeGlyphDrawerImpl{0xb323};
+// The glyph widths a converter keeps for the ghost spline's line.
+constexpr ImplementationID kArcscribeGlyphWidthCacheImpl{0xb32f};
 
 // The defaults on both workspaces and the command that changes them.
 constexpr ImplementationID kZYPDefaultOptionsImpl{0xb315};

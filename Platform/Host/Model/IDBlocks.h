@@ -76,7 +76,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0xfea6, 0xfea6, SubLayer::kLayout, "page-item drawer"},
     {0xfea7, 0xfea9, SubLayer::kWidgets, "pasteboard, data exchange"},
     {0xfeaa, 0xfeab, SubLayer::kDocuments, "database table"},
-    {0xfeac, 0xfeaf, SubLayer::kWidgets, "button-press protocol"},
+    {0xfeac, 0xfeaf, SubLayer::kWidgets, "button-press and nudge protocols"},
     {0xfeb0, 0xfebf, SubLayer::kImages, "image formats, progress bars, image export, progress script"},
     {0xfec0, 0xfecf, SubLayer::kText, "linguistic services, dictionary folders"},
     {0xfed0, 0xfed2, SubLayer::kStructure, "story-service stand-in (test support)"},

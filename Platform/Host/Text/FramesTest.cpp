@@ -121,6 +121,10 @@ public:
             }
         }
     }
+    // The host asks nothing of these.
+    bool16 MapLinePoint(IWaxLine*, const ZelPoint&, ZelPoint*) override { return kFalse; }
+    bool16 HitTest(const ZelPoint&, ZelReal*, int32_t*) override { return kFalse; }
+    bool16 GetPointOnPath(IWaxLine*, const ZelPoint&, ZelPoint*) override { return kFalse; }
 };
 
 // A text container of the test's: one parcel of settable bounds, and a

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace arcscribe {
 namespace {
@@ -479,6 +480,20 @@ protected:
         EXPECT_NE(Data(path)->GetItemUID(), kInvalidUID);
         return path;
     }
+    UID GhostSplineOf(UID path)
+    {
+        InterfacePtr<IArcscribeItemLink> link(m_db, Data(path)->GetItemUID(), IArcscribeItemLink::kDefaultIID);
+        return link ? link->GetGhostSplineUID() : kInvalidUID;
+    }
+    // The ghost spline's story, the text typed into it.
+    UID TypeInto(UID spline, const char* typed)
+    {
+        const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString(typed)));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        return story;
+    }
 };
 
 TEST_F(ArcscribePathEditTest, APathCutBelowTwoPointsLosesItsTextAndOneUndoPutsBothBack)
@@ -707,6 +722,152 @@ TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
     InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
     EXPECT_NEAR(letter.tx + double(line->GetLeft()), start + xq, 1e-6)
         << "the new range's start carries the text";
+}
+
+// Points of the ghost spline's line and points near its text, on the
+// L-shaped path (right 100, then down 50; text from 10 to 130; its bounds'
+// centre (50, 25)): a line point (x, y) stands at the path's point x past
+// the start, y across it (down the page before the corner, to the left of
+// the path after it). MapLinePoint places it through the effect and answers
+// in the line's coordinates; GetPointOnPath applies no effect. The text band
+// of a 12-point line on its baseline spans -9.6 to 2.4 across the path.
+TEST_F(ArcscribePathEditTest, TheGhostSplineMapsLinePointsOntoThePathAndHitTestsItsText)
+{
+    const UID path = PathWithSetText();
+    const UID splineUID = GhostSplineOf(path);
+    InterfacePtr<IArcscribeGlyphDrawer> drawer(m_db, splineUID, IArcscribeGlyphDrawer::kDefaultIID);
+    ASSERT_TRUE(drawer);
+    const UID story = TypeInto(splineUID, "Arcscribe");
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    ASSERT_TRUE(line);
+    const double left = line->GetLeft(), baseline = line->GetBaseline();
+    const double ascent = InterfacePtr<IWaxLineMetrics>(line->QueryMetrics())->GetAscent();
+
+    static const struct {
+        const char* what;
+        int16_t effect, align;
+        ZelPoint at;         // on the line
+        ZelPoint drawn;      // MapLinePoint, in the path's coordinates
+        ZelPoint onPath;     // GetPointOnPath
+        double ascents;      // times the line's ascent added to both y
+    } cases[] = {
+        {"rainbow before the corner", kEffectRainbow, kAlignBaseline, {20, -3}, {30, -3}, {30, -3}, 0},
+        {"rainbow turns y with the path", kEffectRainbow, kAlignBaseline, {100, -3}, {103, 10}, {103, 10}, 0},
+        {"stair step keeps y upright", kEffectStairStep, kAlignBaseline, {100, -3}, {100, 7}, {103, 10}, 0},
+        {"gravity leans away from the centre", kEffectGravity, kAlignBaseline, {20, -3}, {27.6, -3}, {30, -3}, 0},
+        {"ascender hangs the line below the path", kEffectRainbow, kAlignAscender, {20, -3}, {30, -3}, {30, -3}, 1},
+    };
+    // The path's bounds, which the path commands keep and this fixture's
+    // path was made without.
+    InterfacePtr<IGeometry>(m_db, path, IGeometry::kDefaultIID)->SetBounds(ZelRect{0, 0, 100, 50});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
+        ZelPoint drawn, onPath;
+        ASSERT_TRUE(drawer->MapLinePoint(line.get(), c.at, &drawn));
+        EXPECT_NEAR(double(drawn.x) + left, double(c.drawn.x), 1e-6);
+        EXPECT_NEAR(double(drawn.y) + baseline, double(c.drawn.y) + c.ascents * ascent, 1e-6);
+        ASSERT_TRUE(drawer->GetPointOnPath(line.get(), c.at, &onPath));
+        EXPECT_NEAR(double(onPath.x), double(c.onPath.x), 1e-6);
+        EXPECT_NEAR(double(onPath.y), double(c.onPath.y) + c.ascents * ascent, 1e-6);
+    }
+    Data(path)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+    ZelPoint held;
+    ASSERT_TRUE(drawer->MapLinePoint(nullptr, ZelPoint{150, 0}, &held));
+    EXPECT_NEAR(double(held.x), 100, 1e-6) << "a point past the text goes on along the tangent at the end bracket";
+    EXPECT_NEAR(double(held.y), 60, 1e-6);
+
+    constexpr int32_t kRight = std::numeric_limits<int32_t>::max();
+    static const struct {
+        const char* what;
+        ZelPoint p;
+        bool hits;
+        int32_t side; // when it misses
+    } hits[] = {
+        {"10 below the band", {50, 12.4}, true, 0},
+        {"11 below it", {50, 13.4}, false, kRight},
+        {"10 above it", {50, -19.6}, true, 0},
+        {"11 above it", {50, -20.6}, false, -1},
+        {"after the corner, 11 to the path's left", {120.6, 20}, false, -1},
+        {"before the start bracket", {5, 0}, false, kRight},
+    };
+    for (const auto& h : hits) {
+        SCOPED_TRACE(h.what);
+        ZelReal position = -1;
+        int32_t side = 7;
+        EXPECT_EQ(bool(drawer->HitTest(h.p, &position, &side)), h.hits);
+        if (h.hits) {
+            EXPECT_NEAR(double(position), 40, 1e-6) << "the offset along the text under the point";
+        } else {
+            EXPECT_EQ(side, h.side);
+        }
+    }
+
+    // A ghost spline that holds no path's text answers nothing.
+    InterfacePtr<IArcscribeGlyphDrawer> loose(m_db, m_db->NewUID(kArcscribeGhostSplineBoss),
+                                              IArcscribeGlyphDrawer::kDefaultIID);
+    ASSERT_TRUE(loose);
+    ZelPoint untouched{1, 2};
+    ZelReal position = 0;
+    int32_t side = 0;
+    EXPECT_FALSE(loose->IsOnPath());
+    EXPECT_FALSE(loose->MapLinePoint(nullptr, ZelPoint{20, 0}, &untouched));
+    EXPECT_FALSE(loose->GetPointOnPath(nullptr, ZelPoint{20, 0}, &untouched));
+    EXPECT_FALSE(loose->HitTest(ZelPoint{30, 0}, &position, &side));
+    EXPECT_TRUE(ZelPointsNearlyEqual(untouched, ZelPoint{1, 2})) << "what it would answer is left alone";
+}
+
+// Glyph widths a converter kept on the ghost spline lay the glyphs in
+// place of the composed ones while there is one for every glyph of the
+// line: with 10 points each, glyph i's origin lies at 10 i along the text
+// (from 10 on the path's first stretch, Rainbow on the baseline). Widths
+// for fewer glyphs, or none, leave the composed places.
+TEST_F(ArcscribePathEditTest, AConvertersGlyphWidthsLayTheGhostSplinesGlyphs)
+{
+    const UID path = PathWithSetText();
+    const UID splineUID = GhostSplineOf(path);
+    InterfacePtr<IArcscribeGlyphWidthCache> cache(m_db, splineUID, IArcscribeGlyphWidthCache::kDefaultIID);
+    ASSERT_TRUE(cache);
+    const UID story = TypeInto(splineUID, "Arcscribe");
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+
+    static const struct {
+        const char* what;
+        int32_t count;
+        bool cached;
+    } cases[] = {{"a width for every glyph", 9, true}, {"too few", 3, false}, {"none", 0, false}};
+    const std::vector<int32_t> widths(9, 10 << 16);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache->SetWidths(1, 2, c.count, widths.data());
+        // Laid anew: the options change and change back.
+        Data(path)->SetOptions(ArcscribeOptions(kEffectStairStep, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+        Data(path)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+        frames->Recompose();
+        InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+        ASSERT_TRUE(line);
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        ASSERT_EQ(run->GetGlyphCount(), 9);
+        for (int32_t g = 0; g < 9; ++g) {
+            SCOPED_TRACE(g);
+            ZelMatrix m;
+            ASSERT_TRUE(run->GetGlyphMatrix(g, &m));
+            const double along = c.cached ? 10.0 * g : double(run->GetGlyphX(g));
+            EXPECT_NEAR(m.tx + double(line->GetLeft()), 10 + along, 1e-6);
+            EXPECT_NEAR(m.a, 1, 1e-9) << "along the first stretch";
+        }
+    }
+    ZelReal a = 0, b = 0;
+    int32_t count = -1;
+    const int32_t* kept = widths.data();
+    cache->GetWidths(&a, &b, &count, &kept);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(kept, nullptr);
+    EXPECT_EQ(double(a) + double(b), 3.0);
 }
 
 // The host's delete of a layer or of a spread: the text goes from the paths

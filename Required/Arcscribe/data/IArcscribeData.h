@@ -120,4 +120,23 @@ protected:
     ~IZYPSetOptionsCmdData() = default;
 };
 
+// Glyph widths kept for text brought in from another format (IID 0xb309, on
+// the ghost spline: the owner of its lines, which have no objects here):
+// two values of the converter's own and a 16.16 fixed-point advance per
+// glyph of the line, in order. While it holds one for every glyph of a
+// line, the glyph drawer lays the glyphs by these widths instead of the
+// composed ones.
+class IArcscribeGlyphWidthCache : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb309};
+    // 3: replaces the widths with a copy of count of them (none for a
+    // negative count or a null array).
+    virtual void SetWidths(ZelReal a, ZelReal b, int32_t count, const int32_t* widths) = 0;
+    // 4: the stored values; *widths stays valid until the next SetWidths.
+    virtual void GetWidths(ZelReal* a, ZelReal* b, int32_t* count, const int32_t** widths) = 0;
+
+protected:
+    ~IArcscribeGlyphWidthCache() = default;
+};
+
 } // namespace arcscribe

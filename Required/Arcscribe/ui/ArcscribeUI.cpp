@@ -70,10 +70,27 @@ bool TextRunsOnOneSpreadsPaths(ITextTarget* target)
     return any;
 }
 
+// The spacing list: the usual spacings below and above the path, with
+// separators around 0.
+constexpr const char* kSpacings[] = {"-36", "-30", "-24", "-18", "-15", "-12", "-9", "-7", "-6",
+                                     "-5",  "-4",  "-3",  kSpacingSeparator, "0", kSpacingSeparator, "3", "4", "5",
+                                     "6",   "7",   "9",   "12",  "15",  "18",  "24", "30", "36"};
+
 } // namespace
 
 std::span<const ValueEntry> EffectEntries() { return kEffects; }
 std::span<const ValueEntry> ToPathEntries() { return kToPaths; }
+std::span<const char* const> SpacingEntries() { return kSpacings; }
+
+std::string NudgedSpacing(const std::string& text, int32_t direction, bool large)
+{
+    int16_t spacing = 0;
+    if (!ReadSpacing(text, spacing))
+        return text;
+    const int32_t from = spacing == kMixedSpacing ? 0 : spacing;
+    const int32_t step = (large ? kLargeSpacingStep : kSmallSpacingStep) * (direction > 0 ? 1 : -1);
+    return std::to_string(std::clamp(from + step, -int32_t(kMaxSpacing), int32_t(kMaxSpacing)));
+}
 
 std::span<const ValueEntry> AlignEntries(bool japaneseFeatureSet, bool mixedDirections, bool anyVertical)
 {

@@ -9,6 +9,7 @@
 #include "Required/Arcscribe/geometry/ArcscribeOptions.h"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace arcscribe {
@@ -31,6 +32,12 @@ constexpr WidgetID kSpacingFieldWidgetID{0xb30b};
 constexpr WidgetID kDeleteButtonWidgetID{0xb302};
 constexpr WidgetID kPreviewBoxWidgetID{0x604};
 constexpr WidgetID kAlignPictureWidgetID{0xb314};
+// The spacing field's nudge buttons: steps of 1, or 5 with Shift.
+constexpr WidgetID kSpacingNudgeWidgetID{0xb30d};
+constexpr int32_t kSmallSpacingStep = 1;
+constexpr int32_t kLargeSpacingStep = 5;
+// A separator row of the spacing list.
+constexpr const char* kSpacingSeparator = "-";
 
 // The actions.
 constexpr ClassID kArcscribeActionComponentBoss{0xb30d};
@@ -61,6 +68,12 @@ int32_t AlignPictureIcon(int32_t align, bool vertical);
 // The spacing field's text read: 9999 (mixed) for a blank field, the
 // number, or false for a text that is no number within -800..800.
 bool ReadSpacing(const std::string& text, int16_t& spacing);
+// The spacing field's list, in order (separators included).
+std::span<const char* const> SpacingEntries();
+// The spacing field's text after a nudge up (direction > 0) or down, by the
+// large step or the small one: a blank field counts as 0 and the result is
+// held to -800..800; a text the field refuses stays as it is.
+std::string NudgedSpacing(const std::string& text, int32_t direction, bool large);
 
 // What the options dialog and the delete action may do with the front
 // selection.

@@ -46,6 +46,7 @@ vistrel::DialogStep Step(vistrel::DialogStep::Kind kind, WidgetID widget, int32_
 vistrel::DialogStep Type(WidgetID widget, std::string text) { return Step(vistrel::DialogStep::kType, widget, 0, std::move(text)); }
 vistrel::DialogStep Pick(WidgetID widget, int32_t index) { return Step(vistrel::DialogStep::kPick, widget, index); }
 vistrel::DialogStep Click(WidgetID widget) { return Step(vistrel::DialogStep::kClick, widget); }
+vistrel::DialogStep Nudge(int32_t direction) { return Step(vistrel::DialogStep::kNudge, kSpacingNudgeWidgetID, direction); }
 vistrel::DialogAnswer Flip()
 {
     vistrel::DialogAnswer a;
@@ -272,6 +273,44 @@ TEST_F(ArcscribeUITest, TheSpacingFieldRefusesNumbersOutOfRangeAndABlankKeepsEac
         if (c.accepted) {
             EXPECT_EQ(Data(a)->GetOptionsPtr()->GetEffect(), kEffectGravity);
         }
+    }
+}
+
+// The spacing field's list and its nudge buttons put a number into the
+// field and apply it as a typed one. Each case starts from two paths of
+// spacings 5 and 7 (the field blank); rows 5, 12 and 26 of the list are
+// -12, a separator and 36.
+TEST_F(ArcscribeUITest, TheSpacingListAndNudgeButtonsSetTheFieldAndApplyIt)
+{
+    const UID a = PathWithText(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 5, 0));
+    const UID b = PathWithText(ArcscribeOptions(kEffectSkew, kAlignBaseline, kToPathTop, 7, 0), false, 100);
+    Select({a, b});
+    const struct {
+        const char* what;
+        std::vector<vistrel::DialogStep> steps;
+        bool shift;
+        const char* field; // as it stands at the end
+        int16_t spacingA, spacingB;
+    } cases[] = {
+        {"a row of the list", {Pick(kSpacingFieldWidgetID, 5)}, false, "-12", -12, -12},
+        {"a separator changes nothing", {Pick(kSpacingFieldWidgetID, 12)}, false, "", 5, 7},
+        {"a blank field nudged up counts from 0", {Nudge(1)}, false, "1", 1, 1},
+        {"with Shift down by 5", {Nudge(-1)}, true, "-5", -5, -5},
+        {"a row nudged up twice", {Pick(kSpacingFieldWidgetID, 26), Nudge(1), Nudge(1)}, false, "38", 38, 38},
+        {"held at the range's end", {Type(kSpacingFieldWidgetID, "798"), Nudge(1)}, true, "800", 800, 800},
+        {"a text the field refuses is not nudged", {Type(kSpacingFieldWidgetID, "12x"), Nudge(1)}, false, "12x", 5, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Data(a)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 5, 0), kTrue);
+        Data(b)->SetOptions(ArcscribeOptions(kEffectSkew, kAlignBaseline, kToPathTop, 7, 0), kTrue);
+        Script().HoldShift(c.shift);
+        const auto& t = RunDialog(Steps(c.steps));
+        Script().HoldShift(false);
+        EXPECT_EQ(ShownOf(t.final, kSpacingFieldWidgetID), c.field);
+        EXPECT_EQ(Data(a)->GetOptionsPtr()->GetSpacing(), c.spacingA);
+        EXPECT_EQ(Data(b)->GetOptionsPtr()->GetSpacing(), c.spacingB);
+        EXPECT_EQ(Data(b)->GetOptionsPtr()->GetEffect(), kEffectSkew) << "only the spacing changes";
     }
 }
 

@@ -26,8 +26,8 @@ namespace arcscribe {
 
 namespace {
 
-constexpr WidgetID kOptionWidgets[] = {kEffectListWidgetID, kFlipBoxWidgetID, kAlignListWidgetID, kToPathListWidgetID,
-                                       kSpacingFieldWidgetID};
+constexpr WidgetID kOptionWidgets[] = {kEffectListWidgetID, kFlipBoxWidgetID,      kAlignListWidgetID,
+                                       kToPathListWidgetID, kSpacingFieldWidgetID, kSpacingNudgeWidgetID};
 
 bool JapaneseFeatureSet() { return WLocaleSetting::GetLocale().featureSet == kJapaneseFeatureSet; }
 
@@ -75,8 +75,9 @@ public:
     void InitializeFields() override
     {
         m_preview = false;
-        for (WidgetID id : {kPreviewBoxWidgetID, kEffectListWidgetID, kFlipBoxWidgetID, kAlignListWidgetID,
-                            kToPathListWidgetID, kSpacingFieldWidgetID, kDeleteButtonWidgetID})
+        EnableWidget(kPreviewBoxWidgetID, true);
+        EnableWidget(kDeleteButtonWidgetID, true);
+        for (WidgetID id : kOptionWidgets)
             EnableWidget(id, true);
         m_paths = SelectedPathItems();
         m_anyVertical = m_mixedDirections = m_anyText = false;
@@ -105,6 +106,7 @@ public:
         }
         m_aligns = AlignEntries(JapaneseFeatureSet(), m_mixedDirections, m_anyVertical);
         FillAlignList();
+        FillSpacingList();
         ShowOptions(m_shown);
     }
 
@@ -141,6 +143,33 @@ public:
             ChangeDefaults(options);
     }
 
+    // A row of the spacing list chosen: its number goes into the field
+    // and is applied as a typed one; a separator changes nothing.
+    void SpacingPicked()
+    {
+        InterfacePtr<IDropDownListController> list(Find(kSpacingFieldWidgetID), IDropDownListController::kDefaultIID);
+        if (!list)
+            return;
+        const std::string chosen = list->GetItem(list->GetSelected()).GetPlatformString();
+        list->Select(-1, kFalse); // the field, not the row, holds the value
+        if (chosen.empty() || chosen == kSpacingSeparator)
+            return;
+        SetTextControlData(kSpacingFieldWidgetID, ZelString(chosen));
+        ControlChanged(kSpacingFieldWidgetID);
+    }
+
+    // The nudge buttons step the field's number (5 with Shift) and apply it.
+    void Nudged(int32_t direction)
+    {
+        const std::string text = GetTextControlData(kSpacingFieldWidgetID).GetPlatformString();
+        Utils<IKeyboardState> keys;
+        const std::string nudged = NudgedSpacing(text, direction, keys && keys->IsShiftPressed());
+        if (nudged == text)
+            return; // refused, or held at the range's end
+        SetTextControlData(kSpacingFieldWidgetID, ZelString(nudged));
+        ControlChanged(kSpacingFieldWidgetID);
+    }
+
 private:
     void EnableWidget(WidgetID id, bool enabled)
     {
@@ -160,6 +189,16 @@ private:
         list->Clear();
         for (const ValueEntry& e : m_aligns)
             list->AddItem(ZelString(e.key));
+    }
+    void FillSpacingList()
+    {
+        InterfacePtr<IDropDownListController> list(Find(kSpacingFieldWidgetID), IDropDownListController::kDefaultIID);
+        if (!list)
+            return;
+        list->Clear();
+        for (const char* entry : SpacingEntries())
+            list->AddItem(ZelString(entry));
+        list->Select(-1, kFalse);
     }
     void ShowOptions(const ArcscribeOptions& o)
     {
@@ -276,7 +315,7 @@ public:
     explicit CArcscribeOptionsDialogObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
     void AutoAttach() override { Attach(true); }
     void AutoDetach() override { Attach(false); }
-    void Update(ClassID change, ISubject* subject, ZelIID protocol, void*) override
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
     {
         InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
         auto* options = dynamic_cast<CArcscribeOptionsDialogController*>(controller.get());
@@ -287,7 +326,16 @@ public:
                 options->ControlChanged(kDeleteButtonWidgetID);
             return;
         }
+        if (protocol == kNudgeProtocol) {
+            if (data)
+                options->Nudged(*static_cast<const int32_t*>(data));
+            return;
+        }
         InterfacePtr<IControlView> widget(subject, IControlView::kDefaultIID);
+        if (widget && widget->GetWidgetID() == kSpacingFieldWidgetID && protocol == IDropDownListController::kDefaultIID) {
+            options->SpacingPicked();
+            return;
+        }
         if (widget)
             options->ControlChanged(widget->GetWidgetID());
     }
@@ -304,6 +352,8 @@ private:
                        {kAlignListWidgetID, IDropDownListController::kDefaultIID},
                        {kToPathListWidgetID, IDropDownListController::kDefaultIID},
                        {kSpacingFieldWidgetID, ITextControlData::kDefaultIID},
+                       {kSpacingFieldWidgetID, IDropDownListController::kDefaultIID},
+                       {kSpacingNudgeWidgetID, kNudgeProtocol},
                        {kDeleteButtonWidgetID, kButtonPressProtocol}};
         InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
         for (const auto& w : watched) {
