@@ -440,6 +440,9 @@ TEST_F(GlyphsPanelTest, TheGridIsDrawnThroughTheHostPort)
     EXPECT_EQ(image.At(sx + 2, sy + 2, 0), highlight.red);
     EXPECT_EQ(image.At(sx + 2, sy + 2, 1), highlight.green);
     EXPECT_EQ(image.At(sx + 2, sy + 2, 2), highlight.blue);
+    ASSERT_LE(highlight.red + highlight.green + highlight.blue, 2.5 * 255) << "a dark highlight";
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(image.At(int32_t(selected.x), int32_t(selected.y), c), 255) << "the glyph in white on it";
     for (int32_t c = 0; c < 6; ++c) {
         if (c != sx / 32) {
             EXPECT_GT(DarkPixels(image, c * 32 + 4, kGridTop + 4, c * 32 + 28, kGridTop + 28), 40) << "cell " << c;
