@@ -64,15 +64,6 @@ ZelString Translated(const char* key)
     return text;
 }
 
-vistrel::WidgetColor InterfaceColor(int32_t index)
-{
-    InterfacePtr<vistrel::IInterfaceColors> colours(gPlugInHost, vistrel::IInterfaceColors::kDefaultIID);
-    vistrel::WidgetColor colour;
-    if (colours)
-        (void)colours->GetRealColor(index, &colour);
-    return colour;
-}
-
 // The font of a PostScript name as the panel asks it; an empty font when
 // the name is empty or no installed font has it.
 GlyphFont FontOfName(const ZelString& name)
@@ -384,14 +375,14 @@ void CGlyphGridView::Draw(vistrel::GraphicsPort& port)
     // The frame (its left edge a point further left) on the background, the
     // lines between cells across the whole view.
     const int32_t width = GetWidth(), height = GetHeight();
-    port.SetColor(InterfaceColor(kGridBackgroundColor));
+    port.SetColor(vistrel::InterfaceColor(gPlugInHost, kGridBackgroundColor));
     port.FillRect({-1, 0, width, height});
-    port.SetColor(InterfaceColor(kGridLineColor));
+    port.SetColor(vistrel::InterfaceColor(gPlugInHost, kGridLineColor));
     port.StrokeLine({-1, 0}, {width, 0});
     port.StrokeLine({width, 0}, {width, height});
     port.StrokeLine({width, height}, {-1, height});
     port.StrokeLine({-1, height}, {-1, 0});
-    const vistrel::WidgetColor highlight = InterfaceColor(kGridHighlightColor);
+    const vistrel::WidgetColor highlight = vistrel::InterfaceColor(gPlugInHost, kGridHighlightColor);
     const double highlightSum = (highlight.red + highlight.green + highlight.blue) / 255.0;
     // The baseline offset is measured up from the cell's bottom.
     GridPaint paint = PaintGrid(panel->GetGlyphSet(), metrics, panel->GetFirstRow(), panel->GetSelectedGlyph(),
@@ -649,14 +640,14 @@ public:
         double size = 0, baseline = 0;
         CellSizeOfFont(m_font, cell, &size, &baseline);
         const int32_t width = shape.columns * cell, height = shape.rows * cell;
-        port.SetColor(InterfaceColor(kPopupBackgroundColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, kPopupBackgroundColor));
         port.FillRect({0, 0, width, height});
         if (const int32_t hovered = data->GetHovered(); hovered >= 0 && shape.columns > 0) {
-            port.SetColor(InterfaceColor(kGridHighlightColor));
+            port.SetColor(vistrel::InterfaceColor(gPlugInHost, kGridHighlightColor));
             const int32_t x = hovered % shape.columns * cell, y = hovered / shape.columns * cell;
             port.FillRect({x, y, x + cell, y + cell});
         }
-        port.SetColor(InterfaceColor(kGridLineColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, kGridLineColor));
         for (int32_t k = 1; k < shape.columns; ++k)
             port.StrokeLine({k * cell, 0}, {k * cell, height});
         for (int32_t k = 1; k < shape.rows; ++k)
@@ -963,7 +954,7 @@ public:
     }
     void Draw(vistrel::GraphicsPort& port) override
     {
-        port.SetColor(InterfaceColor(kPopupBackgroundColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, kPopupBackgroundColor));
         port.FillRect({0, 0, GetWidth(), GetHeight()});
         PalettePanelView::Draw(port);
     }

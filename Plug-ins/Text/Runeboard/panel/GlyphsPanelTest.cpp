@@ -381,12 +381,13 @@ TEST_F(GlyphsPanelTest, TheShowMenuChoosesTheListAndFallsBackWhenTheFontLacksThe
     EXPECT_NE(std::find(alternates.begin(), alternates.end(), kSmallA), alternates.end());
     EXPECT_NE(std::find(alternates.begin(), alternates.end(), kSmallACaps), alternates.end());
 
-    // 'aalt' chosen, then a font without it: the menu and the grid go back
-    // to the whole font.
+    // 'aalt' chosen, then a font without it typed into the family box: the
+    // text takes it in one step, and the menu and the grid go back to the
+    // whole font.
     Pick(kShowMenuWidgetID, "Access All Alternates (aalt)");
-    SetFont(0, 3, "Glyph Panel Plain");
-    Select(0, 3);
-    Select(0, 1);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    TypeFamily("Glyph Panel Plain");
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
     m_panel->Draw(port);
     EXPECT_EQ(Panel()->GetFontName().GetPlatformString(), "GlyphPanelPlain-Regular");
     const std::vector<std::string> menu = Items(kShowMenuWidgetID);
