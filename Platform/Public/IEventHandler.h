@@ -13,6 +13,7 @@ struct ZelEvent {
     ZelPoint where;         // in the window's coordinates
     uint32_t modifiers = 0; // kShiftModifier, ...
     uint32_t key = 0;       // KeyDown only
+    uint32_t time = 0;      // the host clock's milliseconds (Platform/Md/Clock.h) when it came
 };
 
 constexpr uint32_t kShiftModifier = 0x01;

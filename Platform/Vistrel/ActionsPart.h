@@ -46,6 +46,8 @@ bool PressAt(IZelUnknown* target, const ZelPoint& where);
 bool MoveTo(IZelUnknown* target, const ZelPoint& where);
 bool ReleaseAt(IZelUnknown* target, const ZelPoint& where);
 bool KeyAt(IZelUnknown* target, const ZelPoint& where, uint32_t key);
+// The second click of a double click (ButtonDblClk), after a click there.
+bool DoubleClickAt(IZelUnknown* target, const ZelPoint& where);
 // A press at the first point, a move to each further one and the release at
 // the last (a click for one point): whether the press was taken.
 bool DragAlong(IZelUnknown* target, const std::vector<ZelPoint>& points);

@@ -2,9 +2,13 @@
 // records what is drawn. A widget sits at a position in its parent's
 // coordinates (the panel that holds it); a parent draws each child translated
 // to that position, so a view draws in its own coordinates with (0, 0) at its
-// top left. Texts measure kCharWidth points per character.
+// top left. Texts measure kCharWidth points per character. A port can carry
+// a host graphics port (an offscreen's) as its device: fills and lines are
+// then painted there too, and views that draw more than the record holds
+// (glyphs) paint through Device() in window coordinates (UserToDevice).
 #pragma once
 
+#include "Platform/Public/IImages.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <cstdint>
@@ -52,11 +56,21 @@ public:
         m_origin.y += by.y;
     }
     void SetColor(const WidgetColor& colour) { m_colour = colour; }
+    const WidgetColor& GetColor() const { return m_colour; }
+    // The host port painted along with the record (no reference: the caller
+    // keeps it alive while drawing); null draws into the record alone.
+    void SetDevice(IGraphicsPort* device) { m_device = device; }
+    IGraphicsPort* Device() const { return m_device; }
     void FillRect(const WidgetRect& r)
     {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", m_colour.red, m_colour.green, m_colour.blue);
         m_operations.push_back("fill " + Text(Device(r)) + " " + colour);
+        if (m_device) {
+            const WidgetRect d = Device(r);
+            m_device->FillRect(ZelRect{double(d.left), double(d.top), double(d.right), double(d.bottom)},
+                               m_colour.red / 255.0, m_colour.green / 255.0, m_colour.blue / 255.0);
+        }
     }
     // A line stroked in the current colour between two points.
     void StrokeLine(const WidgetPoint& from, const WidgetPoint& to)
@@ -66,6 +80,10 @@ public:
         m_operations.push_back("line " + std::to_string(from.x + m_origin.x) + " " + std::to_string(from.y + m_origin.y) +
                                " " + std::to_string(to.x + m_origin.x) + " " + std::to_string(to.y + m_origin.y) + " " +
                                colour);
+        if (m_device)
+            m_device->Line(ZelPoint{double(from.x + m_origin.x), double(from.y + m_origin.y)},
+                           ZelPoint{double(to.x + m_origin.x), double(to.y + m_origin.y)}, 1.0, m_colour.red / 255.0,
+                           m_colour.green / 255.0, m_colour.blue / 255.0);
     }
     void DrawIcon(int32_t icon, bool hilited, const WidgetRect& r)
     {
@@ -104,6 +122,7 @@ private:
     WidgetColor m_colour;
     std::vector<State> m_saved;
     std::vector<std::string> m_operations;
+    IGraphicsPort* m_device = nullptr;
 };
 
 } // namespace vistrel

@@ -120,6 +120,17 @@ protected:
     ~IInterfaceColors() = default;
 };
 
+// The colour of an index of the session's interface colours; black for an
+// index outside the table or a session without one.
+inline WidgetColor InterfaceColor(IZelUnknown* session, int32_t index)
+{
+    InterfacePtr<IInterfaceColors> colours(session, IInterfaceColors::kDefaultIID);
+    WidgetColor colour;
+    if (colours)
+        (void)colours->GetRealColor(index, &colour);
+    return colour;
+}
+
 // The widget's own frame in its own coordinates: (0, 0, width, height).
 inline WidgetRect OwnFrame(IControlView* widget)
 {

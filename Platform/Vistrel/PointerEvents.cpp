@@ -1,6 +1,7 @@
 // The event script: pointer events and keys at points, with the modifier
 // keys held as the keyboard state answers them.
 #include "Platform/Host/Model/Guarded.h"
+#include "Platform/Md/Clock.h"
 #include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -16,6 +17,7 @@ ZelEvent EventAt(const ZelPoint& where, uint32_t key = 0)
     ZelEvent e;
     e.where = where;
     e.key = key;
+    e.time = md::GetTickCount();
     Utils<IKeyboardState> keys;
     if (keys) {
         if (keys->IsShiftPressed())
@@ -61,6 +63,12 @@ bool KeyAt(IZelUnknown* target, const ZelPoint& where, uint32_t key)
 {
     const ZelEvent e = EventAt(where, key);
     return Send(target, "KeyDown", [&](IEventHandler* h) { return h->KeyDown(e); });
+}
+
+bool DoubleClickAt(IZelUnknown* target, const ZelPoint& where)
+{
+    const ZelEvent e = EventAt(where);
+    return Send(target, "ButtonDblClk", [&](IEventHandler* h) { return h->ButtonDblClk(e); });
 }
 
 bool DragAlong(IZelUnknown* target, const std::vector<ZelPoint>& points)

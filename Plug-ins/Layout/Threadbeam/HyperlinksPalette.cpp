@@ -64,15 +64,6 @@ UIDRef RowHyperlink(IControlView* row)
 
 bool IsSmallRow(IControlView* row) { return row && row->GetHeight() == kSmallRowHeight; }
 
-vistrel::WidgetColor InterfaceColor(int32_t index)
-{
-    InterfacePtr<vistrel::IInterfaceColors> colours(gPlugInHost, vistrel::IInterfaceColors::kDefaultIID);
-    vistrel::WidgetColor colour;
-    if (colours)
-        (void)colours->GetRealColor(index, &colour);
-    return colour;
-}
-
 // The frame's outline in the current colour (left, top, right, bottom).
 void Outline(vistrel::GraphicsPort& port, const WidgetRect& r)
 {
@@ -451,10 +442,10 @@ public:
             return;
         const bool hilited = IsHilited();
         const WidgetRect frame = vistrel::OwnFrame(this);
-        port.SetColor(InterfaceColor(hilited ? kSelectedRowColor : kRowColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, hilited ? kSelectedRowColor : kRowColor));
         port.FillRect(frame);
         if (!IsSmallRow(RowOf(this))) {
-            port.SetColor(InterfaceColor(kRowColor));
+            port.SetColor(vistrel::InterfaceColor(gPlugInHost, kRowColor));
             Outline(port, {frame.left, frame.top, frame.right - 1, frame.bottom - 1});
         }
         ZelString name;
@@ -463,7 +454,7 @@ public:
         const size_t fits = size_t(std::max(frame.right - frame.left - 10, 0) / vistrel::kCharWidth);
         if (text.size() > fits)
             text = fits > 3 ? text.substr(0, fits - 3) + "..." : text.substr(0, fits);
-        port.SetColor(InterfaceColor(hilited ? kSelectedRowTextColor : kRowTextColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, hilited ? kSelectedRowTextColor : kRowTextColor));
         const int32_t baseline = std::max(frame.bottom - frame.top - 3, 0);
         port.DrawText(GetInterfaceFont(hilited), ZelString(text), WidgetPoint{frame.left + 10, baseline});
     }
@@ -486,10 +477,10 @@ public:
             data->SetIconID(icon);
         const bool selected = row && row->IsHilited();
         const WidgetRect frame = vistrel::OwnFrame(this);
-        port.SetColor(InterfaceColor(selected ? kSelectedRowColor : kRowColor));
+        port.SetColor(vistrel::InterfaceColor(gPlugInHost, selected ? kSelectedRowColor : kRowColor));
         port.FillRect(frame);
         if (selected && !IsSmallRow(row)) {
-            port.SetColor(InterfaceColor(kRowColor));
+            port.SetColor(vistrel::InterfaceColor(gPlugInHost, kRowColor));
             Outline(port, {frame.left - 1, frame.top, frame.right - 1, frame.bottom - 1});
         }
         port.DrawIcon(icon, !IsEnabled(), frame);

@@ -1,5 +1,7 @@
 #include "Plug-ins/Text/Runeboard/GlyphGrid.h"
 
+#include "Plug-ins/Text/Runeboard/GlyphsPanelModel.h"
+
 #include "Platform/Public/IZelStream.h"
 
 #include <algorithm>
@@ -89,6 +91,14 @@ int32_t GlyphSet::FillFeatureGlyphs(const int32_t* tags, int32_t tagCount, const
 {
     SetFont(font);
     FeatureGlyphs(tags, tagCount, m_font, m_list);
+    ResetCache();
+    return m_list.Count();
+}
+
+int32_t GlyphSet::FillSelectionAlternates(const GlyphFont& font, const std::u16string& characters, int32_t glyph)
+{
+    SetFont(font);
+    SelectionAlternates(m_font, characters, glyph, m_list);
     ResetCache();
     return m_list.Count();
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class IZelStream;
 
@@ -32,6 +33,10 @@ public:
     int32_t FillKnownFractions(const GlyphFont& font);
     int32_t FillKnownLigatures(const GlyphFont& font);
     int32_t FillFeatureGlyphs(const int32_t* tags, int32_t tagCount, const GlyphFont& font);
+    // The alternates of the text selection (SelectionAlternates of
+    // GlyphsPanelModel.h): its characters (up to 20) and its one glyph (-1
+    // none).
+    int32_t FillSelectionAlternates(const GlyphFont& font, const std::u16string& characters, int32_t glyph);
 
     void Clear();
     const GlyphFont& GetFont() const { return m_font; }
