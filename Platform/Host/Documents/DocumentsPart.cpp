@@ -942,9 +942,8 @@ std::string CheckHierarchy(IDataBase* db)
         const UID at = todo.back();
         todo.pop_back();
         InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
-        if (const UID page = UnreadChildPage(node); page != kInvalidUID)
-            return "object " + std::to_string(at.Get()) + " lists its children in page " +
-                   std::to_string(page.Get()) + ", which cannot be read";
+        if (std::string pages = ChildPagesDamage(node); !pages.empty())
+            return pages;
         for (int32_t i = 0; node && i < node->GetChildCount(); ++i) {
             const UID child = node->GetChildUID(i);
             InterfacePtr<IHierarchy> below(db, child, IHierarchy::kDefaultIID);

@@ -13,6 +13,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -86,6 +87,18 @@ int32_t ChildPageList::Start(int32_t place) const
     return start;
 }
 
+std::vector<int32_t> ChildPageList::Starts() const
+{
+    std::vector<int32_t> starts;
+    starts.reserve(m_counts.size());
+    int32_t start = 0;
+    for (int32_t count : m_counts) {
+        starts.push_back(start);
+        start += count;
+    }
+    return starts;
+}
+
 int32_t ChildPageList::PlaceOf(int32_t index) const
 {
     int32_t start = 0;
@@ -128,18 +141,6 @@ void ChildPageList::Index()
 // ---- the hierarchy ----------------------------------------------------------------
 
 CHierarchy::~CHierarchy() { ReleasePages(); }
-
-std::vector<int32_t> ChildPageList::Starts() const
-{
-    std::vector<int32_t> starts;
-    starts.reserve(m_counts.size());
-    int32_t start = 0;
-    for (int32_t count : m_counts) {
-        starts.push_back(start);
-        start += count;
-    }
-    return starts;
-}
 
 ChildPageContent CHierarchy::Stretch(const std::vector<int32_t>& starts, int32_t place) const
 {
@@ -533,10 +534,14 @@ UID CHierarchy::UnreadPage()
     return m_unread;
 }
 
-UID UnreadChildPage(IHierarchy* tree)
+std::string ChildPagesDamage(IHierarchy* tree)
 {
     auto* own = dynamic_cast<CHierarchy*>(tree);
-    return own ? own->UnreadPage() : kInvalidUID;
+    const UID unread = own ? own->UnreadPage() : kInvalidUID;
+    if (unread == kInvalidUID)
+        return {};
+    return "object " + std::to_string(::GetUID(tree).Get()) + " lists its children in page " +
+           std::to_string(unread.Get()) + ", which cannot be read";
 }
 
 std::vector<UID> ChildPageUIDs(IDataBase* db, UID uid)

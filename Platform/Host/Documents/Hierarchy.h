@@ -18,6 +18,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/StoredPages.h"
 
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -167,9 +168,10 @@ bool IsPageItemClass(ClassID cls);
 // The pages the children of uid lie in: a caller deleting the object
 // deletes them after it (DeleteWithChildPages).
 std::vector<UID> ChildPageUIDs(IDataBase* db, UID uid);
-// The first page of the tree's children that could not be read (a damaged
-// file), or kInvalidUID.
-UID UnreadChildPage(IHierarchy* tree);
+// What is wrong with the pages of the tree's children (a damaged file): a
+// page that could not be read; empty when nothing is. (A page two lists
+// name is found by its children, whose parent one list does not name.)
+std::string ChildPagesDamage(IHierarchy* tree);
 // Deletes the object and the pages its children lie in.
 bool16 DeleteWithChildPages(IDataBase* db, UID uid);
 

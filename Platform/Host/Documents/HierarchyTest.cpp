@@ -3,8 +3,9 @@
 // children survives edits at page boundaries, undo, redo, save and reopen; a
 // list stored in one section (as every document before the pages had it)
 // reads as it was and keeps its bytes until it is edited; a page that cannot
-// be read refuses the open; deleting an item takes its pages with it, and a
-// copy into another database lists the copied children in pages of its own.
+// be read or that two lists name refuses the open; deleting an item takes its
+// pages with it, and a copy into another database lists the copied children
+// in pages of its own.
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
 
@@ -280,40 +281,64 @@ TEST_F(HierarchyTest, AListStoredInOneSectionReadsAsItWasAndGoesIntoPagesAtItsNe
     ExpectSavedAndReopened(spread, children);
 }
 
-// A page of children cut short refuses the open with its reason and leaves
-// the file as it was.
-TEST_F(HierarchyTest, APageThatCannotBeReadRefusesTheOpen)
+// A page of children cut short, or one that two lists name, refuses the
+// open with its reason and leaves the file as it was.
+TEST_F(HierarchyTest, APageThatCannotBeReadOrThatTwoListsNameRefusesTheOpen)
 {
-    const std::string path = Path("damaged.doc");
-    UID spread;
-    {
-        host::DataBase db(m_host.Model(), kDocBoss);
-        spread = host::NewSpread(&db, {0, 0, 612, 792}, 1);
-        for (int32_t i = 0; i < 2000; ++i)
-            host::NewFrame(&db, spread, {0, 0, 10, 10});
-        const std::vector<UID> pages = host::ChildPageUIDs(&db, spread);
-        ASSERT_GE(pages.size(), 2u);
-        db.WriteBackAll();
-        std::vector<uint8_t> page;
-        ASSERT_TRUE(db.StoredSection(pages[1], host::kChildPageImpl, page));
-        page.resize(page.size() / 2);
-        host::ChangeSet cut;
-        host::StoredChange change(host::StoredChange::kSection, pages[1], host::kChildPageBoss, host::kChildPageImpl);
-        change.hadBefore = change.hasAfter = true;
-        change.after = std::move(page);
-        cut.changes.push_back(std::move(change));
-        db.Apply(cut, false);
-        ASSERT_TRUE(db.SaveAs(SysFile(path)));
+    struct Case {
+        const char* name;
+        bool cut; // else a second spread lists the first spread's page
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a page cut short", true, "lists its children in page"},
+        {"a page two lists name", false, "as a child, whose parent is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Path("damaged.doc");
+        {
+            host::DataBase db(m_host.Model(), kDocBoss);
+            const UID spread = host::NewSpread(&db, {0, 0, 612, 792}, 1);
+            const UID other = host::NewSpread(&db, {0, 0, 612, 792}, 1);
+            for (int32_t i = 0; i < 2000; ++i)
+                host::NewFrame(&db, spread, {0, 0, 10, 10});
+            const std::vector<UID> pages = host::ChildPageUIDs(&db, spread);
+            ASSERT_GE(pages.size(), 2u);
+            db.WriteBackAll();
+            host::StoredChange change(host::StoredChange::kSection, pages[1], host::kChildPageBoss,
+                                      host::kChildPageImpl);
+            if (c.cut) {
+                ASSERT_TRUE(db.StoredSection(pages[1], host::kChildPageImpl, change.after));
+                change.after.resize(change.after.size() / 2);
+            } else {
+                // The other spread's list: its parent, the paged form, one page.
+                change = host::StoredChange(host::StoredChange::kSection, other, kSpreadBoss, host::kHierarchyImpl);
+                host::MemoryStream out(&change.after);
+                UID parent = db.GetRootUID(), page = pages[1];
+                uint32_t paged = 0xffffffffu;
+                int32_t count = 1;
+                out.XferReference(parent);
+                out.XferUInt32(paged);
+                out.XferInt32(count);
+                out.XferReference(page);
+            }
+            change.hadBefore = change.hasAfter = true;
+            host::ChangeSet damage;
+            damage.changes.push_back(std::move(change));
+            db.Apply(damage, false);
+            ASSERT_TRUE(db.SaveAs(SysFile(path)));
+        }
+        const auto bytes = std::filesystem::file_size(path);
+        UIDRef opened;
+        EXPECT_EQ(m_files->Open(SysFile(path), &opened), IErrorUtils::kFailure);
+        EXPECT_EQ(opened, UIDRef());
+        const std::string why = ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
+        EXPECT_NE(why.find("damaged page items"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_EQ(std::filesystem::file_size(path), bytes) << "the file is left as it was";
+        ErrorUtils::ZelSetGlobalErrorCode(0);
     }
-    const auto bytes = std::filesystem::file_size(path);
-    UIDRef opened;
-    EXPECT_EQ(m_files->Open(SysFile(path), &opened), IErrorUtils::kFailure);
-    EXPECT_EQ(opened, UIDRef());
-    const std::string why = ErrorUtils::ZelGetGlobalErrorString().GetPlatformString();
-    EXPECT_NE(why.find("damaged page items"), std::string::npos) << why;
-    EXPECT_NE(why.find("object " + std::to_string(spread.Get()) + " lists its children in page"), std::string::npos)
-        << why;
-    EXPECT_EQ(std::filesystem::file_size(path), bytes) << "the file is left as it was";
 }
 
 // Deleting a group of many items takes its pages with it, and its undo
