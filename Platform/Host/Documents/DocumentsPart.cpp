@@ -1,4 +1,5 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/Hierarchy.h"
 #include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -30,6 +31,11 @@
 #include <utility>
 
 namespace host {
+
+bool IsPageItemClass(ClassID cls)
+{
+    return cls == kGraphicFrameBoss || cls == kGroupItemBoss || cls == kSplineItemBoss;
+}
 
 namespace {
 
@@ -75,11 +81,6 @@ std::vector<std::pair<VersionID, VersionID>> StoredFormats(const DataBase& db, P
         }
     }
     return formats;
-}
-
-bool IsPageItemClass(ClassID cls)
-{
-    return cls == kGraphicFrameBoss || cls == kGroupItemBoss || cls == kSplineItemBoss;
 }
 
 // Tells the responders of the new-workspace signal (service 0x220c).
@@ -644,119 +645,6 @@ protected:
 
 // ---- structure -----------------------------------------------------------------
 
-class CHierarchy : public CZelImplementation<IHierarchy> {
-public:
-    explicit CHierarchy(IZelUnknown* boss) : CZelImplementation(boss) {}
-    int32_t GetChildCount() override { return m_children.Length(); }
-    UID GetChildUID(int32_t n) override
-    {
-        return n >= 0 && n < m_children.Length() ? m_children[n] : kInvalidUID;
-    }
-    UID GetParentUID() override { return m_parent; }
-    IHierarchy* QueryParent() override
-    {
-        return static_cast<IHierarchy*>(InstantiateOrNil(::GetDataBase(this), m_parent, IHierarchy::kDefaultIID));
-    }
-    IHierarchy* QueryChild(int32_t n) override
-    {
-        return static_cast<IHierarchy*>(InstantiateOrNil(::GetDataBase(this), GetChildUID(n), IHierarchy::kDefaultIID));
-    }
-    void AddChild(UID child, int32_t position) override
-    {
-        auto& uids = const_cast<std::vector<UID>&>(m_children.UIDs());
-        if (position < 0 || position > int32_t(uids.size()))
-            uids.push_back(child);
-        else
-            uids.insert(uids.begin() + position, child);
-        ZelUnknownDirty();
-        InterfacePtr<IHierarchy> c(static_cast<IHierarchy*>(
-            InstantiateOrNil(::GetDataBase(this), child, IHierarchy::kDefaultIID)));
-        if (c)
-            c->SetParentUID(::GetUID(this));
-        PageStructureChanged(::GetDataBase(this), ::GetUID(this));
-    }
-    void RemoveChild(UID child) override
-    {
-        if (!m_children.Remove(child))
-            return;
-        ZelUnknownDirty();
-        PageStructureChanged(::GetDataBase(this), ::GetUID(this));
-    }
-    void SetParentUID(UID parent) override
-    {
-        if (m_parent == parent)
-            return;
-        m_parent = parent;
-        ZelUnknownDirty();
-    }
-    int32_t GetChildIndex(UID child) override { return m_children.Location(child); }
-    UID GetSpreadUID() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        UID at = ::GetUID(this);
-        std::unordered_set<uint32_t> seen;
-        while (db && at != kInvalidUID && seen.insert(at.Get()).second) {
-            if (db->GetClass(at) == kSpreadBoss)
-                return at;
-            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
-            at = node ? node->GetParentUID() : kInvalidUID;
-        }
-        return kInvalidUID;
-    }
-    // Depth first with a visited set: each object is walked once, so a tree
-    // made in the session against the rules (an item its own child, or
-    // listed twice) costs its objects and no more. Files with such links are
-    // refused when they open (CheckHierarchy).
-    UIDList GetDescendantItems() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        UIDList items(db);
-        if (!db)
-            return items;
-        std::unordered_set<uint32_t> seen{::GetUID(this).Get()};
-        std::vector<std::pair<InterfacePtr<IHierarchy>, int32_t>> path;
-        path.emplace_back(InterfacePtr<IHierarchy>(this, IHierarchy::kDefaultIID), 0);
-        while (!path.empty()) {
-            auto& [node, next] = path.back();
-            if (!node || next >= node->GetChildCount()) {
-                path.pop_back();
-                continue;
-            }
-            const UID child = node->GetChildUID(next++);
-            if (child == kInvalidUID || !seen.insert(child.Get()).second)
-                continue;
-            if (IsPageItemClass(db->GetClass(child)))
-                items.Append(child);
-            path.emplace_back(InterfacePtr<IHierarchy>(db, child, IHierarchy::kDefaultIID), 0);
-        }
-        return items;
-    }
-    UIDList GetAncestorItems() override
-    {
-        IDataBase* db = ::GetDataBase(this);
-        UIDList items(db);
-        UID at = m_parent;
-        std::unordered_set<uint32_t> seen{::GetUID(this).Get()};
-        while (db && at != kInvalidUID && seen.insert(at.Get()).second) {
-            if (!IsPageItemClass(db->GetClass(at)))
-                break;
-            items.Append(at);
-            InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
-            at = node ? node->GetParentUID() : kInvalidUID;
-        }
-        return items;
-    }
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        s->XferReference(m_parent);
-        m_children.ReadWrite(s);
-    }
-
-private:
-    UID m_parent = kInvalidUID;
-    PersistUIDList m_children;
-};
-
 struct PaintedBoundsWalk {};
 
 class CGeometry : public CZelImplementation<IGeometry> {
@@ -1054,6 +942,8 @@ std::string CheckHierarchy(IDataBase* db)
         const UID at = todo.back();
         todo.pop_back();
         InterfacePtr<IHierarchy> node(db, at, IHierarchy::kDefaultIID);
+        if (std::string pages = ChildPagesDamage(node); !pages.empty())
+            return pages;
         for (int32_t i = 0; node && i < node->GetChildCount(); ++i) {
             const UID child = node->GetChildUID(i);
             InterfacePtr<IHierarchy> below(db, child, IHierarchy::kDefaultIID);
@@ -1149,6 +1039,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     r.Implementation<COpenDocCmd>(kOpenDocCmdImpl);
     r.Implementation<CCloseDocCmd>(kCloseDocCmdImpl);
     r.Implementation<CHierarchy>(kHierarchyImpl);
+    r.Implementation<ChildPage>(kChildPageImpl);
     r.Implementation<CGeometry>(kGeometryImpl);
     r.Implementation<CGraphicFrameData>(kGraphicFrameDataImpl);
     r.Implementation<CLinkResource>(kLinkResourceImpl);
@@ -1182,6 +1073,7 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
     e += r.Class(kCloseDocCmdBoss, kInvalidClass, {{0x1001, kCloseDocCmdImpl.Get()}, {0x1004, kUIDDataImpl.Get()}});
     e += r.Class(kSpreadBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
     e += r.Class(kPageBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}});
+    e += r.Class(kChildPageBoss, kInvalidClass, {{IChildPage::kDefaultIID.Get(), kChildPageImpl.Get()}});
     e += r.Class(kGroupItemBoss, kInvalidClass, {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl}});
     e += r.Class(kGraphicFrameBoss, kInvalidClass,
                  {{tree, treeImpl}, {geometry, geometryImpl}, {subject, subjectImpl},

@@ -18,6 +18,7 @@
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/Hierarchy.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
@@ -140,6 +141,14 @@ private:
                 m_built = false;
             for (UID node : notes.uids)
                 Changed(db, node);
+            // A long child list lies in pages: a page put back tells its owner.
+            host->WatchApplied(kChildPageImpl);
+            DataBase::AppliedNotes pages = host->TakeApplied(kChildPageImpl);
+            if (pages.overflowed)
+                m_built = false;
+            for (UID page : pages.uids)
+                if (InterfacePtr<IChildPage> p{db, page, IChildPage::kDefaultIID})
+                    Changed(db, p->GetOwnerUID());
         }
         if (!m_built || m_orderStale) {
             LineUp(db);

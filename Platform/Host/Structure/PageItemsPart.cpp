@@ -9,6 +9,7 @@
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/Hierarchy.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
@@ -380,7 +381,7 @@ void DeleteItemTree(IDataBase* db, UID item)
             holder = InterfacePtr<IDataLinkHolder>();
             DeleteDataLink(db, dataLink);
         }
-        db->DeleteUID(*it);
+        DeleteWithChildPages(db, *it); // a long child list's pages go with it
     }
 }
 
