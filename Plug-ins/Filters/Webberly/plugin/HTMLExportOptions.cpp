@@ -27,9 +27,20 @@ namespace {
 
 using RGB = RGBColor16;
 
+// Whether the options are being put back or done again by the command's
+// Undo or Redo: the host is taking or giving back that command's step, so a
+// change then is part of it, never a step of its own (which would go on top
+// of the undo list and make the next Undo take it back instead of the step
+// before).
+class HTMLOptionsInStep {
+public:
+    virtual ~HTMLOptionsInStep() = default;
+    bool inStep = false;
+};
+
 // The options proper; Document says which stored form they keep.
 template <bool Document>
-class CHTMLExportOptions final : public CZelImplementation<IHTMLExportOptions> {
+class CHTMLExportOptions final : public CZelImplementation<IHTMLExportOptions>, public HTMLOptionsInStep {
 public:
     explicit CHTMLExportOptions(IZelUnknown* boss) : CZelImplementation(boss), m_values(true)
     {
@@ -182,7 +193,7 @@ private:
     {
         if (!changed)
             return;
-        IDataBase* db = ::GetDataBase(this);
+        IDataBase* db = inStep ? nullptr : ::GetDataBase(this);
         if (db)
             db->BeginTransaction("HTML Export Options");
         ZelUnknownDirty(kInvalidImpl, kTrue);
@@ -379,6 +390,7 @@ protected:
         InterfacePtr<IHTMLExportOptions> target(FindTarget(data.get()));
         if (!target || !m_hasSaved)
             return;
+        const InStep guard(target.get());
         ApplyOptions(m_saved, *target, false);
         target->SetPageCount(0);
         const int32_t count = m_saved.GetPageCount();
@@ -391,8 +403,10 @@ protected:
     {
         InterfacePtr<IHTMLExportOptionsData> data(this, IHTMLExportOptionsData::kDefaultIID);
         InterfacePtr<IHTMLExportOptions> target(FindTarget(data.get()));
-        if (data && target)
-            Apply(*data, *target);
+        if (!data || !target)
+            return;
+        const InStep guard(target.get());
+        Apply(*data, *target);
     }
     ZelString* CreateName() override { return new ZelString("Set HTML Export Options"); }
     void SetUpTarget() override
@@ -402,6 +416,26 @@ protected:
     }
 
 private:
+    // Marks the target as being put back or done again for a block.
+    class InStep {
+    public:
+        explicit InStep(IHTMLExportOptions* target) : m_state(dynamic_cast<HTMLOptionsInStep*>(target))
+        {
+            if (m_state)
+                m_state->inStep = true;
+        }
+        ~InStep()
+        {
+            if (m_state)
+                m_state->inStep = false;
+        }
+        InStep(const InStep&) = delete;
+        InStep& operator=(const InStep&) = delete;
+
+    private:
+        HTMLOptionsInStep* m_state;
+    };
+
     // The output file, the title and the browsers are stored nowhere, so a
     // change of those alone leaves the databases as they were, and the host
     // keeps no step for it: Undo would take back the step before. A step
