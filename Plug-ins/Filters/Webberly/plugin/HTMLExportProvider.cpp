@@ -9,6 +9,7 @@
 #include "Plug-ins/Filters/Webberly/HTMLStyles.h"
 #include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/plugin/HTMLExportDialog.h"
 #include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
 
 #include "Platform/Host/Database/FileReplacement.h"
@@ -1097,6 +1098,11 @@ public:
         if (!document || formatName != ZelString(kFormatName))
             return;
         m_db = ::GetDataBase(document);
+        // With the full interface the user chooses the options first; a
+        // cancelled dialog exports nothing.
+        if (uiFlags == IExportProvider::kFullUI &&
+            !PrepareHTMLExport(file, document, int32_t(DocumentPages(m_db).size())))
+            return;
         ExportDocument(file, document, uiFlags);
     }
     bool16 CanExportThisFormat(IDocument* document, IZelUnknown* selection, const ZelString& formatName) override

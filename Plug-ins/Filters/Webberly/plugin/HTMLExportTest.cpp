@@ -255,10 +255,12 @@ TEST_F(HTMLExport, TheExportDialogOffersAndWritesHTML)
     answer.pick = {{WidgetID(1), 0}};
     vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
     script->Expect(answer);
+    script->Expect(vistrel::DialogAnswer{"Export HTML", {}});
     dispatch->ExportDocument(nullptr);
-    ASSERT_FALSE(script->Transcripts().empty());
+    ASSERT_EQ(script->Transcripts().size(), 2u) << "the save dialog, then the options";
+    EXPECT_EQ(script->Transcripts().back().title, "Export HTML");
     std::string shown;
-    for (const auto& [id, text] : script->Transcripts().back().shown)
+    for (const auto& [id, text] : script->Transcripts().front().shown)
         if (id == WidgetID(1))
             shown = text;
     EXPECT_EQ(shown, "HTML (html)\n");
@@ -548,6 +550,7 @@ TEST_F(HTMLExport, CancellingTheProgressBarStopsTheExport)
     Utils<host::IProgressScript> progress;
     ASSERT_TRUE(progress);
     progress->Script()->CancelAt("", 2);
+    vistrel::TheDialogScript(m_host)->Expect(vistrel::DialogAnswer{"Export HTML", {}});
     InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
     Provider()->DoExportToFile(SysFile(Path("c.html")), document.get(), nullptr, ZelString("HTML"),
                                IExportProvider::kFullUI);
@@ -789,6 +792,140 @@ TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     const std::string file = Path("missing-folder/out.html");
     Export(file);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+
+// The Export HTML dialog, driven as a user would: the panels show the
+// stored options, the list switches panels, Export applies the choices to
+// the document and the application in Set HTML Export Options steps, and
+// Cancel changes and writes nothing.
+class HTMLExportDialog : public HTMLExport {
+protected:
+    static std::string Text(const std::vector<std::pair<WidgetID, std::string>>& widgets, uint32_t id)
+    {
+        std::string found = "(none)";
+        for (const auto& [w, text] : widgets)
+            if (w == WidgetID(id))
+                found = text;
+        return found;
+    }
+    // Runs an export with the full interface and the answer; the dialog's transcript.
+    vistrel::DialogTranscript Run(vistrel::DialogAnswer answer, const std::string& file)
+    {
+        answer.title = "Export HTML";
+        vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+        script->Expect(std::move(answer));
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        Provider()->DoExportToFile(SysFile(file), document.get(), nullptr, ZelString("HTML"), IExportProvider::kFullUI);
+        return script->Transcripts().empty() ? vistrel::DialogTranscript{} : script->Transcripts().back();
+    }
+    static vistrel::DialogStep Pick(uint32_t list, int32_t item)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kPick, WidgetID(list), {}, item};
+    }
+    static vistrel::DialogStep ShowPanel(int32_t row)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kSelectRows, WidgetID(0x607), {row}};
+    }
+    static vistrel::DialogStep Type(uint32_t box, std::string text)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kType, WidgetID(box), {}, 0, std::move(text)};
+    }
+};
+
+TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetMaintainMargins(kHTMLMaintainMargins);
+    o->SetEncoding(kHTMLEncodingShiftJIS);
+    o->SetGIFPalette(kHTMLPaletteWeb);
+    o->SetNavigationBar(kHTMLNavigationBoth);
+    o->SetJPEGFormatMethod(kHTMLJPEGBaseline);
+    vistrel::DialogAnswer answer;
+    answer.steps = {Pick(0x13e27, 0),        // margins "None"
+                    ShowPanel(1),            // Graphics
+                    Type(0x13e31, "32"),     // the Web palette has no depth
+                    Pick(0x13e2f, 2),        // Exact
+                    Type(0x13e31, "64.9"),
+                    ShowPanel(2),            // Options
+                    Pick(0x13e5e, 1)};       // a separator
+    const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
+    ASSERT_EQ(t.title, "Export HTML");
+    EXPECT_TRUE(t.expected);
+    // As it opened: the list names the panels in their order, the first shown.
+    EXPECT_EQ(Text(t.shown, 0x607), "*Layout | Graphics | Options");
+    EXPECT_EQ(Text(t.shown, 0x623), "Layout");
+    EXPECT_EQ(Text(t.shown, 0x13e27), "Maintain");
+    EXPECT_EQ(Text(t.shown, 0x13e29), "Both");
+    EXPECT_EQ(Text(t.shown, 0x13e2f), "Web");
+    EXPECT_EQ(Text(t.shown, 0x13e37), "Baseline");
+    EXPECT_EQ(Text(t.shown, 0x13e5e), "Japanese (Shift-JIS)");
+    // The steps as the user saw them.
+    ASSERT_EQ(t.typed.size(), 7u);
+    EXPECT_EQ(t.typed[1].second, "Layout | *Graphics | Options");
+    EXPECT_EQ(t.typed[2].second, "(disabled)");
+    EXPECT_EQ(t.typed[4].second, "64.9");
+    EXPECT_EQ(Text(t.final, 0x623), "Options");
+
+    EXPECT_EQ(o->GetMaintainMargins(), kHTMLIgnoreMargins);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteExact);
+    EXPECT_EQ(o->GetColorDepth(), 64);
+    EXPECT_EQ(o->GetEncoding(), kHTMLEncodingShiftJIS) << "a separator keeps the stored encoding";
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBoth);
+    EXPECT_EQ(o->GetJPEGFormatMethod(), kHTMLJPEGBaseline);
+    InterfacePtr<IHTMLExportOptions> app(static_cast<IHTMLExportOptions*>(
+        QueryPreferences(IHTMLExportOptions::kDefaultIID, kSessionPreferences, nullptr)));
+    EXPECT_EQ(app->GetColorDepth(), 64) << "the application's defaults follow";
+    EXPECT_TRUE(std::filesystem::exists(Path("chosen.html")));
+    ExpectValidIn(Path("chosen.html"), "Shift_JIS");
+
+    // The document's change is one step.
+    Utils<ICmdUtils> cmdUtils;
+    ZelString name;
+    cmdUtils->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("Set HTML Export Options"));
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetMaintainMargins(), kHTMLMaintainMargins);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteWeb);
+}
+
+TEST_F(HTMLExportDialog, ThePaletteEnablesTheColourDepthAndCancelChangesNothing)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // Stored values and what the colour depth box then allows.
+    struct Case {
+        int32_t palette;
+        const char* shown;
+        bool depthEnabled;
+    };
+    for (const Case& c : {Case{kHTMLPaletteAdaptive, "Adaptive (no dither)", true}, Case{kHTMLPaletteWeb, "Web", false},
+                          Case{kHTMLPaletteExact, "Exact", true}, Case{kHTMLPaletteSystemWin, "System (Win)", false},
+                          Case{kHTMLPaletteSystemMac, "System (Mac)", false}}) {
+        SCOPED_TRACE(c.shown);
+        o->SetGIFPalette(c.palette);
+        o->SetColorDepth(128);
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        answer.steps = {ShowPanel(1), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
+        const std::string file = Path("cancelled.html");
+        Utils<ICmdUtils> cmdUtils;
+        ZelString before;
+        cmdUtils->GetUndoName(&before);
+        const vistrel::DialogTranscript t = Run(answer, file);
+        EXPECT_EQ(Text(t.shown, 0x13e2f), c.shown);
+        ASSERT_EQ(t.typed.size(), 4u);
+        EXPECT_EQ(t.typed[1].second, c.depthEnabled ? "16" : "(disabled)");
+        EXPECT_EQ(t.pressed, kCancelButtonWidgetID);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing exported";
+        EXPECT_EQ(o->GetColorDepth(), 128);
+        EXPECT_EQ(o->GetImageFormat(), kHTMLImagesAutomatic);
+        EXPECT_EQ(o->GetEncoding(), kHTMLEncodingUTF8);
+        ZelString after;
+        cmdUtils->GetUndoName(&after);
+        EXPECT_EQ(after, before) << "no step";
+    }
 }
 
 } // namespace
