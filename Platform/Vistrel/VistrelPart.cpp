@@ -821,6 +821,14 @@ private:
             if (InterfacePtr<ITriStateControlData> box{w, ITriStateControlData::kDefaultIID})
                 box->SetState(ITriStateControlData::State(step.value), kTrue);
             break;
+        case DialogStep::kChoose:
+            // A radio button turned on: its cluster announces the button
+            // (under 0xfee0) for the dialog's observers.
+            if (InterfacePtr<IClusterPanelData> cluster{w, IClusterPanelData::kDefaultIID}) {
+                cluster->SetSelectedWidget(WidgetID(uint32_t(step.value)));
+                Announce(w, IClusterPanelData::kDefaultIID, step.value);
+            }
+            break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new
             // text there (under 0x603) for the dialog's observers.
@@ -1310,10 +1318,12 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kEditBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
-                  {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});
+                  {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kPasteboardDataBoss, kInvalidClass, {{IPasteboardData::kDefaultIID.Get(), kPasteboardDataImpl.Get()}});
     e += r.Class(kClusterPanelWidgetBoss, kInvalidClass,
-                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
+                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += r.Class(kCheckBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},

@@ -38,8 +38,9 @@ bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 // select list rows, double-click a row, choose a drop-down item, type, set
 // a check box.
 struct DialogStep {
-    // kCheck sets a check box to value (an ITriStateControlData state).
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck };
+    // kCheck sets a check box to value (an ITriStateControlData state);
+    // kChoose turns on the radio button of ID value in the cluster.
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kChoose };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};

@@ -11,6 +11,10 @@
 #include "Plug-ins/Filters/Webberly/plugin/HTMLOptionsCopy.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IPageNumbering.h"
+#include "Platform/Public/IPageRange.h"
+#include "Platform/Vistrel/CAlert.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -20,6 +24,7 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -37,6 +42,9 @@ constexpr WidgetID kPanelListWidgetID{0x607};
 constexpr WidgetID kPanelContainerWidgetID{0x608};
 constexpr WidgetID kPanelTitleWidgetID{0x623};
 
+constexpr ImplementationID kDocumentsPanelCreatorImpl{0x13e02};
+constexpr ImplementationID kDocumentsPanelControllerImpl{0x13e03};
+constexpr ImplementationID kDocumentsPanelObserverImpl{0x13e04};
 constexpr ImplementationID kLayoutPanelCreatorImpl{0x13e08};
 constexpr ImplementationID kLayoutPanelControllerImpl{0x13e09};
 constexpr ImplementationID kGraphicsPanelCreatorImpl{0x13e0a};
@@ -45,6 +53,29 @@ constexpr ImplementationID kGraphicsPanelObserverImpl{0x13e16};
 constexpr ImplementationID kEncodingPanelCreatorImpl{0x13e1a};
 constexpr ImplementationID kEncodingPanelControllerImpl{0x13e1b};
 
+// "Documents"
+constexpr WidgetID kExportModeCluster{0x13e50};
+constexpr WidgetID kSingleButton{0x13e07};
+constexpr WidgetID kMultipleButton{0x13e08};
+constexpr WidgetID kPagesCluster{0x13e52};
+constexpr WidgetID kAllPagesButton{0x13e43};
+constexpr WidgetID kRangesButton{0x13e44};
+constexpr WidgetID kRangeBox{0x13e46};
+constexpr WidgetID kFileNameBox{0x13e45};
+constexpr WidgetID kTitleBox{0x13e0d};
+constexpr WidgetID kPageList{0x13e09};
+constexpr WidgetID kRowFileBox{0x13e4a};
+constexpr WidgetID kRowTitleBox{0x13e4b};
+constexpr WidgetID kViewInBrowserBox{0x13e0e};
+constexpr WidgetID kBrowserList{0x13e0f};
+// A page row (view 2070) and its include mark's icons.
+constexpr uint32_t kPageRowView = 2070;
+constexpr WidgetID kRowMark{0x13e4d};
+constexpr WidgetID kRowLabel{0x13e11};
+constexpr WidgetID kRowFile{0x13e12};
+constexpr WidgetID kRowTitle{0x13e13};
+constexpr int32_t kExportedMark = 1510;
+constexpr int32_t kSkippedMark = 1511;
 // "Layout"
 constexpr WidgetID kPositioningList{0x13e25};
 constexpr WidgetID kMarginsList{0x13e27};
@@ -146,7 +177,6 @@ protected:
             (data.*set)(value);
     }
 
-private:
     IZelUnknown* Dialog()
     {
         InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
@@ -160,6 +190,16 @@ private:
         InterfacePtr<IHTMLExportOptionsData> data(Dialog(), IHTMLExportOptionsData::kDefaultIID);
         return data.forget();
     }
+    // The document whose options are shown; null for the application's.
+    IDocument* ShownDocument()
+    {
+        InterfacePtr<IHTMLExportOptionsData> data(Data());
+        IDataBase* db = data ? data->GetTargetWorkspace().GetDataBase() : nullptr;
+        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+        return document.forget();
+    }
+
+private:
     // The options of the copy's workspace (the application's without one).
     IHTMLExportOptions* ShownOptions()
     {
@@ -170,6 +210,396 @@ private:
                 target.GetDataBase()->Instantiate(target.GetUID(), IHTMLExportOptions::kDefaultIID));
         return static_cast<IHTMLExportOptions*>(
             QueryPreferences(IHTMLExportOptions::kDefaultIID, kSessionPreferences, nullptr));
+    }
+};
+
+
+// ---- "Documents" -----------------------------------------------------------------
+
+// A widget's text, a check box's or a cluster's choice, by widget ID inside
+// a panel or a row.
+IControlView* Child(IZelUnknown* panel, WidgetID id)
+{
+    InterfacePtr<IPanelControlData> widgets(panel, IPanelControlData::kDefaultIID);
+    return widgets ? widgets->FindWidget(id) : nullptr;
+}
+ZelString TextOf(IZelUnknown* widget)
+{
+    InterfacePtr<ITextControlData> data(widget, ITextControlData::kDefaultIID);
+    return data ? data->GetString() : ZelString();
+}
+void SetText(IZelUnknown* widget, const ZelString& text)
+{
+    if (InterfacePtr<ITextControlData> data{widget, ITextControlData::kDefaultIID})
+        data->SetString(text);
+}
+WidgetID ChosenIn(IZelUnknown* cluster)
+{
+    InterfacePtr<IClusterPanelData> data(cluster, IClusterPanelData::kDefaultIID);
+    return data ? data->GetSelectedWidget() : WidgetID(0);
+}
+void Choose(IZelUnknown* cluster, WidgetID button)
+{
+    if (InterfacePtr<IClusterPanelData> data{cluster, IClusterPanelData::kDefaultIID})
+        data->SetSelectedWidget(button);
+}
+void EnableWidget(IControlView* widget, bool enabled)
+{
+    if (widget)
+        widget->Enable(enabled ? kTrue : kFalse);
+}
+int32_t MarkOf(IControlView* row)
+{
+    InterfacePtr<vistrel::IIconSuiteData> icon(Child(row, kRowMark), vistrel::IIconSuiteData::kDefaultIID);
+    return icon ? icon->GetIconID() : kExportedMark;
+}
+void SetMark(IControlView* row, int32_t mark)
+{
+    if (InterfacePtr<vistrel::IIconSuiteData> icon{Child(row, kRowMark), vistrel::IIconSuiteData::kDefaultIID})
+        icon->SetIconID(mark);
+}
+// The last part of a path.
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// The name of page n of count: the base name, n with as many leading zeros
+// as count has more digits, the extension.
+std::string PageFileName(const std::string& name, int32_t n, int32_t count)
+{
+    const size_t dot = name.rfind('.');
+    const std::string base = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    const std::string number = std::to_string(n);
+    const size_t digits = std::to_string(count).size();
+    return base + std::string(digits > number.size() ? digits - number.size() : 0, '0') + number + extension;
+}
+
+class CHTMLDocumentsPanelController final : public HTMLPanelController {
+public:
+    using HTMLPanelController::HTMLPanelController;
+
+    WidgetID ValidateFields() override
+    {
+        WidgetID wrong(0);
+        const bool single = ChosenIn(Widget(kExportModeCluster)) != kMultipleButton;
+        if (single && ChosenIn(Widget(kPagesCluster)) == kRangesButton && TextOf(Widget(kRangeBox)).IsEmpty()) {
+            vistrel::CAlert::WarningAlert(ZelString("The page range is empty."));
+            wrong = kRangeBox;
+        }
+        if (single) {
+            const std::string name = TextOf(Widget(kFileNameBox)).GetPlatformString();
+            if (name.empty()) {
+                vistrel::CAlert::WarningAlert(ZelString("Filename is empty."));
+                wrong = kFileNameBox;
+            } else if (!MayWrite(InFolder(name))) {
+                wrong = kFileNameBox;
+            }
+            return wrong;
+        }
+        for (IControlView* row : Rows()) {
+            if (MarkOf(row) != kExportedMark)
+                continue;
+            const std::string name = TextOf(Child(row, kRowFile)).GetPlatformString();
+            if (name.empty()) {
+                vistrel::CAlert::WarningAlert(ZelString("Filename is empty."));
+                return kPageList;
+            }
+            if (!MayWrite(InFolder(name)))
+                return kPageList;
+        }
+        return wrong;
+    }
+
+private:
+    void Fill(IHTMLExportOptions& o) override
+    {
+        InterfacePtr<IHTMLExportOptionsData> data(Data());
+        if (!data)
+            return;
+        m_confirmed.clear();
+        m_folder.clear();
+        Choose(Widget(kExportModeCluster), o.GetExportMode() == kHTMLMultipleDocuments ? kMultipleButton : kSingleButton);
+        ZelString name;
+        if (const SysFile* output = data->GetOutputFile()) {
+            name = ZelString(FileNameOf(output->GetPath()));
+            m_confirmed.push_back(output->GetPath());
+            m_folder = std::filesystem::path(output->GetPath()).parent_path().string();
+        }
+        SetTextControlData(kFileNameBox, name);
+        const ZelString* title = data->GetTitle();
+        SetTextControlData(kTitleBox, title ? *title : ZelString());
+        for (WidgetID box : {kRowFileBox, kRowTitleBox}) {
+            SetTextControlData(box, ZelString());
+            EnableWidget(Widget(box), false);
+        }
+        // The pages: all exported, or the range of those that are.
+        InterfacePtr<IDocument> document(ShownDocument());
+        InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
+        const int32_t count = data->GetPageCount();
+        UIDList exported(::GetDataBase(document.get()));
+        bool whole = true;
+        for (int32_t i = 0; i < count; ++i) {
+            if (o.GetPageExport(i) == kHTMLSkipPage)
+                whole = false;
+            else if (pageList)
+                exported.Append(pageList->GetNthPageUID(i));
+        }
+        if (!whole && pageList) {
+            ZelString range;
+            pageList->GetPageRangeString(exported, &range, kFalse, kTrue, 1);
+            SetTextControlData(kRangeBox, range);
+        }
+        Choose(Widget(kPagesCluster), whole ? kAllPagesButton : kRangesButton);
+        EnableWidget(Widget(kRangeBox), !whole);
+        FillPageList(o, name.GetPlatformString(), title ? title->GetPlatformString() : std::string(), count);
+        const bool view = o.GetViewInBrowser() == kHTMLViewInBrowser;
+        SetTriStateControlData(kViewInBrowserBox, view ? kTrue : kFalse);
+        EnableWidget(Widget(kBrowserList), view);
+        FillBrowsers(o, *data);
+    }
+    void FillPageList(IHTMLExportOptions& o, const std::string& name, const std::string& title, int32_t count)
+    {
+        InterfacePtr<IPanelControlData> rows(Widget(kPageList), IPanelControlData::kDefaultIID);
+        if (!rows)
+            return;
+        rows->RemoveAllWidgets();
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        std::vector<IControlView*> made;
+        if (dialogs && count > 0)
+            dialogs->CreateWidgetsFromView(RsrcSpec{0, kWebberlyPlugInID, 501, kPageRowView}, count, made);
+        for (size_t i = 0; i < made.size(); ++i) {
+            const int32_t n = int32_t(i) + 1;
+            IControlView* row = made[i];
+            SetMark(row, o.GetPageExport(n - 1) == kHTMLSkipPage ? kSkippedMark : kExportedMark);
+            ZelString label("HTML_PageNumber");
+            label.Translate();
+            const ZelString number(std::to_string(n));
+            ReplaceStringParameters(&label, &number);
+            SetText(Child(row, kRowLabel), label);
+            SetText(Child(row, kRowFile), ZelString(PageFileName(name, n, count)));
+            SetText(Child(row, kRowTitle), ZelString(title + number.GetPlatformString()));
+            rows->AddWidget(row);
+            row->Release();
+        }
+    }
+    // The stored browsers whose files exist, then "Other...".
+    void FillBrowsers(IHTMLExportOptions& o, IHTMLExportOptionsData& data)
+    {
+        InterfacePtr<IDropDownListController> list(Widget(kBrowserList), IDropDownListController::kDefaultIID);
+        if (!list)
+            return;
+        list->Clear();
+        m_entries.clear();
+        const ZelString* current = o.GetBrowser();
+        int32_t selected = -1;
+        for (int32_t i = 0; i < 3; ++i) {
+            const ZelString* entry = o.GetBrowserListEntry(i);
+            data.SetBrowserListEntry(i, entry);
+            std::error_code error;
+            if (!entry || entry->IsEmpty() || !std::filesystem::is_regular_file(entry->GetPlatformString(), error))
+                continue;
+            const ZelString shown(FileNameOf(entry->GetPlatformString()));
+            bool listed = false;
+            for (int32_t k = 0; k < list->Count(); ++k)
+                listed = listed || list->GetItem(k) == shown;
+            if (listed)
+                continue;
+            if (current && *current == *entry)
+                selected = list->Count();
+            list->AddItem(shown);
+            m_entries.push_back(*entry);
+        }
+        list->AddItem(ZelString("Other..."));
+        list->Select(selected, kFalse);
+    }
+
+    void Write(IHTMLExportOptionsData& d) override
+    {
+        if (ChosenIn(Widget(kExportModeCluster)) != kMultipleButton)
+            WriteSingle(d);
+        else
+            WriteMultiple(d);
+        SetIf(CheckedValue(kViewInBrowserBox, kHTMLViewInBrowser, kHTMLDontViewInBrowser), d,
+              &IHTMLExportOptionsData::SetViewInBrowser);
+        const int32_t k = GetSelectedDropDownItem(kBrowserList);
+        if (k >= 0 && size_t(k) < m_entries.size())
+            d.SetBrowser(&m_entries[size_t(k)]);
+    }
+    void WriteSingle(IHTMLExportOptionsData& d)
+    {
+        const int32_t m = d.GetPageCount();
+        const bool all = ChosenIn(Widget(kPagesCluster)) != kRangesButton;
+        for (int32_t i = 0; i < m; ++i)
+            d.SetPageExport(i, all ? kHTMLExportPage : kHTMLSkipPage);
+        if (!all)
+            for (int32_t index : RangePages())
+                d.SetPageExport(index, kHTMLExportPage);
+        const SysFile output(InFolder(TextOf(Widget(kFileNameBox)).GetPlatformString()));
+        d.SetOutputFile(&output);
+        const ZelString title = TextOf(Widget(kTitleBox));
+        d.SetTitle(&title);
+        d.SetExportMode(kHTMLSingleDocument);
+    }
+    void WriteMultiple(IHTMLExportOptionsData& d)
+    {
+        const std::vector<IControlView*> rows = Rows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int32_t index = int32_t(i);
+            if (MarkOf(rows[i]) != kExportedMark) {
+                d.SetPageExport(index, kHTMLSkipPage);
+                continue;
+            }
+            const SysFile file(InFolder(TextOf(Child(rows[i], kRowFile)).GetPlatformString()));
+            d.SetPageFile(index, &file);
+            d.SetPageExport(index, kHTMLExportPage);
+            const ZelString title = TextOf(Child(rows[i], kRowTitle));
+            d.SetPageTitle(index, &title);
+        }
+        d.SetExportMode(kHTMLMultipleDocuments);
+    }
+
+    std::vector<IControlView*> Rows()
+    {
+        std::vector<IControlView*> rows;
+        InterfacePtr<IPanelControlData> panel(Widget(kPageList), IPanelControlData::kDefaultIID);
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            rows.push_back(panel->GetWidget(i));
+        return rows;
+    }
+    // The indices of the pages the range box names.
+    std::vector<int32_t> RangePages()
+    {
+        std::vector<int32_t> indices;
+        InterfacePtr<IDocument> document(ShownDocument());
+        InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
+        InterfacePtr<IPageRange> range(Widget(kRangeBox), IPageRange::kDefaultIID);
+        UIDList pages(::GetDataBase(document.get()));
+        if (!pageList || !range || !range->GetPageUIDList(document, &pages))
+            return indices;
+        for (int32_t i = 0; i < pages.Length(); ++i)
+            if (const int32_t index = pageList->GetPageIndex(pages[i]); index >= 0)
+                indices.push_back(index);
+        return indices;
+    }
+    // A name in the output file's folder (the name alone without one).
+    std::string InFolder(const std::string& name) const
+    {
+        return m_folder.empty() ? name : (std::filesystem::path(m_folder) / name).string();
+    }
+    // Whether the file may be written: it does not exist, or the user agreed
+    // to replace it (asked once a path while the dialog lives).
+    bool MayWrite(const std::string& path)
+    {
+        std::error_code error;
+        if (std::find(m_confirmed.begin(), m_confirmed.end(), path) != m_confirmed.end() ||
+            !std::filesystem::exists(path, error))
+            return true;
+        ZelString question("kOverwriteWarn");
+        question.Translate();
+        const ZelString shown(path);
+        ReplaceStringParameters(&question, &shown);
+        if (vistrel::CAlert::ModalAlert(question, ZelString("Yes"), ZelString("No"), ZelString(), 1, 4) == 2)
+            return false;
+        m_confirmed.push_back(path);
+        return true;
+    }
+
+    std::vector<std::string> m_confirmed; // paths the user agreed to replace (or chose in the save dialog)
+    std::string m_folder;                 // the output file's folder
+    std::vector<ZelString> m_entries;     // the browsers listed, in item order
+};
+
+// The panel's widgets that follow each other: the mode and the page marks,
+// the range box, the selected row's name and title, the browser list.
+class CHTMLDocumentsPanelObserver final : public vistrel::CDialogObserver {
+public:
+    explicit CHTMLDocumentsPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        CDialogObserver::AutoAttach();
+        for (const auto& [id, protocol] : Watched())
+            AttachToWidget(id, protocol);
+    }
+    void AutoDetach() override
+    {
+        CDialogObserver::AutoDetach();
+        for (const auto& [id, protocol] : Watched())
+            DetachFromWidget(id, protocol);
+    }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
+    {
+        CDialogObserver::Update(change, subject, protocol, data);
+        const WidgetID from = WidgetIDOf(subject);
+        InterfacePtr<IHTMLExportOptionsData> options(DialogData());
+        if (from == kExportModeCluster && protocol == IClusterPanelData::kDefaultIID) {
+            const bool multiple = WidgetID(change.Get()) == kMultipleButton;
+            if (options)
+                options->SetExportMode(multiple ? kHTMLMultipleDocuments : kHTMLSingleDocument);
+            if (multiple)
+                TransferPageSelection();
+        } else if (from == kPagesCluster && protocol == IClusterPanelData::kDefaultIID) {
+            EnableWidget(FindWidget(kRangeBox), WidgetID(change.Get()) == kRangesButton);
+        } else if (from == kPageList && protocol == vistrel::kListBoxProtocol) {
+            IControlView* row = SelectedRow();
+            SetText(FindWidget(kRowFileBox), row ? TextOf(Child(row, kRowFile)) : ZelString());
+            SetText(FindWidget(kRowTitleBox), row ? TextOf(Child(row, kRowTitle)) : ZelString());
+            EnableWidget(FindWidget(kRowFileBox), row != nullptr);
+            EnableWidget(FindWidget(kRowTitleBox), row != nullptr);
+        } else if ((from == kRowFileBox || from == kRowTitleBox) && protocol == ITextControlData::kDefaultIID) {
+            if (IControlView* row = SelectedRow())
+                SetText(Child(row, from == kRowFileBox ? kRowFile : kRowTitle), TextOf(FindWidget(from)));
+        } else if (from == kViewInBrowserBox && protocol == ITriStateControlData::kDefaultIID) {
+            EnableWidget(FindWidget(kBrowserList), change.Get() == uint32_t(ITriStateControlData::kSelected));
+        }
+    }
+
+private:
+    static std::vector<std::pair<WidgetID, ZelIID>> Watched()
+    {
+        return {{kExportModeCluster, IClusterPanelData::kDefaultIID},
+                {kPagesCluster, IClusterPanelData::kDefaultIID},
+                {kPageList, vistrel::kListBoxProtocol},
+                {kRowFileBox, ITextControlData::kDefaultIID},
+                {kRowTitleBox, ITextControlData::kDefaultIID},
+                {kViewInBrowserBox, ITriStateControlData::kDefaultIID}};
+    }
+    IHTMLExportOptionsData* DialogData()
+    {
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
+            if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
+                return data.forget();
+        return nullptr;
+    }
+    IControlView* SelectedRow()
+    {
+        IControlView* list = FindWidget(kPageList);
+        InterfacePtr<vistrel::IListBoxController> rows(list, vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<IPanelControlData> panel(list, IPanelControlData::kDefaultIID);
+        return rows && panel ? panel->GetWidget(rows->GetSelected()) : nullptr;
+    }
+    // Going to one file a page: the marks follow the page choice of the
+    // single document (every page, or those of the range).
+    void TransferPageSelection()
+    {
+        InterfacePtr<IPanelControlData> panel(FindWidget(kPageList), IPanelControlData::kDefaultIID);
+        const bool all = ChosenIn(FindWidget(kPagesCluster)) != kRangesButton;
+        for (int32_t i = 0; panel && i < panel->Length(); ++i)
+            SetMark(panel->GetWidget(i), all ? kExportedMark : kSkippedMark);
+        if (all || !panel)
+            return;
+        InterfacePtr<IHTMLExportOptionsData> data(DialogData());
+        IDataBase* db = data ? data->GetTargetWorkspace().GetDataBase() : nullptr;
+        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+        InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
+        InterfacePtr<IPageRange> range(FindWidget(kRangeBox), IPageRange::kDefaultIID);
+        UIDList pages(db);
+        if (!pageList || !range || !range->GetPageUIDList(document, &pages))
+            return;
+        for (int32_t i = 0; i < pages.Length(); ++i)
+            if (IControlView* row = panel->GetWidget(pageList->GetPageIndex(pages[i])))
+                SetMark(row, kExportedMark);
     }
 };
 
@@ -282,6 +712,7 @@ public:
     using CPanelCreator::CPanelCreator;
     int32_t GetPanelRsrcID() override { return PanelRsrc; }
 };
+using CHTMLDocumentsPanelCreator = HTMLPanelCreator<3001>;
 using CHTMLLayoutPanelCreator = HTMLPanelCreator<3003>;
 using CHTMLGraphicsPanelCreator = HTMLPanelCreator<3004>;
 using CHTMLEncodingPanelCreator = HTMLPanelCreator<3005>;
@@ -344,6 +775,9 @@ bool PrepareHTMLExport(const SysFile& output, IDocument* document, int32_t pageC
 
 } // namespace webberly
 
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelCreator, webberly::kDocumentsPanelCreatorImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelController, webberly::kDocumentsPanelControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelObserver, webberly::kDocumentsPanelObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLLayoutPanelCreator, webberly::kLayoutPanelCreatorImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLLayoutPanelController, webberly::kLayoutPanelControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLGraphicsPanelCreator, webberly::kGraphicsPanelCreatorImpl)

@@ -1098,12 +1098,20 @@ public:
         if (!document || formatName != ZelString(kFormatName))
             return;
         m_db = ::GetDataBase(document);
-        // With the full interface the user chooses the options first; a
+        // With the full interface the user chooses the options first: a
         // cancelled dialog exports nothing.
-        if (uiFlags == IExportProvider::kFullUI &&
-            !PrepareHTMLExport(file, document, int32_t(DocumentPages(m_db).size())))
+        // cancelled dialog exports nothing; the file is then the one the
+        // user named there.
+        if (uiFlags != IExportProvider::kFullUI) {
+            ExportDocument(file, document, uiFlags);
             return;
-        ExportDocument(file, document, uiFlags);
+        }
+        if (!PrepareHTMLExport(file, document, int32_t(DocumentPages(m_db).size())))
+            return;
+        InterfacePtr<IHTMLExportOptions> options(static_cast<IHTMLExportOptions*>(
+            QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document)));
+        const SysFile* chosen = options ? options->GetOutputFile() : nullptr;
+        ExportDocument(chosen ? SysFile(*chosen) : file, document, uiFlags);
     }
     bool16 CanExportThisFormat(IDocument* document, IZelUnknown* selection, const ZelString& formatName) override
     {

@@ -831,6 +831,14 @@ protected:
     {
         return vistrel::DialogStep{vistrel::DialogStep::kType, WidgetID(box), {}, 0, std::move(text)};
     }
+    static vistrel::DialogStep Choose(uint32_t cluster, uint32_t button)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kChoose, WidgetID(cluster), {}, int32_t(button)};
+    }
+    static vistrel::DialogStep SelectRow(int32_t row)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kSelectRows, WidgetID(0x13e09), {row}};
+    }
 };
 
 TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen)
@@ -843,29 +851,30 @@ TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen
     o->SetNavigationBar(kHTMLNavigationBoth);
     o->SetJPEGFormatMethod(kHTMLJPEGBaseline);
     vistrel::DialogAnswer answer;
-    answer.steps = {Pick(0x13e27, 0),        // margins "None"
-                    ShowPanel(1),            // Graphics
+    answer.steps = {ShowPanel(1),            // Layout
+                    Pick(0x13e27, 0),        // margins "None"
+                    ShowPanel(2),            // Graphics
                     Type(0x13e31, "32"),     // the Web palette has no depth
                     Pick(0x13e2f, 2),        // Exact
                     Type(0x13e31, "64.9"),
-                    ShowPanel(2),            // Options
+                    ShowPanel(3),            // Options
                     Pick(0x13e5e, 1)};       // a separator
     const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
     ASSERT_EQ(t.title, "Export HTML");
     EXPECT_TRUE(t.expected);
     // As it opened: the list names the panels in their order, the first shown.
-    EXPECT_EQ(Text(t.shown, 0x607), "*Layout | Graphics | Options");
-    EXPECT_EQ(Text(t.shown, 0x623), "Layout");
+    EXPECT_EQ(Text(t.shown, 0x607), "*Documents | Layout | Graphics | Options");
+    EXPECT_EQ(Text(t.shown, 0x623), "Documents");
     EXPECT_EQ(Text(t.shown, 0x13e27), "Maintain");
     EXPECT_EQ(Text(t.shown, 0x13e29), "Both");
     EXPECT_EQ(Text(t.shown, 0x13e2f), "Web");
     EXPECT_EQ(Text(t.shown, 0x13e37), "Baseline");
     EXPECT_EQ(Text(t.shown, 0x13e5e), "Japanese (Shift-JIS)");
     // The steps as the user saw them.
-    ASSERT_EQ(t.typed.size(), 7u);
-    EXPECT_EQ(t.typed[1].second, "Layout | *Graphics | Options");
-    EXPECT_EQ(t.typed[2].second, "(disabled)");
-    EXPECT_EQ(t.typed[4].second, "64.9");
+    ASSERT_EQ(t.typed.size(), 8u);
+    EXPECT_EQ(t.typed[2].second, "Documents | Layout | *Graphics | Options");
+    EXPECT_EQ(t.typed[3].second, "(disabled)");
+    EXPECT_EQ(t.typed[5].second, "64.9");
     EXPECT_EQ(Text(t.final, 0x623), "Options");
 
     EXPECT_EQ(o->GetMaintainMargins(), kHTMLIgnoreMargins);
@@ -908,7 +917,7 @@ TEST_F(HTMLExportDialog, ThePaletteEnablesTheColourDepthAndCancelChangesNothing)
         o->SetColorDepth(128);
         vistrel::DialogAnswer answer;
         answer.press = kCancelButtonWidgetID;
-        answer.steps = {ShowPanel(1), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
+        answer.steps = {ShowPanel(2), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
         const std::string file = Path("cancelled.html");
         Utils<ICmdUtils> cmdUtils;
         ZelString before;
@@ -925,6 +934,139 @@ TEST_F(HTMLExportDialog, ThePaletteEnablesTheColourDepthAndCancelChangesNothing)
         ZelString after;
         cmdUtils->GetUndoName(&after);
         EXPECT_EQ(after, before) << "no step";
+    }
+}
+
+TEST_F(HTMLExportDialog, PageRowsNumberTheirFilesAndTitlesByTheDocumentsPageCount)
+{
+    struct Case {
+        int32_t pages;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c : {Case{9, "name1.html", "name9.html"}, Case{10, "name01.html", "name10.html"}}) {
+        SCOPED_TRACE(c.pages);
+        Pages(c.pages);
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        o->SetExportMode(kHTMLMultipleDocuments);
+        vistrel::DialogAnswer answer;
+        answer.steps = {SelectRow(c.pages - 1)};
+        const vistrel::DialogTranscript t = Run(answer, Path("name.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e50), "0x13e08") << "one file a page";
+        EXPECT_EQ(Text(t.shown, 0x13e45), "name.html");
+        EXPECT_EQ(Text(t.shown, 0x13e0d), "name");
+        EXPECT_EQ(Text(t.final, 0x13e4a), c.last);
+        ASSERT_EQ(o->GetPageCount(), c.pages);
+        EXPECT_EQ(o->GetPageFile(0)->GetPath(), Path(c.first));
+        EXPECT_EQ(o->GetPageFile(c.pages - 1)->GetPath(), Path(c.last));
+        EXPECT_EQ(o->GetPageTitle(c.pages - 1)->GetPlatformString(), "name" + std::to_string(c.pages));
+        EXPECT_TRUE(std::filesystem::exists(Path(c.last)));
+    }
+}
+
+TEST_F(HTMLExportDialog, ARowsNameAndTitleAreEditedThroughItsFields)
+{
+    Pages(3);
+    Options()->SetExportMode(kHTMLMultipleDocuments);
+    vistrel::DialogAnswer answer;
+    answer.steps = {Type(0x13e4a, "ignored.html"), // no row selected: disabled
+                    SelectRow(1), Type(0x13e4a, "second.html"), Type(0x13e4b, "The second"), SelectRow(0)};
+    const vistrel::DialogTranscript t = Run(answer, Path("site.html"));
+    ASSERT_EQ(t.typed.size(), 5u);
+    EXPECT_EQ(t.typed[0].second, "(disabled)");
+    EXPECT_EQ(Text(t.final, 0x13e4a), "site1.html");
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    EXPECT_EQ(o->GetPageFile(1)->GetPath(), Path("second.html"));
+    EXPECT_EQ(o->GetPageTitle(1)->GetPlatformString(), "The second");
+    EXPECT_TRUE(std::filesystem::exists(Path("second.html")));
+    EXPECT_FALSE(std::filesystem::exists(Path("ignored.html")));
+}
+
+TEST_F(HTMLExportDialog, RangesChooseThePagesAndMarkThemForOneFileAPage)
+{
+    Pages(4);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // A stored choice of pages shows as a range.
+    o->SetPageCount(4);
+    o->SetPageExport(0, kHTMLSkipPage);
+    {
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        const vistrel::DialogTranscript t = Run(answer, Path("r.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e52), "0x13e44");
+        EXPECT_EQ(Text(t.shown, 0x13e46), "2-4");
+    }
+    // One file: the range's pages only.
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e46, "2-3")};
+        Run(answer, Path("r.html"));
+        EXPECT_EQ(o->GetExportMode(), kHTMLSingleDocument);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(o->GetPageExport(i), i == 1 || i == 2 ? kHTMLExportPage : kHTMLSkipPage) << i;
+    }
+    // Going to one file a page marks exactly the range's pages.
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e46, "1, 4"), Choose(0x13e50, 0x13e08)};
+        Run(answer, Path("r.html"));
+        EXPECT_EQ(o->GetExportMode(), kHTMLMultipleDocuments);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(o->GetPageExport(i), i == 0 || i == 3 ? kHTMLExportPage : kHTMLSkipPage) << i;
+        EXPECT_TRUE(std::filesystem::exists(Path("r4.html")));
+        EXPECT_FALSE(std::filesystem::exists(Path("r2.html")));
+    }
+    // "All Pages" disables the range box.
+    {
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        answer.steps = {Choose(0x13e50, 0x13e07), Choose(0x13e52, 0x13e43), Type(0x13e46, "1")};
+        const vistrel::DialogTranscript t = Run(answer, Path("r.html"));
+        ASSERT_EQ(t.typed.size(), 3u);
+        EXPECT_EQ(t.typed[2].second, "(disabled)");
+    }
+}
+
+TEST_F(HTMLExportDialog, WrongFieldsAreReportedAndAnExistingFileIsAskedAboutOnce)
+{
+    Pages(2);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    std::ofstream(Path("chosen.html")) << "old";
+    std::ofstream(Path("other.html")) << "old";
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // Empty fields: the dialog does not close with Export, nothing changes.
+    struct Wrong {
+        std::vector<vistrel::DialogStep> steps;
+        const char* alert;
+    };
+    for (const Wrong& w : {Wrong{{Type(0x13e45, "")}, "Filename is empty."},
+                           Wrong{{Choose(0x13e52, 0x13e44), Type(0x13e46, "")}, "The page range is empty."}}) {
+        SCOPED_TRACE(w.alert);
+        script->Clear();
+        vistrel::DialogAnswer answer;
+        answer.steps = w.steps;
+        const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
+        EXPECT_NE(t.pressed, kOKButtonWidgetID);
+        ASSERT_FALSE(script->Alerts().empty());
+        EXPECT_EQ(script->Alerts().back(), w.alert);
+        EXPECT_EQ(Contents(Path("chosen.html")), "old");
+    }
+    // The file chosen in the save dialog is not asked about again; another
+    // existing one is, once: No keeps everything, Yes replaces it.
+    script->Clear();
+    Run(vistrel::DialogAnswer{}, Path("chosen.html"));
+    EXPECT_TRUE(script->Questions().empty());
+    EXPECT_NE(Contents(Path("chosen.html")), "old");
+    for (const int32_t reply : {2, 1}) {
+        SCOPED_TRACE(reply);
+        script->Clear();
+        script->ExpectAlert(reply);
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e45, "other.html")};
+        Run(answer, Path("chosen.html"));
+        ASSERT_EQ(script->Questions().size(), 1u);
+        EXPECT_EQ(script->Questions()[0].text, Path("other.html") + " already exists. Do you want to replace it?");
+        EXPECT_EQ(Contents(Path("other.html")) == "old", reply == 2);
     }
 }
 
