@@ -8,6 +8,7 @@
 
 #include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
 #include "Plug-ins/Filters/Webberly/plugin/HTMLOptionsCopy.h"
 
 #include "Platform/Public/DataInterfaces.h"
@@ -28,7 +29,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace webberly {
 namespace {
@@ -45,6 +48,10 @@ constexpr WidgetID kPanelTitleWidgetID{0x623};
 constexpr ImplementationID kDocumentsPanelCreatorImpl{0x13e02};
 constexpr ImplementationID kDocumentsPanelControllerImpl{0x13e03};
 constexpr ImplementationID kDocumentsPanelObserverImpl{0x13e04};
+constexpr ImplementationID kFormattingPanelCreatorImpl{0x13e05};
+constexpr ImplementationID kFormattingPanelControllerImpl{0x13e06};
+constexpr ImplementationID kFormattingPanelObserverImpl{0x13e07};
+constexpr ImplementationID kColorSwatchImpl{0x13e10};
 constexpr ImplementationID kLayoutPanelCreatorImpl{0x13e08};
 constexpr ImplementationID kLayoutPanelControllerImpl{0x13e09};
 constexpr ImplementationID kGraphicsPanelCreatorImpl{0x13e0a};
@@ -76,6 +83,18 @@ constexpr WidgetID kRowFile{0x13e12};
 constexpr WidgetID kRowTitle{0x13e13};
 constexpr int32_t kExportedMark = 1510;
 constexpr int32_t kSkippedMark = 1511;
+// "Formatting"
+constexpr WidgetID kOverrideTextColorBox{0x13e4e};
+constexpr WidgetID kTextColorList{0x13e19};
+constexpr WidgetID kTextColorSwatch{0x13e1a};
+constexpr WidgetID kNonStandardTextList{0x13e5b};
+constexpr WidgetID kBackgroundCluster{0x13e58};
+constexpr WidgetID kNoBackgroundButton{0x13e1c};
+constexpr WidgetID kColorBackgroundButton{0x13e1d};
+constexpr WidgetID kImageBackgroundButton{0x13e1e};
+constexpr WidgetID kBackgroundColorList{0x13e1f};
+constexpr WidgetID kBackgroundColorSwatch{0x13e20};
+constexpr WidgetID kBackgroundImageName{0x13e21};
 // "Layout"
 constexpr WidgetID kPositioningList{0x13e25};
 constexpr WidgetID kMarginsList{0x13e27};
@@ -603,6 +622,248 @@ private:
     }
 };
 
+// ---- "Formatting" ----------------------------------------------------------------
+
+// The 28 web-safe colours of the colour lists, in list order; "Custom" follows.
+struct WebColor {
+    const char* key;
+    RGBColor16 color;
+};
+constexpr std::array<WebColor, 28> kWebColors{{
+    {"WebRed", {0xffff, 0, 0}},          {"WebCherry", {0xcccc, 0, 0}},         {"WebPeach", {0xffff, 0xcccc, 0x9999}},
+    {"WebRose", {0xcccc, 0x9999, 0x9999}}, {"WebMaroon", {0x9999, 0x3333, 0x6666}}, {"WebOrange", {0xffff, 0x9999, 0}},
+    {"WebMustard", {0xffff, 0xcccc, 0}}, {"WebYellow", {0xffff, 0xffff, 0}},    {"WebGold", {0xcccc, 0xcccc, 0}},
+    {"WebOlive", {0x6666, 0x6666, 0}},   {"WebLime", {0, 0xffff, 0}},           {"WebGreen", {0, 0xcccc, 0}},
+    {"WebForest", {0, 0x6666, 0x3333}},  {"WebTeal", {0, 0x6666, 0x6666}},      {"WebOcean", {0, 0x6666, 0x9999}},
+    {"WebTurquoise", {0, 0x9999, 0x9999}}, {"WebCyan", {0, 0xffff, 0xffff}},    {"WebBlue", {0, 0, 0xffff}},
+    {"WebRoyal", {0, 0, 0x9999}},        {"WebSky", {0xcccc, 0xffff, 0xffff}},  {"WebViolet", {0x9999, 0x6666, 0xffff}},
+    {"WebPurple", {0x6666, 0, 0x6666}},  {"WebMagenta", {0xffff, 0, 0xffff}},   {"WebBeige", {0xcccc, 0xcccc, 0x9999}},
+    {"WebWhite", {0xffff, 0xffff, 0xffff}}, {"WebLightGray", {0xcccc, 0xcccc, 0xcccc}},
+    {"WebDarkGrey", {0x6666, 0x6666, 0x6666}}, {"WebBlack", {0, 0, 0}},
+}};
+constexpr int32_t kCustomColorItem = int32_t(kWebColors.size());
+
+// A colour swatch (class 0x13e0a, a static text's widget): the colour it
+// shows, one of the list's or the custom one kept beside them; its text
+// names the colour as "#rrggbb".
+class IHTMLColorSwatch : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x13e03};
+    virtual void ShowWebColor(int32_t index) = 0;            // 3: index in the web colours
+    virtual void SetCustomColor(const RGBColor16& color) = 0; // 4
+    virtual bool16 HasCustomColor() = 0;                      // 5
+    virtual RGBColor16 GetColor() = 0;                        // 6: the colour shown
+
+protected:
+    ~IHTMLColorSwatch() = default;
+};
+
+class CHTMLColorSwatch final : public CZelImplementation<IHTMLColorSwatch> {
+public:
+    explicit CHTMLColorSwatch(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void ShowWebColor(int32_t index) override
+    {
+        if (index < 0 || index >= kCustomColorItem)
+            return;
+        m_shown = kWebColors[size_t(index)].color;
+        Show();
+    }
+    void SetCustomColor(const RGBColor16& color) override
+    {
+        m_custom = color;
+        m_shown = color;
+        Show();
+    }
+    bool16 HasCustomColor() override { return m_custom ? kTrue : kFalse; }
+    RGBColor16 GetColor() override { return m_shown; }
+
+private:
+    void Show()
+    {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", m_shown.red >> 8, m_shown.green >> 8, m_shown.blue >> 8);
+        SetText(this, ZelString(text));
+    }
+    RGBColor16 m_shown;
+    std::optional<RGBColor16> m_custom;
+};
+
+// Fills a colour list with the web colours and "Custom" and shows the
+// stored colour (none: black): its web colour, else the custom colour.
+void FillWebColorList(IPanelControlData* panel, WidgetID listID, WidgetID swatchID, const RGBColor16* stored)
+{
+    InterfacePtr<IDropDownListController> list(panel ? panel->FindWidget(listID) : nullptr,
+                                               IDropDownListController::kDefaultIID);
+    InterfacePtr<IHTMLColorSwatch> swatch(panel ? panel->FindWidget(swatchID) : nullptr, IHTMLColorSwatch::kDefaultIID);
+    if (!list || !swatch)
+        return;
+    const RGBColor16 color = stored ? *stored : RGBColor16{};
+    list->Clear();
+    int32_t found = -1;
+    for (size_t i = 0; i < kWebColors.size(); ++i) {
+        list->AddItem(ZelString(kWebColors[i].key));
+        if (found < 0 && kWebColors[i].color == color)
+            found = int32_t(i);
+    }
+    list->AddItem(ZelString("Custom"));
+    if (found < 0) {
+        swatch->SetCustomColor(color);
+        list->Select(kCustomColorItem, kFalse);
+    } else {
+        swatch->ShowWebColor(found);
+        list->Select(found, kFalse);
+    }
+}
+
+// What the "Image:" background shows: the file's name when it is a GIF or
+// JPEG image, else "None" (and the file is not used).
+void ShowBackgroundImage(IPanelControlData* panel, const std::optional<std::string>& file)
+{
+    ZelString none("None");
+    none.Translate();
+    SetText(panel ? panel->FindWidget(kBackgroundImageName) : nullptr,
+            file ? ZelString(FileNameOf(*file)) : none);
+}
+
+class CHTMLFormattingPanelController final : public HTMLPanelController {
+public:
+    using HTMLPanelController::HTMLPanelController;
+
+    void UserCancelled(WidgetID) override
+    {
+        // The check box as the panel found it.
+        if (InterfacePtr<ITriStateControlData> box{Widget(kOverrideTextColorBox), ITriStateControlData::kDefaultIID})
+            box->SetState(m_recorded, kFalse);
+    }
+
+private:
+    void Fill(IHTMLExportOptions& o) override
+    {
+        InterfacePtr<IHTMLExportOptionsData> data(Data());
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        if (!data)
+            return;
+        const int32_t textKind = o.GetTextColorKind(0);
+        EnableWidget(Widget(kTextColorList), textKind == kHTMLTextColorOverride);
+        EnableWidget(Widget(kTextColorSwatch), textKind == kHTMLTextColorOverride);
+        data->SetTextColorKind(0, textKind);
+        FillWebColorList(panel, kTextColorList, kTextColorSwatch, o.GetTextColor(0));
+        SelectDropDownItem(kNonStandardTextList, o.GetNonStandardText() == kHTMLMaintainEditability ? 1 : 0);
+        const SysFile* image = o.GetBackgroundImage(0);
+        data->SetBackgroundImage(0, image);
+        ShowBackgroundImage(panel, image && IsGIFOrJPEGFile(image->GetPath()) ? std::optional(image->GetPath())
+                                                                            : std::nullopt);
+        const int32_t kind = o.GetBackgroundKind(0);
+        Choose(Widget(kBackgroundCluster), kind == kHTMLBackgroundColor   ? kColorBackgroundButton
+                                           : kind == kHTMLBackgroundImage ? kImageBackgroundButton
+                                                                          : kNoBackgroundButton);
+        EnableBackground(panel, kind);
+        data->SetBackgroundKind(0, kind);
+        FillWebColorList(panel, kBackgroundColorList, kBackgroundColorSwatch, o.GetBackgroundColor(0));
+        InterfacePtr<ITriStateControlData> box(Widget(kOverrideTextColorBox), ITriStateControlData::kDefaultIID);
+        m_recorded = box ? box->GetState() : ITriStateControlData::kUnselected;
+    }
+    void Write(IHTMLExportOptionsData& d) override
+    {
+        if (d.GetTextColorKind(0) == kHTMLTextColorOverride) {
+            const RGBColor16 color = ColorOf(kTextColorSwatch);
+            d.SetTextColor(0, &color);
+        }
+        const int32_t nonStandard = GetSelectedDropDownItem(kNonStandardTextList);
+        if (nonStandard == 0 || nonStandard == 1)
+            d.SetNonStandardText(nonStandard == 0 ? kHTMLMaintainAppearance : kHTMLMaintainEditability);
+        if (d.GetBackgroundKind(0) == kHTMLBackgroundColor) {
+            const RGBColor16 color = ColorOf(kBackgroundColorSwatch);
+            d.SetBackgroundColor(0, &color);
+        } else if (d.GetBackgroundKind(0) == kHTMLBackgroundImage) {
+            const SysFile* image = d.GetBackgroundImage(0);
+            if (!image || !IsGIFOrJPEGFile(image->GetPath()))
+                d.SetBackgroundKind(0, kHTMLBackgroundNone);
+        }
+    }
+    RGBColor16 ColorOf(WidgetID swatch)
+    {
+        InterfacePtr<IHTMLColorSwatch> data(Widget(swatch), IHTMLColorSwatch::kDefaultIID);
+        return data ? data->GetColor() : RGBColor16{};
+    }
+
+    ITriStateControlData::State m_recorded = ITriStateControlData::kUnselected;
+
+public:
+    // The background widgets that the kind uses.
+    static void EnableBackground(IPanelControlData* panel, int32_t kind)
+    {
+        for (WidgetID id : {kBackgroundColorList, kBackgroundColorSwatch})
+            EnableWidget(panel ? panel->FindWidget(id) : nullptr, kind == kHTMLBackgroundColor);
+        EnableWidget(panel ? panel->FindWidget(kBackgroundImageName) : nullptr, kind == kHTMLBackgroundImage);
+    }
+};
+
+// The check box turns the text colour on and off, the background buttons
+// choose the kind, a colour list's choice shows in its swatch.
+class CHTMLFormattingPanelObserver final : public vistrel::CDialogObserver {
+public:
+    explicit CHTMLFormattingPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        CDialogObserver::AutoAttach();
+        for (const auto& [id, protocol] : Watched())
+            AttachToWidget(id, protocol);
+    }
+    void AutoDetach() override
+    {
+        for (const auto& [id, protocol] : Watched())
+            DetachFromWidget(id, protocol);
+        CDialogObserver::AutoDetach();
+    }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
+    {
+        CDialogObserver::Update(change, subject, protocol, data);
+        const WidgetID from = WidgetIDOf(subject);
+        InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<IHTMLExportOptionsData> options(DialogData());
+        if (from == kOverrideTextColorBox && protocol == ITriStateControlData::kDefaultIID) {
+            const bool on = change.Get() == uint32_t(ITriStateControlData::kSelected);
+            EnableWidget(FindWidget(kTextColorList), on);
+            EnableWidget(FindWidget(kTextColorSwatch), on);
+            if (options)
+                options->SetTextColorKind(0, on ? kHTMLTextColorOverride : kHTMLTextColorDefault);
+        } else if (from == kBackgroundCluster && protocol == IClusterPanelData::kDefaultIID) {
+            const WidgetID button(change.Get());
+            const int32_t kind = button == kColorBackgroundButton   ? kHTMLBackgroundColor
+                                 : button == kImageBackgroundButton ? kHTMLBackgroundImage
+                                                                    : kHTMLBackgroundNone;
+            CHTMLFormattingPanelController::EnableBackground(panel, kind);
+            if (options)
+                options->SetBackgroundKind(0, kind);
+        } else if ((from == kTextColorList || from == kBackgroundColorList) &&
+                   protocol == IDropDownListController::kDefaultIID) {
+            InterfacePtr<IHTMLColorSwatch> swatch(FindWidget(from == kTextColorList ? kTextColorSwatch : kBackgroundColorSwatch),
+                                                  IHTMLColorSwatch::kDefaultIID);
+            // "Custom" keeps the custom colour the swatch has.
+            if (swatch && int32_t(change.Get()) < kCustomColorItem)
+                swatch->ShowWebColor(int32_t(change.Get()));
+        }
+    }
+
+private:
+    static std::vector<std::pair<WidgetID, ZelIID>> Watched()
+    {
+        return {{kOverrideTextColorBox, ITriStateControlData::kDefaultIID},
+                {kBackgroundCluster, IClusterPanelData::kDefaultIID},
+                {kTextColorList, IDropDownListController::kDefaultIID},
+                {kBackgroundColorList, IDropDownListController::kDefaultIID}};
+    }
+    IHTMLExportOptionsData* DialogData()
+    {
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
+            if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
+                return data.forget();
+        return nullptr;
+    }
+};
+
 class CHTMLLayoutPanelController final : public HTMLPanelController {
 public:
     using HTMLPanelController::HTMLPanelController;
@@ -713,6 +974,7 @@ public:
     int32_t GetPanelRsrcID() override { return PanelRsrc; }
 };
 using CHTMLDocumentsPanelCreator = HTMLPanelCreator<3001>;
+using CHTMLFormattingPanelCreator = HTMLPanelCreator<3002>;
 using CHTMLLayoutPanelCreator = HTMLPanelCreator<3003>;
 using CHTMLGraphicsPanelCreator = HTMLPanelCreator<3004>;
 using CHTMLEncodingPanelCreator = HTMLPanelCreator<3005>;
@@ -778,6 +1040,10 @@ bool PrepareHTMLExport(const SysFile& output, IDocument* document, int32_t pageC
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelCreator, webberly::kDocumentsPanelCreatorImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelController, webberly::kDocumentsPanelControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLDocumentsPanelObserver, webberly::kDocumentsPanelObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLFormattingPanelCreator, webberly::kFormattingPanelCreatorImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLFormattingPanelController, webberly::kFormattingPanelControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLFormattingPanelObserver, webberly::kFormattingPanelObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLColorSwatch, webberly::kColorSwatchImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLLayoutPanelCreator, webberly::kLayoutPanelCreatorImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLLayoutPanelController, webberly::kLayoutPanelControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(webberly::CHTMLGraphicsPanelCreator, webberly::kGraphicsPanelCreatorImpl)

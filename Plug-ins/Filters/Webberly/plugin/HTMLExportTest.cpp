@@ -47,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -851,19 +853,19 @@ TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen
     o->SetNavigationBar(kHTMLNavigationBoth);
     o->SetJPEGFormatMethod(kHTMLJPEGBaseline);
     vistrel::DialogAnswer answer;
-    answer.steps = {ShowPanel(1),            // Layout
+    answer.steps = {ShowPanel(2),            // Layout
                     Pick(0x13e27, 0),        // margins "None"
-                    ShowPanel(2),            // Graphics
+                    ShowPanel(3),            // Graphics
                     Type(0x13e31, "32"),     // the Web palette has no depth
                     Pick(0x13e2f, 2),        // Exact
                     Type(0x13e31, "64.9"),
-                    ShowPanel(3),            // Options
+                    ShowPanel(4),            // Options
                     Pick(0x13e5e, 1)};       // a separator
     const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
     ASSERT_EQ(t.title, "Export HTML");
     EXPECT_TRUE(t.expected);
     // As it opened: the list names the panels in their order, the first shown.
-    EXPECT_EQ(Text(t.shown, 0x607), "*Documents | Layout | Graphics | Options");
+    EXPECT_EQ(Text(t.shown, 0x607), "*Documents | Formatting | Layout | Graphics | Options");
     EXPECT_EQ(Text(t.shown, 0x623), "Documents");
     EXPECT_EQ(Text(t.shown, 0x13e27), "Maintain");
     EXPECT_EQ(Text(t.shown, 0x13e29), "Both");
@@ -872,7 +874,7 @@ TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen
     EXPECT_EQ(Text(t.shown, 0x13e5e), "Japanese (Shift-JIS)");
     // The steps as the user saw them.
     ASSERT_EQ(t.typed.size(), 8u);
-    EXPECT_EQ(t.typed[2].second, "Documents | Layout | *Graphics | Options");
+    EXPECT_EQ(t.typed[2].second, "Documents | Formatting | Layout | *Graphics | Options");
     EXPECT_EQ(t.typed[3].second, "(disabled)");
     EXPECT_EQ(t.typed[5].second, "64.9");
     EXPECT_EQ(Text(t.final, 0x623), "Options");
@@ -917,7 +919,7 @@ TEST_F(HTMLExportDialog, ThePaletteEnablesTheColourDepthAndCancelChangesNothing)
         o->SetColorDepth(128);
         vistrel::DialogAnswer answer;
         answer.press = kCancelButtonWidgetID;
-        answer.steps = {ShowPanel(2), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
+        answer.steps = {ShowPanel(3), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
         const std::string file = Path("cancelled.html");
         Utils<ICmdUtils> cmdUtils;
         ZelString before;
@@ -1067,6 +1069,75 @@ TEST_F(HTMLExportDialog, WrongFieldsAreReportedAndAnExistingFileIsAskedAboutOnce
         ASSERT_EQ(script->Questions().size(), 1u);
         EXPECT_EQ(script->Questions()[0].text, Path("other.html") + " already exists. Do you want to replace it?");
         EXPECT_EQ(Contents(Path("other.html")) == "old", reply == 2);
+    }
+}
+
+TEST_F(HTMLExportDialog, ColourListsShowTheStoredColourAsAWebColourOrCustom)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    struct Case {
+        std::optional<RGBColor16> stored;
+        const char* item;
+        const char* swatch;
+    };
+    // First with nothing stored (a set colour cannot be unset).
+    for (const Case& c : {Case{std::nullopt, "Black", "#000000"}, Case{RGBColor16{0xcccc, 0x9999, 0x9999}, "Dusty Rose", "#cc9999"},
+                          Case{RGBColor16{0xcccd, 0x9999, 0x9999}, "Custom", "#cc9999"},
+                          Case{RGBColor16{0x1200, 0x3400, 0x5600}, "Custom", "#123456"}}) {
+        SCOPED_TRACE(c.item);
+        if (c.stored)
+            o->SetTextColor(0, &*c.stored);
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        const vistrel::DialogTranscript t = Run(answer, Path("colours.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e19), c.item);
+        EXPECT_EQ(Text(t.shown, 0x13e1a), c.swatch);
+        EXPECT_EQ(Text(t.shown, 0x13e1f), "Black") << "no background colour stored";
+    }
+}
+
+TEST_F(HTMLExportDialog, FormattingGoesToTheFirstPageRecord)
+{
+    Pages(2);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    const RGBColor16 rose{0xcccc, 0x9999, 0x9999};
+    // A stored override colour enables the pair though the box shows unticked;
+    // the colour chosen is written.
+    o->SetTextColor(0, &rose);
+    o->SetTextColorKind(0, kHTMLTextColorOverride);
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {ShowPanel(1), Pick(0x13e19, 17), // Blue
+                        Choose(0x13e58, 0x13e1d), Pick(0x13e1f, 24), Pick(0x13e5b, 1)};
+        const vistrel::DialogTranscript t = Run(answer, Path("f.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e4e), "[ ] &Override Color:");
+        EXPECT_EQ(Text(t.final, 0x13e1a), "#0000ff");
+        EXPECT_EQ(o->GetTextColorKind(0), kHTMLTextColorOverride);
+        EXPECT_EQ(*o->GetTextColor(0), (RGBColor16{0, 0, 0xffff}));
+        EXPECT_EQ(o->GetBackgroundKind(0), kHTMLBackgroundColor);
+        EXPECT_EQ(*o->GetBackgroundColor(0), (RGBColor16{0xffff, 0xffff, 0xffff}));
+        EXPECT_EQ(o->GetNonStandardText(), kHTMLMaintainEditability);
+        EXPECT_EQ(o->GetBackgroundColor(1), nullptr) << "record 0 only";
+        EXPECT_NE(Contents(Path("f.html")).find("background-color"), std::string::npos);
+    }
+    // Ticking the box on and off leaves no override; Image without a GIF or
+    // JPEG file stores no background.
+    std::ofstream(Path("fake.gif"), std::ios::binary) << "\x89PNG\r\n\x1a\n not a gif";
+    const SysFile fake(Path("fake.gif"));
+    o->SetBackgroundImage(0, &fake);
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {ShowPanel(1), vistrel::DialogStep{vistrel::DialogStep::kCheck, WidgetID(0x13e4e), {}, 2},
+                        vistrel::DialogStep{vistrel::DialogStep::kCheck, WidgetID(0x13e4e), {}, 0},
+                        Pick(0x13e19, 0), Choose(0x13e58, 0x13e1e)};
+        const vistrel::DialogTranscript t = Run(answer, Path("f.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e21), "None") << "a PNG under a GIF name";
+        ASSERT_EQ(t.typed.size(), 5u);
+        EXPECT_EQ(t.typed[3].second, "(disabled)");
+        EXPECT_EQ(o->GetTextColorKind(0), kHTMLTextColorDefault);
+        EXPECT_EQ(*o->GetTextColor(0), (RGBColor16{0, 0, 0xffff})) << "no colour written";
+        EXPECT_EQ(o->GetBackgroundKind(0), kHTMLBackgroundNone);
     }
 }
 
