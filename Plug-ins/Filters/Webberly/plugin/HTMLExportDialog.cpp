@@ -141,6 +141,78 @@ constexpr std::array<int32_t, 2> kJPEGMethods{kHTMLJPEGProgressive, kHTMLJPEGBas
 constexpr std::array<int32_t, 7> kEncodings{kHTMLEncodingUTF8,     0, kHTMLEncodingISO8859_1, 0,
                                             kHTMLEncodingShiftJIS, kHTMLEncodingISO2022JP, kHTMLEncodingEUCJP};
 
+// The dialog a panel's boss sits in: the nearest enclosing widget with the
+// dialog's options copy (no added reference; null outside one).
+IControlView* DialogOf(IZelUnknown* panel)
+{
+    InterfacePtr<IControlView> view(panel, IControlView::kDefaultIID);
+    for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
+        if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
+            return at;
+    return nullptr;
+}
+// That dialog's options copy, one reference.
+IHTMLExportOptionsData* QueryDialogData(IZelUnknown* panel)
+{
+    InterfacePtr<IHTMLExportOptionsData> data(DialogOf(panel), IHTMLExportOptionsData::kDefaultIID);
+    return data.forget();
+}
+// The document whose options the dialog shows, one reference; null for the
+// application's.
+IDocument* QueryShownDocument(IZelUnknown* panel)
+{
+    InterfacePtr<IHTMLExportOptionsData> data(QueryDialogData(panel));
+    IDataBase* db = data ? data->GetTargetWorkspace().GetDataBase() : nullptr;
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+    return document.forget();
+}
+// The indices of the document's pages that a page-range box names (none
+// when its text is no range of them).
+std::vector<int32_t> RangePages(IDocument* document, IControlView* rangeBox)
+{
+    std::vector<int32_t> indices;
+    InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
+    InterfacePtr<IPageRange> range(rangeBox, IPageRange::kDefaultIID);
+    UIDList pages(::GetDataBase(document));
+    if (!pageList || !range || !range->GetPageUIDList(document, &pages))
+        return indices;
+    for (int32_t i = 0; i < pages.Length(); ++i)
+        if (const int32_t index = pageList->GetPageIndex(pages[i]); index >= 0)
+            indices.push_back(index);
+    return indices;
+}
+// The application's dialog manager, one reference.
+IDialogMgr* QueryDialogMgr()
+{
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    return dialogs.forget();
+}
+
+// The base of the panels' observers: attached to the widgets of Watched,
+// each under its protocol, after the base's.
+class HTMLPanelObserver : public vistrel::CDialogObserver {
+public:
+    explicit HTMLPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        CDialogObserver::AutoAttach();
+        for (const auto& [id, protocol] : Watched())
+            AttachToWidget(id, protocol);
+    }
+    void AutoDetach() override
+    {
+        for (const auto& [id, protocol] : Watched())
+            DetachFromWidget(id, protocol);
+        CDialogObserver::AutoDetach();
+    }
+
+protected:
+    virtual std::vector<std::pair<WidgetID, ZelIID>> Watched() const = 0;
+    IHTMLExportOptionsData* DialogData() { return QueryDialogData(this); }
+};
+
 // The base of the panels' controllers: the dialog's copy of the options
 // (the nearest enclosing boss that has one) and the options it shows.
 class HTMLPanelController : public vistrel::CDialogController {
@@ -196,27 +268,9 @@ protected:
             (data.*set)(value);
     }
 
-    IZelUnknown* Dialog()
-    {
-        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
-        for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
-            if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
-                return at;
-        return nullptr;
-    }
-    IHTMLExportOptionsData* Data()
-    {
-        InterfacePtr<IHTMLExportOptionsData> data(Dialog(), IHTMLExportOptionsData::kDefaultIID);
-        return data.forget();
-    }
-    // The document whose options are shown; null for the application's.
-    IDocument* ShownDocument()
-    {
-        InterfacePtr<IHTMLExportOptionsData> data(Data());
-        IDataBase* db = data ? data->GetTargetWorkspace().GetDataBase() : nullptr;
-        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
-        return document.forget();
-    }
+    IZelUnknown* Dialog() { return DialogOf(this); }
+    IHTMLExportOptionsData* Data() { return QueryDialogData(this); }
+    IDocument* ShownDocument() { return QueryShownDocument(this); }
 
 private:
     // The options of the copy's workspace (the application's without one).
@@ -381,9 +435,7 @@ private:
         if (!rows)
             return;
         rows->RemoveAllWidgets();
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        InterfacePtr<IDialogMgr> dialogs(QueryDialogMgr());
         std::vector<IControlView*> made;
         if (dialogs && count > 0)
             dialogs->CreateWidgetsFromView(RsrcSpec{0, kWebberlyPlugInID, 501, kPageRowView}, count, made);
@@ -452,7 +504,7 @@ private:
         for (int32_t i = 0; i < m; ++i)
             d.SetPageExport(i, all ? kHTMLExportPage : kHTMLSkipPage);
         if (!all)
-            for (int32_t index : RangePages())
+            for (int32_t index : RangePages(InterfacePtr<IDocument>(ShownDocument()).get(), Widget(kRangeBox)))
                 d.SetPageExport(index, kHTMLExportPage);
         const SysFile output(InFolder(TextOf(Widget(kFileNameBox)).GetPlatformString()));
         d.SetOutputFile(&output);
@@ -486,21 +538,6 @@ private:
             rows.push_back(panel->GetWidget(i));
         return rows;
     }
-    // The indices of the pages the range box names.
-    std::vector<int32_t> RangePages()
-    {
-        std::vector<int32_t> indices;
-        InterfacePtr<IDocument> document(ShownDocument());
-        InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
-        InterfacePtr<IPageRange> range(Widget(kRangeBox), IPageRange::kDefaultIID);
-        UIDList pages(::GetDataBase(document.get()));
-        if (!pageList || !range || !range->GetPageUIDList(document, &pages))
-            return indices;
-        for (int32_t i = 0; i < pages.Length(); ++i)
-            if (const int32_t index = pageList->GetPageIndex(pages[i]); index >= 0)
-                indices.push_back(index);
-        return indices;
-    }
     // A name in the output file's folder (the name alone without one).
     std::string InFolder(const std::string& name) const
     {
@@ -531,21 +568,9 @@ private:
 
 // The panel's widgets that follow each other: the mode and the page marks,
 // the range box, the selected row's name and title, the browser list.
-class CHTMLDocumentsPanelObserver final : public vistrel::CDialogObserver {
+class CHTMLDocumentsPanelObserver final : public HTMLPanelObserver {
 public:
-    explicit CHTMLDocumentsPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        CDialogObserver::AutoAttach();
-        for (const auto& [id, protocol] : Watched())
-            AttachToWidget(id, protocol);
-    }
-    void AutoDetach() override
-    {
-        CDialogObserver::AutoDetach();
-        for (const auto& [id, protocol] : Watched())
-            DetachFromWidget(id, protocol);
-    }
+    using HTMLPanelObserver::HTMLPanelObserver;
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
     {
         CDialogObserver::Update(change, subject, protocol, data);
@@ -574,7 +599,7 @@ public:
     }
 
 private:
-    static std::vector<std::pair<WidgetID, ZelIID>> Watched()
+    std::vector<std::pair<WidgetID, ZelIID>> Watched() const override
     {
         return {{kExportModeCluster, IClusterPanelData::kDefaultIID},
                 {kPagesCluster, IClusterPanelData::kDefaultIID},
@@ -582,14 +607,6 @@ private:
                 {kRowFileBox, ITextControlData::kDefaultIID},
                 {kRowTitleBox, ITextControlData::kDefaultIID},
                 {kViewInBrowserBox, ITriStateControlData::kDefaultIID}};
-    }
-    IHTMLExportOptionsData* DialogData()
-    {
-        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
-        for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
-            if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
-                return data.forget();
-        return nullptr;
     }
     IControlView* SelectedRow()
     {
@@ -608,16 +625,9 @@ private:
             SetMark(panel->GetWidget(i), all ? kExportedMark : kSkippedMark);
         if (all || !panel)
             return;
-        InterfacePtr<IHTMLExportOptionsData> data(DialogData());
-        IDataBase* db = data ? data->GetTargetWorkspace().GetDataBase() : nullptr;
-        InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
-        InterfacePtr<IPageList> pageList(document, IPageList::kDefaultIID);
-        InterfacePtr<IPageRange> range(FindWidget(kRangeBox), IPageRange::kDefaultIID);
-        UIDList pages(db);
-        if (!pageList || !range || !range->GetPageUIDList(document, &pages))
-            return;
-        for (int32_t i = 0; i < pages.Length(); ++i)
-            if (IControlView* row = panel->GetWidget(pageList->GetPageIndex(pages[i])))
+        InterfacePtr<IDocument> document(QueryShownDocument(this));
+        for (int32_t index : RangePages(document, FindWidget(kRangeBox)))
+            if (IControlView* row = panel->GetWidget(index))
                 SetMark(row, kExportedMark);
     }
 };
@@ -801,21 +811,9 @@ public:
 
 // The check box turns the text colour on and off, the background buttons
 // choose the kind, a colour list's choice shows in its swatch.
-class CHTMLFormattingPanelObserver final : public vistrel::CDialogObserver {
+class CHTMLFormattingPanelObserver final : public HTMLPanelObserver {
 public:
-    explicit CHTMLFormattingPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        CDialogObserver::AutoAttach();
-        for (const auto& [id, protocol] : Watched())
-            AttachToWidget(id, protocol);
-    }
-    void AutoDetach() override
-    {
-        for (const auto& [id, protocol] : Watched())
-            DetachFromWidget(id, protocol);
-        CDialogObserver::AutoDetach();
-    }
+    using HTMLPanelObserver::HTMLPanelObserver;
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
     {
         CDialogObserver::Update(change, subject, protocol, data);
@@ -847,20 +845,12 @@ public:
     }
 
 private:
-    static std::vector<std::pair<WidgetID, ZelIID>> Watched()
+    std::vector<std::pair<WidgetID, ZelIID>> Watched() const override
     {
         return {{kOverrideTextColorBox, ITriStateControlData::kDefaultIID},
                 {kBackgroundCluster, IClusterPanelData::kDefaultIID},
                 {kTextColorList, IDropDownListController::kDefaultIID},
                 {kBackgroundColorList, IDropDownListController::kDefaultIID}};
-    }
-    IHTMLExportOptionsData* DialogData()
-    {
-        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
-        for (IControlView* at = view ? view->GetParentWidget() : nullptr; at; at = at->GetParentWidget())
-            if (InterfacePtr<IHTMLExportOptionsData> data{at, IHTMLExportOptionsData::kDefaultIID})
-                return data.forget();
-        return nullptr;
     }
 };
 
@@ -932,19 +922,9 @@ private:
 
 // Follows the palette: the colour depth is enabled only for the adaptive
 // and exact palettes.
-class CHTMLGraphicsPanelObserver final : public vistrel::CDialogObserver {
+class CHTMLGraphicsPanelObserver final : public HTMLPanelObserver {
 public:
-    explicit CHTMLGraphicsPanelObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        CDialogObserver::AutoAttach();
-        AttachToWidget(kPaletteList, IDropDownListController::kDefaultIID);
-    }
-    void AutoDetach() override
-    {
-        CDialogObserver::AutoDetach();
-        DetachFromWidget(kPaletteList, IDropDownListController::kDefaultIID);
-    }
+    using HTMLPanelObserver::HTMLPanelObserver;
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
     {
         CDialogObserver::Update(change, subject, protocol, data);
@@ -952,6 +932,12 @@ public:
             return;
         InterfacePtr<IPanelControlData> panel(this, IPanelControlData::kDefaultIID);
         EnableColorDepth(panel, PaletteHasDepth(ValueOf(kPalettes, int32_t(change.Get()))));
+    }
+
+private:
+    std::vector<std::pair<WidgetID, ZelIID>> Watched() const override
+    {
+        return {{kPaletteList, IDropDownListController::kDefaultIID}};
     }
 };
 
@@ -999,9 +985,7 @@ bool PrepareHTMLExport(const SysFile& output, IDocument* document, int32_t pageC
 {
     if (!document)
         return false;
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    InterfacePtr<IDialogMgr> dialogs(QueryDialogMgr());
     InterfacePtr<IDialog> dialog(
         dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kWebberlyPlugInID, 501, kHTMLExportDialogView}, IDialogMgr::kModal)
                 : nullptr);
