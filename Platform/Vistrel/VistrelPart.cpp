@@ -796,8 +796,11 @@ private:
             t.typed.emplace_back(step.widget, "(no such widget)");
             return;
         }
-        // A user cannot type into, choose in or press a disabled widget.
-        if (!w->IsEnabled()) {
+        // A user cannot type into or choose in a disabled widget. (A press
+        // goes to the button's observers, which decide.)
+        const bool entry = step.kind == DialogStep::kType || step.kind == DialogStep::kPick ||
+                           step.kind == DialogStep::kCheck || step.kind == DialogStep::kChoose;
+        if (entry && !w->IsEnabled()) {
             t.typed.emplace_back(step.widget, "(disabled)");
             return;
         }

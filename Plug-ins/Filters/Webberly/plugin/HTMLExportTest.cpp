@@ -40,6 +40,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -1139,6 +1140,17 @@ TEST_F(HTMLExportDialog, FormattingGoesToTheFirstPageRecord)
         EXPECT_EQ(*o->GetTextColor(0), (RGBColor16{0, 0, 0xffff})) << "no colour written";
         EXPECT_EQ(o->GetBackgroundKind(0), kHTMLBackgroundNone);
     }
+}
+
+TEST_F(HTMLExportDialog, ItsPanelsBelongToItAloneAndNotToThePreferences)
+{
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    ASSERT_TRUE(dialogs);
+    InterfacePtr<IDialog> preferences(dialogs->CreatePreferencesDialog(WidgetID(0x13e03)));
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->GetDialogPanel()->Length(), 0) << "no preferences panel is loaded";
 }
 
 } // namespace
