@@ -243,8 +243,9 @@ public:
     // 3: the dialog with one reference; null when the resource cannot be
     // found or read, or its classes cannot be made.
     virtual IDialog* CreateNewDialog(const RsrcSpec& rsrc, Modality modality) = 0;
-    // 4: the Preferences dialog (one reference) with the panels of every
-    // preferences panel provider, the panel of that widget ID first.
+    // 4: the Preferences dialog (one reference) with the panels that
+    // belong to it (kPreferencesDialogName, below), the panel of that widget
+    // ID first.
     virtual IDialog* CreatePreferencesDialog(WidgetID selected) = 0;
     // 5: a widget (a panel and its widgets) from a view resource, one
     // reference; null as for a dialog.
@@ -270,6 +271,46 @@ public:
 
 protected:
     ~IPanelCreator() = default;
+};
+
+// Selectable dialogs: a dialog whose panels are chosen from a list. A
+// panel belongs to a dialog by name: its class is a provider of the panel
+// service 0xfeee whose panel creator names a panel list (505) holding the
+// dialog's name, and the panel view table (511) of the same ID gives, under
+// that name, the view resource the panel is built from. The Preferences
+// dialog's name is 0x699.
+constexpr ClassID kSelectableDialogBoss{0x65b};
+constexpr uint32_t kPreferencesDialogName = 0x699;
+// The observer that switches panels as the panel-name list's selection
+// changes (on 0x65b; attached and detached with the dialog).
+constexpr ZelIID kPanelSwitchObserverIID{0x7fcb1};
+
+// The panels of a selectable dialog and which one is shown (host-private
+// 0x7fcb0 on 0x65b). Every panel stays in the dialog, so each controller is
+// initialised, validated and applied; the shown one is chosen in the list.
+class ISelectableDialogSwitcher : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7fcb0};
+    // 3: makes the panels that belong to the dialog called `name` into the
+    // panel widget `container` of the dialog (the dialog itself when it has
+    // none of that ID), in the order of the panel classes of the panel list
+    // `order` (505; its plug-in and ID, 0 for none), the panels it does not
+    // name after in the service registry's order; shows the first. Answers
+    // how many were made.
+    virtual int32_t AddPanels(uint32_t name, const RsrcSpec& order, WidgetID container) = 0;
+    // 4: the list box whose rows name the panels (one row a panel, its title
+    // translated) and the static text that shows the shown panel's title; a
+    // row chosen in the list shows its panel.
+    virtual void SetPanelList(WidgetID list, WidgetID title) = 0;
+    virtual int32_t CountPanels() = 0;                      // 5
+    virtual IControlView* GetNthPanel(int32_t n) = 0;       // 6: no added reference; null outside
+    // 7: shows the panel of that root widget ID; false (nothing changed)
+    // when the dialog has no such panel.
+    virtual bool16 SwitchToPanel(WidgetID panel) = 0;
+    virtual WidgetID GetShownPanel() = 0;                   // 8: 0 without panels
+
+protected:
+    ~ISelectableDialogSwitcher() = default;
 };
 
 // The wait cursor (host-private 0x7f106, on the utilities boss): up while

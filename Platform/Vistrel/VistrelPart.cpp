@@ -50,6 +50,8 @@ constexpr ImplementationID kPreferencesPanelProviderImpl{0x6a0};
 constexpr ImplementationID kSubjectImpl{0x12d};
 constexpr ImplementationID kPanelMenuDataImpl{0x609};
 constexpr ImplementationID kPaletteUtilsImpl{0x7fc83};
+constexpr ImplementationID kSelectableDialogImpl{0x7fcb0};
+constexpr ImplementationID kPanelSwitchObserverImpl{0x7fcb1};
 
 ZelString Localized(const std::string& text, uint32_t flags)
 {
@@ -632,6 +634,14 @@ public:
 
 // ---- the dialog ------------------------------------------------------------------
 
+// The running host, through the utilities boss's link (for bosses that are
+// no session objects).
+host::PlugInHost* RunningHost()
+{
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
+    return host::HostOf(utils);
+}
+
 class CDialog : public CZelImplementation<IDialog> {
 public:
     explicit CDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -664,6 +674,8 @@ public:
         });
         if (InterfacePtr<IObserver> own{this, kWidgetObserverIID})
             observers.push_back(std::move(own));
+        if (InterfacePtr<IObserver> switcher{this, kPanelSwitchObserverIID})
+            observers.push_back(std::move(switcher));
         for (auto& o : observers)
             host::GuardedVoid(nullptr, "AutoAttach", [&] { o->AutoAttach(); });
 
@@ -787,6 +799,14 @@ private:
             t.typed.emplace_back(step.widget, "(no such widget)");
             return;
         }
+        // A user cannot type into or choose in a disabled widget. (A press
+        // goes to the button's observers, which decide.)
+        const bool entry = step.kind == DialogStep::kType || step.kind == DialogStep::kPick ||
+                           step.kind == DialogStep::kCheck || step.kind == DialogStep::kChoose;
+        if (entry && !w->IsEnabled()) {
+            t.typed.emplace_back(step.widget, "(disabled)");
+            return;
+        }
         switch (step.kind) {
         case DialogStep::kClick:
             if (InterfacePtr<ISubject> subject{w, ISubject::kDefaultIID})
@@ -813,6 +833,14 @@ private:
                 subject->Change(ClassID(step.widget.Get()), kNudgeProtocol, &direction);
             }
             break;
+        case DialogStep::kChoose:
+            // A radio button turned on: its cluster announces the button
+            // (under 0xfee0) for the dialog's observers.
+            if (InterfacePtr<IClusterPanelData> cluster{w, IClusterPanelData::kDefaultIID}) {
+                cluster->SetSelectedWidget(WidgetID(uint32_t(step.value)));
+                Announce(w, IClusterPanelData::kDefaultIID, step.value);
+            }
+            break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new
             // text there (under 0x603) for the dialog's observers.
@@ -834,11 +862,7 @@ private:
         return found;
     }
     // The running host, through the utilities boss's link.
-    static host::PlugInHost* HostOfApplication()
-    {
-        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(host::IHostLink::kDefaultIID));
-        return host::HostOf(utils);
-    }
+    static host::PlugInHost* HostOfApplication() { return RunningHost(); }
 
     bool m_open = false;
 };
@@ -873,6 +897,243 @@ void SetWidgetText(IControlView* widget, const WidgetLayout& w)
         text->SetString(Localized(w.text, w.flags));
 }
 
+// The layout of a view resource; false when it cannot be found or read.
+bool ReadView(host::PlugInHost* host, PluginID plugin, uint32_t type, uint32_t id, ViewLayout& layout)
+{
+    const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
+    const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
+    return raw && ParseViewResource(raw->bytes, layout);
+}
+
+// The boss of a view (a dialog or a panel) with its widgets, one reference;
+// null when a class cannot be made.
+IControlView* BuildView(const ViewLayout& rsrc)
+{
+    InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(rsrc.dialogClass));
+    InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
+    if (!view || !panel)
+        return nullptr;
+    if (InterfacePtr<ITextControlData> title{view, ITextControlData::kDefaultIID})
+        title->SetString(Localized(rsrc.title, 1));
+    view->SetWidgetID(rsrc.dialogID);
+    view->Resize(rsrc.width, rsrc.height);
+    for (const WidgetLayout& w : rsrc.widgets) {
+        InterfacePtr<IControlView> widget(CreateObjectTyped<IControlView>(w.cls));
+        if (!widget)
+            return nullptr;
+        widget->SetWidgetID(w.id);
+        SetWidgetText(widget, w);
+        panel->AddWidget(widget);
+    }
+    return view.forget();
+}
+
+// A panel of a selectable dialog as made: its view, its title (a key) and
+// the class of its panel provider.
+struct MadePanel {
+    InterfacePtr<IControlView> view;
+    std::string title;
+    ClassID providerClass;
+};
+
+// The panels that belong to the dialog called `name`: for every provider of
+// the panel service whose panel creator's list (505) holds the name, the
+// view its panel view table (511) gives under it. In the registry's order.
+std::vector<MadePanel> MakePanels(host::PlugInHost* host, uint32_t name)
+{
+    std::vector<MadePanel> made;
+    InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+    if (!registry)
+        return made;
+    for (int32_t i = 0; i < registry->GetServiceProviderCount(kPreferencesPanelService); ++i) {
+        InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kPreferencesPanelService, i));
+        InterfacePtr<IPanelCreator> creator(provider, IPanelCreator::kDefaultIID);
+        InterfacePtr<IBossIdentity> identity(provider, IBossIdentity::kDefaultIID);
+        InterfacePtr<IClassInfo> info(identity ? host->Model().QueryClassInfo(identity->GetClass()) : nullptr);
+        const host::LoadedPlugIn* plugin = info ? host->Find(info->GetPlugIn()) : nullptr;
+        if (!creator || !plugin)
+            continue;
+        const uint32_t id = uint32_t(creator->GetPanelRsrcID());
+        const zelres::OrderedPanelList* list = nullptr;
+        const zelres::PanelViewTable* views = nullptr;
+        for (const host::PlugInResource& r : plugin->resources) {
+            if (r.name != id)
+                continue;
+            if (const auto* l = std::get_if<zelres::OrderedPanelList>(&r.content))
+                list = l;
+            if (const auto* v = std::get_if<zelres::PanelViewTable>(&r.content))
+                views = v;
+        }
+        if (!list || !views || std::find(list->panels.begin(), list->panels.end(), name) == list->panels.end())
+            continue;
+        for (const zelres::PanelView& v : views->entries) {
+            ViewLayout layout;
+            if (v.widget != name || !ReadView(host, plugin->id, 501, v.viewIndex, layout))
+                continue;
+            if (InterfacePtr<IControlView> view{BuildView(layout)})
+                made.push_back(MadePanel{std::move(view), layout.title, identity->GetClass()});
+        }
+    }
+    return made;
+}
+
+// The panels of a selectable dialog and the one shown. The dialog holds
+// every panel (in its container), this keeps them in list order.
+class CSelectableDialog : public CZelImplementation<ISelectableDialogSwitcher> {
+public:
+    explicit CSelectableDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    int32_t AddPanels(uint32_t name, const RsrcSpec& order, WidgetID container) override
+    {
+        host::PlugInHost* host = RunningHost();
+        std::vector<MadePanel> made = MakePanels(host, name);
+        const zelres::OrderedPanelList* list = nullptr;
+        if (const host::LoadedPlugIn* plugin = host && order.id != 0 ? host->Find(order.plugin) : nullptr)
+            for (const host::PlugInResource& r : plugin->resources)
+                if (r.name == order.id && !list)
+                    list = std::get_if<zelres::OrderedPanelList>(&r.content);
+        if (list) {
+            auto rank = [&](const MadePanel& p) {
+                const auto at = std::find(list->panels.begin(), list->panels.end(), p.providerClass.Get());
+                return at - list->panels.begin();
+            };
+            std::stable_sort(made.begin(), made.end(),
+                             [&](const MadePanel& a, const MadePanel& b) { return rank(a) < rank(b); });
+        }
+        InterfacePtr<IPanelControlData> own(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<IPanelControlData> inner(own ? own->FindWidget(container) : nullptr, IPanelControlData::kDefaultIID);
+        IPanelControlData* into = inner ? inner.get() : own.get();
+        if (!into)
+            return 0;
+        for (MadePanel& p : made) {
+            into->AddWidget(p.view);
+            m_panels.push_back(Shown{p.view->GetWidgetID(), p.title});
+        }
+        if (m_shown.Get() == 0 && !m_panels.empty())
+            m_shown = m_panels.front().id;
+        ShowRows();
+        return int32_t(made.size());
+    }
+    void SetPanelList(WidgetID list, WidgetID title) override
+    {
+        m_list = list;
+        m_title = title;
+        ShowRows();
+    }
+    int32_t CountPanels() override { return int32_t(m_panels.size()); }
+    IControlView* GetNthPanel(int32_t n) override
+    {
+        if (n < 0 || size_t(n) >= m_panels.size())
+            return nullptr;
+        IControlView* found = nullptr;
+        InterfacePtr<IPanelControlData> own(this, IPanelControlData::kDefaultIID);
+        ForEachWidget(own, [&](IControlView* w) {
+            if (!found && w->GetWidgetID() == m_panels[size_t(n)].id)
+                found = w;
+        });
+        return found;
+    }
+    bool16 SwitchToPanel(WidgetID panel) override
+    {
+        const auto at = std::find_if(m_panels.begin(), m_panels.end(), [&](const Shown& p) { return p.id == panel; });
+        if (at == m_panels.end())
+            return kFalse;
+        m_shown = panel;
+        ShowRows();
+        return kTrue;
+    }
+    WidgetID GetShownPanel() override { return m_shown; }
+
+private:
+    struct Shown {
+        WidgetID id;
+        std::string title;
+    };
+    IControlView* OwnWidget(WidgetID id)
+    {
+        InterfacePtr<IPanelControlData> own(this, IPanelControlData::kDefaultIID);
+        return own && id.Get() != 0 ? own->FindWidget(id) : nullptr;
+    }
+    // The list's rows (made again when the panels change), its selection and
+    // the shown panel's title.
+    void ShowRows()
+    {
+        int32_t shownRow = -1;
+        for (size_t i = 0; i < m_panels.size(); ++i)
+            if (m_panels[i].id == m_shown)
+                shownRow = int32_t(i);
+        if (InterfacePtr<ITextControlData> title{OwnWidget(m_title), ITextControlData::kDefaultIID})
+            title->SetString(shownRow >= 0 ? Localized(m_panels[size_t(shownRow)].title, 1) : ZelString());
+        InterfacePtr<IPanelControlData> rows(OwnWidget(m_list), IPanelControlData::kDefaultIID);
+        InterfacePtr<IListBoxController> list(rows, IListBoxController::kDefaultIID);
+        if (!rows || !list)
+            return;
+        if (rows->Length() != int32_t(m_panels.size())) {
+            rows->RemoveAllWidgets();
+            for (const Shown& p : m_panels) {
+                InterfacePtr<IControlView> row(CreateObjectTyped<IControlView>(kInfoStaticTextWidgetBoss));
+                InterfacePtr<ITextControlData> text(row, ITextControlData::kDefaultIID);
+                if (!row || !text)
+                    return;
+                text->SetString(Localized(p.title, 1));
+                rows->AddWidget(row);
+            }
+        }
+        list->SetMultipleSelection(kFalse);
+        if (list->GetSelected() != shownRow)
+            list->Select(shownRow);
+    }
+
+    std::vector<Shown> m_panels;
+    WidgetID m_shown;
+    WidgetID m_list;
+    WidgetID m_title;
+};
+
+// Shows the panel whose row the user chose in the panel-name list.
+class CPanelSwitchObserver : public CObserver {
+public:
+    explicit CPanelSwitchObserver(IZelUnknown* boss) : CObserver(boss, kPanelSwitchObserverIID) {}
+    void AutoAttach() override
+    {
+        if (InterfacePtr<ISubject> subject{List(), ISubject::kDefaultIID})
+            if (!subject->IsAttached(this, kListBoxProtocol, AttachedAs()))
+                subject->AttachObserver(this, kListBoxProtocol, AttachedAs());
+    }
+    void AutoDetach() override
+    {
+        if (InterfacePtr<ISubject> subject{List(), ISubject::kDefaultIID})
+            subject->DetachObserver(this, kListBoxProtocol, AttachedAs());
+    }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void*) override
+    {
+        InterfacePtr<IListBoxController> list(subject, IListBoxController::kDefaultIID);
+        InterfacePtr<ISelectableDialogSwitcher> switcher(this, ISelectableDialogSwitcher::kDefaultIID);
+        if (change != kListSelectionChange || protocol != kListBoxProtocol || !list || !switcher)
+            return;
+        IControlView* panel = switcher->GetNthPanel(list->GetSelected());
+        if (panel)
+            switcher->SwitchToPanel(panel->GetWidgetID());
+    }
+
+private:
+    // The list box the switcher shows its rows in: the dialog's only list
+    // box whose row count is the panel count.
+    IControlView* List()
+    {
+        InterfacePtr<IPanelControlData> own(this, IPanelControlData::kDefaultIID);
+        InterfacePtr<ISelectableDialogSwitcher> switcher(this, ISelectableDialogSwitcher::kDefaultIID);
+        for (int32_t i = 0; own && switcher && i < own->Length(); ++i) {
+            IControlView* w = own->GetWidget(i);
+            InterfacePtr<IListBoxController> list(w, IListBoxController::kDefaultIID);
+            InterfacePtr<IPanelControlData> rows(w, IPanelControlData::kDefaultIID);
+            if (list && rows && rows->Length() == switcher->CountPanels())
+                return w;
+        }
+        return nullptr;
+    }
+};
+
 class CDialogMgr : public CZelImplementation<IDialogMgr> {
 public:
     explicit CDialogMgr(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -886,44 +1147,17 @@ public:
 
     IDialog* CreatePreferencesDialog(WidgetID selected) override
     {
-        host::PlugInHost* host = host::HostOf(this);
         InterfacePtr<IDialog> dialog(CreateObjectTyped<IDialog>(kDialogBoss));
         InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
-        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
-        if (!dialog || !panel || !registry)
+        if (!dialog || !panel)
             return nullptr;
         if (InterfacePtr<ITextControlData> title{dialog, ITextControlData::kDefaultIID})
             title->SetString(ZelString("Preferences"));
-        std::vector<InterfacePtr<IControlView>> panels;
-        for (int32_t i = 0; i < registry->GetServiceProviderCount(kPreferencesPanelService); ++i) {
-            InterfacePtr<IK2ServiceProvider> provider(registry->QueryNthServiceProvider(kPreferencesPanelService, i));
-            InterfacePtr<IPanelCreator> creator(provider, IPanelCreator::kDefaultIID);
-            InterfacePtr<IBossIdentity> identity(provider, IBossIdentity::kDefaultIID);
-            InterfacePtr<IClassInfo> info(identity ? host->Model().QueryClassInfo(identity->GetClass()) : nullptr);
-            const host::LoadedPlugIn* plugin = info ? host->Find(info->GetPlugIn()) : nullptr;
-            if (!creator || !plugin)
-                continue;
-            const uint32_t id = uint32_t(creator->GetPanelRsrcID());
-            const zelres::OrderedPanelList* list = nullptr;
-            const zelres::PanelViewTable* views = nullptr;
-            for (const host::PlugInResource& r : plugin->resources) {
-                if (r.name != id)
-                    continue;
-                if (const auto* l = std::get_if<zelres::OrderedPanelList>(&r.content))
-                    list = l;
-                if (const auto* v = std::get_if<zelres::PanelViewTable>(&r.content))
-                    views = v;
-            }
-            for (uint32_t panelID : list && views ? list->panels : std::vector<uint32_t>{})
-                for (const zelres::PanelView& v : views->entries)
-                    if (v.widget == panelID)
-                        if (InterfacePtr<IControlView> made{Build(plugin->id, 501, v.viewIndex)})
-                            panels.push_back(std::move(made));
-        }
+        std::vector<MadePanel> panels = MakePanels(host::HostOf(this), kPreferencesDialogName);
         std::stable_partition(panels.begin(), panels.end(),
-                              [&](const InterfacePtr<IControlView>& p) { return p->GetWidgetID() == selected; });
+                              [&](const MadePanel& p) { return p.view->GetWidgetID() == selected; });
         for (auto& p : panels)
-            panel->AddWidget(p);
+            panel->AddWidget(p.view);
         return dialog.forget();
     }
 
@@ -946,41 +1180,16 @@ public:
     }
 
 private:
-    // The layout of a view resource; false when it cannot be found or read.
     bool Read(PluginID plugin, uint32_t type, uint32_t id, ViewLayout& layout)
     {
-        host::PlugInHost* host = host::HostOf(this);
-        const host::PlugInResource* r = host ? host->FindLocalized(plugin, type, id) : nullptr;
-        const auto* raw = r ? std::get_if<zelres::RawResource>(&r->content) : nullptr;
-        return raw && ParseViewResource(raw->bytes, layout);
+        return ReadView(host::HostOf(this), plugin, type, id, layout);
     }
-    // The boss of a view resource (a dialog or a panel) with its widgets;
-    // null when the resource cannot be found or read, or a class made.
     IControlView* Build(PluginID plugin, uint32_t type, uint32_t id)
     {
         ViewLayout layout;
-        return Read(plugin, type, id, layout) ? Build(layout) : nullptr;
+        return Read(plugin, type, id, layout) ? BuildView(layout) : nullptr;
     }
-    IControlView* Build(const ViewLayout& rsrc)
-    {
-        InterfacePtr<IControlView> view(CreateObjectTyped<IControlView>(rsrc.dialogClass));
-        InterfacePtr<IPanelControlData> panel(view, IPanelControlData::kDefaultIID);
-        if (!view || !panel)
-            return nullptr;
-        if (InterfacePtr<ITextControlData> title{view, ITextControlData::kDefaultIID})
-            title->SetString(Localized(rsrc.title, 1));
-        view->SetWidgetID(rsrc.dialogID);
-        view->Resize(rsrc.width, rsrc.height);
-        for (const WidgetLayout& w : rsrc.widgets) {
-            InterfacePtr<IControlView> widget(CreateObjectTyped<IControlView>(w.cls));
-            if (!widget)
-                return nullptr;
-            widget->SetWidgetID(w.id);
-            SetWidgetText(widget, w);
-            panel->AddWidget(widget);
-        }
-        return view.forget();
-    }
+    static IControlView* Build(const ViewLayout& layout) { return BuildView(layout); }
 };
 
 } // namespace
@@ -1093,7 +1302,10 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPreferencesPanelProvider>(kPreferencesPanelProviderImpl);
     r.Implementation<CPanelMenuData>(kPanelMenuDataImpl);
     r.Implementation<CPaletteUtils>(kPaletteUtilsImpl);
+    r.Implementation<CSelectableDialog>(kSelectableDialogImpl);
+    r.Implementation<CPanelSwitchObserver>(kPanelSwitchObserverImpl);
     r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
+    r.InterfaceType(kPanelSwitchObserverIID, IObserver::kDefaultIID);
     RegisterListWidgetImplementations(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
@@ -1109,6 +1321,9 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{IDialog::kDefaultIID.Get(), kDialogImpl.Get()}, {IPanelControlData::kDefaultIID.Get(), kPanelImpl.Get()},
                   {text, kTextDataImpl.Get()}, {view, kControlViewImpl.Get()},
                   {IPreviewManager::kDefaultIID.Get(), kPreviewManagerImpl.Get()}});
+    e += r.Class(kSelectableDialogBoss, kDialogBoss,
+                 {{ISelectableDialogSwitcher::kDefaultIID.Get(), kSelectableDialogImpl.Get()},
+                  {kPanelSwitchObserverIID.Get(), kPanelSwitchObserverImpl.Get()}});
     // Static texts have a subject: observers of the widgets made from them
     // (multi-line texts and their plug-in kinds) attach there.
     e += r.Class(kStaticTextWidgetBoss, kInvalidClass,
@@ -1117,10 +1332,12 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kEditBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},
-                  {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()}});
+                  {IScrapSuite::kDefaultIID.Get(), kEditboxScrapSuiteImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kPasteboardDataBoss, kInvalidClass, {{IPasteboardData::kDefaultIID.Get(), kPasteboardDataImpl.Get()}});
     e += r.Class(kClusterPanelWidgetBoss, kInvalidClass,
-                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()}});
+                 {{view, kControlViewImpl.Get()}, {IClusterPanelData::kDefaultIID.Get(), kClusterPanelDataImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kRadioButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});
     e += r.Class(kCheckBoxWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()},

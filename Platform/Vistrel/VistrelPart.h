@@ -39,8 +39,9 @@ bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 // a check box.
 struct DialogStep {
     // kCheck sets a check box to value (an ITriStateControlData state);
-    // kNudge presses nudge buttons, up for a value above 0, else down.
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge };
+    // kNudge presses nudge buttons, up for a value above 0, else down;
+    // kChoose turns on the radio button of ID value in the cluster.
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge, kChoose };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};

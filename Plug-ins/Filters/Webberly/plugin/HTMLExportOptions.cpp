@@ -9,6 +9,7 @@
 // back only what is stored.
 #include "Plug-ins/Filters/Webberly/HTMLExportSettings.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/plugin/HTMLOptionsCopy.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -27,9 +28,20 @@ namespace {
 
 using RGB = RGBColor16;
 
+// Whether the options are being put back or done again by the command's
+// Undo or Redo: the host is taking or giving back that command's step, so a
+// change then is part of it, never a step of its own (which would go on top
+// of the undo list and make the next Undo take it back instead of the step
+// before).
+class HTMLOptionsInStep {
+public:
+    virtual ~HTMLOptionsInStep() = default;
+    bool inStep = false;
+};
+
 // The options proper; Document says which stored form they keep.
 template <bool Document>
-class CHTMLExportOptions final : public CZelImplementation<IHTMLExportOptions> {
+class CHTMLExportOptions final : public CZelImplementation<IHTMLExportOptions>, public HTMLOptionsInStep {
 public:
     explicit CHTMLExportOptions(IZelUnknown* boss) : CZelImplementation(boss), m_values(true)
     {
@@ -182,7 +194,7 @@ private:
     {
         if (!changed)
             return;
-        IDataBase* db = ::GetDataBase(this);
+        IDataBase* db = inStep ? nullptr : ::GetDataBase(this);
         if (db)
             db->BeginTransaction("HTML Export Options");
         ZelUnknownDirty(kInvalidImpl, kTrue);
@@ -321,43 +333,6 @@ private:
     UIDRef m_target;
 };
 
-// Copies everything of one options face into another, in the order that
-// makes the images folder come out right: the sub-folder choice before the
-// output file (which recomputes the folder), a set folder after it.
-template <typename From>
-void ApplyOptions(From& from, IHTMLExportOptions& to, bool withPages)
-{
-    to.SetExportMode(from.GetExportMode());
-    to.SetUseImagesSubFolder(from.GetUseImagesSubFolder());
-    to.SetOutputFile(from.GetOutputFile());
-    to.SetTitle(from.GetTitle());
-    to.SetPositioningMode(from.GetPositioningMode());
-    to.SetMaintainMargins(from.GetMaintainMargins());
-    to.SetImageFormat(from.GetImageFormat());
-    to.SetImagesFolder(from.GetImagesFolder());
-    to.SetNavigationBar(from.GetNavigationBar());
-    to.SetGIFPalette(from.GetGIFPalette());
-    to.SetColorDepth(from.GetColorDepth());
-    to.SetJPEGQuality(from.GetJPEGQuality());
-    to.SetReservedChoice(from.GetReservedChoice());
-    to.SetGIFInterlace(from.GetGIFInterlace());
-    to.SetJPEGFormatMethod(from.GetJPEGFormatMethod());
-    to.SetViewInBrowser(from.GetViewInBrowser());
-    to.SetBrowser(from.GetBrowser());
-    to.SetNonStandardText(from.GetNonStandardText());
-    to.SetEncoding(from.GetEncoding());
-    for (int32_t i = 0; i < 3; ++i)
-        to.SetBrowserListEntry(i, from.GetBrowserListEntry(i));
-    if (withPages) {
-        const int32_t count = from.GetPageCount();
-        to.SetPageCount(count);
-        for (int32_t i = count - 1; i >= 0; --i)
-            to.SetPage(i, from.GetPageExport(i), from.GetPageFile(i), from.GetPageTitle(i), from.GetBackgroundKind(i),
-                       from.GetBackgroundColor(i), from.GetBackgroundImage(i), from.GetTextColorKind(i),
-                       from.GetTextColor(i));
-    }
-}
-
 class SetHTMLExportOptionsCmd final : public Command {
 public:
     explicit SetHTMLExportOptionsCmd(IZelUnknown* boss) : Command(boss), m_saved(false) {}
@@ -379,6 +354,7 @@ protected:
         InterfacePtr<IHTMLExportOptions> target(FindTarget(data.get()));
         if (!target || !m_hasSaved)
             return;
+        const InStep guard(target.get());
         ApplyOptions(m_saved, *target, false);
         target->SetPageCount(0);
         const int32_t count = m_saved.GetPageCount();
@@ -391,8 +367,10 @@ protected:
     {
         InterfacePtr<IHTMLExportOptionsData> data(this, IHTMLExportOptionsData::kDefaultIID);
         InterfacePtr<IHTMLExportOptions> target(FindTarget(data.get()));
-        if (data && target)
-            Apply(*data, *target);
+        if (!data || !target)
+            return;
+        const InStep guard(target.get());
+        Apply(*data, *target);
     }
     ZelString* CreateName() override { return new ZelString("Set HTML Export Options"); }
     void SetUpTarget() override
@@ -402,6 +380,26 @@ protected:
     }
 
 private:
+    // Marks the target as being put back or done again for a block.
+    class InStep {
+    public:
+        explicit InStep(IHTMLExportOptions* target) : m_state(dynamic_cast<HTMLOptionsInStep*>(target))
+        {
+            if (m_state)
+                m_state->inStep = true;
+        }
+        ~InStep()
+        {
+            if (m_state)
+                m_state->inStep = false;
+        }
+        InStep(const InStep&) = delete;
+        InStep& operator=(const InStep&) = delete;
+
+    private:
+        HTMLOptionsInStep* m_state;
+    };
+
     // The output file, the title and the browsers are stored nowhere, so a
     // change of those alone leaves the databases as they were, and the host
     // keeps no step for it: Undo would take back the step before. A step

@@ -9,6 +9,7 @@
 #include "Plug-ins/Filters/Webberly/HTMLStyles.h"
 #include "Plug-ins/Filters/Webberly/HTMLTextEncoding.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
+#include "Plug-ins/Filters/Webberly/plugin/HTMLExportDialog.h"
 #include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
 
 #include "Platform/Host/Database/FileReplacement.h"
@@ -1097,7 +1098,20 @@ public:
         if (!document || formatName != ZelString(kFormatName))
             return;
         m_db = ::GetDataBase(document);
-        ExportDocument(file, document, uiFlags);
+        // With the full interface the user chooses the options first: a
+        // cancelled dialog exports nothing.
+        // cancelled dialog exports nothing; the file is then the one the
+        // user named there.
+        if (uiFlags != IExportProvider::kFullUI) {
+            ExportDocument(file, document, uiFlags);
+            return;
+        }
+        if (!PrepareHTMLExport(file, document, int32_t(DocumentPages(m_db).size())))
+            return;
+        InterfacePtr<IHTMLExportOptions> options(static_cast<IHTMLExportOptions*>(
+            QueryPreferences(IHTMLExportOptions::kDefaultIID, kDocumentPreferences, document)));
+        const SysFile* chosen = options ? options->GetOutputFile() : nullptr;
+        ExportDocument(chosen ? SysFile(*chosen) : file, document, uiFlags);
     }
     bool16 CanExportThisFormat(IDocument* document, IZelUnknown* selection, const ZelString& formatName) override
     {

@@ -40,12 +40,15 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <cstdio>
 #include <cstdlib>
@@ -255,10 +258,12 @@ TEST_F(HTMLExport, TheExportDialogOffersAndWritesHTML)
     answer.pick = {{WidgetID(1), 0}};
     vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
     script->Expect(answer);
+    script->Expect(vistrel::DialogAnswer{"Export HTML", {}});
     dispatch->ExportDocument(nullptr);
-    ASSERT_FALSE(script->Transcripts().empty());
+    ASSERT_EQ(script->Transcripts().size(), 2u) << "the save dialog, then the options";
+    EXPECT_EQ(script->Transcripts().back().title, "Export HTML");
     std::string shown;
-    for (const auto& [id, text] : script->Transcripts().back().shown)
+    for (const auto& [id, text] : script->Transcripts().front().shown)
         if (id == WidgetID(1))
             shown = text;
     EXPECT_EQ(shown, "HTML (html)\n");
@@ -548,6 +553,7 @@ TEST_F(HTMLExport, CancellingTheProgressBarStopsTheExport)
     Utils<host::IProgressScript> progress;
     ASSERT_TRUE(progress);
     progress->Script()->CancelAt("", 2);
+    vistrel::TheDialogScript(m_host)->Expect(vistrel::DialogAnswer{"Export HTML", {}});
     InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
     Provider()->DoExportToFile(SysFile(Path("c.html")), document.get(), nullptr, ZelString("HTML"),
                                IExportProvider::kFullUI);
@@ -789,6 +795,362 @@ TEST_F(HTMLExport, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     const std::string file = Path("missing-folder/out.html");
     Export(file);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+
+// The Export HTML dialog, driven as a user would: the panels show the
+// stored options, the list switches panels, Export applies the choices to
+// the document and the application in Set HTML Export Options steps, and
+// Cancel changes and writes nothing.
+class HTMLExportDialog : public HTMLExport {
+protected:
+    static std::string Text(const std::vector<std::pair<WidgetID, std::string>>& widgets, uint32_t id)
+    {
+        std::string found = "(none)";
+        for (const auto& [w, text] : widgets)
+            if (w == WidgetID(id))
+                found = text;
+        return found;
+    }
+    // Runs an export with the full interface and the answer; the dialog's transcript.
+    vistrel::DialogTranscript Run(vistrel::DialogAnswer answer, const std::string& file)
+    {
+        answer.title = "Export HTML";
+        vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+        script->Expect(std::move(answer));
+        InterfacePtr<IDocument> document(m_doc, IDocument::kDefaultIID);
+        Provider()->DoExportToFile(SysFile(file), document.get(), nullptr, ZelString("HTML"), IExportProvider::kFullUI);
+        return script->Transcripts().empty() ? vistrel::DialogTranscript{} : script->Transcripts().back();
+    }
+    static vistrel::DialogStep Pick(uint32_t list, int32_t item)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kPick, WidgetID(list), {}, item};
+    }
+    static vistrel::DialogStep ShowPanel(int32_t row)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kSelectRows, WidgetID(0x607), {row}};
+    }
+    static vistrel::DialogStep Type(uint32_t box, std::string text)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kType, WidgetID(box), {}, 0, std::move(text)};
+    }
+    static vistrel::DialogStep Choose(uint32_t cluster, uint32_t button)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kChoose, WidgetID(cluster), {}, int32_t(button)};
+    }
+    static vistrel::DialogStep SelectRow(int32_t row)
+    {
+        return vistrel::DialogStep{vistrel::DialogStep::kSelectRows, WidgetID(0x13e09), {row}};
+    }
+};
+
+TEST_F(HTMLExportDialog, PanelsShowTheStoredOptionsAndExportAppliesWhatWasChosen)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetMaintainMargins(kHTMLMaintainMargins);
+    o->SetEncoding(kHTMLEncodingShiftJIS);
+    o->SetGIFPalette(kHTMLPaletteWeb);
+    o->SetNavigationBar(kHTMLNavigationBoth);
+    o->SetJPEGFormatMethod(kHTMLJPEGBaseline);
+    vistrel::DialogAnswer answer;
+    answer.steps = {ShowPanel(2),            // Layout
+                    Pick(0x13e27, 0),        // margins "None"
+                    ShowPanel(3),            // Graphics
+                    Type(0x13e31, "32"),     // the Web palette has no depth
+                    Pick(0x13e2f, 2),        // Exact
+                    Type(0x13e31, "64.9"),
+                    ShowPanel(4),            // Options
+                    Pick(0x13e5e, 1)};       // a separator
+    const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
+    ASSERT_EQ(t.title, "Export HTML");
+    EXPECT_TRUE(t.expected);
+    // As it opened: the list names the panels in their order, the first shown.
+    EXPECT_EQ(Text(t.shown, 0x607), "*Documents | Formatting | Layout | Graphics | Options");
+    EXPECT_EQ(Text(t.shown, 0x623), "Documents");
+    EXPECT_EQ(Text(t.shown, 0x13e27), "Maintain");
+    EXPECT_EQ(Text(t.shown, 0x13e29), "Both");
+    EXPECT_EQ(Text(t.shown, 0x13e2f), "Web");
+    EXPECT_EQ(Text(t.shown, 0x13e37), "Baseline");
+    EXPECT_EQ(Text(t.shown, 0x13e5e), "Japanese (Shift-JIS)");
+    // The steps as the user saw them.
+    ASSERT_EQ(t.typed.size(), 8u);
+    EXPECT_EQ(t.typed[2].second, "Documents | Formatting | Layout | *Graphics | Options");
+    EXPECT_EQ(t.typed[3].second, "(disabled)");
+    EXPECT_EQ(t.typed[5].second, "64.9");
+    EXPECT_EQ(Text(t.final, 0x623), "Options");
+
+    EXPECT_EQ(o->GetMaintainMargins(), kHTMLIgnoreMargins);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteExact);
+    EXPECT_EQ(o->GetColorDepth(), 64);
+    EXPECT_EQ(o->GetEncoding(), kHTMLEncodingShiftJIS) << "a separator keeps the stored encoding";
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBoth);
+    EXPECT_EQ(o->GetJPEGFormatMethod(), kHTMLJPEGBaseline);
+    InterfacePtr<IHTMLExportOptions> app(static_cast<IHTMLExportOptions*>(
+        QueryPreferences(IHTMLExportOptions::kDefaultIID, kSessionPreferences, nullptr)));
+    EXPECT_EQ(app->GetColorDepth(), 64) << "the application's defaults follow";
+    EXPECT_TRUE(std::filesystem::exists(Path("chosen.html")));
+    ExpectValidIn(Path("chosen.html"), "Shift_JIS");
+
+    // The document's change is one step.
+    Utils<ICmdUtils> cmdUtils;
+    ZelString name;
+    cmdUtils->GetUndoName(&name);
+    EXPECT_EQ(name, ZelString("Set HTML Export Options"));
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetMaintainMargins(), kHTMLMaintainMargins);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteWeb);
+}
+
+TEST_F(HTMLExportDialog, ThePaletteEnablesTheColourDepthAndCancelChangesNothing)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // Stored values and what the colour depth box then allows.
+    struct Case {
+        int32_t palette;
+        const char* shown;
+        bool depthEnabled;
+    };
+    for (const Case& c : {Case{kHTMLPaletteAdaptive, "Adaptive (no dither)", true}, Case{kHTMLPaletteWeb, "Web", false},
+                          Case{kHTMLPaletteExact, "Exact", true}, Case{kHTMLPaletteSystemWin, "System (Win)", false},
+                          Case{kHTMLPaletteSystemMac, "System (Mac)", false}}) {
+        SCOPED_TRACE(c.shown);
+        o->SetGIFPalette(c.palette);
+        o->SetColorDepth(128);
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        answer.steps = {ShowPanel(3), Type(0x13e31, "16"), Pick(0x13e2b, 2), Pick(0x13e5e, 6)};
+        const std::string file = Path("cancelled.html");
+        Utils<ICmdUtils> cmdUtils;
+        ZelString before;
+        cmdUtils->GetUndoName(&before);
+        const vistrel::DialogTranscript t = Run(answer, file);
+        EXPECT_EQ(Text(t.shown, 0x13e2f), c.shown);
+        ASSERT_EQ(t.typed.size(), 4u);
+        EXPECT_EQ(t.typed[1].second, c.depthEnabled ? "16" : "(disabled)");
+        EXPECT_EQ(t.pressed, kCancelButtonWidgetID);
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing exported";
+        EXPECT_EQ(o->GetColorDepth(), 128);
+        EXPECT_EQ(o->GetImageFormat(), kHTMLImagesAutomatic);
+        EXPECT_EQ(o->GetEncoding(), kHTMLEncodingUTF8);
+        ZelString after;
+        cmdUtils->GetUndoName(&after);
+        EXPECT_EQ(after, before) << "no step";
+    }
+}
+
+TEST_F(HTMLExportDialog, PageRowsNumberTheirFilesAndTitlesByTheDocumentsPageCount)
+{
+    struct Case {
+        int32_t pages;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c : {Case{9, "name1.html", "name9.html"}, Case{10, "name01.html", "name10.html"}}) {
+        SCOPED_TRACE(c.pages);
+        Pages(c.pages);
+        InterfacePtr<IHTMLExportOptions> o = Options();
+        o->SetExportMode(kHTMLMultipleDocuments);
+        vistrel::DialogAnswer answer;
+        answer.steps = {SelectRow(c.pages - 1)};
+        const vistrel::DialogTranscript t = Run(answer, Path("name.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e50), "0x13e08") << "one file a page";
+        EXPECT_EQ(Text(t.shown, 0x13e45), "name.html");
+        EXPECT_EQ(Text(t.shown, 0x13e0d), "name");
+        EXPECT_EQ(Text(t.final, 0x13e4a), c.last);
+        ASSERT_EQ(o->GetPageCount(), c.pages);
+        EXPECT_EQ(o->GetPageFile(0)->GetPath(), Path(c.first));
+        EXPECT_EQ(o->GetPageFile(c.pages - 1)->GetPath(), Path(c.last));
+        EXPECT_EQ(o->GetPageTitle(c.pages - 1)->GetPlatformString(), "name" + std::to_string(c.pages));
+        EXPECT_TRUE(std::filesystem::exists(Path(c.last)));
+    }
+}
+
+TEST_F(HTMLExportDialog, ARowsNameAndTitleAreEditedThroughItsFields)
+{
+    Pages(3);
+    Options()->SetExportMode(kHTMLMultipleDocuments);
+    vistrel::DialogAnswer answer;
+    answer.steps = {Type(0x13e4a, "ignored.html"), // no row selected: disabled
+                    SelectRow(1), Type(0x13e4a, "second.html"), Type(0x13e4b, "The second"), SelectRow(0)};
+    const vistrel::DialogTranscript t = Run(answer, Path("site.html"));
+    ASSERT_EQ(t.typed.size(), 5u);
+    EXPECT_EQ(t.typed[0].second, "(disabled)");
+    EXPECT_EQ(Text(t.final, 0x13e4a), "site1.html");
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    EXPECT_EQ(o->GetPageFile(1)->GetPath(), Path("second.html"));
+    EXPECT_EQ(o->GetPageTitle(1)->GetPlatformString(), "The second");
+    EXPECT_TRUE(std::filesystem::exists(Path("second.html")));
+    EXPECT_FALSE(std::filesystem::exists(Path("ignored.html")));
+}
+
+TEST_F(HTMLExportDialog, RangesChooseThePagesAndMarkThemForOneFileAPage)
+{
+    Pages(4);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // A stored choice of pages shows as a range.
+    o->SetPageCount(4);
+    o->SetPageExport(0, kHTMLSkipPage);
+    {
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        const vistrel::DialogTranscript t = Run(answer, Path("r.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e52), "0x13e44");
+        EXPECT_EQ(Text(t.shown, 0x13e46), "2-4");
+    }
+    // One file: the range's pages only.
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e46, "2-3")};
+        Run(answer, Path("r.html"));
+        EXPECT_EQ(o->GetExportMode(), kHTMLSingleDocument);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(o->GetPageExport(i), i == 1 || i == 2 ? kHTMLExportPage : kHTMLSkipPage) << i;
+    }
+    // Going to one file a page marks exactly the range's pages.
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e46, "1, 4"), Choose(0x13e50, 0x13e08)};
+        Run(answer, Path("r.html"));
+        EXPECT_EQ(o->GetExportMode(), kHTMLMultipleDocuments);
+        for (int32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(o->GetPageExport(i), i == 0 || i == 3 ? kHTMLExportPage : kHTMLSkipPage) << i;
+        EXPECT_TRUE(std::filesystem::exists(Path("r4.html")));
+        EXPECT_FALSE(std::filesystem::exists(Path("r2.html")));
+    }
+    // "All Pages" disables the range box.
+    {
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        answer.steps = {Choose(0x13e50, 0x13e07), Choose(0x13e52, 0x13e43), Type(0x13e46, "1")};
+        const vistrel::DialogTranscript t = Run(answer, Path("r.html"));
+        ASSERT_EQ(t.typed.size(), 3u);
+        EXPECT_EQ(t.typed[2].second, "(disabled)");
+    }
+}
+
+TEST_F(HTMLExportDialog, WrongFieldsAreReportedAndAnExistingFileIsAskedAboutOnce)
+{
+    Pages(2);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    std::ofstream(Path("chosen.html")) << "old";
+    std::ofstream(Path("other.html")) << "old";
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    // Empty fields: the dialog does not close with Export, nothing changes.
+    struct Wrong {
+        std::vector<vistrel::DialogStep> steps;
+        const char* alert;
+    };
+    for (const Wrong& w : {Wrong{{Type(0x13e45, "")}, "Filename is empty."},
+                           Wrong{{Choose(0x13e52, 0x13e44), Type(0x13e46, "")}, "The page range is empty."}}) {
+        SCOPED_TRACE(w.alert);
+        script->Clear();
+        vistrel::DialogAnswer answer;
+        answer.steps = w.steps;
+        const vistrel::DialogTranscript t = Run(answer, Path("chosen.html"));
+        EXPECT_NE(t.pressed, kOKButtonWidgetID);
+        ASSERT_FALSE(script->Alerts().empty());
+        EXPECT_EQ(script->Alerts().back(), w.alert);
+        EXPECT_EQ(Contents(Path("chosen.html")), "old");
+    }
+    // The file chosen in the save dialog is not asked about again; another
+    // existing one is, once: No keeps everything, Yes replaces it.
+    script->Clear();
+    Run(vistrel::DialogAnswer{}, Path("chosen.html"));
+    EXPECT_TRUE(script->Questions().empty());
+    EXPECT_NE(Contents(Path("chosen.html")), "old");
+    for (const int32_t reply : {2, 1}) {
+        SCOPED_TRACE(reply);
+        script->Clear();
+        script->ExpectAlert(reply);
+        vistrel::DialogAnswer answer;
+        answer.steps = {Type(0x13e45, "other.html")};
+        Run(answer, Path("chosen.html"));
+        ASSERT_EQ(script->Questions().size(), 1u);
+        EXPECT_EQ(script->Questions()[0].text, Path("other.html") + " already exists. Do you want to replace it?");
+        EXPECT_EQ(Contents(Path("other.html")) == "old", reply == 2);
+    }
+}
+
+TEST_F(HTMLExportDialog, ColourListsShowTheStoredColourAsAWebColourOrCustom)
+{
+    Pages(1);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    struct Case {
+        std::optional<RGBColor16> stored;
+        const char* item;
+        const char* swatch;
+    };
+    // First with nothing stored (a set colour cannot be unset).
+    for (const Case& c : {Case{std::nullopt, "Black", "#000000"}, Case{RGBColor16{0xcccc, 0x9999, 0x9999}, "Dusty Rose", "#cc9999"},
+                          Case{RGBColor16{0xcccd, 0x9999, 0x9999}, "Custom", "#cc9999"},
+                          Case{RGBColor16{0x1200, 0x3400, 0x5600}, "Custom", "#123456"}}) {
+        SCOPED_TRACE(c.item);
+        if (c.stored)
+            o->SetTextColor(0, &*c.stored);
+        vistrel::DialogAnswer answer;
+        answer.press = kCancelButtonWidgetID;
+        const vistrel::DialogTranscript t = Run(answer, Path("colours.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e19), c.item);
+        EXPECT_EQ(Text(t.shown, 0x13e1a), c.swatch);
+        EXPECT_EQ(Text(t.shown, 0x13e1f), "Black") << "no background colour stored";
+    }
+}
+
+TEST_F(HTMLExportDialog, FormattingGoesToTheFirstPageRecord)
+{
+    Pages(2);
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    const RGBColor16 rose{0xcccc, 0x9999, 0x9999};
+    // A stored override colour enables the pair though the box shows unticked;
+    // the colour chosen is written.
+    o->SetTextColor(0, &rose);
+    o->SetTextColorKind(0, kHTMLTextColorOverride);
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {ShowPanel(1), Pick(0x13e19, 17), // Blue
+                        Choose(0x13e58, 0x13e1d), Pick(0x13e1f, 24), Pick(0x13e5b, 1)};
+        const vistrel::DialogTranscript t = Run(answer, Path("f.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e4e), "[ ] &Override Color:");
+        EXPECT_EQ(Text(t.final, 0x13e1a), "#0000ff");
+        EXPECT_EQ(o->GetTextColorKind(0), kHTMLTextColorOverride);
+        EXPECT_EQ(*o->GetTextColor(0), (RGBColor16{0, 0, 0xffff}));
+        EXPECT_EQ(o->GetBackgroundKind(0), kHTMLBackgroundColor);
+        EXPECT_EQ(*o->GetBackgroundColor(0), (RGBColor16{0xffff, 0xffff, 0xffff}));
+        EXPECT_EQ(o->GetNonStandardText(), kHTMLMaintainEditability);
+        EXPECT_EQ(o->GetBackgroundColor(1), nullptr) << "record 0 only";
+        EXPECT_NE(Contents(Path("f.html")).find("background-color"), std::string::npos);
+    }
+    // Ticking the box on and off leaves no override; Image without a GIF or
+    // JPEG file stores no background.
+    std::ofstream(Path("fake.gif"), std::ios::binary) << "\x89PNG\r\n\x1a\n not a gif";
+    const SysFile fake(Path("fake.gif"));
+    o->SetBackgroundImage(0, &fake);
+    {
+        vistrel::DialogAnswer answer;
+        answer.steps = {ShowPanel(1), vistrel::DialogStep{vistrel::DialogStep::kCheck, WidgetID(0x13e4e), {}, 2},
+                        vistrel::DialogStep{vistrel::DialogStep::kCheck, WidgetID(0x13e4e), {}, 0},
+                        Pick(0x13e19, 0), Choose(0x13e58, 0x13e1e)};
+        const vistrel::DialogTranscript t = Run(answer, Path("f.html"));
+        EXPECT_EQ(Text(t.shown, 0x13e21), "None") << "a PNG under a GIF name";
+        ASSERT_EQ(t.typed.size(), 5u);
+        EXPECT_EQ(t.typed[3].second, "(disabled)");
+        EXPECT_EQ(o->GetTextColorKind(0), kHTMLTextColorDefault);
+        EXPECT_EQ(*o->GetTextColor(0), (RGBColor16{0, 0, 0xffff})) << "no colour written";
+        EXPECT_EQ(o->GetBackgroundKind(0), kHTMLBackgroundNone);
+    }
+}
+
+TEST_F(HTMLExportDialog, ItsPanelsBelongToItAloneAndNotToThePreferences)
+{
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+    ASSERT_TRUE(dialogs);
+    InterfacePtr<IDialog> preferences(dialogs->CreatePreferencesDialog(WidgetID(0x13e03)));
+    ASSERT_TRUE(preferences);
+    EXPECT_EQ(preferences->GetDialogPanel()->Length(), 0) << "no preferences panel is loaded";
 }
 
 } // namespace

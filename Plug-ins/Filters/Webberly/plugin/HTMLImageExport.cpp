@@ -258,21 +258,35 @@ bool IsRenderedItem(IDataBase* db, UID item)
     return node && node->GetChildCount() == 0 && !text && drawer;
 }
 
-std::string CopyBackgroundImage(const SysFile& image, IHTMLExportOptions& options, const std::string& imagesFolder)
+namespace {
+// The bytes of a readable regular file that the host reads as GIF or JPEG.
+bool ReadGIFOrJPEGFile(const std::string& source, std::vector<uint8_t>& bytes)
 {
-    const std::string& source = image.GetPath();
     if (!FileUtils::IsReadableRegularFile(source))
-        return {};
-    std::vector<uint8_t> bytes;
+        return false;
     try {
         std::ifstream in(source, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         if (!in.good() && !in.eof())
-            return {};
+            return false;
     } catch (const std::bad_alloc&) {
-        return {};
+        return false;
     }
-    if (!IsGIFOrJPEG(bytes))
+    return IsGIFOrJPEG(bytes);
+}
+} // namespace
+
+bool IsGIFOrJPEGFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    return ReadGIFOrJPEGFile(path, bytes);
+}
+
+std::string CopyBackgroundImage(const SysFile& image, IHTMLExportOptions& options, const std::string& imagesFolder)
+{
+    const std::string& source = image.GetPath();
+    std::vector<uint8_t> bytes;
+    if (!ReadGIFOrJPEGFile(source, bytes))
         return {};
     const std::filesystem::path name = std::filesystem::path(source).filename();
     int32_t next = 1;

@@ -26,6 +26,10 @@ constexpr const char* kHTMLLowMemoryKey = "HTML_LowMemory";
 // path item that draws itself.
 bool IsRenderedItem(IDataBase* db, UID item);
 
+// Whether the file is a readable regular file that the host's import
+// filter manager reads as GIF or JPEG (whatever its name says).
+bool IsGIFOrJPEGFile(const std::string& path);
+
 // The page background image of the options copied byte for byte into the
 // images folder, but only when the host's import filter manager finds it a
 // GIF or JPEG (whatever its name says): named from its base name, the first

@@ -305,6 +305,34 @@ TEST_F(Webberly, AChangeOfUnstoredValuesAloneIsAStepOfItsOwn)
     EXPECT_EQ(o->GetOutputFile()->GetPath(), second.GetPath());
 }
 
+// Each undo takes back its own step only: the options marking themselves
+// changed while a step is undone must not make a new step of that.
+TEST_F(Webberly, StepsUndoneOneAfterTheOtherEachPutBackTheirOwn)
+{
+    InterfacePtr<IHTMLExportOptions> o = DocumentOptions();
+    ASSERT_EQ(o->GetNavigationBar(), kHTMLNavigationTop);
+    ASSERT_EQ(SetOptions(DocumentWorkspace(), [](IHTMLExportOptionsData& d) { d.SetNavigationBar(kHTMLNavigationBottom); }), 0);
+    ASSERT_EQ(SetOptions(DocumentWorkspace(), [](IHTMLExportOptionsData& d) {
+                  d.SetNavigationBar(kHTMLNavigationBoth);
+                  d.SetGIFPalette(kHTMLPaletteWeb);
+              }),
+              0);
+    Utils<ICmdUtils> cmdUtils;
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBottom);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteAdaptive);
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationTop);
+    ASSERT_EQ(cmdUtils->Redo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBottom);
+    ASSERT_EQ(cmdUtils->Redo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationBoth);
+    EXPECT_EQ(o->GetGIFPalette(), kHTMLPaletteWeb);
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    ASSERT_EQ(cmdUtils->Undo(), 0);
+    EXPECT_EQ(o->GetNavigationBar(), kHTMLNavigationTop);
+}
+
 TEST_F(Webberly, DataCopiesEverythingAndKeepsRawValues)
 {
     Utils<ICmdUtils> cmdUtils;
