@@ -54,7 +54,7 @@ public:
 private:
     using GetVersionFn = uint32_t (*)();
     using InitializeFn = int32_t (*)(WrenloBootstrap);
-    using TerminateFn = int32_t (*)();
+    using TerminateFn = void (*)();
 
     bool m_kestrumInitialized = false;
     bool m_brokerStarted = false;

@@ -97,7 +97,7 @@ public:
 
 private:
     using InitializeFn = int32_t (*)(WrenloBootstrap);
-    using TerminateFn = int32_t (*)();
+    using TerminateFn = void (*)();
 
     // 0 loaded, 1 no library file, 2 no KestrumInitialize, 3 no KestrumTerminate.
     int32_t LoadLibrary();

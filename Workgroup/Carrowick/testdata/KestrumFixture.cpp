@@ -1,5 +1,7 @@
 // A client library with one defect, chosen at build time, for the binding's
 // refusal paths.
+#include "Platform/Wrenlo/Wrenlo.h"
+
 #include <cstdint>
 
 extern "C" {
@@ -15,7 +17,7 @@ __attribute__((visibility("default"))) uint32_t KestrumGetVersion()
 #endif
 }
 
-__attribute__((visibility("default"))) int32_t KestrumInitialize(void*)
+__attribute__((visibility("default"))) int32_t KestrumInitialize(WrenloBootstrap)
 {
 #if defined(FIXTURE_InitFails)
     return 0;
@@ -27,10 +29,9 @@ __attribute__((visibility("default"))) int32_t KestrumInitialize(void*)
 
 #if !defined(FIXTURE_NoTerminate)
 int32_t gTerminated = 0;
-__attribute__((visibility("default"))) int32_t KestrumTerminate()
+__attribute__((visibility("default"))) void KestrumTerminate()
 {
     ++gTerminated;
-    return 0;
 }
 #endif
 }

@@ -385,11 +385,15 @@ int32_t HostUpdate(void* data, const void*)
 using AuthFn = int32_t (*)(Handle32, const char*, const char*, const char*, int32_t, const char**, const char**,
                            const char**);
 
+// The host's callbacks as the library calls them: each is called through its own type.
+using AuthHostFn = decltype(&HostAuthenticate);
+using UpdateHostFn = decltype(&HostUpdate);
+
 TEST_F(KestrumLibrary, CallbackObjectsCountReferencesAndCallTheHost)
 {
     Initialize();
     const char* A = "KestrumAuthenticatorInterface";
-    auto newClient = Method<Handle32 (*)(void*, void*, void*, void*, void*)>(A, "NewClientAuth",
+    auto newClient = Method<Handle32 (*)(void*, AuthHostFn, void (*)(void*), void (*)(void*), void (*)(void*))>(A, "NewClientAuth",
                                                                              "KestrumAuthenticatorNewClientAuthProc");
     auto newNull = Method<Handle32 (*)()>(A, "NewNullAuth", "KestrumAuthenticatorNewNullAuthProc");
     auto authenticate = Method<AuthFn>(A, "Authenticate", "KestrumAuthenticatorAuthenticateProc");
@@ -399,8 +403,7 @@ TEST_F(KestrumLibrary, CallbackObjectsCountReferencesAndCallTheHost)
 
     Host host;
     auto client = [&] {
-        return newClient(&host, reinterpret_cast<void*>(&HostAuthenticate), reinterpret_cast<void*>(&HostRegistering),
-                         reinterpret_cast<void*>(&HostUnregistering), reinterpret_cast<void*>(&HostRelease));
+        return newClient(&host, &HostAuthenticate, &HostRegistering, &HostUnregistering, &HostRelease);
     };
 
     // Released without AddRef: the count goes to -1 and nothing is freed; it
@@ -471,18 +474,18 @@ TEST_F(KestrumLibrary, ProgressAndCertificateErrorsAnswerOneOrZero)
     Initialize();
     const char* P = "KestrumProgressInterface";
     const char* C = "KestrumCertErrorInterface";
-    auto newProgress = Method<Handle32 (*)(void*, void*, void*)>(P, "NewClientProgress", "KestrumProgressNewClientProgressProc");
+    auto newProgress = Method<Handle32 (*)(void*, UpdateHostFn, void (*)(void*))>(P, "NewClientProgress", "KestrumProgressNewClientProgressProc");
     auto update = Method<int32_t (*)(Handle32, const void*)>(P, "Update", "KestrumProgressUpdateProc");
     auto nullProgress = Method<Handle32 (*)()>(P, "NewNullProgress", "KestrumProgressNewNullProgressProc");
     auto releaseProgress = Method<void (*)(Handle32)>(P, "Release", "KestrumProgressReleaseProc");
     auto nullCert = Method<Handle32 (*)()>(C, "NewNullCertError", "KestrumCertErrorNewNullCertErrorProc");
-    auto newCert = Method<Handle32 (*)(void*, void*, void*)>(C, "NewClientCertError", "KestrumCertErrorNewClientCertErrorProc");
+    auto newCert = Method<Handle32 (*)(void*, UpdateHostFn, void (*)(void*))>(C, "NewClientCertError", "KestrumCertErrorNewClientCertErrorProc");
     auto report = Method<int32_t (*)(Handle32, const void*)>(C, "Report", "KestrumCertErrorReportProc");
     auto addRef = Method<Handle32 (*)(Handle32)>(C, "AddRef", "KestrumCertErrorAddRefProc");
     auto releaseCert = Method<void (*)(Handle32)>(C, "Release", "KestrumCertErrorReleaseProc");
 
     Host host;
-    Handle32 p = newProgress(&host, reinterpret_cast<void*>(&HostUpdate), reinterpret_cast<void*>(&HostRelease));
+    Handle32 p = newProgress(&host, &HostUpdate, &HostRelease);
     addRef(p); // one AddRef serves all three interfaces
     struct Case {
         int32_t answer;
@@ -508,7 +511,7 @@ TEST_F(KestrumLibrary, ProgressAndCertificateErrorsAnswerOneOrZero)
     releaseCert(nc);
     Host judge;
     judge.answer = 1;
-    Handle32 c = newCert(&judge, reinterpret_cast<void*>(&HostUpdate), reinterpret_cast<void*>(&HostRelease));
+    Handle32 c = newCert(&judge, &HostUpdate, &HostRelease);
     EXPECT_EQ(report(c, nullptr), 1);
     gReports.clear();
     EXPECT_EQ(update(c, nullptr), 0) << "a certificate-error handle is no progress handle";

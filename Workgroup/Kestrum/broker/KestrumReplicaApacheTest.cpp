@@ -622,10 +622,9 @@ struct HostAuthenticator {
     // The library's authenticator object over this one.
     Handle32 NewClientAuth(LoadedKestrum& library)
     {
-        auto newAuth = library.Method<Handle32 (*)(void*, void*, void*, void*, void*)>(
+        auto newAuth = library.Method<Handle32 (*)(void*, decltype(&Authenticate), void (*)(void*), void (*)(void*), void (*)(void*))>(
             "KestrumAuthenticatorInterface", "NewClientAuth", "KestrumAuthenticatorNewClientAuthProc");
-        return newAuth(this, reinterpret_cast<void*>(&Authenticate), reinterpret_cast<void*>(&Notify),
-                       reinterpret_cast<void*>(&Notify), reinterpret_cast<void*>(&Notify));
+        return newAuth(this, &Authenticate, &Notify, &Notify, &Notify);
     }
 };
 
@@ -735,10 +734,9 @@ struct HostProgress {
 TEST_F(KestrumReplicas, ProgressReachesTheHostAndCanCancel)
 {
     HostProgress host;
-    auto newProgress = m_library->Method<Handle32 (*)(void*, void*, void*)>(
+    auto newProgress = m_library->Method<Handle32 (*)(void*, decltype(&HostProgress::Update), void (*)(void*))>(
         "KestrumProgressInterface", "NewClientProgress", "KestrumProgressNewClientProgressProc");
-    const Handle32 progress = newProgress(&host, reinterpret_cast<void*>(&HostProgress::Update),
-                                          reinterpret_cast<void*>(&HostProgress::Release));
+    const Handle32 progress = newProgress(&host, &HostProgress::Update, &HostProgress::Release);
     ASSERT_NE(progress, 0u);
     K<void (*)(Handle32, Handle32)>("SetProgressUpdater")(m_kestrum, progress);
 

@@ -93,6 +93,22 @@ struct CParam {
     using type = T;
     static T Convert(T value) { return value; }
 };
+// An out parameter is passed as the plain pointer its caller holds (an
+// int, bytes, a char buffer, a text pointer): the function's own type is
+// then the type the caller calls it through.
+template <class Out, class Plain>
+struct CParamOut {
+    using type = Plain;
+    static Out Convert(Plain p) { return reinterpret_cast<Out>(p); }
+};
+template <>
+struct CParam<KestrumFlag*> : CParamOut<KestrumFlag*, int32_t*> {};
+template <>
+struct CParam<KestrumDigest*> : CParamOut<KestrumDigest*, uint8_t*> {};
+template <>
+struct CParam<KestrumPathBuffer*> : CParamOut<KestrumPathBuffer*, char*> {};
+template <>
+struct CParam<KestrumTextInOut*> : CParamOut<KestrumTextInOut*, const char**> {};
 template <>
 struct CParam<bool> {
     using type = int32_t;
@@ -128,19 +144,30 @@ struct MethodThunk<Method, Fail, Object> {
 
     static R Call(Handle32 handle, typename CParam<A>::type... args) noexcept
     {
-        (ClearOut(args), ...);
+        (ClearOut(Out<A>(args)), ...);
         return Guarded<Fail>([&]() -> R {
             auto object = ResolveKestrumObject<Target>(handle);
             Impl& impl = object->impl;
             if constexpr (std::is_void_v<R>) {
                 (impl.*Method)(CParam<A>::Convert(args)...);
-                (FinishOut(args), ...);
+                (FinishOut(Out<A>(args)), ...);
             } else {
                 R result = (impl.*Method)(CParam<A>::Convert(args)...);
-                (FinishOut(args), ...);
+                (FinishOut(Out<A>(args)), ...);
                 return result;
             }
         });
+    }
+
+private:
+    // An out parameter as its own type, for steps 1 and 4; any other as given.
+    template <class P>
+    static auto Out(typename CParam<P>::type arg)
+    {
+        if constexpr (std::is_pointer_v<P> && std::is_class_v<std::remove_pointer_t<P>>)
+            return CParam<P>::Convert(arg);
+        else
+            return arg;
     }
 };
 
