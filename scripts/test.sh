@@ -2,11 +2,12 @@
 # Installs what is missing, builds everything and runs every test: once as
 # built normally (./build or $BUILD_DIR), then again under AddressSanitizer
 # and UBSan ($BUILD_DIR-asan); then builds every fuzz target with clang as
-# scripts/fuzz.sh does ($BUILD_DIR-fuzz) and runs each for $FUZZ_SECONDS
-# (default 5) from its corpus, so the fuzz build keeps building. Under CI
-# (CI=true), or with less than 30 GiB free, each build is removed once its
-# tests pass: the three builds side by side need more disk than a CI machine
-# may have free (ccache keeps the next build quick).
+# scripts/fuzz.sh does ($BUILD_DIR-fuzz) and runs each from its corpus, a
+# target per core, for a fixed number of inputs within $FUZZ_SECONDS
+# (default 60), so the fuzz build keeps building. Under CI (CI=true), or with
+# less than 30 GiB free, each build is removed once its tests pass: the three
+# builds side by side need more disk than a CI machine may have free (ccache
+# keeps the next build quick).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -32,6 +33,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 free_build "$asan"
 
 # The fuzz build is the one clang build: only the fuzz targets and what they
-# link, each run briefly (several at a time).
+# link, each run briefly (a target is one thread: one per core).
 FUZZ_SEED="${FUZZ_SEED:-1}" FUZZ_RUNS="${FUZZ_RUNS:-10000}" FUZZ_BUILD_DIR="$build-fuzz" \
-  bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-120}"
+  FUZZ_JOBS="${FUZZ_JOBS:-$(nproc)}" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-60}"
