@@ -64,6 +64,20 @@ protected:
         children = Children(m_db, spread);
         return spread;
     }
+    // An empty spread holding one group of `count` frames, made in a step of
+    // its own; `items` gets the frames in order.
+    UID MakeGroup(int32_t count, std::vector<UID>& items)
+    {
+        std::vector<UID> spreadChildren;
+        const UID spread = MakeSpread(0, spreadChildren);
+        m_db->BeginTransaction("group");
+        for (int32_t i = 0; i < count; ++i)
+            items.push_back(host::NewFrame(m_db, spread, {0, 0, 10, 10}));
+        const UID group = host::NewGroup(m_db, items);
+        m_db->EndTransaction();
+        m_spread = spread;
+        return group;
+    }
     static std::vector<UID> Children(IDataBase* db, UID uid)
     {
         InterfacePtr<IHierarchy> tree(db, uid, IHierarchy::kDefaultIID);
@@ -99,6 +113,7 @@ protected:
     InterfacePtr<IDocFileHandler> m_files;
     UIDRef m_doc;
     host::DataBase* m_db = nullptr;
+    UID m_spread = kInvalidUID; // the spread of the last MakeGroup
     std::unique_ptr<Utils<ICmdUtils>> m_utils;
     ICmdUtils* m_cmds = nullptr;
 };
@@ -345,20 +360,14 @@ TEST_F(HierarchyTest, APageThatCannotBeReadOrThatTwoListsNameRefusesTheOpen)
 // brings group, items and pages back.
 TEST_F(HierarchyTest, DeletingAnItemTakesThePagesOfItsChildren)
 {
-    std::vector<UID> spreadChildren;
-    const UID spread = MakeSpread(0, spreadChildren);
-    m_db->BeginTransaction("group");
     std::vector<UID> items;
-    for (int32_t i = 0; i < 1500; ++i)
-        items.push_back(host::NewFrame(m_db, spread, {0, 0, 10, 10}));
-    const UID group = host::NewGroup(m_db, items);
-    m_db->EndTransaction();
+    const UID group = MakeGroup(1500, items);
     ASSERT_EQ(Children(m_db, group), items);
     const std::vector<UID> pages = host::ChildPageUIDs(m_db, group);
     ASSERT_FALSE(pages.empty());
 
     m_db->BeginTransaction("delete");
-    InterfacePtr<IHierarchy>(m_db, spread, IHierarchy::kDefaultIID)->RemoveChild(group);
+    InterfacePtr<IHierarchy>(m_db, m_spread, IHierarchy::kDefaultIID)->RemoveChild(group);
     EXPECT_TRUE(host::DeleteWithChildPages(m_db, group));
     m_db->EndTransaction();
     for (UID page : pages)
@@ -372,14 +381,8 @@ TEST_F(HierarchyTest, DeletingAnItemTakesThePagesOfItsChildren)
 // lists the items' copies in order, in pages of the copy's own that name it.
 TEST_F(HierarchyTest, ACopyOfALongListListsTheCopiesInPagesOfItsOwn)
 {
-    std::vector<UID> spreadChildren;
-    const UID spread = MakeSpread(0, spreadChildren);
-    m_db->BeginTransaction("group");
     std::vector<UID> items;
-    for (int32_t i = 0; i < 1500; ++i)
-        items.push_back(host::NewFrame(m_db, spread, {0, 0, 10, 10}));
-    const UID group = host::NewGroup(m_db, items);
-    m_db->EndTransaction();
+    const UID group = MakeGroup(1500, items);
 
     host::DataBase target(m_host.Model(), kDocBoss);
     UIDFixUpTable copied;
