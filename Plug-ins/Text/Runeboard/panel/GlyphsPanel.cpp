@@ -487,7 +487,7 @@ private:
     bool Begin()
     {
         InterfacePtr<IControlView> view(View());
-        m_panel = PanelData(view);
+        m_panel = PanelData(view).get();
         if (!m_panel)
             return false;
         m_font = Refresh(m_panel, BuiltOf(view));
@@ -559,7 +559,9 @@ private:
                                    insert.selectAfter) == 0;
     }
 
-    InterfacePtr<IGlyphsPanelData> m_panel;
+    // The panel's data, read afresh at each event and not held past it: the
+    // panel holds this grid, so a reference kept here would keep both alive.
+    IGlyphsPanelData* m_panel = nullptr;
     GlyphFont m_font;
     std::unique_ptr<GlyphGridPointer> m_pointer;
     IControlView* m_popup = nullptr; // one reference while open
