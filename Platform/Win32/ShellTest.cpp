@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -44,7 +45,10 @@ TEST(Shell, HandsWebAndMailAddressesToTheOpenerAsTheyStand)
     win32::FakeOpener opener;
     for (const char* address : {"https://example.test/a?b=1", "mailto:someone@example.test"})
         EXPECT_GT(win32::ShellExecuteA(0, "open", address, nullptr, nullptr, win32::SW_SHOWNORMAL), 32u) << address;
-    EXPECT_EQ(opener.Opened(2), (std::vector<std::string>{"https://example.test/a?b=1", "mailto:someone@example.test"}));
+    // Each opener runs on its own, without being waited for: they may finish in either order.
+    std::vector<std::string> opened = opener.Opened(2);
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.test/a?b=1", "mailto:someone@example.test"}));
     // Anything else is a file name, which must exist.
     for (const char* other : {"javascript:alert(1)", "https://a b", "http://"})
         EXPECT_EQ(win32::ShellExecuteA(0, "open", other, nullptr, nullptr, 1), win32::ERROR_FILE_NOT_FOUND) << other;
