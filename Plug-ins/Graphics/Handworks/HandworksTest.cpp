@@ -8,7 +8,7 @@
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -22,7 +22,6 @@
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/System.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -169,49 +168,30 @@ constexpr uint32_t kUpArrow = 0x26, kDownArrow = 0x28;
 uint64_t gTicks = 0;
 uint64_t TestTicks() { return gTicks; }
 
-class HandworksTest : public ::testing::Test {
-protected:
-    HandworksTest()
+// The test clock, set before the host starts and put back after it stops.
+struct TestClock {
+    TestClock()
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         win32::SetTickSource(&TestTicks);
         gTicks = 1000000;
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(HANDWORKS_MODULE);
-        EXPECT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+    }
+    ~TestClock() { win32::SetTickSource(nullptr); }
+};
+
+class HandworksTest : private TestClock, public host::fixtures::HostDocumentTest {
+protected:
+    HandworksTest() : HostDocumentTest(host::fixtures::HostSetUp{{}, {HANDWORKS_MODULE}, nullptr})
+    {
+        m_spread = NewPageSpread();
         OpenView(1.0);
         m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
     }
     ~HandworksTest() override
     {
-        CloseView();
+        CloseLayout();
         m_tools = {};
-        if (m_document.GetDataBase())
-            m_handler->Close(m_document, 0, kFalse, kTrue);
-        m_handler = {};
-        m_host.ShutDown();
-        win32::SetTickSource(nullptr);
-        unsetenv("VELTRANE_WORKSPACE");
     }
-    void OpenView(double scale)
-    {
-        CloseView();
-        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, scale, 600, 400));
-        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
-        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
-    }
-    void CloseView()
-    {
-        m_view = {};
-        if (m_window)
-            host::CloseLayoutWindow(m_window);
-        m_window = {};
-    }
+    void OpenView(double scale) { OpenLayout(m_db, m_spread, scale); }
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
     ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
     // A drag with the tool along pasteboard points (press, moves, release).
@@ -274,14 +254,7 @@ protected:
         return CmdUtils::ProcessCommand(cmd);
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_handler;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_spread = kInvalidUID;
-    InterfacePtr<IZelUnknown> m_window;
-    InterfacePtr<ILayoutView> m_view;
     InterfacePtr<IToolManager> m_tools;
 };
 
@@ -490,7 +463,7 @@ TEST_F(HandworksTest, AnAltClickCentresTheSizeTypedOnTheClick)
 TEST_F(HandworksTest, PolygonDragsTakeTheSettingsAndTheArrowKeysOfTheirOwnDrag)
 {
     ASSERT_EQ(RunPolygonSettings(UIDRef(), 8, 0), 0);
-    ASSERT_EQ(RunPolygonSettings(m_document, 5, 0), 0);
+    ASSERT_EQ(RunPolygonSettings(m_doc, 5, 0), 0);
     // The document's settings are the front's.
     m_tools->SetActiveTool(kPolygonToolBoss);
     Drag(kPolygonToolBoss, {{100, 100}, {200, 200}});
@@ -525,7 +498,7 @@ TEST_F(HandworksTest, PolygonDragsTakeTheSettingsAndTheArrowKeysOfTheirOwnDrag)
     Drag(kPolygonToolBoss, {{300, 300}, {350, 350}});
     ASSERT_EQ(Items().size(), 4u);
     EXPECT_EQ(Path(Items()[3]).size(), 5u);
-    EXPECT_EQ(DocumentPolygon(m_document)->GetNumSides(), 5);
+    EXPECT_EQ(DocumentPolygon(m_doc)->GetNumSides(), 5);
 }
 
 TEST_F(HandworksTest, PolygonSettingsKeepTheirRangeAndChangeWithUndo)
@@ -562,7 +535,7 @@ TEST_F(HandworksTest, PolygonSettingsKeepTheirRangeAndChangeWithUndo)
     EXPECT_EQ(session->GetNumSides(), 8);
     EXPECT_EQ(session->GetStarInset(), 50);
     UIDRef second;
-    ASSERT_EQ(m_handler->New(&second), 0);
+    ASSERT_EQ(m_files->New(&second), 0);
     InterfacePtr<IPolygonPrefs> own = DocumentPolygon(second);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->GetNumSides(), 8);
@@ -570,12 +543,12 @@ TEST_F(HandworksTest, PolygonSettingsKeepTheirRangeAndChangeWithUndo)
     ASSERT_EQ(RunPolygonSettings(second, 12, 20), 0);
     EXPECT_EQ(own->GetNumSides(), 12);
     EXPECT_EQ(session->GetNumSides(), 8);
-    EXPECT_EQ(DocumentPolygon(m_document)->GetNumSides(), 6) << "an earlier document keeps its own";
+    EXPECT_EQ(DocumentPolygon(m_doc)->GetNumSides(), 6) << "an earlier document keeps its own";
     ASSERT_EQ(cmds->Undo(), 0);
     EXPECT_EQ(own->GetNumSides(), 8);
     EXPECT_EQ(own->GetStarInset(), 50);
     own = {};
-    m_handler->Close(second, 0, kFalse, kTrue);
+    m_files->Close(second, 0, kFalse, kTrue);
 }
 
 // The double-click on either polygon tool: the dialog shows the front
@@ -583,7 +556,7 @@ TEST_F(HandworksTest, PolygonSettingsKeepTheirRangeAndChangeWithUndo)
 // fields' range is refused and changes nothing.
 TEST_F(HandworksTest, ThePolygonSettingsDialogShowsAndChangesTheFrontDocumentsSettings)
 {
-    ASSERT_EQ(RunPolygonSettings(m_document, 9, 25), 0);
+    ASSERT_EQ(RunPolygonSettings(m_doc, 9, 25), 0);
     Utils<ICmdUtils> cmds;
     struct Case {
         ClassID tool;
@@ -619,7 +592,7 @@ TEST_F(HandworksTest, ThePolygonSettingsDialogShowsAndChangesTheFrontDocumentsSe
                 EXPECT_EQ(text, shownInset);
             }
         }
-        InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_document);
+        InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_doc);
         EXPECT_EQ(prefs->GetNumSides(), c.keptSides);
         EXPECT_EQ(prefs->GetStarInset(), c.keptInset);
         const bool changed = std::to_string(c.keptSides) != shownSides || std::to_string(c.keptInset) != shownInset;
@@ -634,7 +607,7 @@ TEST_F(HandworksTest, ThePolygonSettingsDialogShowsAndChangesTheFrontDocumentsSe
 // defaults for what does not read.
 TEST_F(HandworksTest, StoredPolygonSettingsReadBackOnlyInRange)
 {
-    InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_document);
+    InterfacePtr<IPolygonPrefs> prefs = DocumentPolygon(m_doc);
     ASSERT_TRUE(prefs);
     prefs->SetNumSides(12);
     prefs->SetStarInset(30);
@@ -697,7 +670,7 @@ TEST_F(HandworksTest, TheZoomCursorSaysWhetherTheNextClickCanStillZoom)
         EXPECT_EQ(cursor->GetCursor(ZelPoint{10, 10}, c.alt ? kAltModifier : 0, &plugin), c.cursor);
         EXPECT_EQ(plugin, kInvalidPlugin);
     }
-    CloseView();
+    CloseLayout();
     EXPECT_EQ(cursor->GetCursor(ZelPoint{10, 10}, 0, nullptr), 0) << "no layout view";
 }
 

@@ -10,7 +10,7 @@
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocument.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -30,7 +30,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/ActionsPart.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,39 +57,13 @@ AttributeBossList SourceLook(IDataBase* db)
     return list;
 }
 
-// A host with the plug-in loaded, for one benchmark run; started() false
-// when it would not start (the run is skipped then).
-class BenchHost {
-public:
-    BenchHost()
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        m_started = host::RegisterHostParts(m_host).empty() && m_host.LoadPlugIn(COLORSIP_MODULE).ok &&
-                    m_host.StartUp().empty();
-    }
-    ~BenchHost()
-    {
-        if (m_started)
-            m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
-    bool started() const { return m_started; }
-    host::PlugInHost& get() { return m_host; }
-
-private:
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    bool m_started = false;
-};
-
-// A layout window on the spread with the pick-up tool chosen, its engine
-// and pick-up sample; closed when it goes.
+// The document's layout window on the spread with the pick-up tool chosen,
+// its engine and pick-up sample; the window closed when it goes.
 struct ToolView {
-    ToolView(IDataBase* db, UID spread)
-        : window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400)), tools(CTool::ApplicationManager())
+    ToolView(host::fixtures::HostDocument& d, IDataBase* db, UID spread) : doc(d), tools(CTool::ApplicationManager())
     {
-        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
-        view = InterfacePtr<ILayoutView>(w ? w->QueryView() : nullptr);
+        doc.OpenLayout(db, spread);
+        view = doc.m_view;
         tools->SetActiveTool(kColorsipToolBoss);
         tool = InterfacePtr<ITool>(tools->QueryTool(kColorsipToolBoss));
         engine = InterfacePtr<IColorsipTransfer>(tool, IID_ICOLORSIPTRANSFER);
@@ -102,12 +75,12 @@ struct ToolView {
         engine = {};
         tool = {};
         tools = {};
-        view = {};
-        host::CloseLayoutWindow(window);
+        view = nullptr;
+        doc.CloseLayout();
     }
-    InterfacePtr<IZelUnknown> window;
+    host::fixtures::HostDocument& doc;
     InterfacePtr<IToolManager> tools;
-    InterfacePtr<ILayoutView> view;
+    ILayoutView* view = nullptr;
     InterfacePtr<ITool> tool;
     InterfacePtr<IColorsipTransfer> engine;
     InterfacePtr<IColorsipSampleKind> pickup;
@@ -139,27 +112,17 @@ void Run(benchmark::State& state, Way way)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
     const int64_t n = smoke ? 1000 : state.range(0);
-    BenchHost bench;
-    host::PlugInHost& h = bench.get();
-    if (!bench.started()) {
-        state.SkipWithError("host");
+    host::fixtures::HostDocument d(host::fixtures::HostSetUp{{}, {COLORSIP_MODULE}, nullptr});
+    if (!d.Error().empty()) {
+        state.SkipWithError(d.Error().c_str());
         return;
     }
     {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        handler->New(&document);
-        IDataBase* db = document.GetDataBase();
-        constexpr int64_t kItemsPerSpread = 100;
-        UID spread = kInvalidUID;
-        for (int64_t i = 0; i < n; ++i) {
-            if (i % kItemsPerSpread == 0)
-                spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
-            InterfacePtr<IHierarchy>(db, spread, IHierarchy::kDefaultIID)->AddChild(db->NewUID(kSplineItemBoss));
-        }
+        IDataBase* db = d.m_db;
+        d.FillWithItems(n);
         // 1,000 small frames on a spread of their own, selected, and the
         // source on top of them.
-        spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
+        const UID spread = d.NewPageSpread();
         UIDList selected(db);
         for (int32_t i = 0; i < kSelectedItems; ++i) {
             const double x = 100 + (i % 40) * 10, y = 300 + (i / 40) * 10;
@@ -168,9 +131,9 @@ void Run(benchmark::State& state, Way way)
         const UID source = host::NewFrame(db, spread, ZelRect{100, 100, 200, 200});
         const AttributeBossList look = SourceLook(db);
         InterfacePtr<IGraphicAttributeList>(db, source, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(look);
-        InterfacePtr<ISelectionManager>(h.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
+        InterfacePtr<ISelectionManager>(d.m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
         {
-            ToolView tv(db, spread);
+            ToolView tv(d, db, spread);
             const ZelPoint click = tv.view->GetPasteboardToDevice().Transform({150, 150});
             const auto once = [&] {
                 if (way == Way::kPickUp) {
@@ -191,7 +154,6 @@ void Run(benchmark::State& state, Way way)
             state.counters["items"] = static_cast<double>(n);
             state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
         }
-        handler->Close(document, 0, kFalse, kTrue);
     }
 }
 
@@ -229,16 +191,13 @@ void RunText(benchmark::State& state, Way way)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
     const int64_t n = smoke ? 1000 : state.range(0);
-    BenchHost bench;
-    if (!bench.started()) {
-        state.SkipWithError("host");
+    host::fixtures::HostDocument d(host::fixtures::HostSetUp{{}, {COLORSIP_MODULE}, nullptr});
+    if (!d.Error().empty()) {
+        state.SkipWithError(d.Error().c_str());
         return;
     }
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    handler->New(&document);
-    IDataBase* db = document.GetDataBase();
-    const UID spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
+    IDataBase* db = d.m_db;
+    const UID spread = d.NewPageSpread();
     const UID source = TextFrame(db, spread, ZelRect{100, 100, 500, 200}, kParagraph);
     const UID target = TextFrame(db, spread, ZelRect{100, 300, 500, 400}, n);
     InterfacePtr<IGraphicFrameData> content(db, target, IGraphicFrameData::kDefaultIID);
@@ -264,7 +223,7 @@ void RunText(benchmark::State& state, Way way)
     }
     // The tool's window goes before the document closes.
     const auto measure = [&] {
-        ToolView tv(db, spread);
+        ToolView tv(d, db, spread);
         const ZelMatrix toWindow = tv.view->GetPasteboardToDevice();
         vistrel::DragAlong(tv.view, {toWindow.Transform({102, 106}), toWindow.Transform({102, 106})});
         if (!tv.pickup || tv.pickup->GetKind() != kColorsipText) {
@@ -291,10 +250,6 @@ void RunText(benchmark::State& state, Way way)
         state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
     };
     measure();
-    model = {};
-    targetText = {};
-    content = {};
-    handler->Close(document, 0, kFalse, kTrue);
 }
 
 void BM_PickUpOntoSelection(benchmark::State& state) { Run(state, Way::kPickUp); }

@@ -8,7 +8,7 @@
 #include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -34,7 +34,6 @@
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/TreeViews.h"
 #include "Platform/Vistrel/VistrelPart.h"
-#include "Platform/Win32/TempFolder.h"
 #include "Required/Transparency/testing/TransparencyHost.h"
 
 #include <gtest/gtest.h>
@@ -47,38 +46,24 @@
 namespace colorsip {
 namespace {
 
-class ColorsipTest : public ::testing::Test {
+class ColorsipTest : public host::fixtures::HostDocumentTest {
 protected:
-    // With the transparency plug-in too, whose attributes the tool carries.
+    // With the transparency plug-in too, whose attributes the tool carries
+    // (its graphics run over the test binary's broker).
     explicit ColorsipTest(bool transparency = false)
+        : HostDocumentTest(transparency ? host::fixtures::HostSetUp{{}, {COLORSIP_MODULE, TRANSPARENCY_MODULE},
+                                                                    reinterpret_cast<void*>(xptest::Broker())}
+                                        : host::fixtures::HostSetUp{{}, {COLORSIP_MODULE}, nullptr})
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        if (transparency) // its graphics run over the test binary's broker
-            m_host.SetBrokerCookie(reinterpret_cast<void*>(xptest::Broker()));
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(COLORSIP_MODULE);
-        EXPECT_TRUE(r.ok) << r.error;
-        if (transparency) {
-            const host::LoadResult t = m_host.LoadPlugIn(TRANSPARENCY_MODULE);
-            EXPECT_TRUE(t.ok) << t.error;
-        }
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
+        m_spread = NewPageSpread();
         m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
     }
     ~ColorsipTest() override
     {
-        CloseView();
+        CloseLayout();
         m_tools = {};
-        for (UIDRef* doc : {&m_other, &m_document})
-            if (doc->GetDataBase())
-                m_handler->Close(*doc, 0, kFalse, kTrue);
-        m_handler = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
+        if (m_other.GetDataBase())
+            m_files->Close(m_other, 0, kFalse, kTrue);
     }
     InterfacePtr<ITool> Tool() { return InterfacePtr<ITool>(m_tools->QueryTool(kColorsipToolBoss)); }
     InterfacePtr<IColorsipGroupPrefs> Group(ZelIID iid) { return InterfacePtr<IColorsipGroupPrefs>(Tool(), iid); }
@@ -160,20 +145,6 @@ protected:
                   : nullptr);
         return value ? value->Get() : -999;
     }
-    void OpenView(IDataBase* db, UID spread)
-    {
-        CloseView();
-        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
-        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
-    }
-    void CloseView()
-    {
-        m_view = {};
-        if (m_window)
-            host::CloseLayoutWindow(m_window);
-        m_window = {};
-    }
     ZelPoint Window(const ZelPoint& pasteboard) { return m_view->GetPasteboardToDevice().Transform(pasteboard); }
     // A click of the tool at a pasteboard point, with the modifiers held.
     void Click(const ZelPoint& p, uint32_t modifiers = 0) { Drag({p}, modifiers); }
@@ -211,15 +182,9 @@ protected:
         return name.GetPlatformString();
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_handler;
-    UIDRef m_document, m_other;
-    IDataBase* m_db = nullptr;
+    UIDRef m_other;
     UID m_spread = kInvalidUID;
     InterfacePtr<IToolManager> m_tools;
-    InterfacePtr<IZelUnknown> m_window;
-    InterfacePtr<ILayoutView> m_view;
 };
 
 // ---- attribute groups ----------------------------------------------------------
@@ -499,7 +464,7 @@ protected:
         m_blue = Swatch(m_db, "Blue", {0, 0, 1});
         m_a = Frame(m_db, m_spread, ZelRect{100, 100, 200, 200}, m_red, m_blue, 50, 5, 30);
         m_b = Frame(m_db, m_spread, ZelRect{300, 100, 400, 200}, m_blue, m_red, 80, 2, 60);
-        OpenView(m_db, m_spread);
+        OpenLayout(m_db, m_spread);
     }
     struct Look {
         UID fill, stroke;
@@ -731,7 +696,7 @@ TEST_F(ColorsipToolTest, AFailedStepPutsTheWholeApplyBack)
 
 TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
 {
-    ASSERT_EQ(m_handler->New(&m_other), 0);
+    ASSERT_EQ(m_files->New(&m_other), 0);
     IDataBase* other = m_other.GetDataBase();
     const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
     Utils<ISwatchListUtils> lists;
@@ -743,7 +708,7 @@ TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
                         100, 1, 100);
     const Look before = LookOf(other, c);
     Click({150, 150}); // A, in the first document
-    OpenView(other, spread);
+    OpenLayout(other, spread);
     const int32_t swatches = list->CountSwatches();
     Click({150, 150});
 
@@ -768,12 +733,12 @@ TEST_F(ColorsipToolTest, IntoAnotherDocumentTheSwatchesAreCopiedWithUndo)
 
     // The reserved swatches stand for each other.
     Engine()->Clear(Pickup());
-    OpenView(m_db, m_spread);
+    OpenLayout(m_db, m_spread);
     const UID black = InterfacePtr<ISwatchList>(lists->QuerySwatchList(m_db))->GetBlackSwatchUID();
     const UID d = Frame(m_db, m_spread, ZelRect{100, 300, 200, 400}, black, black, 100, 1, 100);
     Click({150, 350});
     EXPECT_EQ(PickedItem().GetUID(), d);
-    OpenView(other, spread);
+    OpenLayout(other, spread);
     Click({150, 150});
     EXPECT_EQ(LookOf(other, c).fill, list->GetBlackSwatchUID());
 }
@@ -794,14 +759,14 @@ TEST_F(ColorsipShadowTest, ADropShadowsColourGoesIntoAnotherDocumentWithUndo)
         InterfacePtr<IGraphicAttributeList>(m_db, m_a, IGraphicAttributeList::kDefaultIID)->ApplyAttributes(list);
     }
     ASSERT_EQ(SwatchOf(m_db, m_a, kShadowColour), m_blue);
-    ASSERT_EQ(m_handler->New(&m_other), 0);
+    ASSERT_EQ(m_files->New(&m_other), 0);
     IDataBase* other = m_other.GetDataBase();
     const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
     Utils<ISwatchListUtils> lists;
     InterfacePtr<ISwatchList> list(lists->QuerySwatchList(other));
     const UID c = host::NewFrame(other, spread, ZelRect{100, 100, 200, 200});
     Click({150, 150});
-    OpenView(other, spread);
+    OpenLayout(other, spread);
     Click({150, 150});
     const UID blue = list->FindSwatch(ZelString("Blue"));
     ASSERT_NE(blue, kInvalidUID) << "the shadow's colour is copied into the target";
@@ -816,16 +781,16 @@ TEST_F(ColorsipShadowTest, ADropShadowsColourGoesIntoAnotherDocumentWithUndo)
 
 TEST_F(ColorsipToolTest, ClosingTheSourceDocumentEmptiesTheTool)
 {
-    ASSERT_EQ(m_handler->New(&m_other), 0);
+    ASSERT_EQ(m_files->New(&m_other), 0);
     Click({150, 150});
     ASSERT_EQ(PickedKind(), kColorsipItemInside);
     // Another document's close leaves the tool loaded.
-    ASSERT_EQ(m_handler->Close(m_other, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(m_files->Close(m_other, 0, kFalse, kTrue), 0);
     m_other = UIDRef();
     EXPECT_EQ(PickedKind(), kColorsipItemInside);
-    CloseView();
-    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
-    m_document = UIDRef();
+    CloseLayout();
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    m_doc = UIDRef();
     EXPECT_EQ(PickedKind(), kColorsipNothing);
     EXPECT_EQ(PickedItem().GetDataBase(), nullptr);
 }
@@ -856,7 +821,7 @@ protected:
         paras->ApplyOverrides(0, 23, align);
         for (UID frame : {m_source, m_target})
             InterfacePtr<IFrameList>(Story(frame), IFrameList::kDefaultIID)->Recompose();
-        OpenView(m_db, m_spread);
+        OpenLayout(m_db, m_spread);
     }
     UID TextFrame(const ZelRect& bounds, const char16_t* text) { return TextFrame(m_db, m_spread, bounds, text); }
     UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, const char16_t* text)
@@ -1003,7 +968,7 @@ TEST_F(ColorsipTextTest, IntoAnotherDocumentTextTakesCopiedSwatchesAndNoForeignO
             static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)))
             ->ApplyOverrides(0, 5, list);
     }
-    ASSERT_EQ(m_handler->New(&m_other), 0);
+    ASSERT_EQ(m_files->New(&m_other), 0);
     IDataBase* other = m_other.GetDataBase();
     const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
     const UID target = TextFrame(other, spread, m_targetBounds, u"one two three four five\r");
@@ -1013,7 +978,7 @@ TEST_F(ColorsipTextTest, IntoAnotherDocumentTextTakesCopiedSwatchesAndNoForeignO
     InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(other));
 
     Click(OnFirstLine(m_sourceBounds, 0.02));
-    OpenView(other, spread);
+    OpenLayout(other, spread);
     Drag({OnFirstLine(m_targetBounds, 0.0), OnFirstLine(m_targetBounds, 0.3)});
     const UID copied = swatches->FindSwatch(ZelString("Red"));
     ASSERT_NE(copied, kInvalidUID) << "the colour's swatch was copied";
@@ -1033,7 +998,7 @@ TEST_F(ColorsipTextTest, AFramesColoursGoOntoTheDraggedText)
 {
     const UID red = Swatch(m_db, "Red", {1, 0, 0}), blue = Swatch(m_db, "Blue", {0, 0, 1});
     const UID frame = Frame(m_db, m_spread, ZelRect{450, 100, 550, 200}, red, blue, 100, 1, 100);
-    OpenView(m_db, m_spread);
+    OpenLayout(m_db, m_spread);
     struct Case {
         const char* what;
         ZelPoint pick;

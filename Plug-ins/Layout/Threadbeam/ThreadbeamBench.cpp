@@ -6,7 +6,7 @@
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocument.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IActions.h"
@@ -18,7 +18,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,19 +27,13 @@
 
 namespace {
 
-struct Fixture {
-    explicit Fixture(int64_t links)
+struct Fixture : host::fixtures::HostDocument {
+    explicit Fixture(int64_t links) : HostDocument(host::fixtures::HostSetUp{{}, {THREADBEAM_MODULE}, nullptr})
     {
-        setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-        (void)host::RegisterHostParts(host);
-        (void)host.LoadPlugIn(THREADBEAM_MODULE);
-        (void)host.StartUp();
-        handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        (void)handler->New(&document);
-        db = document.GetDataBase();
-        spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
-        window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        const UID workspace = InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace();
+        IDataBase* db = m_db;
+        spread = NewPageSpread();
+        OpenLayout(db, spread);
+        const UID workspace = InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace();
         InterfacePtr<IDocHyperlinks> model(db, workspace, IDocHyperlinks::kDefaultIID);
         db->BeginTransaction("Hyperlinks");
         story = host::NewStory(db);
@@ -52,7 +45,7 @@ struct Fixture {
         }
         source = model->NewTextSource(WideString(), story, int32_t(links), int32_t(links) + 1);
         db->EndTransaction();
-        InterfacePtr<ISession> session(host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
         InterfacePtr<IApplication> app(session->QueryApplication());
         InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
         actions->PerformAction(kHyperlinksPaletteActionID);
@@ -62,35 +55,24 @@ struct Fixture {
     {
         Utils<IPaletteUtils>()->HidePalette(palette);
         palette = {};
-        host::CloseLayoutWindow(window);
-        window = {};
-        handler->Close(document, 0, kFalse, kTrue);
-        handler = {};
-        host.ShutDown();
     }
     void NewHyperlink()
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewHyperlinkCmdBoss));
         InterfacePtr<IHyperlinkCmdData>(cmd, IHyperlinkCmdData::kDefaultIID)
-            ->SetDestinationAndName(UIDRef(db, destination), WideString(u"new"));
-        cmd->SetItemList(UIDList(db, {source}));
+            ->SetDestinationAndName(UIDRef(m_db, destination), WideString(u"new"));
+        cmd->SetItemList(UIDList(m_db, {source}));
         (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
     void Rename(const char* name)
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kChangeHyperlinksCmdBoss));
         InterfacePtr<IHyperlinkCmdData>(cmd, IHyperlinkCmdData::kDefaultIID)->SetName(WideString(ZelString(name)));
-        cmd->SetItemList(UIDList(db, {first}));
+        cmd->SetItemList(UIDList(m_db, {first}));
         (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
 
-    win32::TempFolder folder;
-    host::PlugInHost host;
-    InterfacePtr<IDocFileHandler> handler;
-    UIDRef document;
-    IDataBase* db = nullptr;
     UID spread = kInvalidUID, story = kInvalidUID, destination = kInvalidUID, source = kInvalidUID, first = kInvalidUID;
-    InterfacePtr<IZelUnknown> window;
     InterfacePtr<IControlView> palette;
 };
 

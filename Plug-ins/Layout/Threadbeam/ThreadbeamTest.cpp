@@ -7,7 +7,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IActions.h"
@@ -25,7 +25,6 @@
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/FakeOpener.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,20 +38,12 @@ using vistrel::IListBoxController;
 
 constexpr char16_t kText[] = u"alpha beta gamma delta epsilon";
 
-class ThreadbeamTest : public ::testing::Test {
+class ThreadbeamTest : public host::fixtures::HostDocumentTest {
 protected:
-    ThreadbeamTest()
+    ThreadbeamTest() : HostDocumentTest(host::fixtures::HostSetUp{{}, {THREADBEAM_MODULE}, nullptr})
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(THREADBEAM_MODULE);
-        EXPECT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
-        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, 1.0, 600, 400));
+        m_spread = NewPageSpread();
+        OpenLayout(m_db, m_spread);
         m_db->BeginTransaction("Story");
         m_story = host::NewStory(m_db);
         InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID)->Insert(0, WideString(std::u16string(kText)));
@@ -66,15 +57,8 @@ protected:
         if (m_palette)
             Utils<IPaletteUtils>()->HidePalette(m_palette);
         m_palette = {};
-        if (m_window)
-            host::CloseLayoutWindow(m_window);
-        m_window = {};
+        CloseLayout();
         m_actions = {};
-        if (m_document.GetDataBase())
-            m_handler->Close(m_document, 0, kFalse, kTrue);
-        m_handler = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
 
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
@@ -119,7 +103,7 @@ protected:
             suites[i]->Release();
         return InterfacePtr<IHyperlinkSelectionSuite>(suites.empty() ? nullptr : static_cast<IHyperlinkSelectionSuite*>(suites[0]));
     }
-    UID Workspace() { return InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace(); }
+    UID Workspace() { return InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace(); }
     UID NewURLDestination(const std::string& name, const std::string& url)
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewURLDestinationCmdBoss));
@@ -176,14 +160,8 @@ protected:
     InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
     int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_handler;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_spread = kInvalidUID;
     UID m_story = kInvalidUID;
-    InterfacePtr<IZelUnknown> m_window;
     InterfacePtr<IActionManager> m_actions;
     InterfacePtr<IControlView> m_palette;
 };
@@ -327,10 +305,9 @@ TEST_F(ThreadbeamTest, ActionStatesFollowTheRowsAndTheSelection)
     Controller()->GetSelectedRows(followed);
     EXPECT_EQ(followed, std::vector<int32_t>{0});
     // Without a document only the row size and Show Hyperlinks are enabled.
-    host::CloseLayoutWindow(m_window);
-    m_window = {};
-    ASSERT_EQ(m_handler->Close(m_document, 0, kFalse, kTrue), 0);
-    m_document = UIDRef();
+    CloseLayout();
+    ASSERT_EQ(m_files->Close(m_doc, 0, kFalse, kTrue), 0);
+    m_doc = UIDRef();
     for (size_t i = 0; i < std::size(kActions); ++i)
         EXPECT_EQ((State(kActions[i]) & kEnabledAction) != 0, i >= 5) << "no document, action " << i;
     EXPECT_EQ(Rows()->Length(), 0);

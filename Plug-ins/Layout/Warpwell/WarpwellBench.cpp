@@ -9,7 +9,7 @@
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocument.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -21,7 +21,6 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/ActionsPart.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,27 +37,16 @@ void Run(benchmark::State& state, Way way)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
     const int64_t n = smoke ? 1000 : state.range(0);
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
-    host::PlugInHost h;
-    if (!host::RegisterHostParts(h).empty() || !h.LoadPlugIn(WARPWELL_MODULE).ok || !h.StartUp().empty()) {
-        state.SkipWithError("host");
+    host::fixtures::HostDocument d(host::fixtures::HostSetUp{{}, {WARPWELL_MODULE}, nullptr});
+    if (!d.Error().empty()) {
+        state.SkipWithError(d.Error().c_str());
         return;
     }
     {
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        handler->New(&document);
-        IDataBase* db = document.GetDataBase();
-        constexpr int64_t kItemsPerSpread = 100;
-        UID spread = kInvalidUID;
-        for (int64_t i = 0; i < n; ++i) {
-            if (i % kItemsPerSpread == 0)
-                spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
-            InterfacePtr<IHierarchy>(db, spread, IHierarchy::kDefaultIID)->AddChild(db->NewUID(kSplineItemBoss));
-        }
+        IDataBase* db = d.m_db;
+        d.FillWithItems(n);
         // The group: 1,000 small rectangles on a spread of their own.
-        spread = host::NewSpread(db, ZelRect{0, 0, 612, 792}, 1);
+        const UID spread = d.NewPageSpread();
         std::vector<UID> members;
         for (int32_t i = 0; i < kGroupItems; ++i) {
             const UID item = db->NewUID(kSplineItemBoss);
@@ -74,10 +62,9 @@ void Run(benchmark::State& state, Way way)
         const UID group = host::NewGroup(db, members);
         UIDList selected(db);
         selected.Append(group);
-        InterfacePtr<ISelectionManager>(h.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
-        InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(db, spread, 1.0, 600, 400));
-        InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
-        InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
+        InterfacePtr<ISelectionManager>(d.m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->SelectItems(selected);
+        d.OpenLayout(db, spread);
+        ILayoutView* view = d.m_view;
         InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
         tools->SetActiveTool(kWarpwellToolBoss);
         Utils<ICmdUtils> cmds;
@@ -115,14 +102,7 @@ void Run(benchmark::State& state, Way way)
             state.counters["us_per_move"] = benchmark::Counter(double(kMoves) * 1e-6,
                                                                benchmark::Counter::kIsIterationInvariantRate |
                                                                    benchmark::Counter::kInvert);
-        tools = {};
-        view = {};
-        host::CloseLayoutWindow(window);
-        window = {};
-        handler->Close(document, 0, kFalse, kTrue);
     }
-    h.ShutDown();
-    unsetenv("VELTRANE_WORKSPACE");
 }
 
 void BM_FreeTransformDrag(benchmark::State& state) { Run(state, Way::kDrag); }

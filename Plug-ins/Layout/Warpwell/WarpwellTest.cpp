@@ -5,7 +5,7 @@
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -18,7 +18,6 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,38 +27,19 @@
 namespace warpwell {
 namespace {
 
-class WarpwellTest : public ::testing::Test {
+class WarpwellTest : public host::fixtures::HostDocumentTest {
 protected:
-    WarpwellTest()
+    WarpwellTest() : HostDocumentTest(host::fixtures::HostSetUp{{}, {WARPWELL_MODULE}, nullptr})
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        EXPECT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(WARPWELL_MODULE);
-        EXPECT_TRUE(r.ok) << r.error;
-        EXPECT_EQ(m_host.StartUp(), "");
-        m_handler = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        EXPECT_EQ(m_handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_spread = host::NewSpread(m_db, ZelRect{0, 0, 612, 792}, 1);
-        m_window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(m_db, m_spread, 1.0, 600, 400));
-        InterfacePtr<IWindow> window(m_window, IWindow::kDefaultIID);
-        m_view = InterfacePtr<ILayoutView>(window ? window->QueryView() : nullptr);
+        m_spread = NewPageSpread();
+        OpenLayout(m_db, m_spread);
         m_tools = InterfacePtr<IToolManager>(CTool::ApplicationManager());
         EXPECT_TRUE(m_tools && m_tools->SetActiveTool(kWarpwellToolBoss));
     }
     ~WarpwellTest() override
     {
         Script().Clear();
-        m_view = {};
-        if (m_window)
-            host::CloseLayoutWindow(m_window);
-        m_window = {};
         m_tools = {};
-        if (m_document.GetDataBase())
-            m_handler->Close(m_document, 0, kFalse, kTrue);
-        m_handler = {};
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
     ZelPoint Window(const ZelPoint& p) { return m_view->GetPasteboardToDevice().Transform(p); }
@@ -118,14 +98,7 @@ protected:
         return name.GetPlatformString();
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_handler;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_spread = kInvalidUID;
-    InterfacePtr<IZelUnknown> m_window;
-    InterfacePtr<ILayoutView> m_view;
     InterfacePtr<IToolManager> m_tools;
     UIDList m_selected{nullptr};
 };
