@@ -336,6 +336,38 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         }
     }
 
+    // How much of a root's end its suffixes may take: a suffix's strip, and
+    // when a second suffix may follow it, the most any suffix strips (of the
+    // first one's text, at worst of the root).
+    size_t longestStrip = 0;
+    for (const Affix& a : affixes)
+        if (a.suffix)
+            longestStrip = std::max(longestStrip, a.strip.size());
+    std::unordered_map<std::string, size_t> stripReach; // by suffix flag
+    for (const Affix& a : affixes)
+        if (a.suffix) {
+            const bool second = HasAny(SplitFlags(a.continuation, kind, aliases), suffixFlags);
+            size_t& reach = stripReach[a.flag];
+            reach = std::max(reach, a.strip.size() + (second ? longestStrip : 0));
+        }
+    const size_t longestReach = longestStrip * 2;
+    forms->m_beginningsKnown = !forms->m_fullStrip;
+    for (const Affix& a : affixes)
+        if (!a.suffix)
+            forms->AddBeginning(a.text);
+    // hunspell keeps a word's first byte whatever suffixes take (unless
+    // FULLSTRIP): a root begins a word with what they leave of it.
+    auto addRootBeginning = [&](const std::string& root, const std::string& flagField) {
+        size_t kept = root.size();
+        if (root.size() < kBeginning + longestReach) {
+            size_t reach = 0;
+            for (const std::string& f : SplitFlags(flagField, kind, aliases))
+                if (const auto it = stripReach.find(f); it != stripReach.end())
+                    reach = std::max(reach, it->second);
+            kept = root.size() > reach ? root.size() - reach : 1;
+        }
+        forms->AddBeginning(std::string_view(root).substr(0, std::min(kept, kBeginning)));
+    };
     for (const auto& [text, endings] : forms->m_suffixes)
         forms->m_suffixTrie.Add(text, &endings);
     for (const auto& [text, endings] : forms->m_compoundSuffixes)
@@ -359,6 +391,7 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             SplitEntry(line, root, flagField);
             if (root.empty())
                 continue;
+            addRootBeginning(root, flagField);
             auto compoundRoot = [&] { return forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags); };
             size_t n = 0;
             const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
@@ -404,6 +437,7 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 if (!win32::ToCodePage(codePage, wide, back))
                     return nullptr;
                 add(back);
+                addRootBeginning(back, flagField);
                 if (!forms->m_prefixes.empty())
                     forms->m_allRoots.insert(back);
             }
@@ -606,25 +640,83 @@ bool CapitalForms::BehindPrefix(std::string_view form) const
     return false;
 }
 
+bool CapitalForms::HoldsUnfollowedRule(std::string_view form) const
+{
+    if (!std::any_of(form.begin(), form.end(), [&](char b) { return m_rareBytes[(unsigned char)b]; }))
+        return false;
+    if (form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
+        return true;
+    // Most forms hold no byte that each conversion or break needs.
+    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
+        for (const std::string& c : m_conversions)
+            if (form.find(c) != std::string_view::npos)
+                return true;
+    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
+    // having a sharp s there, in lower case too.
+    return m_checkSharps && form.find("SS") != std::string_view::npos;
+}
+
+uint64_t CapitalForms::BeginningKey(std::string_view text)
+{
+    const size_t n = std::min(text.size(), kBeginning);
+    uint64_t key = n;
+    for (size_t i = 0; i < n; ++i)
+        key |= uint64_t((unsigned char)text[i]) << (8 + 8 * i);
+    return key;
+}
+
+void CapitalForms::AddBeginning(std::string_view text)
+{
+    if (text.empty())
+        return;
+    if (text.size() < kBeginning)
+        m_beginningLengths[text.size()] = true;
+    m_beginnings.insert(BeginningKey(text));
+}
+
+bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
+{
+    if (form.empty() || !m_beginningsKnown || HoldsUnfollowedRule(form))
+        return true;
+    // A capital makes hunspell try other cases.
+    for (size_t i = 0; i < form.size();) {
+        const unsigned char b = (unsigned char)form[i];
+        if (b < 0x80 && (m_utf8 || m_byteChars[b] == b)) {
+            if ((b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9'))
+                return true;
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        const char32_t c = FirstChar(form.substr(i), &length);
+        if (c == 0 || char32_t(u_tolower(UChar32(c))) != c || u_isdigit(UChar32(c)))
+            return true;
+        i += std::max<size_t>(length, 1);
+    }
+    return MayBegin(form);
+}
+
+bool CapitalForms::MayBegin(std::string_view form) const
+{
+    if (!m_beginningsKnown || std::any_of(form.begin(), form.end(), [](char b) { return b >= '0' && b <= '9'; }))
+        return true;
+    for (size_t n = 1; n < kBeginning && n <= form.size(); ++n)
+        if (m_beginningLengths[n] && m_beginnings.count(BeginningKey(form.substr(0, n))))
+            return true;
+    return form.size() < kBeginning || m_beginnings.count(BeginningKey(form));
+}
+
 bool CapitalForms::MayTake(std::string_view form) const
 {
     if (form.empty())
         return true;
     // Most forms hold none of the bytes the rules below look for: one pass
     // over the form answers for all of them.
-    if (std::any_of(form.begin(), form.end(), [&](char b) { return m_rareBytes[(unsigned char)b]; })) {
-        if (form.find('\'') != std::string_view::npos || form.find('.') != std::string_view::npos)
-            return true;
-        // Most forms hold no byte that each conversion or break needs.
-        if (std::any_of(form.begin(), form.end(), [&](char b) { return m_conversionKeyBytes[(unsigned char)b]; }))
-            for (const std::string& c : m_conversions)
-                if (form.find(c) != std::string_view::npos)
-                    return true;
-        // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
-        // having a sharp s there, in lower case too.
-        if (m_checkSharps && form.find("SS") != std::string_view::npos)
-            return true;
-    }
+    if (HoldsUnfollowedRule(form))
+        return true;
+    // The exact form, too, begins as a root or a prefix text does.
+    if (!MayBegin(form))
+        return false;
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).
     size_t capital = 0;

@@ -34,6 +34,11 @@ public:
     // holds a conversion, a break, an apostrophe or a dot, or "SS" under
     // CHECKSHARPS, and a prefix text it begins with is followed.
     bool MayTake(std::string_view form) const;
+    // The same for a form with no capital at all, which hunspell checks only
+    // as written: false when no root (what of it a suffix leaves) and no
+    // prefix text begins it the way it begins. True for a form with a
+    // capital or a digit, or holding what MayTake always answers "may" for.
+    bool MayTakeUncapitalised(std::string_view form) const;
 
 private:
     CapitalForms() = default;
@@ -47,6 +52,12 @@ private:
     bool BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const;
     bool BehindPrefix(std::string_view form) const;
     bool AnySuffixedRoot(std::string_view text, bool second) const;
+    bool HoldsUnfollowedRule(std::string_view form) const;
+    void AddBeginning(std::string_view text);
+    // False when no root or prefix text begins the form as it begins (a
+    // digit may make a number: true).
+    bool MayBegin(std::string_view form) const;
+    static uint64_t BeginningKey(std::string_view text); // at most kBeginning bytes
 
     struct Hash {
         using is_transparent = void;
@@ -105,6 +116,15 @@ private:
         std::vector<Node> m_nodes = std::vector<Node>(1);
         std::vector<uint32_t> m_tables;
     };
+
+    // What a root or prefix text that a word can begin with puts first: its
+    // first kBeginning bytes, or all a suffix may leave of a shorter root
+    // (then any bytes may follow). A form whose beginnings are none of these
+    // cannot be taken in the case it is in.
+    static constexpr size_t kBeginning = 4;
+    std::unordered_set<uint64_t> m_beginnings;
+    std::array<bool, kBeginning> m_beginningLengths{}; // the lengths below kBeginning found
+    bool m_beginningsKnown = true; // false when a suffix may take a whole root
 
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters

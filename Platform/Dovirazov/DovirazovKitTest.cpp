@@ -377,8 +377,12 @@ size_t RuledOutWrongly(Hunspell& library, const dvz::CapitalForms& forms, const 
     for (const std::u16string& word : words) {
         const std::string form = zeltext::UTF16ToUTF8(word);
         const int kind = CaseClass(word);
-        if (kind == 0)
+        if (kind == 0) {
+            // A form without capitals is checked as written alone.
+            if (!forms.MayTakeUncapitalised(form) && library.spell(form) && ++wrong < 10)
+                ADD_FAILURE() << form << " is taken by hunspell but ruled out";
             continue;
+        }
         ++*asked;
         const bool may = kind == 3 ? forms.MayTake(form)
                                    : forms.MayTake(form) || forms.MayTake(zeltext::UTF16ToUTF8(Cased(word, 1)));
@@ -431,6 +435,52 @@ TEST(CapitalForms, NeverRulesOutAFormTheSystemDictionariesTake)
         // What the filter is for: most misspelled capital forms cost no lookup.
         EXPECT_GT(ruledOut, asked / 4) << ruledOut << " of " << asked;
     }
+}
+
+// A word without capitals begins as a root or a prefix text does, or with
+// what suffixes leave of a short root, beside hunspell on the same files.
+TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
+{
+    win32::TempFolder folder;
+    const std::string aff = folder / "t.aff", dic = folder / "t.dic";
+    const std::string rules = "SET UTF-8\n"
+                              "PFX P Y 1\nPFX P 0 un .\n"
+                              "SFX A Y 1\nSFX A bcd xyz/B bcd\n" // leaves one byte of the root
+                              "SFX B Y 1\nSFX B yz q yz\n"       // a second suffix behind it
+                              "COMPOUNDFLAG x\nCOMPOUNDMIN 2\n";
+    Write(aff, rules);
+    Write(dic, "3\nabcd/A\nhold/Px\nfast/x\n");
+    Hunspell library(aff.c_str(), dic.c_str());
+    const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
+    ASSERT_TRUE(forms);
+    struct Case {
+        const char* form;
+        bool taken; // by hunspell
+        bool may;   // by the filter
+    };
+    static const Case kCases[] = {
+        {"abcd", true, true},      {"axyz", true, true},      {"axq", true, true},
+        {"unhold", true, true},    {"holdfast", true, true},  {"fasthold", true, true},
+        {"hxld", false, false},    {"zbcd", false, false},    {"holx", false, false},
+        {"fsat", false, false},    {"abxx", false, true},     {"unxx", false, true},
+        {"hol", false, true},      {"1234", true, true},      {"hold-fast", true, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(library.spell(std::string(c.form)), c.taken);
+        EXPECT_EQ(forms->MayTakeUncapitalised(c.form), c.may);
+        // The exact check of a form with capitals begins the same way.
+        if (!c.may) {
+            EXPECT_FALSE(forms->MayTake(zeltext::UTF16ToUTF8(Cased(zeltext::UTF8ToUTF16(c.form), 1))));
+        }
+    }
+    // A form with a capital is not this filter's to answer.
+    EXPECT_TRUE(forms->MayTakeUncapitalised("Zbcd"));
+    // Where a suffix may take a whole root, nothing is ruled out.
+    Write(aff, rules + "FULLSTRIP\n");
+    const auto full = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
+    ASSERT_TRUE(full);
+    EXPECT_TRUE(full->MayTakeUncapitalised("zbcd"));
 }
 
 // Small rules with each way a capital can come from elsewhere than a root's

@@ -97,22 +97,35 @@ bool Speller::InUserLists(std::string_view kit) const
 bool Speller::InDictionaries(std::string_view kit)
 {
     std::string& word = m_word;
-    // hunspell checks a word in mixed case only as written: most cannot be
-    // taken, which costs no lookup.
+    // hunspell checks a word in mixed case or without capitals only as
+    // written: most misspelled ones cannot be taken, which costs no lookup.
     const bool taken = m_hunspell && kit.size() <= kMaxWordLength && m_encoder.Encode(kit, word) &&
-                       (!IsKitMixedCase(kit, m_code) || MayTake(word)) && m_hunspell->spell(word);
+                       (IsKitMixedCase(kit, m_code) ? MayTake(word) : MayTakeUncapitalised(word)) &&
+                       m_hunspell->spell(word);
     if (!taken)
         m_rejected.assign(kit);
     return taken;
 }
 
-bool Speller::MayTake(std::string_view word)
+const CapitalForms* Speller::Forms()
 {
     if (!m_capitalFormsBuilt) {
         m_capitalFormsBuilt = true;
         m_capitalForms = CapitalForms::Build(m_affixPath, m_lexiconPaths, m_dictionaryCodePage);
     }
-    return !m_capitalForms || m_capitalForms->MayTake(word);
+    return m_capitalForms.get();
+}
+
+bool Speller::MayTake(std::string_view word)
+{
+    const CapitalForms* forms = Forms();
+    return !forms || forms->MayTake(word);
+}
+
+bool Speller::MayTakeUncapitalised(std::string_view word)
+{
+    const CapitalForms* forms = Forms();
+    return !forms || forms->MayTakeUncapitalised(word);
 }
 
 bool Speller::MayTakeCapitals(std::string_view kit)

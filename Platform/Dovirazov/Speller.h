@@ -88,9 +88,11 @@ private:
     // true when that cannot be told without asking it.
     bool MayTakeCapitals(std::string_view kit);
     bool MayTake(std::string_view word); // in the dictionary's encoding
+    bool MayTakeUncapitalised(std::string_view word); // the same
+    const CapitalForms* Forms(); // built at the first call
 
     std::unique_ptr<Hunspell> m_hunspell;
-    // Built at the first capitalisation asked for; null when the rules
+    // Built at the first word asked for; null when the rules
     // cannot be reasoned about, and then every form is asked.
     std::unique_ptr<CapitalForms> m_capitalForms;
     bool m_capitalFormsBuilt = false;
