@@ -2,7 +2,7 @@
 // request fails and leaves the document's stored bytes as they were; the
 // faces read the one model.
 #include "Platform/Host/Database/DataBase.h"
-#include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -12,7 +12,6 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +19,11 @@
 
 namespace {
 
-class HyperlinkFaceTest : public ::testing::Test {
+class HyperlinkFaceTest : public host::fixtures::HostDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(m_files->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
-        m_workspace = InterfacePtr<IDocument>(m_document, IDocument::kDefaultIID)->GetDocWorkSpace();
+        m_workspace = InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace();
         InterfacePtr<IDocHyperlinks> model(m_db, m_workspace, IDocHyperlinks::kDefaultIID);
         m_db->BeginTransaction("Hyperlink");
         const UID story = host::NewStory(m_db);
@@ -40,12 +33,6 @@ protected:
         m_spare = model->NewTextSource(WideString(u"spare"), story, 12, 16);
         m_link = model->NewHyperlink(WideString(u"link"), m_source, m_destination, {});
         m_db->EndTransaction();
-    }
-    void TearDown() override
-    {
-        m_files = InterfacePtr<IDocFileHandler>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
     }
     int32_t Run(ClassID cls, std::vector<UID> items, const std::function<void(ICommand*)>& fill = {})
     {
@@ -64,11 +51,6 @@ protected:
         return db->StoredImage();
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_document;
-    IDataBase* m_db = nullptr;
     UID m_workspace = kInvalidUID, m_destination = kInvalidUID, m_source = kInvalidUID, m_spare = kInvalidUID,
         m_link = kInvalidUID;
 };
