@@ -18,6 +18,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/OpenDocuments.h"
 #include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
@@ -176,7 +177,7 @@ public:
     {
         if (!m_attached)
             return;
-        if (m_db && !IsOpen(m_db))
+        if (m_db && !IsOpenDocumentDataBase(m_db))
             DropClosedDocument();
         Follow(nullptr);
         RefreshPalette(true);
@@ -289,7 +290,7 @@ private:
         if (!m_attached)
             return;
         IDataBase* front = FrontDocument().GetDataBase();
-        const bool open = !m_db || IsOpen(m_db);
+        const bool open = !m_db || IsOpenDocumentDataBase(m_db);
         if (front == m_db && open)
             return;
         if (!open)
@@ -304,17 +305,6 @@ private:
         m_active = kInvalidUID;
         if (InterfacePtr<IPanelControlData> rows{this, IPanelControlData::kDefaultIID})
             rows->RemoveAllWidgets();
-    }
-    static bool IsOpen(IDataBase* db)
-    {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
-            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
-            if (::GetDataBase(doc.get()) == db)
-                return true;
-        }
-        return false;
     }
     static bool IsLayerCommand(ClassID change)
     {

@@ -18,6 +18,7 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "PluginFrame/OpenDocuments.h"
 #include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
@@ -78,18 +79,6 @@ ZelString Translated(const char* key)
     ZelString text(key);
     text.Translate();
     return text;
-}
-
-bool IsOpen(IDataBase* db)
-{
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
-        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
-        if (::GetDataBase(doc.get()) == db)
-            return true;
-    }
-    return false;
 }
 
 // ---- the sort mode -----------------------------------------------------------------
@@ -181,7 +170,7 @@ public:
     {
         if (!m_attached)
             return;
-        if (m_db && !IsOpen(m_db))
+        if (m_db && !IsOpenDocumentDataBase(m_db))
             DropClosedDocument();
         Follow(nullptr);
         Refresh(false);
@@ -271,7 +260,7 @@ private:
     void FollowFront()
     {
         IDataBase* front = FrontDocument().GetDataBase();
-        const bool open = !m_db || IsOpen(m_db);
+        const bool open = !m_db || IsOpenDocumentDataBase(m_db);
         if (front == m_db && open)
             return;
         if (!open)
