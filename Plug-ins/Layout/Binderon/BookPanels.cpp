@@ -512,8 +512,12 @@ private:
             return;
         const ButtonStates states = PanelButtons(m_book.GetDataBase()->IsModified(), selected->GetRef().UIDs(),
                                                  book->GetStyleSourceUID(), rows->Length());
-        auto enable = [panel](WidgetID id, bool on) {
-            if (IControlView* b = vistrel::FindWidgetBelow(panel, id); b && bool(b->IsEnabled()) != on)
+        // The buttons are looked for in their strip only: a search of the
+        // whole panel would walk every row of the list first.
+        InterfacePtr<IPanelControlData> children(panel, IPanelControlData::kDefaultIID);
+        IControlView* strip = children ? children->FindWidget(kBookButtonStripWidgetID) : nullptr;
+        auto enable = [strip](WidgetID id, bool on) {
+            if (IControlView* b = vistrel::FindWidgetBelow(strip, id); b && bool(b->IsEnabled()) != on)
                 b->Enable(on ? kTrue : kFalse);
         };
         if (states.save)
