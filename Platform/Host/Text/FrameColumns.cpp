@@ -59,8 +59,11 @@ public:
                 return kFalse;
         if (std::equal(std::begin(v), std::end(v), std::begin(m_v)))
             return kTrue;
+        if (!TextFrameInsetsFit(this, v[0], v[1], v[2], v[3]))
+            return kFalse; // no room left for the frame's columns
         std::copy(std::begin(v), std::end(v), std::begin(m_v));
         MarkDirty(kTextFrameInsetImpl, v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0);
+        TextFrameLayoutChanged(this);
         return kTrue;
     }
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -255,7 +258,18 @@ protected:
             SetUndoability(kAutoUndo);
     }
 
+    // The values put back are the stored ones; the frames' stories are told.
+    void Undo() override { TellFrames(); }
+    void Redo() override { TellFrames(); }
+
 private:
+    void TellFrames()
+    {
+        const UIDList& items = *GetItemList();
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (InterfacePtr<ITextFrame> frame{items.GetRef(i), ITextFrame::kDefaultIID})
+                TextFrameLayoutChanged(frame);
+    }
     static void Restore(const UIDRef& ref, const FrameState& s)
     {
         if (InterfacePtr<ITextInset> i{ref, ITextInset::kDefaultIID})

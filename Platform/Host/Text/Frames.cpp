@@ -54,6 +54,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <cmath>
@@ -2067,7 +2068,7 @@ public:
     {
         if (bounds == m_bounds)
             return;
-        if (!Fits(bounds, m_columns, m_gutter))
+        if (!Fits(Inside(bounds, Insets()), m_columns, m_gutter))
             return;
         Tell(m_bounds);
         m_bounds = bounds;
@@ -2078,7 +2079,7 @@ public:
     ZelReal GetGutter() override { return m_gutter; }
     bool16 SetColumns(int32_t count, ZelReal gutter) override
     {
-        if (!Fits(m_bounds, count, gutter))
+        if (!Fits(Inside(m_bounds, Insets()), count, gutter))
             return kFalse;
         if (count == m_columns && double(gutter) == double(m_gutter))
             return kTrue;
@@ -2093,9 +2094,14 @@ public:
     {
         if (column < 0 || column >= m_columns)
             return ZelRect{};
-        const double width = (m_bounds.Width() - double(m_gutter) * (m_columns - 1)) / m_columns;
-        const double left = double(m_bounds.left) + column * (width + double(m_gutter));
-        return ZelRect{left, m_bounds.top, left + width, m_bounds.bottom};
+        // Insets that leave the columns no room (a file from elsewhere) are
+        // not laid out: the columns take the whole frame.
+        ZelRect inner = Inside(m_bounds, Insets());
+        if (!Fits(inner, m_columns, m_gutter))
+            inner = m_bounds;
+        const double width = (inner.Width() - double(m_gutter) * (m_columns - 1)) / m_columns;
+        const double left = double(inner.left) + column * (width + double(m_gutter));
+        return ZelRect{left, inner.top, left + width, inner.bottom};
     }
     void SetStoryUID(UID story) override
     {
@@ -2124,6 +2130,27 @@ public:
             m_gutter = g;
         }
     }
+
+    // The frame's insets: left, top, right, bottom (none on a frame class
+    // without them).
+    std::array<double, 4> Insets()
+    {
+        std::array<double, 4> v{0, 0, 0, 0};
+        if (InterfacePtr<ITextInset> inset{this, ITextInset::kDefaultIID}) {
+            ZelReal l = 0, t = 0, r = 0, b = 0;
+            inset->GetInsets(&l, &t, &r, &b);
+            v = {double(l), double(t), double(r), double(b)};
+        }
+        return v;
+    }
+    static ZelRect Inside(const ZelRect& bounds, const std::array<double, 4>& insets)
+    {
+        return ZelRect{double(bounds.left) + insets[0], double(bounds.top) + insets[1],
+                       double(bounds.right) - insets[2], double(bounds.bottom) - insets[3]};
+    }
+    // Whether these insets leave the frame's columns room.
+    bool InsetsFit(const std::array<double, 4>& insets) { return Fits(Inside(m_bounds, insets), m_columns, m_gutter); }
+    void LayoutChanged() { Tell(m_bounds); }
 
     static bool Fits(const ZelRect& bounds, int32_t columns, ZelReal gutter)
     {
@@ -2212,6 +2239,20 @@ public:
 };
 
 } // namespace
+
+bool TextFrameInsetsFit(IZelUnknown* frame, double left, double top, double right, double bottom)
+{
+    InterfacePtr<ITextFrame> f(frame, ITextFrame::kDefaultIID);
+    auto* own = dynamic_cast<CTextFrame*>(f.get());
+    return !own || own->InsetsFit({left, top, right, bottom});
+}
+
+void TextFrameLayoutChanged(IZelUnknown* frame)
+{
+    InterfacePtr<ITextFrame> f(frame, ITextFrame::kDefaultIID);
+    if (auto* own = dynamic_cast<CTextFrame*>(f.get()))
+        own->LayoutChanged();
+}
 
 bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out)
 {

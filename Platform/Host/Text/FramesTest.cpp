@@ -22,6 +22,8 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextComposer.h"
+#include "Platform/Public/ITextFrameColumns.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextStyles.h"
@@ -687,6 +689,64 @@ TEST_F(FramesTest, FramesChangedRemovedAndRefusedReflowTheText)
     EXPECT_EQ(std::get<2>(lines.front()), 0);
     EXPECT_DOUBLE_EQ(std::get<3>(lines.front()), 250) << "at the top of the frame that is left";
     EXPECT_TRUE(frames->InsertFrame(0, gone)) << "a frame out of the chain may join again";
+}
+
+// A frame's insets move its columns in: the text flows as it would in a
+// frame the size of what the insets leave; insets, columns or bounds that
+// would leave the columns no room are refused; undo and redo lay the text
+// out as they found it.
+TEST_F(FramesTest, InsetsMoveTheColumnsInAndTheTextReflowsInsideThem)
+{
+    const std::u16string text = Words(300);
+    const UID story = Story(text, {2});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    const std::vector<LineShape> before = Lines(story);
+    const UID frameUID = frames->GetNthFrameUID(0);
+    InterfacePtr<ITextFrame> frame(m_db, frameUID, ITextFrame::kDefaultIID);
+    InterfacePtr<ITextInset> inset(m_db, frameUID, ITextInset::kDefaultIID);
+    ASSERT_TRUE(frame && inset);
+
+    struct Refused {
+        double l, t, r, b;
+    };
+    for (const Refused& v : {Refused{150, 0, 150, 0}, Refused{0, 0, 289, 0}, Refused{0, 150, 0, 51}}) {
+        SCOPED_TRACE(v.l + v.r);
+        EXPECT_FALSE(inset->SetInsets(v.l, v.t, v.r, v.b)) << "no room left for two columns";
+    }
+    ZelReal l = -1, t = -1, r = -1, b = -1;
+    inset->GetInsets(&l, &t, &r, &b);
+    EXPECT_EQ(double(l) + double(t) + double(r) + double(b), 0) << "a refused inset changes nothing";
+
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kTextInsetCmdBoss));
+    ASSERT_TRUE(cmd);
+    InterfacePtr<ITextInset>(cmd, ITextInset::kDefaultIID)->SetInsets(10, 20, 30, 40);
+    InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(0);
+    cmd->SetItemList(UIDList(m_db, std::vector<UID>{frameUID}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    EXPECT_GE(frames->GetFirstDamagedIndex(), 0) << "the story is told";
+    frames->Recompose();
+
+    InterfacePtr<IParcelList> parcels(m_db, story, IParcelList::kDefaultIID);
+    const ZelRect first = parcels->GetParcelBounds(0), second = parcels->GetParcelBounds(1);
+    EXPECT_EQ(first, (ZelRect{10, 20, 134, 160})) << "(300 - 10 - 30 - 12) / 2 wide, 20 down, 40 up";
+    EXPECT_DOUBLE_EQ(double(second.left), 146);
+    const UID same = host::NewStory(m_db);
+    InterfacePtr<ITextModel>(m_db, same, ITextModel::kDefaultIID)->Insert(0, WideString(text));
+    ASSERT_NE(host::NewTextFrame(m_db, same, ZelRect{10, 20, 270, 160}, 2, 12), kInvalidUID);
+    InterfacePtr<IFrameList>(m_db, same, IFrameList::kDefaultIID)->Recompose();
+    EXPECT_EQ(Lines(story), Lines(same)) << "as in a frame of what the insets leave";
+    EXPECT_FALSE(frame->SetColumns(2, 261)) << "columns that fit the frame but not inside its insets";
+    frame->SetBounds(ZelRect{0, 0, 50, 200});
+    EXPECT_EQ(frame->GetBounds(), (ZelRect{0, 0, 300, 200})) << "bounds too narrow for the insets are refused";
+
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    frames->Recompose();
+    EXPECT_EQ(parcels->GetParcelBounds(0), (ZelRect{0, 0, 144, 200}));
+    EXPECT_EQ(Lines(story), before) << "undo lays the text out as before";
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    frames->Recompose();
+    EXPECT_EQ(Lines(story), Lines(same)) << "and redo inside the insets again";
 }
 
 TEST_F(FramesTest, AnInlineObjectIsPlacedWhereTheComposerStandsAndTheTextGoesOnBelowIt)

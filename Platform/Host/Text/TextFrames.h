@@ -53,6 +53,14 @@ UID NewTextFrame(IDataBase* db, UID story, const ZelRect& bounds, int32_t column
 // False for no text frame or a matrix that cannot be inverted.
 bool SetTextFrameMatrix(IDataBase* db, UID frame, const ZelMatrix& matrix);
 
+// A text frame's columns lie inside its insets (ITextInset 0x370c). Whether
+// these insets leave the frame's columns room (true for a frame of a class
+// other than the host's); and the frame's story told that the frame's
+// insets or columns changed (an undo or redo putting them back included),
+// so it composes into the columns as they are now.
+bool TextFrameInsetsFit(IZelUnknown* frame, double left, double top, double right, double bottom);
+void TextFrameLayoutChanged(IZelUnknown* frame);
+
 // What the frame list keeps of a composed line (README "Frames"): the
 // record's identity, new each time the line is composed, and its place
 // relative to the line before it in its parcel (lead), its height and the
