@@ -3,11 +3,12 @@
 // parcels follow), any other page item through its geometry.
 //
 // Undo: bounds are stored with the document, so the host's undo gives them
-// back; a command that changed no bounds is no step of its own. Nothing is
+// back (and tells the frames' stories); a command that changed no bounds is no step of its own. Nothing is
 // changed unless every item takes its bounds: the frames are checked before
 // any is set.
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
+#include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -56,12 +57,12 @@ protected:
             InterfacePtr<ITextFrame> frame(items.GetRef(i), ITextFrame::kDefaultIID);
             InterfacePtr<IGeometry> geometry(items.GetRef(i), IGeometry::kDefaultIID);
             if (frame) {
-                // A width its columns cannot share is refused before anything
-                // changes (the frame itself would only ignore it).
-                const double gutters = double(frame->GetGutter()) * (frame->GetColumnCount() - 1);
-                const ZelRect& r = bounds[size_t(i)];
-                if (double(r.right) - double(r.left) - gutters <= 0)
+                // Bounds its columns cannot share inside its insets are
+                // refused before anything changes (the frame itself would
+                // only ignore them).
+                if (!TextFrameBoundsFit(frame, bounds[size_t(i)]))
                     return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+                const ZelRect& r = bounds[size_t(i)];
                 changed = changed || !(frame->GetBounds() == r);
             } else if (geometry) {
                 changed = changed || !(geometry->GetBounds() == bounds[size_t(i)]);
@@ -80,7 +81,20 @@ protected:
                 geometry->SetBounds(bounds[size_t(i)]);
         }
     }
+    // The bounds put back are the stored ones; the text frames' stories are
+    // told, so their text is laid out in the frames as they are again.
+    void Undo() override { TellTextFrames(); }
+    void Redo() override { TellTextFrames(); }
     ZelString* CreateName() override { return new ZelString("Resize Items"); }
+
+private:
+    void TellTextFrames()
+    {
+        const UIDList& items = *GetItemList();
+        for (int32_t i = 0; i < items.Length(); ++i)
+            if (InterfacePtr<ITextFrame> frame{items.GetRef(i), ITextFrame::kDefaultIID})
+                TextFrameLayoutChanged(frame);
+    }
 };
 
 } // namespace

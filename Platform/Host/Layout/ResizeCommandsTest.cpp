@@ -11,6 +11,9 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextFrameColumns.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
@@ -98,6 +101,39 @@ TEST_F(ResizeItemsTest, BoundsAnItemCannotTakeChangeNothing)
         EXPECT_EQ(BoxBounds(), (ZelRect{0, 0, 50, 50})) << "the item before the refused one is kept";
         EXPECT_EQ(FrameBounds(), (ZelRect{100, 100, 100.5, 100.5}));
     }
+}
+
+// A text frame's insets bound what it may be resized to; undo and redo of
+// a resize tell its story, which lays its text out in the frame again.
+TEST_F(ResizeItemsTest, ATextFramesInsetsBoundItsSizeAndUndoLaysItsTextOutAgain)
+{
+    m_db->BeginTransaction("Text");
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID)->Insert(0, WideString(u"one two three four"));
+    const UID frame = host::NewTextFrame(m_db, story, ZelRect{0, 0, 300, 200}, 2, 12.0);
+    ASSERT_TRUE(InterfacePtr<ITextInset>(m_db, frame, ITextInset::kDefaultIID)->SetInsets(10, 0, 30, 0));
+    m_db->EndTransaction();
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    InterfacePtr<IParcelList> parcels(m_db, story, IParcelList::kDefaultIID);
+    frames->Recompose();
+
+    int32_t result = 0;
+    Resize({frame}, {ZelRect{0, 0, 52, 200}}, &result);
+    EXPECT_EQ(result, 1) << "12 of gutter and 40 of insets leave two columns no width";
+    ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kSuccess);
+    EXPECT_EQ(InterfacePtr<ITextFrame>(m_db, frame, ITextFrame::kDefaultIID)->GetBounds(), (ZelRect{0, 0, 300, 200}));
+
+    Resize({frame}, {ZelRect{0, 0, 200, 100}}, &result);
+    ASSERT_EQ(result, 0);
+    frames->Recompose();
+    EXPECT_EQ(parcels->GetParcelBounds(0), (ZelRect{10, 0, 84, 100})) << "(200 - 40 - 12) / 2";
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_GE(frames->GetFirstDamagedIndex(), 0) << "the story is told";
+    frames->Recompose();
+    EXPECT_EQ(parcels->GetParcelBounds(0), (ZelRect{10, 0, 134, 200}));
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    frames->Recompose();
+    EXPECT_EQ(parcels->GetParcelBounds(0), (ZelRect{10, 0, 84, 100}));
 }
 
 } // namespace

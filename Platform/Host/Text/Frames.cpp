@@ -2150,6 +2150,7 @@ public:
     }
     // Whether these insets leave the frame's columns room.
     bool InsetsFit(const std::array<double, 4>& insets) { return Fits(Inside(m_bounds, insets), m_columns, m_gutter); }
+    bool BoundsFit(const ZelRect& bounds) { return Fits(Inside(bounds, Insets()), m_columns, m_gutter); }
     void LayoutChanged() { Tell(m_bounds); }
 
     static bool Fits(const ZelRect& bounds, int32_t columns, ZelReal gutter)
@@ -2245,6 +2246,13 @@ bool TextFrameInsetsFit(IZelUnknown* frame, double left, double top, double righ
     InterfacePtr<ITextFrame> f(frame, ITextFrame::kDefaultIID);
     auto* own = dynamic_cast<CTextFrame*>(f.get());
     return !own || own->InsetsFit({left, top, right, bottom});
+}
+
+bool TextFrameBoundsFit(IZelUnknown* frame, const ZelRect& bounds)
+{
+    InterfacePtr<ITextFrame> f(frame, ITextFrame::kDefaultIID);
+    auto* own = dynamic_cast<CTextFrame*>(f.get());
+    return !own || own->BoundsFit(bounds);
 }
 
 void TextFrameLayoutChanged(IZelUnknown* frame)

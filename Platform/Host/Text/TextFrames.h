@@ -59,6 +59,8 @@ bool SetTextFrameMatrix(IDataBase* db, UID frame, const ZelMatrix& matrix);
 // insets or columns changed (an undo or redo putting them back included),
 // so it composes into the columns as they are now.
 bool TextFrameInsetsFit(IZelUnknown* frame, double left, double top, double right, double bottom);
+// Whether the frame's columns fit in these bounds inside its insets.
+bool TextFrameBoundsFit(IZelUnknown* frame, const ZelRect& bounds);
 void TextFrameLayoutChanged(IZelUnknown* frame);
 
 // What the frame list keeps of a composed line (README "Frames"): the
