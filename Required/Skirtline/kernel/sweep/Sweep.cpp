@@ -218,6 +218,14 @@ int Sweep::run()
             tail->sibling = more;
             tail = more;
         }
+        // The next point's vertex event names its edges, which were fetched
+        // as it entered the queue: their records follow while this point is
+        // handled.
+        if (const SweepEvent* coming = m_queue.peek(); coming != nullptr && coming->eventClass() == kVertexEvent) {
+            __builtin_prefetch(coming->a->data);
+            __builtin_prefetch(coming->b->data);
+            __builtin_prefetch(coming->b->next);
+        }
         HandlePoint(ev->key.position, batch);
         while (batch != nullptr) {
             SweepEvent* next = batch->sibling;
