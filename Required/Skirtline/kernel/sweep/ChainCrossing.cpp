@@ -84,6 +84,10 @@ bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition
     Search s{left.points, right.points, p, {}, false};
     // Two lines through p that are not parallel meet at p only.
     if (throughP && cross(left.segmentVector(i0), right.segmentVector(j0)) != 0) {
+        // On their last segments both (two lines crossing at p, mostly),
+        // that pair is all there is to search.
+        if (i0 == left.pointCount - 2 && j0 == right.pointCount - 2)
+            return false;
         s.skipA = i0;
         s.skipB = j0;
     }

@@ -202,6 +202,72 @@ TEST(EventQueue, NumbersAndOrder)
     EXPECT_TRUE(queue.empty());
 }
 
+// Vertex events in sorted runs beside events pushed one at a time, some of
+// them while popping (as crossings are found): every pop is the least event
+// still pending. Coordinates of both signs, the extremes and repeated
+// points (within a run and across runs) test the runs' packed order.
+TEST(EventQueue, RunsAndSinglePushesPopInEventOrder)
+{
+    std::mt19937 rng(7);
+    const int32_t far = (int32_t{1} << 28) - 1;
+    std::uniform_int_distribution<int32_t> small(-3, 3);
+    std::uniform_int_distribution<int32_t> wide(-far, far);
+    SweepCounters counters;
+    std::vector<SweepEvent> events(3000);
+    size_t used = 0;
+    auto make = [&](SweepPosition at, int32_t cls) {
+        SweepEvent* e = &events[used++];
+        e->key = {at, counters.newEventNumber(cls)};
+        return e;
+    };
+    auto point = [&](int i) -> IntPoint {
+        if (i % 5 == 0)
+            return {i % 2 ? far : -far, i % 3 ? -far : far};
+        if (i % 2 == 0)
+            return {small(rng), small(rng)};
+        return {wide(rng), wide(rng)};
+    };
+    EventQueue queue;
+    std::vector<SweepEvent*> pending;
+    for (int run : {1, 7, 600, 250}) {
+        std::vector<EventQueue::RunEntry> entries;
+        for (int i = 0; i < run; ++i) {
+            SweepEvent* e = make(SweepPosition::at(point(i)), kVertexEvent);
+            entries.push_back(EventQueue::RunEntry::of(e));
+            pending.push_back(e);
+        }
+        queue.pushRun(entries.data(), static_cast<int32_t>(entries.size()));
+        SweepEvent* single = make(SweepPosition::at(point(run + 1)), kCrossingEvent);
+        queue.push(single);
+        pending.push_back(single);
+    }
+    EXPECT_EQ(queue.count(), static_cast<int32_t>(pending.size()));
+    auto least = [](const SweepEvent* a, const SweepEvent* b) { return compareEventPoints(a->key, b->key) < 0; };
+    int popped = 0;
+    while (!pending.empty()) {
+        const auto it = std::min_element(pending.begin(), pending.end(), least);
+        ASSERT_EQ(queue.peek(), *it) << "at pop " << popped;
+        ASSERT_EQ(queue.pop(), *it);
+        const SweepPosition at = (*it)->key.position;
+        pending.erase(it);
+        ++popped;
+        // Now and then a crossing at or above the point just handled, a
+        // fraction up or on it.
+        if (popped % 9 == 0 && used < events.size()) {
+            SweepPosition later = at;
+            if (popped % 2 == 0) {
+                later.d = 3;
+                later.yn = 1;
+            }
+            SweepEvent* e = make(later, kCrossingEvent);
+            queue.push(e);
+            pending.push_back(e);
+        }
+    }
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.count(), 0);
+}
+
 TEST(EventQueue, CountersRefuseToWrap)
 {
     SweepCounters counters = SweepCounters::startingAt(INT32_MAX - 1000, SweepCounters::kIndeterminateLimit - 10);

@@ -162,8 +162,20 @@ Sweep::Sweep(KernelAllocator& pagePool, SweepCounters& counters, LabelPolicy& po
     m_outer->label = m_policy->begin(m_outer);
 }
 
+void Sweep::QueueVertexRun()
+{
+    m_queue.pushRun(m_vertexRun, m_vertexRunLength);
+    m_vertexRunLength = 0;
+}
+
 void Sweep::addRing(SweepEdge* first)
 {
+    if (m_vertexRun == nullptr) {
+        // A block of the zone holds a run.
+        using Entry = EventQueue::RunEntry;
+        m_vertexRunCapacity = static_cast<int32_t>((m_zone.blockSize() - sizeof(void*)) / sizeof(Entry));
+        m_vertexRun = static_cast<Entry*>(m_zone.allocate(size_t(m_vertexRunCapacity) * sizeof(Entry)));
+    }
     SweepEdge* e = first;
     do {
         e->chain = nullptr;
@@ -173,7 +185,9 @@ void Sweep::addRing(SweepEdge* first)
         ev->key.number = m_counters->newEventNumber(kVertexEvent);
         ev->a = e->prev;
         ev->b = e;
-        m_queue.push(ev);
+        if (m_vertexRunLength == m_vertexRunCapacity)
+            QueueVertexRun();
+        m_vertexRun[m_vertexRunLength++] = EventQueue::RunEntry::of(ev);
         e = e->next;
     } while (e != first);
 }
@@ -182,6 +196,7 @@ int Sweep::run()
 {
     kernelAssert(!m_ran);
     m_ran = true;
+    QueueVertexRun();
     const bool none = m_queue.empty();
     while (!m_queue.empty()) {
         SweepEvent* ev = m_queue.pop();
@@ -202,6 +217,14 @@ int Sweep::run()
             more->sibling = nullptr;
             tail->sibling = more;
             tail = more;
+        }
+        // The next point's vertex event names its edges, which were fetched
+        // as it entered the queue: their records follow while this point is
+        // handled.
+        if (const SweepEvent* coming = m_queue.peek(); coming != nullptr && coming->eventClass() == kVertexEvent) {
+            __builtin_prefetch(coming->a->data);
+            __builtin_prefetch(coming->b->data);
+            __builtin_prefetch(coming->b->next);
         }
         HandlePoint(ev->key.position, batch);
         while (batch != nullptr) {

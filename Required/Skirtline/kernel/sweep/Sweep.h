@@ -58,7 +58,8 @@ public:
     Sweep(KernelAllocator& pagePool, SweepCounters& counters, LabelPolicy& policy, double tolerance);
 
     // Takes a ring of edges (linked through next and prev) and queues a vertex
-    // event at each junction.
+    // event at each junction: sorted a page of them at a time, each page one
+    // run of the queue.
     void addRing(SweepEdge* first);
     // Visits every event; answers 1 when there were none.
     int run();
@@ -91,6 +92,7 @@ private:
     void CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosition& p, bool throughP = false);
     void ScheduleAdvance(MonotoneChain* chain);
     void CollectCycles();
+    void QueueVertexRun();
     MonotoneChain* SortByDirection(MonotoneChain* list, int count);
 
     SweepCounters* m_counters;
@@ -105,6 +107,9 @@ private:
     ChainContext m_context;
     SweepStatus m_status;
     EventQueue m_queue;
+    EventQueue::RunEntry* m_vertexRun = nullptr; // the vertex events not yet queued
+    int32_t m_vertexRunLength = 0;
+    int32_t m_vertexRunCapacity = 0;
     Face* m_outer = nullptr;
     BoundaryEdge* m_allBoundaries = nullptr;
     Box m_box;

@@ -4,6 +4,8 @@
 
 #include "Required/Skirtline/kernel/sweep/MonotoneChain.h"
 
+#include <algorithm>
+
 namespace skirtline::sweep {
 
 int32_t SweepCounters::newEventNumber(int32_t eventClass)
@@ -56,12 +58,34 @@ SweepEvent* EventQueue::Meld(SweepEvent* a, SweepEvent* b)
     return a;
 }
 
-void EventQueue::push(SweepEvent* event)
+void EventQueue::Insert(SweepEvent* event)
 {
     event->child = nullptr;
     event->sibling = nullptr;
     m_root = Meld(m_root, event);
+}
+
+void EventQueue::push(SweepEvent* event)
+{
+    event->runNext = nullptr;
+    Insert(event);
     ++m_count;
+}
+
+void EventQueue::pushRun(RunEntry* entries, int32_t n)
+{
+    if (n <= 0)
+        return;
+    // The entries' order is the positions' order; at one position the
+    // later-made event comes first, as in compareEventPoints.
+    std::sort(entries, entries + n, [](const RunEntry& a, const RunEntry& b) {
+        return a.order != b.order ? a.order < b.order : a.event->key.number > b.event->key.number;
+    });
+    for (int32_t i = 0; i + 1 < n; ++i)
+        entries[i].event->runNext = entries[i + 1].event;
+    entries[n - 1].event->runNext = nullptr;
+    Insert(entries[0].event);
+    m_count += n;
 }
 
 SweepEvent* EventQueue::pop()
@@ -95,6 +119,16 @@ SweepEvent* EventQueue::pop()
     }
     m_root = root;
     top->child = top->sibling = nullptr;
+    if (SweepEvent* next = top->runNext) {
+        top->runNext = nullptr;
+        // The run's events lie apart in memory, and a vertex event waits in
+        // the heap about as many pops as there are runs: time enough to
+        // fetch its edges, and the run's next event, before they are read.
+        __builtin_prefetch(next->runNext);
+        __builtin_prefetch(next->a);
+        __builtin_prefetch(next->b);
+        Insert(next);
+    }
     return top;
 }
 

@@ -91,6 +91,7 @@ struct SweepEvent {
     EventKey key;
     SweepEvent* child = nullptr; // pairing heap
     SweepEvent* sibling = nullptr;
+    SweepEvent* runNext = nullptr; // the next of its sorted run, which enters the heap when this leaves it
     // vertex: incoming and outgoing edge in ring order; advance: the edge;
     // crossing: the left and right edge.
     SweepEdge* a = nullptr;
@@ -107,9 +108,25 @@ struct SweepEvent {
 
 // Pending events, lowest first (`compareEventPoints`): a pairing heap threaded
 // through the event records, so the queue never needs storage of its own.
+// Events known before the sweep (its vertex events) come as sorted runs: only
+// a run's lowest event is in the heap, and its successor enters as it leaves,
+// so the heap holds a head per run and the events made during the sweep.
 class EventQueue {
 public:
     void push(SweepEvent* event);
+    // An event at an integer position with its place in the sweep order.
+    struct RunEntry {
+        uint64_t order; // y, then x, both offset to unsigned
+        SweepEvent* event;
+        static RunEntry of(SweepEvent* event)
+        {
+            const SweepPosition& p = event->key.position;
+            return {(uint64_t(uint32_t(p.y) ^ 0x80000000u) << 32) | (uint32_t(p.x) ^ 0x80000000u), event};
+        }
+    };
+    // Sorts the n entries (reordering the array) and queues their events as
+    // one run.
+    void pushRun(RunEntry* entries, int32_t n);
     SweepEvent* peek() const { return m_root; }
     SweepEvent* pop();
     bool empty() const { return m_root == nullptr; }
@@ -117,6 +134,7 @@ public:
 
 private:
     static SweepEvent* Meld(SweepEvent* a, SweepEvent* b);
+    void Insert(SweepEvent* event);
 
     SweepEvent* m_root = nullptr;
     int32_t m_count = 0;
