@@ -132,6 +132,10 @@ public:
     // face's baseline table (its ideographic script's record), or else
     // HarfBuzz's fallback, worked out from the face's em box.
     void IdeographicFace(bool vertical, int32_t* low, int32_t* high) const;
+    // The ideographic em box's edges, in the same terms, as the face's
+    // baseline table gives them; false, with both untouched, when it gives
+    // neither.
+    bool IdeographicEmBox(bool vertical, int32_t* low, int32_t* high) const;
     // The glyph's ink box (left, bottom, right, top; y up) in font units;
     // false for a glyph outside the face (a blank glyph: true, all 0).
     bool Extents(uint32_t glyph, int32_t box[4]) const;

@@ -85,6 +85,8 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
         ligatures = font->GetLigatures() != kFalse;
     }
     values->font = FontOf(family, faceStyle);
+    // The font's writing script, as the engine keeps it with the font.
+    values->font.kind = std::max(0, fontrel::DictInt(fontrel::FontDictionary(values->font.handle), "writingscript", 0));
     values->pointSize = values->em = size;
     values->en = size / 2;
     if (values->font.face && values->font.face->Layout())
@@ -169,6 +171,14 @@ void HostRunFont::EmBox(bool, double* top, double* bottom) const
     if (!m_values.font.face)
         return;
     const fontrel::FaceMetrics m = m_values.font.face->Metrics();
+    // A face whose baseline table gives its ideographic em box: that box.
+    int32_t low = 0, high = 0;
+    if (const fontrel::LayoutEngine* layout = m_values.font.face->Layout();
+        layout && layout->IdeographicEmBox(false, &low, &high) && high > low) {
+        *top = -size * high / (high - low);
+        *bottom = -size * low / (high - low);
+        return;
+    }
     const double height = double(m.ascender) + double(m.descender);
     if (height > 0) {
         *top = -size * m.ascender / height;

@@ -1,7 +1,8 @@
 // The shaper's style values read from the host's run style: the font its
 // character attributes name (family and face style, found among the
 // installed faces the way the host's own looks find them: the system's
-// sans-serif family when none is named or the named one is missing), its
+// sans-serif family when none is named or the named one is missing; its
+// kind the font's writing script), its
 // size, tracking and ligature setting (IRunFontStyle), its capitals,
 // kerning value and method, baseline shift and CJK character alignment
 // (IRunCharacterStyle), the run style's own OpenType features, and the CJK
@@ -89,7 +90,8 @@ private:
 
 // A run's font for placement and line output over the values the reader
 // gave (borrowed: the reader keeps them): the engine's font at the run's
-// size, its em box from the face's ascender over descender, its CJK
+// size, its em box the ideographic one of the face's baseline table, else
+// the face's ascender over descender (as tall as the size), its CJK
 // alignment kind, the ideographic face's values from the face's baseline
 // table, and the run's baseline shift as its offset from the baseline.
 class HostRunFont final : public OutputFont {
