@@ -233,6 +233,27 @@ public:
     }
 };
 
+// A story of the text in a new document (the host running).
+UID NewStoryOf(const std::u16string& text, IDataBase** db)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    EXPECT_EQ(handler->New(&document), 0);
+    *db = document.GetDataBase();
+    const UID story = host::NewStory(*db);
+    InterfacePtr<ITextModel> model(*db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(text));
+    return story;
+}
+
+// The story put in a frame of the width and columns and composed.
+void ComposeInFrame(IDataBase* db, UID story, double width, int32_t columns)
+{
+    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, width, 400}, columns, 12), kInvalidUID);
+    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
+    EXPECT_GT(frames->Recompose(), 0);
+}
+
 std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, double width, int32_t columns)
 {
     // Made and released while the host runs: the measure holds references
@@ -256,16 +277,9 @@ std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, 
                   "");
     });
 
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    EXPECT_EQ(handler->New(&document), 0);
-    IDataBase* db = document.GetDataBase();
-    const UID story = host::NewStory(db);
-    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    model->Insert(0, WideString(text));
-    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, width, 400}, columns, 12), kInvalidUID);
-    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
-    EXPECT_GT(frames->Recompose(), 0);
+    IDataBase* db = nullptr;
+    const UID story = NewStoryOf(text, &db);
+    ComposeInFrame(db, story, width, columns);
     InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
     std::vector<LineShape> lines;
     for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
@@ -326,13 +340,9 @@ TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChos
 TEST(ComposerInTheRecomposer, ShiftedAndCapitalisedWordsAreDrawnAsTheirAttributesSay)
 {
     Host h(kRomanFeatureSet, 1, true);
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->New(&document), 0);
-    IDataBase* db = document.GetDataBase();
-    const UID story = host::NewStory(db);
+    IDataBase* db = nullptr;
+    const UID story = NewStoryOf(u"plain raised WORDS words\r", &db);
     InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    model->Insert(0, WideString(u"plain raised WORDS words\r"));
     auto apply = [&](ClassID cls, int32_t start, int32_t length, const std::function<void(IZelUnknown*)>& set) {
         InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN)));
         set(a);
@@ -347,9 +357,7 @@ TEST(ComposerInTheRecomposer, ShiftedAndCapitalisedWordsAreDrawnAsTheirAttribute
     apply(ClassID(0x1b11), 19, 5, [](IZelUnknown* a) {
         InterfacePtr<ITextAttrInt32>(a, kTextAttrCaseIID)->Set(2);
     });
-    ASSERT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, 400, 400}, 1, 12), kInvalidUID);
-    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
-    ASSERT_GT(frames->Recompose(), 0);
+    ComposeInFrame(db, story, 400, 1);
     EXPECT_EQ(h.Get().Model().LastError(), "");
     InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
     ASSERT_GE(wax->GetLineCount(), 1);
