@@ -369,6 +369,37 @@ void LayoutEngine::VerticalOrigin(uint32_t glyph, int32_t* x, int32_t* y) const
     *y = oy;
 }
 
+void LayoutEngine::IdeographicFace(bool vertical, int32_t* low, int32_t* high) const
+{
+    const hb_direction_t direction = vertical ? HB_DIRECTION_TTB : HB_DIRECTION_LTR;
+    const hb_tag_t script = HB_TAG('h', 'a', 'n', 'i'); // the ideographs' own record
+    hb_position_t bottom = 0, top = 0;
+    hb_ot_layout_get_baseline_with_fallback(m_impl->font, HB_OT_LAYOUT_BASELINE_TAG_IDEO_FACE_BOTTOM_OR_LEFT,
+                                            direction, script, HB_TAG_NONE, &bottom);
+    hb_ot_layout_get_baseline_with_fallback(m_impl->font, HB_OT_LAYOUT_BASELINE_TAG_IDEO_FACE_TOP_OR_RIGHT,
+                                            direction, script, HB_TAG_NONE, &top);
+    *low = bottom;
+    *high = top;
+}
+
+bool LayoutEngine::IdeographicEmBox(bool vertical, int32_t* low, int32_t* high) const
+{
+    const hb_direction_t direction = vertical ? HB_DIRECTION_TTB : HB_DIRECTION_LTR;
+    const hb_tag_t script = HB_TAG('h', 'a', 'n', 'i');
+    hb_position_t bottom = 0, top = 0;
+    const bool hasBottom = hb_ot_layout_get_baseline(m_impl->font, HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_BOTTOM_OR_LEFT,
+                                                     direction, script, HB_TAG_NONE, &bottom);
+    const bool hasTop = hb_ot_layout_get_baseline(m_impl->font, HB_OT_LAYOUT_BASELINE_TAG_IDEO_EMBOX_TOP_OR_RIGHT,
+                                                  direction, script, HB_TAG_NONE, &top);
+    if (!hasBottom && !hasTop)
+        return false;
+    // One edge given: the em box is one em from it.
+    const int32_t em = static_cast<int32_t>(hb_face_get_upem(m_impl->face));
+    *low = hasBottom ? bottom : top - em;
+    *high = hasTop ? top : bottom + em;
+    return true;
+}
+
 bool LayoutEngine::Extents(uint32_t glyph, int32_t box[4]) const
 {
     box[0] = box[1] = box[2] = box[3] = 0;

@@ -126,6 +126,16 @@ public:
     // from the horizontal origin, as HarfBuzz gives them: less this origin
     // they are what the positioning features moved.
     void VerticalOrigin(uint32_t glyph, int32_t* x, int32_t* y) const;
+    // The ideographic character face's two edges for the direction, in font
+    // units from the baseline (y up; down, x right from the vertical
+    // centre line): bottom then top across, left then right down. From the
+    // face's baseline table (its ideographic script's record), or else
+    // HarfBuzz's fallback, worked out from the face's em box.
+    void IdeographicFace(bool vertical, int32_t* low, int32_t* high) const;
+    // The ideographic em box's edges, in the same terms, as the face's
+    // baseline table gives them; false, with both untouched, when it gives
+    // neither.
+    bool IdeographicEmBox(bool vertical, int32_t* low, int32_t* high) const;
     // The glyph's ink box (left, bottom, right, top; y up) in font units;
     // false for a glyph outside the face (a blank glyph: true, all 0).
     bool Extents(uint32_t glyph, int32_t box[4]) const;

@@ -134,6 +134,32 @@ TEST(LayoutEngine, AFeatureTheListDoesNotNameNeverApplies)
     EXPECT_EQ(ligated[2].advance, plain[4].advance) << "no kerning without kern";
 }
 
+// The ideographic em box and character face of a face's baseline table;
+// a face without one has no em box of its own and a face worked out by
+// HarfBuzz inside its em.
+TEST(LayoutEngine, IdeographicEmBoxAndFaceFromTheBaselineTable)
+{
+    const FaceFile noto = Installed("Noto Sans CJK JP"), dejavu = Installed("DejaVu Sans");
+    std::unique_ptr<Face> cjk = Face::Open(noto.file, noto.index, nullptr);
+    std::unique_ptr<Face> latin = Face::Open(dejavu.file, dejavu.index, nullptr);
+    ASSERT_TRUE(cjk && cjk->Layout() && latin && latin->Layout());
+    int32_t low = 0, high = 0;
+    ASSERT_TRUE(cjk->Layout()->IdeographicEmBox(false, &low, &high));
+    EXPECT_EQ(low, -120);
+    EXPECT_EQ(high, 880);
+    cjk->Layout()->IdeographicFace(false, &low, &high);
+    EXPECT_EQ(low, -74);
+    EXPECT_EQ(high, 834);
+    low = high = 7;
+    EXPECT_FALSE(latin->Layout()->IdeographicEmBox(false, &low, &high));
+    EXPECT_EQ(low, 7) << "untouched";
+    latin->Layout()->IdeographicFace(false, &low, &high);
+    const FaceMetrics m = latin->Metrics();
+    EXPECT_GE(low, -m.descender);
+    EXPECT_LT(low, high);
+    EXPECT_LE(high, m.ascender);
+}
+
 TEST(FeatureList, AddFeatureJoinsOnlyTheSameTagAndValueEndingJustBefore)
 {
     FeatureList list;

@@ -5,6 +5,7 @@
 // afresh for each run it composes.
 #include "Platform/Host/Attributes/AttributesPart.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -236,6 +237,21 @@ void WriteIntoRunStyle(ClassID cls, IZelUnknown* a, IZelUnknown* runStyle)
         return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetXScale(Real(a)); });
     case 0x1b08: // cLigatures
         return With<IRunFontStyle>(runStyle, [&](IRunFontStyle* f) { f->SetLigatures(ValueOf<ITextAttrBoolean>(a)); });
+    case 0x1b11: // cCase
+        return With<IRunCharacterStyle>(runStyle, [&](IRunCharacterStyle* c) {
+            c->SetCapitalization(ValueOf<ITextAttrInt32>(a, kTextAttrCaseIID));
+        });
+    case 0x1b13: // cKerning
+        return With<IRunCharacterStyle>(runStyle, [&](IRunCharacterStyle* c) { c->SetKerning(Real(a)); });
+    case 0x1b07: // cAutoPairKern
+        return With<IRunCharacterStyle>(runStyle,
+                                        [&](IRunCharacterStyle* c) { c->SetKerningMethod(ValueOf<ITextAttrClassID>(a)); });
+    case 0x1b10: // cBaselineShift
+        return With<IRunCharacterStyle>(runStyle, [&](IRunCharacterStyle* c) { c->SetBaselineShift(Real(a)); });
+    case 0x1b3e: // cHang: the CJK character alignment
+        return With<IRunCharacterStyle>(runStyle, [&](IRunCharacterStyle* c) {
+            c->SetCharacterAlignment(ValueOf<ITextAttrInt32>(a, kTextAttrCharAlignIID));
+        });
     default: break;
     }
     With<IHyphenationStyle>(runStyle, [&](IHyphenationStyle* h) {

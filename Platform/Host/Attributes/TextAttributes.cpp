@@ -378,6 +378,7 @@ constexpr TextAttributeDefault kTextDefaults[] = {
     {0x1b03, 12},   // cSize
     {0x1b06, 1},    // cHorizontalScale
     {0x1b08, 1},    // cLigatures
+    {0x1b13, 1e8},  // cKerning: automatic, the kerning method's own pairs
     {0x1b0a, 1},    // cStrokeWeight
     {0x1b14, 3},    // pHyphenationLadderLimit
     {0x1b15, 1},    // cVerticalScale

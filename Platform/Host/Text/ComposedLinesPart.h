@@ -19,10 +19,13 @@ constexpr ImplementationID kComposedTateChuYokoImpl{0x7fde8};
 constexpr ImplementationID kComposedRubyRunImpl{0x7fe20};
 // 0x7fde9 is IRunFontStyle's IID (IRunStyle.h).
 constexpr ImplementationID kRunFontStyleImpl{0x7fdea}; // IRunFontStyle on the run style 0x21e
+// 0x7fdf0 is IRunCharacterStyle's IID (IRunCharacterStyle.h).
+constexpr ImplementationID kRunCharacterStyleImpl{0x7fdf1}; // IRunCharacterStyle on the run style 0x21e
 
 // Empty text on success.
 std::string RegisterComposedLinesPart(HostRegistrar& registrar);
-// The run style's font values (IRunFontStyle on the run style).
+// The run style's font and character values (IRunFontStyle and
+// IRunCharacterStyle on the run style).
 void RegisterRunFontStyle(HostRegistrar& registrar);
 
 } // namespace host

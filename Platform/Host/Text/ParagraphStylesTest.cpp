@@ -1,6 +1,6 @@
 // What the composer reads of a paragraph: the run style a story builds at a
 // position carries the alignments, indents, justification and hyphenation
-// settings in force there (from the text defaults, a paragraph's override
+// settings and the run's character settings in force there (from the text defaults, a paragraph's override
 // through the attribute command, its undo and redo); and the story's margin
 // adjustment, stored only while it is not the default and undone by step.
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
@@ -11,6 +11,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -21,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -55,8 +58,10 @@ protected:
             s->Set(int16_t(value));
         else if (InterfacePtr<ITextAttrBoolean> b{attribute, ITextAttrBoolean::kDefaultIID})
             b->Set(value != 0 ? kTrue : kFalse);
+        else if (InterfacePtr<ITextAttrClassID> k{attribute, ITextAttrClassID::kDefaultIID})
+            k->Set(ClassID(uint32_t(value)));
         else
-            for (ZelIID iid : {kTextAttrAlignmentIID, kTextAttrHyphenationIID})
+            for (ZelIID iid : {kTextAttrAlignmentIID, kTextAttrHyphenationIID, kTextAttrCaseIID, kTextAttrCharAlignIID})
                 if (InterfacePtr<ITextAttrInt32> e{attribute, iid})
                     e->Set(int32_t(value));
         Utils<ITextAttrUtils> attrs;
@@ -114,6 +119,7 @@ struct SettingCase {
 using C = ICompositionStyle;
 using H = IHyphenationStyle;
 using J = IJustificationStyle;
+using R = IRunCharacterStyle;
 
 const std::vector<SettingCase>& Cases()
 {
@@ -141,6 +147,11 @@ const std::vector<SettingCase>& Cases()
         {"before last", 0x1b21, 2, 4, Read<H>([](H* h) { return h->GetBeforeLast(); })},
         {"hyphenation weight", 0x1b83, 5, 8, Read<H>([](H* h) { return h->GetHyphenationWeight(); })},
         {"hyphenate capitals", 0x1b22, 1, 0, Read<H>([](H* h) { return h->GetHyphenateCapitals(); })},
+        {"capitals", 0x1b11, 0, 2, Read<R>([](R* r) { return r->GetCapitalization(); })},
+        {"kerning", 0x1b13, R::kAutomaticKerning, -0.05, Read<R>([](R* r) { return r->GetKerning(); })},
+        {"kerning method", 0x1b07, 0, 0x13803, Read<R>([](R* r) { return r->GetKerningMethod().Get(); })},
+        {"baseline shift", 0x1b10, 0, 3.5, Read<R>([](R* r) { return r->GetBaselineShift(); })},
+        {"character alignment", 0x1b3e, 0, 1, Read<R>([](R* r) { return r->GetCharacterAlignment(); })},
     };
     return cases;
 }
@@ -185,6 +196,20 @@ TEST_F(ParagraphStylesTest, TheRunStyleCarriesTheParagraphSettingsInForceThrough
     j->SetJustificationValue(3, J::kMinimum, 5); // no such means
     j->SetJustificationValue(J::kWordSpacing, -1, 5);
     ExpectSettings(j, true, "values outside the enums change nothing");
+
+    // Character settings out of their ranges are refused.
+    InterfacePtr<IRunCharacterStyle> r(RunStyleAt(5), IRunCharacterStyle::kDefaultIID);
+    r->SetCapitalization(4);
+    r->SetCapitalization(-1);
+    r->SetKerning(10.5);
+    r->SetKerning(-1.5);
+    r->SetKerning(std::nan(""));
+    r->SetBaselineShift(5001);
+    r->SetBaselineShift(std::numeric_limits<double>::infinity());
+    r->SetCharacterAlignment(6);
+    ExpectSettings(r, true, "character values out of range change nothing");
+    r->SetKerning(R::kAutomaticKerning);
+    EXPECT_EQ(r->GetKerning(), R::kAutomaticKerning);
 }
 
 TEST_F(ParagraphStylesTest, TheMarginAdjustmentIsStoredOnlyWhileSetAndItsCommandUndoes)

@@ -12,8 +12,13 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Public/AttributeBossList.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
@@ -228,6 +233,27 @@ public:
     }
 };
 
+// A story of the text in a new document (the host running).
+UID NewStoryOf(const std::u16string& text, IDataBase** db)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    EXPECT_EQ(handler->New(&document), 0);
+    *db = document.GetDataBase();
+    const UID story = host::NewStory(*db);
+    InterfacePtr<ITextModel> model(*db, story, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(text));
+    return story;
+}
+
+// The story put in a frame of the width and columns and composed.
+void ComposeInFrame(IDataBase* db, UID story, double width, int32_t columns)
+{
+    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, width, 400}, columns, 12), kInvalidUID);
+    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
+    EXPECT_GT(frames->Recompose(), 0);
+}
+
 std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, double width, int32_t columns)
 {
     // Made and released while the host runs: the measure holds references
@@ -251,16 +277,9 @@ std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, 
                   "");
     });
 
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    EXPECT_EQ(handler->New(&document), 0);
-    IDataBase* db = document.GetDataBase();
-    const UID story = host::NewStory(db);
-    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    model->Insert(0, WideString(text));
-    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, width, 400}, columns, 12), kInvalidUID);
-    InterfacePtr<IFrameList> frames(db, story, IFrameList::kDefaultIID);
-    EXPECT_GT(frames->Recompose(), 0);
+    IDataBase* db = nullptr;
+    const UID story = NewStoryOf(text, &db);
+    ComposeInFrame(db, story, width, columns);
     InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
     std::vector<LineShape> lines;
     for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
@@ -313,6 +332,57 @@ TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChos
         EXPECT_EQ(module, strategy);
         EXPECT_NE(module, host);
     }
+}
+
+// The character attributes reach the lines the module composes: a word
+// with a baseline shift is drawn 3 points above the baseline, in a run of
+// its own, and a word set in all capitals shows the capitals' glyphs.
+TEST(ComposerInTheRecomposer, ShiftedAndCapitalisedWordsAreDrawnAsTheirAttributesSay)
+{
+    Host h(kRomanFeatureSet, 1, true);
+    IDataBase* db = nullptr;
+    const UID story = NewStoryOf(u"plain raised WORDS words\r", &db);
+    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+    auto apply = [&](ClassID cls, int32_t start, int32_t length, const std::function<void(IZelUnknown*)>& set) {
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, IID_IZELUNKNOWN)));
+        set(a);
+        Utils<ITextAttrUtils> attrs;
+        InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(model, start, length, 0, 0));
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttribute(a);
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    };
+    apply(ClassID(0x1b10), 6, 6, [](IZelUnknown* a) {
+        InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(3);
+    });
+    apply(ClassID(0x1b11), 19, 5, [](IZelUnknown* a) {
+        InterfacePtr<ITextAttrInt32>(a, kTextAttrCaseIID)->Set(2);
+    });
+    ComposeInFrame(db, story, 400, 1);
+    EXPECT_EQ(h.Get().Model().LastError(), "");
+    InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
+    ASSERT_GE(wax->GetLineCount(), 1);
+    InterfacePtr<IWaxLine> line(wax->QueryNthLine(0));
+    ASSERT_EQ(line->GetTextSpan(), 25) << "the paragraph on one line";
+    // Each glyph's offset below the baseline and glyph, by text index.
+    std::vector<double> offset(25, 99);
+    std::vector<uint32_t> glyph(25, 0);
+    for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+        InterfacePtr<IWaxRun> run(line->QueryRun(r));
+        for (int32_t g = 0; g < run->GetGlyphCount(); ++g) {
+            const int32_t at = run->GetGlyphTextIndex(g);
+            ZelMatrix m;
+            ASSERT_TRUE(run->GetGlyphMatrix(g, &m));
+            if (at >= 0 && at < 25) {
+                offset[size_t(at)] = m.ty;
+                glyph[size_t(at)] = run->GetGlyphID(g);
+            }
+        }
+    }
+    for (int32_t i = 0; i < 24; ++i)
+        EXPECT_DOUBLE_EQ(offset[size_t(i)], i >= 6 && i < 12 ? -3.0 : 0.0) << i;
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(glyph[size_t(19 + i)], glyph[size_t(13 + i)]) << "words set as WORDS, " << i;
+    EXPECT_NE(glyph[7], glyph[19 + 1]) << "the shifted word keeps its small letters";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Glyph side adjustments over the CJK plug-in's real tables and real
-// faces (DejaVu Sans, Noto Sans CJK JP): the cases of a glyph without
+// faces (DejaVu Sans, Noto Sans CJK JP, as run fonts the module reads from
+// host run styles): the cases of a glyph without
 // width, a table spacing that would make a narrow glyph vanish, tracking
 // halved onto both sides and margin hangs; the matrices that centre a glyph
 // and a turned glyph; the vertical origin shift of vertical text; the CJK
@@ -7,7 +8,7 @@
 #include "Required/Linwright/glyphs/GlyphSides.h"
 #include "Required/Linwright/testing/CjkDocumentTest.h"
 #include "Required/Linwright/glyphs/RunMarks.h"
-#include "Required/Linwright/glyphs/testing/FaceRunFont.h"
+#include "Required/Linwright/measure/testing/StyleRunFont.h"
 #include "Platform/Fontrel/Layout.h"
 
 #include "PluginFrame/PlugIn.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace linwright::test {
@@ -55,6 +57,37 @@ struct ShareHangs final : MarginHangs {
     }
 };
 
+// A run font with what the host's run style does not carry set by the
+// case: a slanted matrix, a composite font's technology and per-glyph
+// vertical adjustment. Everything else is the font's it wraps.
+class Overridden final : public RunFont {
+public:
+    explicit Overridden(const RunFont& base) : m_base(base) {}
+    std::optional<ZelMatrix> matrix;
+    int32_t technology = -1;
+    int32_t verticalAdjustment = 0;
+
+    uint32_t SpaceGlyph() const override { return m_base.SpaceGlyph(); }
+    uint32_t MarkerGlyph() const override { return m_base.MarkerGlyph(); }
+    double EmSize(bool vertical) const override { return m_base.EmSize(vertical); }
+    int32_t FontSize() const override { return m_base.FontSize(); }
+    ZelMatrix Matrix() const override { return matrix ? *matrix : m_base.Matrix(); }
+    int32_t WritingScript() const override { return m_base.WritingScript(); }
+    int32_t Technology() const override { return technology >= 0 ? technology : m_base.Technology(); }
+    int32_t AlignmentKind() const override { return m_base.AlignmentKind(); }
+    void EmBox(bool vertical, double* top, double* bottom) const override { m_base.EmBox(vertical, top, bottom); }
+    double LowerAlignment() const override { return m_base.LowerAlignment(); }
+    double UpperAlignment() const override { return m_base.UpperAlignment(); }
+    int32_t GlyphVerticalAdjustment(uint32_t g) const override
+    {
+        return technology == 4 ? verticalAdjustment : m_base.GlyphVerticalAdjustment(g);
+    }
+    fontrel::FontHandle Font() const override { return m_base.Font(); }
+
+private:
+    const RunFont& m_base;
+};
+
 // Records for characters of the given widths (points), from x 0.
 std::vector<GlyphRecord> Records(const std::vector<double>& widths, uint32_t glyph)
 {
@@ -82,10 +115,16 @@ protected:
         ASSERT_TRUE(list);
         m_table = InterfacePtr<IMojikumiTable>(db, list->GetDefault(), IMojikumiTable::kDefaultIID);
         ASSERT_TRUE(m_table);
+        m_cjk.Make(m_db, "Noto Sans CJK JP", kSize);
+        m_latin.Make(m_db, "DejaVu Sans", kSize);
         ASSERT_TRUE(m_cjk.Ok() && m_latin.Ok()) << "the build installs DejaVu Sans and Noto Sans CJK JP";
+        ASSERT_EQ(m_cjk->WritingScript(), 1) << "a Japanese face";
+        ASSERT_EQ(m_latin->WritingScript(), 0);
     }
     void TearDown() override
     {
+        m_cjk.Reset();
+        m_latin.Reset();
         m_table = {};
         CjkDocumentTest::TearDown();
     }
@@ -103,8 +142,8 @@ protected:
     }
 
     InterfacePtr<IMojikumiTable> m_table;
-    FaceRunFont m_cjk{"Noto Sans CJK JP", kSize, 1};
-    FaceRunFont m_latin{"DejaVu Sans", kSize, 0};
+    StyleRunFont m_cjk;
+    StyleRunFont m_latin;
     Item m_item;
 };
 
@@ -217,24 +256,26 @@ TEST_F(GlyphSides, MarginHangsTakeTheFactorOfTheHangLessTheTableSpacing)
 
     // Slanted: the hang is a share of the turned box's horizontal spread,
     // which the slant widens by the glyph's height times its tangent.
-    FaceRunFont slanted("DejaVu Sans", kSize, 0);
+    Overridden slanted(m_latin);
     ZelMatrix m = ZelMatrix::Scaling(kSize, kSize);
     m.Skew(-12, 0);
-    slanted.SetMatrix(m);
+    slanted.matrix = m;
     records = Records({8, 6}, glyphA);
     c = Cursor(records, text, slanted);
     c.margin = &hangs;
     m_item.marginFactor = 1;
     SideAdjustments(c, false, 0);
     fontrel::GlyphBox box;
-    ASSERT_TRUE(slanted.Face().Box(glyphA, &box));
-    const double upm = slanted.Face().Metrics().unitsPerEm;
+    ASSERT_TRUE(m_latin.Face().Box(glyphA, &box));
+    const double upm = m_latin.Face().Metrics().unitsPerEm;
     const double spread =
         (box.right - box.left) / upm * kSize + (box.top - box.bottom) / upm * kSize * std::tan(12 * 3.14159265358979 / 180);
     EXPECT_NEAR(hangs.lastExtent, spread, 1e-3);
 
-    // The marker glyph never hangs.
-    slanted.SetMarkerGlyph(glyphA);
+    // The marker glyph (the font's missing glyph) never hangs.
+    records = Records({8, 6}, m_latin->MarkerGlyph());
+    c = Cursor(records, text, slanted);
+    c.margin = &hangs;
     hangs.lastExtent = -1;
     s = SideAdjustments(c, false, 0);
     EXPECT_EQ(hangs.lastExtent, -1);
@@ -320,53 +361,64 @@ TEST_F(GlyphSides, VerticalAdvancesAddTheShiftBetweenTheOrigins)
     std::vector<int32_t> advances = {100, 200};
     Item item;
     item.baseline = 3.75;
-    VerticalAdvances(records.data(), 2, advances.data(), m_cjk, m_cjk.Matrix(), item);
+    VerticalAdvances(records.data(), 2, advances.data(), m_cjk, m_cjk->Matrix(), item);
     EXPECT_NEAR(advances[0], 100 + ToFixed(8.8) + 3, 2);
     EXPECT_NEAR(advances[1], 200 + ToFixed(8.8) + 3, 2) << "every glyph of the face shares the origin";
 
     // A composite font adds its glyph's own adjustment.
-    FaceRunFont composite("Noto Sans CJK JP", kSize, 1);
-    composite.SetTechnology(4);
-    composite.SetVerticalAdjustment(-1000);
+    Overridden composite(m_cjk);
+    composite.technology = 4;
+    composite.verticalAdjustment = -1000;
     std::vector<int32_t> more = {0};
     VerticalAdvances(records.data(), 1, more.data(), composite, composite.Matrix(), item);
     EXPECT_NEAR(more[0], ToFixed(8.8) + 3 - 1000, 2);
 }
 
-// The baseline shift of each CJK alignment kind, with an em box from -8 to 2
-// and reference ascent c = -8 (h = 8), descent 2, line value 1.
+// The baseline shift of each CJK alignment kind, the kind set on the run
+// style as the character alignment attribute sets it, with the face's em
+// box and ideographic face values, reference ascent c = -8 (h = 8),
+// descent 2, line value 1.
 TEST_F(GlyphSides, TheBaselineShiftOfEachAlignmentKind)
 {
-    FaceRunFont font("Noto Sans CJK JP", kSize, 1);
-    font.SetEmBox(-8.5, 1.5);
-    font.SetAlignmentValues(0.25, 0.75);
+    double t = 0, b = 0;
+    m_cjk->EmBox(false, &t, &b);
+    ASSERT_NEAR(b - t, kSize, 1e-9);
+    // The face's ideographic face lies inside its em box on both ends.
+    const double lower = m_cjk->LowerAlignment(), upper = m_cjk->UpperAlignment();
+    EXPECT_GT(lower, 0.1);
+    EXPECT_LT(lower, 0.15 * kSize);
+    EXPECT_GT(upper, 0.1);
+    EXPECT_LT(upper, 0.15 * kSize);
     struct Case {
         int32_t kind;
         bool vertical;
         double c;
         double expected;
     };
-    const double t = -8.5, b = 1.5, d = 2, e = 1;
+    const double d = 2, e = 1;
     const Case cases[] = {
         {0, false, -8, -d},
         {1, false, -8, (8 - t - b) / 2},
-        {1, false, 8.5, 0},     // h equals t: nothing
+        {1, false, -t, 0},      // h equals t: nothing
         {2, false, -8, -b},
         {3, false, -8, 8 - t},
-        {4, false, -8, -(d - e) - 0.25},
-        {5, false, -8, (d - e) + 8 - 0.75},
-        {6, false, -8, 0},
+        {4, false, -8, -(d - e) - lower},
+        {5, false, -8, (d - e) + 8 - upper},
         {0, true, -8, -b},      // vertical text: kind 2 whatever the font says
         {5, true, -8, -b},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.vertical ? " vertical" : ""));
-        font.SetAlignmentKind(c.kind);
-        EXPECT_DOUBLE_EQ(BaselineShift(&font, c.vertical, c.c, d, e, true), c.expected);
+        const StyleRunFont font(m_db, "Noto Sans CJK JP", kSize, c.kind);
+        ASSERT_TRUE(font.Ok());
+        EXPECT_EQ(font->AlignmentKind(), c.kind);
+        EXPECT_DOUBLE_EQ(BaselineShift(font.Get(), c.vertical, c.c, d, e, true), c.expected);
     }
-    font.SetAlignmentKind(3);
-    EXPECT_EQ(BaselineShift(&font, false, -8, d, e, false), 0) << "the Roman composers";
+    const StyleRunFont top(m_db, "Noto Sans CJK JP", kSize, 3);
+    EXPECT_EQ(BaselineShift(top.Get(), false, -8, d, e, false), 0) << "the Roman composers";
     EXPECT_EQ(BaselineShift(nullptr, false, -8, d, e, true), 0) << "no font";
+    const StyleRunFont refused(m_db, "Noto Sans CJK JP", kSize, 6);
+    EXPECT_EQ(refused->AlignmentKind(), 0) << "no such kind: the Roman baseline";
 }
 
 TEST_F(GlyphSides, TheNextSpacingClassIsTheFollowingCharactersOrALineEnd)

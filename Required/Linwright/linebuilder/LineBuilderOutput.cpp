@@ -4,6 +4,7 @@
 #include "Required/Linwright/output/LineOutput.h"
 
 #include "Platform/Public/ICJKRunSettings.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -51,7 +52,12 @@ bool SameOutputStyle(IZelUnknown* a, IZelUnknown* b, bool japanese)
         }
         return true;
     });
-    if (!font || !features)
+    const bool character = SameOn<IRunCharacterStyle>(a, b, [](IRunCharacterStyle* x, IRunCharacterStyle* y) {
+        return x->GetCapitalization() == y->GetCapitalization() && x->GetKerning() == y->GetKerning() &&
+               x->GetKerningMethod() == y->GetKerningMethod() && Near(x->GetBaselineShift(), y->GetBaselineShift()) &&
+               x->GetCharacterAlignment() == y->GetCharacterAlignment();
+    });
+    if (!font || !features || !character)
         return false;
     if (!japanese)
         return true;

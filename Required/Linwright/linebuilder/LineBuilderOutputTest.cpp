@@ -1,6 +1,7 @@
 // The line builder's output into the host's composed line: a run per
 // stretch of one output style and vertical offset, tabs and line ends in
-// their places; and which styles give the same output.
+// their places; and which styles give the same output (font, features and
+// character settings).
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
 #include "Required/Linwright/composer/ComposerContext.h"
@@ -11,6 +12,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/IComposedLine.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -19,7 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace linwright::test {
@@ -160,6 +164,22 @@ TEST_F(LineBuilderOutput, SameOutputStyle)
     EXPECT_FALSE(SameOutputStyle(a, larger, false));
     InterfacePtr<IRunStyleFeatures>(same, IRunStyleFeatures::kDefaultIID)->SetFeature(0x736d6370, 1); // smcp
     EXPECT_FALSE(SameOutputStyle(a, same, false)) << "features differ";
+
+    // A shifted, kerned, capitalised or aligned run is drawn as a run of its own.
+    using R = IRunCharacterStyle;
+    const std::vector<std::pair<const char*, std::function<void(R*)>>> changes = {
+        {"baseline shift", [](R* r) { r->SetBaselineShift(2); }},
+        {"kerning", [](R* r) { r->SetKerning(0.02); }},
+        {"kerning method", [](R* r) { r->SetKerningMethod(ClassID(0x13803)); }},
+        {"capitals", [](R* r) { r->SetCapitalization(1); }},
+        {"character alignment", [](R* r) { r->SetCharacterAlignment(3); }},
+    };
+    for (const auto& [name, change] : changes) {
+        InterfacePtr<IZelUnknown> other = Style(12);
+        EXPECT_TRUE(SameOutputStyle(a, other, false)) << name;
+        change(InterfacePtr<R>(other, R::kDefaultIID).get());
+        EXPECT_FALSE(SameOutputStyle(a, other, false)) << name;
+    }
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "Platform/Fontrel/Face.h"
 #include "Platform/Fontrel/Fonts.h"
+#include "Platform/Public/ICJKRunSettings.h"
 #include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IKerningMethod.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/Utils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +85,8 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
         ligatures = font->GetLigatures() != kFalse;
     }
     values->font = FontOf(family, faceStyle);
+    // The font's writing script, as the engine keeps it with the font.
+    values->font.kind = std::max(0, fontrel::DictInt(fontrel::FontDictionary(values->font.handle), "writingscript", 0));
     values->pointSize = values->em = size;
     values->en = size / 2;
     if (values->font.face && values->font.face->Layout())
@@ -90,7 +96,27 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
     values->wordSpace *= xScale;
     values->tracking = tracking / 1000 * size; // thousandths of an em to points
     values->ligatures = ligatures;
-    values->kerning = &m_kerning;
+    if (InterfacePtr<IRunCharacterStyle> character{style, IRunCharacterStyle::kDefaultIID}) {
+        values->capitalisation = character->GetCapitalization();
+        values->kern = character->GetKerning() == IRunCharacterStyle::kAutomaticKerning ? kAutomaticKern
+                                                                                       : character->GetKerning();
+        if (const ClassID method = character->GetKerningMethod(); method != kInvalidClass)
+            values->kerningMethod = method.Get();
+        values->baselineShift = character->GetBaselineShift();
+        values->alignmentKind = character->GetCharacterAlignment();
+    }
+    values->kerning = KerningOf(values->kerningMethod);
+    if (InterfacePtr<IAsianComposeSettings> cjk{style, IAsianComposeSettings::kDefaultIID}) {
+        values->otfHVKana = cjk->GetOTFHVKana() != kFalse;
+        values->otfRomanItalics = cjk->GetOTFRomanItalics() != kFalse;
+        values->otfProportional = cjk->GetOTFProportionalMetrics() != kFalse;
+        values->rotation = cjk->GetCharacterRotation();
+        // Below -1e-8 the settings' aki is automatic.
+        values->akiBefore = cjk->GetAkiBefore() < -1e-8 ? -1 : cjk->GetAkiBefore();
+        values->akiAfter = cjk->GetAkiAfter() < -1e-8 ? -1 : cjk->GetAkiAfter();
+    }
+    if (InterfacePtr<ITatechuyokoSettings> tcy{style, ITatechuyokoSettings::kDefaultIID})
+        values->rotateRoman = tcy->GetRotateRoman() != 0;
     if (InterfacePtr<IRunStyleFeatures> features{style, IRunStyleFeatures::kDefaultIID})
         for (int32_t i = 0; i < features->CountFeatures(); ++i) {
             int32_t tag = 0, value = 0;
@@ -102,6 +128,23 @@ const RunValues* HostRunValuesReader::ValuesOf(IZelUnknown* style)
     return m_values.emplace(style, std::move(values)).first->second.get();
 }
 
+KerningMethod* HostRunValuesReader::KerningOf(uint32_t method)
+{
+    if (method == kFontKerningMethod)
+        return &m_kerning;
+    auto found = m_methods.find(method);
+    if (found == m_methods.end()) {
+        // A class that makes no kerning-method object kerns nothing.
+        MethodObject kept;
+        kept.object = InterfacePtr<IKerningMethod>(
+            static_cast<IKerningMethod*>(CreateObject(ClassID(method), IKerningMethod::kDefaultIID)));
+        if (kept.object)
+            kept.method = std::make_unique<HostKerningMethod>(kept.object.get());
+        found = m_methods.emplace(method, std::move(kept)).first;
+    }
+    return found->second.method.get();
+}
+
 bool HostRunValuesReader::ShapesWith(IZelUnknown* a, IZelUnknown* b)
 {
     if (a == b)
@@ -109,7 +152,10 @@ bool HostRunValuesReader::ShapesWith(IZelUnknown* a, IZelUnknown* b)
     const RunValues* x = ValuesOf(a);
     const RunValues* y = ValuesOf(b);
     return x->font.handle == y->font.handle && x->pointSize == y->pointSize && x->tracking == y->tracking &&
-           x->horizontalScale == y->horizontalScale && x->ligatures == y->ligatures && x->features == y->features;
+           x->horizontalScale == y->horizontalScale && x->ligatures == y->ligatures && x->features == y->features &&
+           x->capitalisation == y->capitalisation && x->kern == y->kern && x->kerningMethod == y->kerningMethod &&
+           x->otfHVKana == y->otfHVKana && x->otfRomanItalics == y->otfRomanItalics &&
+           x->otfProportional == y->otfProportional && x->rotation == y->rotation && x->rotateRoman == y->rotateRoman;
 }
 
 int32_t HostRunFont::Technology() const
@@ -125,11 +171,34 @@ void HostRunFont::EmBox(bool, double* top, double* bottom) const
     if (!m_values.font.face)
         return;
     const fontrel::FaceMetrics m = m_values.font.face->Metrics();
+    // A face whose baseline table gives its ideographic em box: that box.
+    int32_t low = 0, high = 0;
+    if (const fontrel::LayoutEngine* layout = m_values.font.face->Layout();
+        layout && layout->IdeographicEmBox(false, &low, &high) && high > low) {
+        *top = -size * high / (high - low);
+        *bottom = -size * low / (high - low);
+        return;
+    }
     const double height = double(m.ascender) + double(m.descender);
     if (height > 0) {
         *top = -size * m.ascender / height;
         *bottom = size * m.descender / height;
     }
+}
+
+double HostRunFont::Inset(bool top) const
+{
+    const fontrel::Face* face = m_values.font.face;
+    const fontrel::LayoutEngine* layout = face ? face->Layout() : nullptr;
+    if (!layout)
+        return 0;
+    int32_t low = 0, high = 0;
+    layout->IdeographicFace(false, &low, &high);
+    double emTop = 0, emBottom = 0;
+    EmBox(false, &emTop, &emBottom);
+    // Font units y up to points y down.
+    const double scale = m_values.pointSize / face->Metrics().unitsPerEm;
+    return top ? -high * scale - emTop : emBottom + low * scale;
 }
 
 void HostRunFont::AttachTo(IZelUnknown* run) const

@@ -1,12 +1,15 @@
 // The shaper's style values read from the host's run style: the font its
 // character attributes name (family and face style, found among the
 // installed faces the way the host's own looks find them: the system's
-// sans-serif family when none is named or the named one is missing), its
-// size, tracking and ligature setting, and the run style's own OpenType
-// features. What the host's attributes do not carry (capitals, manual
-// kerning, the Japanese OpenType settings) keeps its plain value. Values
-// are read once per run style and kept, with a reference on the style,
-// for the reader's life: one reader per composition.
+// sans-serif family when none is named or the named one is missing; its
+// kind the font's writing script), its
+// size, tracking and ligature setting (IRunFontStyle), its capitals,
+// kerning value and method, baseline shift and CJK character alignment
+// (IRunCharacterStyle), the run style's own OpenType features, and the CJK
+// settings' Japanese OpenType values, rotation and aki where the CJK
+// plug-in put them on the style. Values are read once per run style and
+// kept, with a reference on the style, for the reader's life: one reader
+// per composition.
 #pragma once
 
 #include "Required/Linwright/linebuilder/RunMeasure.h"
@@ -14,6 +17,9 @@
 #include "Required/Linwright/measure/ShapedRunMeasure.h"
 #include "Required/Linwright/output/LineOutput.h"
 #include "Required/Linwright/shaping/RunValues.h"
+
+#include "Platform/Public/IKerningMethod.h"
+#include "Platform/Public/InterfacePtr.h"
 
 #include <map>
 #include <memory>
@@ -47,10 +53,20 @@ public:
 
 private:
     EngineFont FontOf(const std::string& family, const std::string& style);
+    // The object of a kerning method: the font's own kerning for 0x3e64,
+    // else the method class's object, made once; null when the class
+    // makes none.
+    KerningMethod* KerningOf(uint32_t method);
+
+    struct MethodObject {
+        InterfacePtr<IKerningMethod> object;
+        std::unique_ptr<HostKerningMethod> method;
+    };
 
     std::unordered_map<IZelUnknown*, std::unique_ptr<RunValues>> m_values; // keys hold a reference
     std::map<std::pair<std::string, std::string>, EngineFont> m_fonts;
     FontKerning m_kerning;
+    std::map<uint32_t, MethodObject> m_methods;
     HostFontTable* m_keptFonts;
 };
 
@@ -74,9 +90,10 @@ private:
 
 // A run's font for placement and line output over the values the reader
 // gave (borrowed: the reader keeps them): the engine's font at the run's
-// size, its em box from the face's ascender over descender. The host's run
-// style carries no CJK alignment values yet: Roman baseline alignment, no
-// ideographic values, no composite vertical adjustment, no baseline shift.
+// size, its em box the ideographic one of the face's baseline table, else
+// the face's ascender over descender (as tall as the size), its CJK
+// alignment kind, the ideographic face's values from the face's baseline
+// table, and the run's baseline shift as its offset from the baseline.
 class HostRunFont final : public OutputFont {
 public:
     explicit HostRunFont(const RunValues& values) : m_values(values) {}
@@ -87,18 +104,24 @@ public:
     ZelMatrix Matrix() const override { return ZelMatrix::Scaling(m_values.pointSize, m_values.pointSize); }
     int32_t WritingScript() const override { return m_values.font.kind; }
     int32_t Technology() const override;
-    int32_t AlignmentKind() const override { return 0; }
+    int32_t AlignmentKind() const override { return m_values.alignmentKind; }
     void EmBox(bool vertical, double* top, double* bottom) const override;
-    double LowerAlignment() const override { return 0; }
-    double UpperAlignment() const override { return 0; }
+    // How far the ideographic face's bottom stands above the em box's
+    // bottom, and its top below the em box's top, in points (across; the
+    // face's values down are for the vertical direction's sides).
+    double LowerAlignment() const override { return Inset(false); }
+    double UpperAlignment() const override { return Inset(true); }
     int32_t GlyphVerticalAdjustment(uint32_t) const override { return 0; }
     fontrel::FontHandle Font() const override { return m_values.font.handle; }
-    double BaselineOffset() const override { return 0; }
+    // A run raised by its baseline shift stands that far above the line.
+    double BaselineOffset() const override { return -m_values.baselineShift; }
     // The run is drawn with the engine's font at the size, at the style's
     // horizontal scale.
     void AttachTo(IZelUnknown* run) const override;
 
 private:
+    double Inset(bool top) const;
+
     const RunValues& m_values;
 };
 

@@ -1,6 +1,7 @@
 // The shaper's style values read from run styles a story builds: the font,
 // size and tracking its character attributes give, the default family
-// where none is named, and measuring through them.
+// where none is named, capitals, kerning, baseline shift and the CJK
+// character alignment, and measuring through them.
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Required/Linwright/composer/ComposerContext.h"
 
@@ -15,6 +16,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
@@ -60,6 +62,26 @@ protected:
         InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, ITextAttrRealNumber::kDefaultIID)));
         InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(v);
         Apply(model, start, length, a);
+    }
+
+    void ApplyNumber(ITextModel* model, int32_t start, int32_t length, ClassID cls, ZelIID iid, int32_t v)
+    {
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(cls, iid)));
+        InterfacePtr<ITextAttrInt32>(a, iid)->Set(v);
+        Apply(model, start, length, a);
+    }
+    // The word measured alone in the style.
+    static ShapedRun Measured(HostRunMeasure& measure, IZelUnknown* style, std::u16string text)
+    {
+        ShapedRun run;
+        run.text = std::move(text);
+        StyleRun s;
+        s.SetStyle(style);
+        s.glyphCount = s.textCount = int32_t(run.text.size());
+        std::vector<StyleRun> styles;
+        styles.push_back(std::move(s));
+        measure.Measure(run, styles);
+        return run;
     }
 
     win32::TempFolder m_folder;
@@ -210,6 +232,72 @@ TEST_F(HostRunValues, AMeasuredWordReachesTheHostsLineInItsFont)
         EXPECT_EQ(composed->GetGlyph(i), run.records[size_t(i)].glyph) << i;
         EXPECT_NEAR(composed->GetGlyphX(i), FromFixed(run.records[size_t(i)].x), 1.0 / 65536) << i;
     }
+}
+
+// The character attributes beyond the font reach the shaper and the run's
+// font: all capitals shape capital glyphs, a manual kern replaces the
+// font's pair kerning and adds floor(size x kern x 65536 + 0.5) per glyph,
+// accumulating, a kerning method that makes no object kerns nothing, and
+// the baseline shift and character alignment are the run font's.
+TEST_F(HostRunValues, CapitalsKerningBaselineShiftAndAlignmentComeFromTheAttributes)
+{
+    const UID story = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    // Runs of five: plain, all capitals, kern 0, kern 0.01, method 0x13803,
+    // shifted and centred.
+    model->Insert(0, WideString(u"Wavy Wavy Wavy Wavy Wavy Wavy "));
+    ApplyReal(model, 0, 30, kTextAttrPointSizeBoss, 10);
+    ApplyNumber(model, 5, 5, ClassID(0x1b11), kTextAttrCaseIID, 2);
+    ApplyReal(model, 10, 5, ClassID(0x1b13), 0);
+    ApplyReal(model, 15, 5, ClassID(0x1b13), 0.01);
+    {
+        InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(ClassID(0x1b07), ITextAttrClassID::kDefaultIID)));
+        InterfacePtr<ITextAttrClassID>(a, ITextAttrClassID::kDefaultIID)->Set(ClassID(0x13803));
+        Apply(model, 20, 5, a);
+    }
+    ApplyReal(model, 25, 5, ClassID(0x1b10), 3);
+    ApplyNumber(model, 25, 5, ClassID(0x1b3e), kTextAttrCharAlignIID, 1);
+
+    InterfacePtr<ITextAttributeAccess> access(m_db, story, ITextAttributeAccess::kDefaultIID);
+    std::vector<InterfacePtr<IZelUnknown>> styles;
+    for (int32_t i = 0; i < 6; ++i) {
+        styles.emplace_back(access->QueryRunStyleAt(5 * i, IID_IZELUNKNOWN));
+        ASSERT_TRUE(styles.back());
+    }
+    HostRunMeasure measure;
+    HostRunValuesReader& reader = measure.Reader();
+    const RunValues* plain = reader.ValuesOf(styles[0]);
+    ASSERT_TRUE(plain->font.face);
+    EXPECT_EQ(plain->capitalisation, 0);
+    EXPECT_FALSE(plain->ExplicitKern()) << "the text defaults kern automatically";
+    EXPECT_EQ(plain->kerningMethod, kFontKerningMethod);
+    EXPECT_TRUE(plain->kerning);
+    EXPECT_EQ(reader.ValuesOf(styles[1])->capitalisation, 2);
+    EXPECT_DOUBLE_EQ(reader.ValuesOf(styles[3])->kern, 0.01);
+    EXPECT_EQ(reader.ValuesOf(styles[4])->kerningMethod, 0x13803u);
+    EXPECT_FALSE(reader.ValuesOf(styles[4])->kerning) << "no object of that class";
+    for (int32_t i = 1; i < 5; ++i)
+        EXPECT_FALSE(reader.ShapesWith(styles[0], styles[size_t(i)])) << i;
+
+    const ShapedRun capitals = Measured(measure, styles[1], u"Wavy");
+    const char32_t upper[] = {U'W', U'A', U'V', U'Y'};
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(capitals.records[size_t(i)].glyph, plain->font.GlyphOf(upper[i])) << i;
+
+    const ShapedRun automatic = Measured(measure, styles[0], u"Wavy");
+    const ShapedRun none = Measured(measure, styles[2], u"Wavy");
+    const ShapedRun kerned = Measured(measure, styles[3], u"Wavy");
+    const ShapedRun noMethod = Measured(measure, styles[4], u"Wavy");
+    EXPECT_LT(automatic.Width(), none.Width() - 0.1) << "the font's own pairs kern W a v";
+    EXPECT_EQ(noMethod.records.back().x, none.records.back().x) << "a method without an object kerns nothing";
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(kerned.records[i].x - none.records[i].x, int32_t(i) * 6554) << i;
+
+    const HostRunFont shifted(*reader.ValuesOf(styles[5]));
+    EXPECT_DOUBLE_EQ(shifted.BaselineOffset(), -3) << "raised 3 points";
+    EXPECT_EQ(shifted.AlignmentKind(), 1);
+    EXPECT_DOUBLE_EQ(HostRunFont(*plain).BaselineOffset(), 0);
+    EXPECT_EQ(HostRunFont(*plain).AlignmentKind(), 0);
 }
 
 } // namespace

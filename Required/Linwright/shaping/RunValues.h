@@ -1,10 +1,10 @@
-// What shaping and run measuring read of a run's style: its font in the
-// font engine and the composition and font-style values (capitals,
-// kerning, tracking, ligatures, features, special widths, the Japanese
-// OpenType settings). The host's composition and font styles (0x210, 0x214)
-// do not carry these yet, so a reader answers them per style; tests script
-// one, and the paragraph attributes fill one from the run style once they
-// exist. Values a reader gives stay valid while the reader lives.
+// What shaping, run measuring and placement read of a run's style: its
+// font in the font engine and the composition and font-style values
+// (capitals, kerning, tracking, ligatures, features, special widths, the
+// Japanese OpenType settings, baseline shift and CJK alignment). A reader
+// answers them per style: the module's reads the host's run style
+// (measure/HostRunValues.h), tests script one. Values a reader gives stay
+// valid while the reader lives.
 #pragma once
 
 #include "Platform/Fontrel/FontDatabase.h"
@@ -91,6 +91,10 @@ struct RunValues {
     // Aki before and after an element (em fractions; -1 automatic).
     double akiBefore = -1;
     double akiAfter = -1;
+    // Points the run is raised above the baseline (negative lowers it).
+    double baselineShift = 0;
+    // The CJK character alignment (RunFont::AlignmentKind's kinds, 0-5).
+    int32_t alignmentKind = 0;
 
     bool ExplicitKern() const;
 };

@@ -6,7 +6,7 @@
 #include "Required/Linwright/spacing/AkiCursor.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
-#include "Required/Linwright/glyphs/testing/FaceRunFont.h"
+#include "Required/Linwright/measure/testing/StyleRunFont.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -33,7 +33,7 @@ struct World {
     host::PlugInHost host;
     UIDRef document;
     InterfacePtr<IZelUnknown> style;
-    test::FaceRunFont font{"Noto Sans CJK JP", 10.0, 1};
+    test::StyleRunFont font;
     bool ok = false;
 
     World()
@@ -55,6 +55,7 @@ struct World {
         InterfacePtr<IAsianComposeSettings> cjk(style, IAsianComposeSettings::kDefaultIID);
         cjk->SetMojikumiTable(mojikumi->GetDefault());
         cjk->SetKinsokuTable(kinsoku->GetDefault());
+        font.Make(db, "Noto Sans CJK JP", 10.0);
         ok = font.Ok();
     }
 };
@@ -87,7 +88,7 @@ void AkiWalk(benchmark::State& state)
     records.back().x = n * ToFixed(10);
     std::vector<SpacingRun> runs;
     for (int32_t at = 0; at < n; at += 40)
-        runs.push_back(SpacingRun{std::min(40, n - at), 0, &w.font, w.style.get()});
+        runs.push_back(SpacingRun{std::min(40, n - at), 0, w.font.Get(), w.style.get()});
 
     ComposerContext context;
     context.SetCallFlags(1, 0);

@@ -1,6 +1,7 @@
 // The mojikumi walk over the CJK plug-in's real tables (the workspace's
 // basic table, and user tables filled for a case) and a real face (Noto
-// Sans CJK JP at 10 points): which cells each character gets, fixed
+// Sans CJK JP at 10 points, the run font the module reads from a host run
+// style): which cells each character gets, fixed
 // amounts, equal inseparable characters, numbers, transparent characters,
 // the line-start state, the space values of the context, and the three
 // visitors end to end (collected capacities distributed and applied fill
@@ -9,7 +10,7 @@
 #include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
-#include "Required/Linwright/glyphs/testing/FaceRunFont.h"
+#include "Required/Linwright/measure/testing/StyleRunFont.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -99,6 +100,7 @@ protected:
         ASSERT_TRUE(mojikumi && kinsoku);
         m_basic = mojikumi->GetDefault();
         m_kinsoku = kinsoku->GetDefault();
+        m_font.Make(m_db, "Noto Sans CJK JP", kSize);
         ASSERT_TRUE(m_font.Ok()) << "the build installs Noto Sans CJK JP";
         m_style = Style(m_basic);
     }
@@ -106,6 +108,7 @@ protected:
     {
         m_styles.clear();
         m_style = nullptr;
+        m_font.Reset();
         CjkDocumentTest::TearDown();
     }
     // A run style naming the mojikumi table and the default kinsoku table.
@@ -157,7 +160,7 @@ protected:
         context.SetCjkSpaceValues(m_spaceValues[0], m_spaceValues[1], m_spaceValues[2], m_spaceValues[3]);
         context.BeginParagraph(style, nullptr, nullptr, 0, 0);
         const std::vector<GlyphRecord> records = given ? *given : Records(text);
-        const SpacingRun run{int32_t(text.size()), flags, &m_font, style};
+        const SpacingRun run{int32_t(text.size()), flags, m_font.Get(), style};
         AkiCursor cursor(context, &run, 1);
         cursor.Init(0, 0, records.data(), text.data(), int32_t(text.size()), 22, 22);
         Recorder r(text.size());
@@ -169,7 +172,7 @@ protected:
     }
 
     UID m_workspace = kInvalidUID, m_basic = kInvalidUID, m_kinsoku = kInvalidUID;
-    FaceRunFont m_font{"Noto Sans CJK JP", kSize, 1};
+    StyleRunFont m_font;
     std::vector<InterfacePtr<IZelUnknown>> m_styles;
     IZelUnknown* m_style = nullptr;
     std::array<double, 4> m_spaceValues{};
@@ -207,7 +210,7 @@ TEST_F(AkiWalk, CellsComeFromTheTableByTheClassesAround)
     // is passed over like an ignorable one: 'a' stands next to the ideograph.
     const std::u16string text = u"a\u5b57\u5b57";
     std::vector<GlyphRecord> records = Records(text);
-    records[1].glyph = m_font.SpaceGlyph();
+    records[1].glyph = m_font->SpaceGlyph();
     EXPECT_EQ(Optimums(Walk(text, m_style, 0, &records)), "0/0 -/- 2.5/0");
 }
 
@@ -340,7 +343,7 @@ TEST_F(AkiWalk, CollectedCapacitiesDistributedAndAppliedFillTheMeasure)
     ComposerContext context;
     context.SetCallFlags(1, 0);
     context.BeginParagraph(m_style, nullptr, nullptr, 0, 0);
-    const SpacingRun run{int32_t(text.size()), 0, &m_font, m_style};
+    const SpacingRun run{int32_t(text.size()), 0, m_font.Get(), m_style};
     const int32_t n = int32_t(text.size());
 
     std::vector<GlyphRecord> natural = Records(text);
@@ -383,10 +386,10 @@ TEST_F(AkiWalk, CollectedCapacitiesDistributedAndAppliedFillTheMeasure)
 // run's em scales its cells; vertical runs move the glyphs down.
 TEST_F(AkiWalk, RunsSetTheirOwnEmAndDirection)
 {
-    FaceRunFont big("Noto Sans CJK JP", 2 * kSize, 1);
+    const StyleRunFont big(m_db, "Noto Sans CJK JP", 2 * kSize);
     ASSERT_TRUE(big.Ok());
     const std::u16string text = u"x\u6f22\u300c\u5b57\u300d\u5b57"; // 'x' lies before the line
-    const SpacingRun runs[] = {{3, 0, &m_font, m_style}, {0, 0, &big, m_style}, {3, 0, &big, m_style}};
+    const SpacingRun runs[] = {{3, 0, m_font.Get(), m_style}, {0, 0, big.Get(), m_style}, {3, 0, big.Get(), m_style}};
     ComposerContext context;
     context.SetCallFlags(1, 0);
     context.BeginParagraph(m_style, nullptr, nullptr, 0, 0);
@@ -400,7 +403,7 @@ TEST_F(AkiWalk, RunsSetTheirOwnEmAndDirection)
     EXPECT_DOUBLE_EQ(r.seen[3].space, 20);
 
     // Vertical: the same line down a column moves y, never x.
-    const SpacingRun down[] = {{3, 0x8, &m_font, m_style}, {0, 0x8, &big, m_style}, {3, 0x8, &big, m_style}};
+    const SpacingRun down[] = {{3, 0x8, m_font.Get(), m_style}, {0, 0x8, big.Get(), m_style}, {3, 0x8, big.Get(), m_style}};
     for (GlyphRecord& g : records)
         g.y = g.x, g.x = 0;
     const std::vector<GlyphRecord> before = records;
