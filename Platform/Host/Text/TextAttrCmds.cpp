@@ -3,6 +3,7 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -171,6 +172,18 @@ protected:
             if (!strand || !strand->ApplyOverrides(start, length, part))
                 return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         }
+        // Every other strand that answers the attribute-strand interface
+        // hears the character attributes too and keeps what concerns it (the
+        // CJK strand its ruby groups); a strand that finds nothing of its
+        // own answers null, which is no failure.
+        if (auto* text = dynamic_cast<TextModel*>(model.get()); text && characters.CountBosses() > 0)
+            for (const ClassID kind : text->StrandKinds()) {
+                if (kind == kCharacterStrandBoss || kind == kParagraphStrandBoss)
+                    continue;
+                if (InterfacePtr<IAttributeStrand> side{
+                        static_cast<IAttributeStrand*>(model->QueryStrand(kind, IAttributeStrand::kDefaultIID))})
+                    side->ApplyOverrides(start, length, characters);
+            }
         Utils<ICmdUtils> cmds;
         for (const InterfacePtr<ICommand>& follow : followUps)
             if (const int32_t error = cmds ? cmds->ProcessCommand(follow) : IErrorUtils::kFailure)

@@ -15,6 +15,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -614,6 +615,110 @@ TEST_F(CJKStrand, DamagedStoredRunsFailTheRead)
         InterfacePtr<IAsianRunData> runs(strand, IAsianRunData::kDefaultIID);
         EXPECT_EQ(runs->CountRuns(), c.good ? 2 : 0);
     }
+}
+
+// The same over a story long enough to be kept in pages, whose text an
+// undo reads back page by page, apart from the story's own section.
+TEST_F(CJKStrand, UndoingStepsOverAPagedStoryReadsTheRunsBackUnmended)
+{
+    struct Case {
+        const char* name;
+        int32_t index, count;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"typing inside a group", 2003, 0, u"xyz"},
+        {"typing a page's worth before the groups", 10, 0, std::u16string(3000, u'k')},
+        {"deleting across pages and a group", 500, 3000, u""},
+        {"deleting up to the end", 4000, 999, u""},
+        {"replacing a group", 2002, 3, u"q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(std::u16string(5000, u'a'), true);
+        InStep("Ruby", [&] {
+            Apply(model, 2002, 3, u"a");
+            Apply(model, 4006, 3, u"b");
+        });
+        const std::string before = Runs(model, true);
+        InterfacePtr<ICommand> edit(host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), c.index, c.count,
+                                                         WideString(c.text)));
+        ASSERT_EQ(CmdUtils::ProcessCommand(edit), 0);
+        const std::string after = Runs(model, true);
+        ASSERT_NE(after, before);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+            EXPECT_EQ(Runs(model, true), before);
+            ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+            EXPECT_EQ(Runs(model, true), after);
+        }
+        // Read back and then first used by an edit of its own step.
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        InterfacePtr<ICommand> more(
+            host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), 1, 0, WideString(u"zz")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(more), 0);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Runs(model, true), before);
+    }
+}
+
+// Character attributes applied through the host's apply command reach the
+// strand: ruby attributes among them make the range a group (or plain
+// again), others leave the runs; the step's undo and redo give the runs
+// back. A story without the strand gets none.
+TEST_F(CJKStrand, RubyAppliedAsTextAttributesMakesTheGroups)
+{
+    auto boolean = [](ClassID cls, bool value) {
+        AttributeBossList list;
+        InterfacePtr<ITextAttrBoolean> on(static_cast<ITextAttrBoolean*>(CreateObject(cls, ITextAttrBoolean::kDefaultIID)));
+        on->Set(value);
+        list.ApplyAttribute(on.get());
+        return list;
+    };
+    auto both = [&](const std::u16string& text, bool on) {
+        AttributeBossList list = Ruby(text);
+        const AttributeBossList flag = boolean(kRubyAttrBoss, on);
+        list.ApplyAttributes(&flag);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        int32_t start, length;
+        AttributeBossList list;
+        const char* runs; // over "2 3R(a) 5" first
+    };
+    const Case cases[] = {
+        {"ruby text over plain text", 6, 3, Ruby(u"b"), "2 3R(a) 1 3R(b) 1"},
+        {"ruby on with its text", 5, 2, both(u"c", true), "2 3R(a) 2R(c) 3"},
+        {"ruby off over the group", 2, 3, both(u"x", false), "10"},
+        {"an empty ruby text over part of the group", 3, 1, Ruby(u""), "10"},
+        {"ruby type alone changes nothing", 2, 6, boolean(kRubyTypeAttrBoss, true), "2 3R(a) 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghi", true);
+        InStep("Ruby", [&] { Apply(model, 2, 3, u"a"); });
+        const std::string before = Runs(model, true);
+        ASSERT_EQ(before, "2 3R(a) 5");
+        Utils<ITextAttrUtils> utils;
+        InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(model, c.start, c.length, 0, 0));
+        ASSERT_TRUE(cmd);
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(
+            &c.list);
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        EXPECT_EQ(Runs(model, true), c.runs);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Runs(model, true), before);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        EXPECT_EQ(Runs(model, true), c.runs);
+    }
+    InterfacePtr<ITextModel> plain = NewStory(u"abcdefghi", false);
+    Utils<ITextAttrUtils> utils;
+    InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(plain, 2, 3, 0, 0));
+    const AttributeBossList ruby = Ruby(u"a");
+    InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&ruby);
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    EXPECT_EQ(Runs(plain), "-");
 }
 
 } // namespace
