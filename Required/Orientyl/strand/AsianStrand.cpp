@@ -246,16 +246,18 @@ public:
             }
             std::vector<AsianRun> runs;
             runs.reserve(size_t(count));
+            int32_t sum = 0;
             for (int32_t i = 0; i < count; ++i) {
                 AsianRun run;
                 s->XferInt32(run.length);
                 s->XferInt16(run.flag);
                 auto list = std::make_shared<AttributeBossList>();
                 list->ReadWrite(s);
-                if (!StreamGood(s) || run.length <= 0 || run.length > INT32_MAX - SumOf(runs)) {
+                if (!StreamGood(s) || run.length <= 0 || run.length > INT32_MAX - sum) {
                     s->SetFailed();
                     return;
                 }
+                sum += run.length;
                 if (run.flag != 0)
                     run.attributes = std::move(list);
                 runs.push_back(std::move(run));
