@@ -513,27 +513,37 @@ TEST_F(CJKStrand, StoredRunsThatMissOrPassTheTextAreMendedAtFirstUse)
 
 // Undo and redo of the host's steps read the strand's section back beside
 // the story's, in either order: the runs come back as they were, never
-// mended as if damaged.
+// mended as if damaged. Also over a story long enough to be kept in pages,
+// whose text an undo reads back page by page, apart from the story's own
+// section; and when the runs read back are first used by a step's edit.
 TEST_F(CJKStrand, UndoingAndRedoingStepsReadsTheRunsBackUnmended)
 {
+    const std::u16string shortStory = u"abcdefghijk", pagedStory(5000, u'a');
     struct Case {
         const char* name;
+        const std::u16string& story;
+        int32_t firstGroup, secondGroup; // each three characters long
         int32_t index, count;
         std::u16string text;
     };
     const Case cases[] = {
-        {"typing inside a group", 3, 0, u"xyz"},
-        {"typing at the end", 11, 0, u"xyz"},
-        {"deleting across a group", 1, 5, u""},
-        {"deleting up to the end", 7, 4, u""},
-        {"replacing a group", 2, 3, u"q"},
+        {"typing inside a group", shortStory, 2, 6, 3, 0, u"xyz"},
+        {"typing at the end", shortStory, 2, 6, 11, 0, u"xyz"},
+        {"deleting across a group", shortStory, 2, 6, 1, 5, u""},
+        {"deleting up to the end", shortStory, 2, 6, 7, 4, u""},
+        {"replacing a group", shortStory, 2, 6, 2, 3, u"q"},
+        {"paged: typing inside a group", pagedStory, 2002, 4006, 2003, 0, u"xyz"},
+        {"paged: typing pages' worth before the groups", pagedStory, 2002, 4006, 10, 0, std::u16string(3000, u'k')},
+        {"paged: deleting across pages and a group", pagedStory, 2002, 4006, 500, 3000, u""},
+        {"paged: deleting up to the end", pagedStory, 2002, 4006, 4000, 999, u""},
+        {"paged: replacing a group", pagedStory, 2002, 4006, 2002, 3, u"q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+        InterfacePtr<ITextModel> model = NewStory(c.story, true);
         InStep("Ruby", [&] {
-            Apply(model, 2, 3, u"a");
-            Apply(model, 6, 3, u"b");
+            Apply(model, c.firstGroup, 3, u"a");
+            Apply(model, c.secondGroup, 3, u"b");
         });
         const std::string before = Runs(model, true);
         InterfacePtr<ICommand> edit(host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), c.index, c.count,
@@ -548,6 +558,12 @@ TEST_F(CJKStrand, UndoingAndRedoingStepsReadsTheRunsBackUnmended)
             ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
             EXPECT_EQ(Runs(model, true), after);
         }
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        InterfacePtr<ICommand> more(
+            host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), 1, 0, WideString(u"zz")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(more), 0);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Runs(model, true), before);
     }
 }
 
@@ -614,51 +630,6 @@ TEST_F(CJKStrand, DamagedStoredRunsFailTheRead)
         EXPECT_EQ(stream->GetStreamState() != kStreamStateFailed, c.good);
         InterfacePtr<IAsianRunData> runs(strand, IAsianRunData::kDefaultIID);
         EXPECT_EQ(runs->CountRuns(), c.good ? 2 : 0);
-    }
-}
-
-// The same over a story long enough to be kept in pages, whose text an
-// undo reads back page by page, apart from the story's own section.
-TEST_F(CJKStrand, UndoingStepsOverAPagedStoryReadsTheRunsBackUnmended)
-{
-    struct Case {
-        const char* name;
-        int32_t index, count;
-        std::u16string text;
-    };
-    const Case cases[] = {
-        {"typing inside a group", 2003, 0, u"xyz"},
-        {"typing a page's worth before the groups", 10, 0, std::u16string(3000, u'k')},
-        {"deleting across pages and a group", 500, 3000, u""},
-        {"deleting up to the end", 4000, 999, u""},
-        {"replacing a group", 2002, 3, u"q"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        InterfacePtr<ITextModel> model = NewStory(std::u16string(5000, u'a'), true);
-        InStep("Ruby", [&] {
-            Apply(model, 2002, 3, u"a");
-            Apply(model, 4006, 3, u"b");
-        });
-        const std::string before = Runs(model, true);
-        InterfacePtr<ICommand> edit(host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), c.index, c.count,
-                                                         WideString(c.text)));
-        ASSERT_EQ(CmdUtils::ProcessCommand(edit), 0);
-        const std::string after = Runs(model, true);
-        ASSERT_NE(after, before);
-        for (int round = 0; round < 2; ++round) {
-            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
-            EXPECT_EQ(Runs(model, true), before);
-            ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
-            EXPECT_EQ(Runs(model, true), after);
-        }
-        // Read back and then first used by an edit of its own step.
-        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
-        InterfacePtr<ICommand> more(
-            host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), 1, 0, WideString(u"zz")));
-        ASSERT_EQ(CmdUtils::ProcessCommand(more), 0);
-        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
-        EXPECT_EQ(Runs(model, true), before);
     }
 }
 
