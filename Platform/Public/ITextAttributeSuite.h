@@ -45,7 +45,7 @@ constexpr ClassID kApplyTextAttrCmdBoss{0x218};
 // of this service (a responder class pairs the host's provider
 // implementation 0xca36 with its IResponder). The signal manager carries
 // the command's range (ITextRangeData 0x1015), a copy of its attributes
-// (IAttributeListData 0x235), the story (IUIDListData 0x1006), whether the
+// (IAttributeListData 0x235, with the style it gives, if any), the story (IUIDListData 0x1006), whether the
 // user lets plug-ins keep values (IBoolData 0x2d19, as the command's own
 // 0x2d19 says: true unless its caller set it false, the user overriding) and a command list (ICommandListData 0x100f): the
 // commands a responder appends are processed after the change, inside its
@@ -58,6 +58,12 @@ class IAttributeListData : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x235};
     virtual AttributeBossList* GetAttributeList() = 0; // 3: the command's own list
+    // 4, 5: a text style the command gives its range before the list's
+    // attributes (a character style to the characters, a paragraph style
+    // to whole paragraphs); kInvalidUID, as made: none. A UID naming no
+    // style of the story's database fails the command, changing nothing.
+    virtual void SetStyle(UID style) = 0;
+    virtual UID GetStyle() = 0;
 
 protected:
     ~IAttributeListData() = default;

@@ -124,6 +124,8 @@ constexpr ImplementationID kAsianDocResponderImpl{0x42cb};
 // ICJKStrand.h): the strand itself and its ruby runs.
 constexpr ImplementationID kAsianStrandImpl{0x4216};
 constexpr ImplementationID kAsianRunDataImpl{0x4217};
+// The strand's face to the host's attribute applies (ruby groups follow them).
+constexpr ImplementationID kAsianStrandAttributesImpl{0x4249};
 
 // The conversion of older documents' CJK data.
 constexpr ClassID kAsianConversionProviderBoss{0x4298};

@@ -3,6 +3,7 @@
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Text/StoryPart.h"
+#include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
@@ -11,6 +12,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
@@ -61,9 +63,12 @@ class CAttributeListData final : public CZelImplementation<IAttributeListData> {
 public:
     explicit CAttributeListData(IZelUnknown* boss) : CZelImplementation(boss) {}
     AttributeBossList* GetAttributeList() override { return &m_list; }
+    void SetStyle(UID style) override { m_style = style; }
+    UID GetStyle() override { return m_style; }
 
 private:
     AttributeBossList m_list;
+    UID m_style = kInvalidUID;
 };
 
 IAttributeStrand* QueryAttributeStrand(ITextModel* model, bool paragraph)
@@ -80,7 +85,7 @@ public:
 // Tells the before-apply responders of the change about to be made; the
 // commands they add, marked so they are not signalled in turn.
 std::vector<InterfacePtr<ICommand>> SignalBeforeApply(ICommand* cmd, const UIDRef& story, int32_t start, int32_t length,
-                                                      const AttributeBossList& list)
+                                                      const AttributeBossList& list, UID style)
 {
     std::vector<InterfacePtr<ICommand>> added;
     InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
@@ -98,6 +103,7 @@ std::vector<InterfacePtr<ICommand>> SignalBeforeApply(ICommand* cmd, const UIDRe
         return added;
     range->SetRange(RangeData{start, start + length, 0});
     *attributes->GetAttributeList() = list;
+    attributes->SetStyle(style);
     items->Set(UIDList(story.GetDataBase(), {story.GetUID()}));
     InterfacePtr<IBoolData> override(cmd, IID_IKEEPTEXTVALUES);
     keep->Set(override ? override->Get() : kTrue);
@@ -158,11 +164,26 @@ protected:
             InterfacePtr<IZelUnknown> attribute(list.QueryBossN(i, IID_IZELUNKNOWN));
             (IsParagraphAttribute(list.GetClassN(i)) ? paragraphs : characters).ApplyAttribute(attribute);
         }
-        if (list.CountBosses() == 0)
+        // A style is known before anything changes: of its story's
+        // database, and of the strand its kind names.
+        const UID style = data->GetStyle();
+        bool paragraphStyle = false;
+        if (style != kInvalidUID) {
+            InterfacePtr<IStyleInfo> info(items->GetRef(0).GetDataBase(), style, IStyleInfo::kDefaultIID);
+            if (!info)
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+            paragraphStyle = info->IsParagraphStyle();
+        }
+        if (list.CountBosses() == 0 && style == kInvalidUID)
             return SetUndoability(kAutoUndo); // nothing to do
         std::vector<InterfacePtr<ICommand>> followUps;
         if (!range->IsFollowUp())
-            followUps = SignalBeforeApply(this, items->GetRef(0), start, length, list);
+            followUps = SignalBeforeApply(this, items->GetRef(0), start, length, list, style);
+        if (style != kInvalidUID) {
+            InterfacePtr<IAttributeStrand> strand(QueryAttributeStrand(model, paragraphStyle));
+            if (!strand || !strand->ApplyStyle(start, length, style))
+                return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        }
         for (bool paragraph : {false, true}) {
             const AttributeBossList& part = paragraph ? paragraphs : characters;
             if (part.CountBosses() == 0)
@@ -171,6 +192,18 @@ protected:
             if (!strand || !strand->ApplyOverrides(start, length, part))
                 return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         }
+        // Every other strand that answers the attribute-strand interface
+        // hears the character attributes too and keeps what concerns it (the
+        // CJK strand its ruby groups); a strand that finds nothing of its
+        // own answers null, which is no failure.
+        if (auto* text = dynamic_cast<TextModel*>(model.get()); text && characters.CountBosses() > 0)
+            for (const ClassID kind : text->StrandKinds()) {
+                if (kind == kCharacterStrandBoss || kind == kParagraphStrandBoss)
+                    continue;
+                if (InterfacePtr<IAttributeStrand> side{
+                        static_cast<IAttributeStrand*>(model->QueryStrand(kind, IAttributeStrand::kDefaultIID))})
+                    side->ApplyOverrides(start, length, characters);
+            }
         Utils<ICmdUtils> cmds;
         for (const InterfacePtr<ICommand>& follow : followUps)
             if (const int32_t error = cmds ? cmds->ProcessCommand(follow) : IErrorUtils::kFailure)

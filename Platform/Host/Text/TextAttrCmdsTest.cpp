@@ -16,6 +16,7 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 
@@ -187,6 +188,70 @@ TEST_F(TextAttrCmdsTest, ARangeOutsideTheStoryFailsTheStepAndChangesNothing)
     Utils<ITextAttrUtils> attrs;
     EXPECT_EQ(attrs->MakeRemoveAttributeCmd(m_model.get(), 0, 2, kInvalidClass, 0), nullptr);
     EXPECT_EQ(attrs->MakeApplyAttributesCmd(nullptr, 0, 2, 0, 0), nullptr);
+}
+
+// A style the apply command carries goes to the strand of its kind over
+// the range (a paragraph style to whole paragraphs), with the list's
+// overrides, in one step the undo takes back to the same bytes; a UID that
+// names no style fails the command and changes nothing.
+TEST_F(TextAttrCmdsTest, AStyleTheApplyCommandCarriesGoesToTheStrandOfItsKind)
+{
+    const UID workspace = InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace();
+    auto style = [&](ClassID cmdClass, const char* name, ZelIID table) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cmdClass));
+        InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetName(name);
+        cmd->SetItemList(UIDList(m_db, {workspace}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        return InterfacePtr<IStyleNameTable>(m_db, workspace, table)->FindEntryByName(name);
+    };
+    const UID note = style(kCreateCharStyleCmdBoss, "Note", IID_ICHARSTYLENAMETABLE);
+    const UID body = style(kCreateParaStyleCmdBoss, "Body", IStyleNameTable::kDefaultIID);
+    ASSERT_NE(note, kInvalidUID);
+    ASSERT_NE(body, kInvalidUID);
+    // Per character its character style ('n' Note, '-' none) and, per
+    // paragraph, 'b' for Body.
+    auto styles = [&] {
+        std::string out;
+        InterfacePtr<IAttributeStrand> chars(Strand(kCharacterStrandBoss)), paras(Strand(kParagraphStrandBoss));
+        for (int32_t i = 0; i < m_model->TotalLength(); ++i) {
+            out += chars->GetStyleUID(i, nullptr, nullptr) == note ? "n" : "-";
+            if (i + 1 == m_model->TotalLength() || i == 3 || i == 7)
+                out += paras->GetStyleUID(i, nullptr, nullptr) == body ? "|b " : "| ";
+        }
+        return out;
+    };
+    Utils<ICmdUtils> cmds;
+    Utils<ITextAttrUtils> attrs;
+    auto apply = [&](int32_t start, int32_t length, UID uid, const AttributeBossList& list) {
+        InterfacePtr<ICommand> cmd(attrs->MakeApplyAttributesCmd(m_model.get(), start, length, 0, 0));
+        InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+        EXPECT_EQ(data->GetStyle(), kInvalidUID) << "none as made";
+        data->SetStyle(uid);
+        data->GetAttributeList()->ApplyAttributes(&list);
+        const int32_t answer = CmdUtils::ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return answer;
+    };
+    const std::vector<uint8_t> bare = Stored();
+    const int32_t steps = cmds->GetUndoCount();
+    ASSERT_EQ(apply(1, 5, note, ListOf({{kSize, 14}})), 0);
+    EXPECT_EQ(styles(), "-nnn| nn--| ----| ");
+    EXPECT_EQ(Overrides(), "-141414| 1414--| ----| ");
+    ASSERT_EQ(apply(5, 1, body, AttributeBossList()), 0) << "a style alone";
+    EXPECT_EQ(styles(), "-nnn| nn--|b ----| ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 2);
+    const std::vector<uint8_t> styled = Stored();
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Stored(), bare);
+    ASSERT_EQ(cmds->Redo(), 0);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Stored(), styled);
+
+    EXPECT_NE(apply(0, 2, m_model->GetStoryUID(), ListOf({{kSize, 9}})), 0) << "the story is no style";
+    EXPECT_NE(apply(0, 2, UID(99999), AttributeBossList()), 0) << "nor is a UID of nothing";
+    EXPECT_EQ(Stored(), styled);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 2);
 }
 
 // The report over ranges whose runs agree or not: the common value, or the

@@ -37,6 +37,14 @@ public:
     IZelUnknown* QueryStrand(ClassID kind, ZelIID iid) override;
     UID AddStrand(ClassID kind) override;
     int32_t CountStrands() override { return int32_t(m_strands.size()); }
+    // The classes of the story's strands, in list order.
+    std::vector<ClassID> StrandKinds() const
+    {
+        std::vector<ClassID> kinds;
+        for (const StrandEntry& s : m_strands)
+            kinds.push_back(s.kind);
+        return kinds;
+    }
     std::unique_ptr<UndoInfo> Insert(int32_t index, const WideString& text) override;
     ICommand* CreateInsertCmd(int32_t index, const WideString& text) override;
     ICommand* CreateDeleteCmd(int32_t index, int32_t count) override;

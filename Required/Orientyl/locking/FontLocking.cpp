@@ -22,6 +22,7 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -361,8 +362,13 @@ public:
             Inserted(commands, model, range->GetStart(0), inserted->GetText());
             return;
         }
-        // The host's apply command carries no style: one pass, over the
-        // attributes applied.
+        // A style the command gives has a pass of its own, over the style's
+        // attributes, before the pass over the attributes applied; each
+        // pass that locks characters warns.
+        if (const UID style = attributes->GetStyle(); style != kInvalidUID)
+            if (InterfacePtr<ITextAttributes> styled{::GetDataBase(model), style, ITextAttributes::kDefaultIID})
+                if (const AttributeBossList* list = styled->GetList())
+                    Pass(commands, model, range->GetStart(0), range->GetLength(0), *list);
         Pass(commands, model, range->GetStart(0), range->GetLength(0), *attributes->GetAttributeList());
     }
 

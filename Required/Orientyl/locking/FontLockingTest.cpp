@@ -13,6 +13,7 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -177,6 +178,61 @@ TEST_P(FontLocking, WhatTheNewFontCannotShowKeepsItsFont)
         EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one step";
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         EXPECT_EQ(Held(kTextAttrFontUIDBoss, c.before, c.applied), "AAAAAAAAAA") << "undone";
+    }
+}
+
+// A character style the apply command gives has a pass of its own, before
+// the pass over the attributes applied: what its font cannot show keeps the
+// font it had (from the style it held), and each pass that keeps characters
+// warns.
+TEST_P(FontLocking, WhatAnAppliedStylesFontCannotShowKeepsItsFont)
+{
+    const UID noto = Family("Noto Sans CJK JP"), dejavu = Family("DejaVu Sans");
+    auto style = [&](const char* name, UID family) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kCreateCharStyleCmdBoss));
+        InterfacePtr<IStyleInfo>(cmd, IStyleInfo::kDefaultIID)->SetName(name);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(UIDAttribute(kTextAttrFontUIDBoss, family));
+        cmd->SetItemList(UIDList(m_db, {m_workspace}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        return InterfacePtr<IStyleNameTable>(m_db, m_workspace, IID_ICHARSTYLENAMETABLE)->FindEntryByName(name);
+    };
+    const UID held = style("Held", noto), western = style("Western", dejavu);
+    ASSERT_NE(held, kInvalidUID);
+    ASSERT_NE(western, kInvalidUID);
+    InterfacePtr<IAttributeStrand> characters(
+        static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    m_db->BeginTransaction("Hold");
+    characters->ApplyStyle(0, m_model->TotalLength(), held);
+    m_db->EndTransaction();
+    const bool japanese = GetParam();
+    //                           abc漢字かなxyz
+    const struct {
+        const char* what;
+        bool withList; // the style's font applied as an attribute too
+        size_t warnings;
+    } cases[] = {
+        {"the style alone", false, japanese ? 1u : 0u},
+        {"the style and its font as an attribute", true, japanese ? 2u : 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Utils<ITextAttrUtils> utils;
+        InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(m_model, 0, m_model->TotalLength(), 0, 0));
+        InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
+        data->SetStyle(western);
+        if (c.withList)
+            data->GetAttributeList()->ApplyAttributes(
+                &static_cast<const AttributeBossList&>(UIDAttribute(kTextAttrFontUIDBoss, dejavu)));
+        m_script->Clear();
+        const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        EXPECT_EQ(Held(kTextAttrFontUIDBoss, noto, dejavu), japanese ? "BBBAAAABBB" : "BBBBBBBBBB");
+        EXPECT_EQ(characters->GetStyleUID(4, nullptr, nullptr), western) << "the style is given all the same";
+        EXPECT_EQ(m_script->Alerts().size(), c.warnings);
+        EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1) << "one step";
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Held(kTextAttrFontUIDBoss, noto, dejavu), "AAAAAAAAAA") << "undone";
+        EXPECT_EQ(characters->GetStyleUID(4, nullptr, nullptr), held);
     }
 }
 

@@ -15,6 +15,7 @@
 // Plain runs carry no attribute list, and plain runs that meet join (the
 // run list keeps them so), so the runs depend only on the groups; groups
 // never join, even with equal attributes: each is one ruby.
+#include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ICJKAttributes.h"
 #include "Platform/Public/ICJKStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -245,16 +246,18 @@ public:
             }
             std::vector<AsianRun> runs;
             runs.reserve(size_t(count));
+            int32_t sum = 0;
             for (int32_t i = 0; i < count; ++i) {
                 AsianRun run;
                 s->XferInt32(run.length);
                 s->XferInt16(run.flag);
                 auto list = std::make_shared<AttributeBossList>();
                 list->ReadWrite(s);
-                if (!StreamGood(s) || run.length <= 0 || run.length > INT32_MAX - SumOf(runs)) {
+                if (!StreamGood(s) || run.length <= 0 || run.length > INT32_MAX - sum) {
                     s->SetFailed();
                     return;
                 }
+                sum += run.length;
                 if (run.flag != 0)
                     run.attributes = std::move(list);
                 runs.push_back(std::move(run));
@@ -478,8 +481,28 @@ private:
     }
 };
 
+// What the host's apply of character attributes over a range gives the
+// strand: the ruby attributes among them make the range a group (or plain
+// again); a list without them changes nothing. Its record is the one
+// ApplyRuby gives. The strand holds no styles or overrides of its own, so
+// everything else answers nothing.
+class CAsianStrandAttributes : public CZelImplementation<IAttributeStrand> {
+public:
+    explicit CAsianStrandAttributes(IZelUnknown* boss) : CZelImplementation(boss) {}
+    std::unique_ptr<UndoInfo> ApplyStyle(int32_t, int32_t, UID) override { return nullptr; }
+    std::unique_ptr<UndoInfo> ApplyOverrides(int32_t start, int32_t length, const AttributeBossList& list) override
+    {
+        InterfacePtr<IAsianRunData> runs(this, IAsianRunData::kDefaultIID);
+        return runs ? runs->ApplyRuby(&start, &length, &list, kFalse, kTrue) : nullptr;
+    }
+    UID GetStyleUID(int32_t, int32_t*, int32_t*) override { return kInvalidUID; }
+    const AttributeBossList* GetOverrides(int32_t) override { return nullptr; }
+    std::unique_ptr<UndoInfo> ClearOverride(int32_t, int32_t, ClassID) override { return nullptr; }
+};
+
 } // namespace
 } // namespace orientyl
 
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(orientyl::CAsianStrand, kAsianStrandImpl)
 ZEL_REGISTER_IMPLEMENTATION(orientyl::CAsianRunData, kAsianRunDataImpl)
+ZEL_REGISTER_IMPLEMENTATION(orientyl::CAsianStrandAttributes, kAsianStrandAttributesImpl)

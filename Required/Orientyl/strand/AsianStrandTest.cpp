@@ -15,6 +15,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ITextAttrValues.h"
+#include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -512,27 +513,37 @@ TEST_F(CJKStrand, StoredRunsThatMissOrPassTheTextAreMendedAtFirstUse)
 
 // Undo and redo of the host's steps read the strand's section back beside
 // the story's, in either order: the runs come back as they were, never
-// mended as if damaged.
+// mended as if damaged. Also over a story long enough to be kept in pages,
+// whose text an undo reads back page by page, apart from the story's own
+// section; and when the runs read back are first used by a step's edit.
 TEST_F(CJKStrand, UndoingAndRedoingStepsReadsTheRunsBackUnmended)
 {
+    const std::u16string shortStory = u"abcdefghijk", pagedStory(5000, u'a');
     struct Case {
         const char* name;
+        const std::u16string& story;
+        int32_t firstGroup, secondGroup; // each three characters long
         int32_t index, count;
         std::u16string text;
     };
     const Case cases[] = {
-        {"typing inside a group", 3, 0, u"xyz"},
-        {"typing at the end", 11, 0, u"xyz"},
-        {"deleting across a group", 1, 5, u""},
-        {"deleting up to the end", 7, 4, u""},
-        {"replacing a group", 2, 3, u"q"},
+        {"typing inside a group", shortStory, 2, 6, 3, 0, u"xyz"},
+        {"typing at the end", shortStory, 2, 6, 11, 0, u"xyz"},
+        {"deleting across a group", shortStory, 2, 6, 1, 5, u""},
+        {"deleting up to the end", shortStory, 2, 6, 7, 4, u""},
+        {"replacing a group", shortStory, 2, 6, 2, 3, u"q"},
+        {"paged: typing inside a group", pagedStory, 2002, 4006, 2003, 0, u"xyz"},
+        {"paged: typing pages' worth before the groups", pagedStory, 2002, 4006, 10, 0, std::u16string(3000, u'k')},
+        {"paged: deleting across pages and a group", pagedStory, 2002, 4006, 500, 3000, u""},
+        {"paged: deleting up to the end", pagedStory, 2002, 4006, 4000, 999, u""},
+        {"paged: replacing a group", pagedStory, 2002, 4006, 2002, 3, u"q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InterfacePtr<ITextModel> model = NewStory(u"abcdefghijk", true);
+        InterfacePtr<ITextModel> model = NewStory(c.story, true);
         InStep("Ruby", [&] {
-            Apply(model, 2, 3, u"a");
-            Apply(model, 6, 3, u"b");
+            Apply(model, c.firstGroup, 3, u"a");
+            Apply(model, c.secondGroup, 3, u"b");
         });
         const std::string before = Runs(model, true);
         InterfacePtr<ICommand> edit(host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), c.index, c.count,
@@ -547,6 +558,12 @@ TEST_F(CJKStrand, UndoingAndRedoingStepsReadsTheRunsBackUnmended)
             ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
             EXPECT_EQ(Runs(model, true), after);
         }
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        InterfacePtr<ICommand> more(
+            host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), 1, 0, WideString(u"zz")));
+        ASSERT_EQ(CmdUtils::ProcessCommand(more), 0);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Runs(model, true), before);
     }
 }
 
@@ -614,6 +631,65 @@ TEST_F(CJKStrand, DamagedStoredRunsFailTheRead)
         InterfacePtr<IAsianRunData> runs(strand, IAsianRunData::kDefaultIID);
         EXPECT_EQ(runs->CountRuns(), c.good ? 2 : 0);
     }
+}
+
+// Character attributes applied through the host's apply command reach the
+// strand: ruby attributes among them make the range a group (or plain
+// again), others leave the runs; the step's undo and redo give the runs
+// back. A story without the strand gets none.
+TEST_F(CJKStrand, RubyAppliedAsTextAttributesMakesTheGroups)
+{
+    auto boolean = [](ClassID cls, bool value) {
+        AttributeBossList list;
+        InterfacePtr<ITextAttrBoolean> on(static_cast<ITextAttrBoolean*>(CreateObject(cls, ITextAttrBoolean::kDefaultIID)));
+        on->Set(value);
+        list.ApplyAttribute(on.get());
+        return list;
+    };
+    auto both = [&](const std::u16string& text, bool on) {
+        AttributeBossList list = Ruby(text);
+        const AttributeBossList flag = boolean(kRubyAttrBoss, on);
+        list.ApplyAttributes(&flag);
+        return list;
+    };
+    struct Case {
+        const char* name;
+        int32_t start, length;
+        AttributeBossList list;
+        const char* runs; // over "2 3R(a) 5" first
+    };
+    const Case cases[] = {
+        {"ruby text over plain text", 6, 3, Ruby(u"b"), "2 3R(a) 1 3R(b) 1"},
+        {"ruby on with its text", 5, 2, both(u"c", true), "2 3R(a) 2R(c) 3"},
+        {"ruby off over the group", 2, 3, both(u"x", false), "10"},
+        {"an empty ruby text over part of the group", 3, 1, Ruby(u""), "10"},
+        {"ruby type alone changes nothing", 2, 6, boolean(kRubyTypeAttrBoss, true), "2 3R(a) 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<ITextModel> model = NewStory(u"abcdefghi", true);
+        InStep("Ruby", [&] { Apply(model, 2, 3, u"a"); });
+        const std::string before = Runs(model, true);
+        ASSERT_EQ(before, "2 3R(a) 5");
+        Utils<ITextAttrUtils> utils;
+        InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(model, c.start, c.length, 0, 0));
+        ASSERT_TRUE(cmd);
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(
+            &c.list);
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        EXPECT_EQ(Runs(model, true), c.runs);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(Runs(model, true), before);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        EXPECT_EQ(Runs(model, true), c.runs);
+    }
+    InterfacePtr<ITextModel> plain = NewStory(u"abcdefghi", false);
+    Utils<ITextAttrUtils> utils;
+    InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(plain, 2, 3, 0, 0));
+    const AttributeBossList ruby = Ruby(u"a");
+    InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&ruby);
+    ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    EXPECT_EQ(Runs(plain), "-");
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 // turns it plain, and its undo makes it a group again); and typing in the
 // same story without the strand, for the text model's own share. Each timed
 // per edit and undo. An edit that costs what it touches gives about the
-// same time at every size.
+// same time at every size. Last, one character typed by the insert command
+// and the step undone, with and without the strand: the step stores the
+// strand's section and its undo reads it back whole.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10^3 and 10^4 characters.
 #include "Platform/Host/Program/HostParts.h"
@@ -80,14 +82,14 @@ struct Story {
     AttributeBossList ruby;
 };
 
-enum Edit { kType, kDelete, kApply, kTypeWithoutStrand };
+enum Edit { kType, kDelete, kApply, kTypeWithoutStrand, kTypeInStep, kTypeInStepWithoutStrand };
 
 void BM_StrandEdit(benchmark::State& state)
 {
     const auto length = int32_t(state.range(0));
     const auto edit = Edit(state.range(1));
     Story story;
-    if (edit == kTypeWithoutStrand)
+    if (edit == kTypeWithoutStrand || edit == kTypeInStepWithoutStrand)
         story.model->Insert(0, WideString(std::u16string(size_t(length - 1), u'\u6f22')));
     else
         story.Fill(length);
@@ -99,6 +101,13 @@ void BM_StrandEdit(benchmark::State& state)
         switch (edit) {
         case kType:
         case kTypeWithoutStrand: undo = story.model->Insert(at, one); break;
+        case kTypeInStep:
+        case kTypeInStepWithoutStrand: {
+            InterfacePtr<ICommand> cmd(story.model->CreateInsertCmd(at, one));
+            CmdUtils::ProcessCommand(cmd);
+            Utils<ICmdUtils>()->Undo();
+            break;
+        }
         case kDelete: undo = story.model->Delete(at, 1); break;
         case kApply: {
             int32_t start = at, count = 3;
@@ -114,7 +123,7 @@ void BM_StrandEdit(benchmark::State& state)
 
 void Sizes(benchmark::internal::Benchmark* b)
 {
-    for (int edit : {kType, kDelete, kApply, kTypeWithoutStrand})
+    for (int edit : {kType, kDelete, kApply, kTypeWithoutStrand, kTypeInStep, kTypeInStepWithoutStrand})
         for (int64_t n : Smoke() ? std::vector<int64_t>{1000, 10000} : std::vector<int64_t>{10000, 100000, 1000000})
             b->Args({n, edit});
 }
