@@ -311,12 +311,18 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             }
         list.push_back({a.strip, {a.flag}});
     };
+    // The flags a prefix that adds nothing gives a root carrying its own:
+    // the root takes the affixes they name as if it carried them.
+    std::unordered_map<std::string, std::vector<std::string>> givenFlags;
     for (const Affix& a : affixes) {
         if (!a.suffix) {
             // A prefix that adds nothing must strip nothing: else a root of
             // any case could stand behind any word.
             if (a.text.empty() && !a.strip.empty())
                 return nullptr;
+            if (a.text.empty())
+                for (std::string& f : SplitFlags(a.continuation, kind, aliases))
+                    givenFlags[a.flag].push_back(std::move(f));
             if (!a.text.empty()) {
                 addEnding(forms->m_prefixes, a);
                 forms->m_prefixFirstBytes[(unsigned char)a.text[0]] = true;
@@ -336,38 +342,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         }
     }
 
-    // How much of a root's end its suffixes may take: a suffix's strip, and
-    // when a second suffix may follow it, the most any suffix strips (of the
-    // first one's text, at worst of the root).
-    size_t longestStrip = 0;
-    for (const Affix& a : affixes)
-        if (a.suffix)
-            longestStrip = std::max(longestStrip, a.strip.size());
-    std::unordered_map<std::string, size_t> stripReach; // by suffix flag
-    for (const Affix& a : affixes)
-        if (a.suffix) {
-            const bool second = HasAny(SplitFlags(a.continuation, kind, aliases), suffixFlags);
-            size_t& reach = stripReach[a.flag];
-            reach = std::max(reach, a.strip.size() + (second ? longestStrip : 0));
-        }
-    const size_t longestReach = longestStrip * 2;
-    forms->m_beginningsKnown = !forms->m_fullStrip;
-    for (const Affix& a : affixes)
-        if (!a.suffix)
-            forms->AddBeginning(a.text);
-    // hunspell keeps a word's first byte whatever suffixes take (unless
-    // FULLSTRIP): a root begins a word with what they leave of it.
-    auto addRootBeginning = [&](const std::string& root, const std::string& flagField) {
-        size_t kept = root.size();
-        if (root.size() < kBeginning + longestReach) {
-            size_t reach = 0;
-            for (const std::string& f : SplitFlags(flagField, kind, aliases))
-                if (const auto it = stripReach.find(f); it != stripReach.end())
-                    reach = std::max(reach, it->second);
-            kept = root.size() > reach ? root.size() - reach : 1;
-        }
-        forms->AddBeginning(std::string_view(root).substr(0, std::min(kept, kBeginning)));
-    };
     for (const auto& [text, endings] : forms->m_suffixes)
         forms->m_suffixTrie.Add(text, &endings);
     for (const auto& [text, endings] : forms->m_compoundSuffixes)
@@ -375,9 +349,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     forms->m_suffixTrie.Finish();
     forms->m_compoundSuffixTrie.Finish();
     const uint32_t codePage = dictionaryCodePage;
-    // Under compound rules alone a compound's parts are bare roots: those
-    // of any case are kept, for a first part before the form's capital.
-    const bool ruleRoots = forms->m_compounds && !affixedFirstParts;
     auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
     for (const std::string& path : lexiconPaths) {
         std::ifstream dic(path, std::ios::binary);
@@ -391,27 +362,10 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             SplitEntry(line, root, flagField);
             if (root.empty())
                 continue;
-            addRootBeginning(root, flagField);
-            auto compoundRoot = [&] { return forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags); };
-            size_t n = 0;
-            const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
-            // hunspell also keeps a word with capitals after its first
-            // letter as the initial capital alone (OpenOffice, iPod), for
-            // the word in capitals: that form begins with a capital too.
-            bool laterCapital = false;
-            for (size_t i = n; i < root.size() && !laterCapital;) {
-                size_t m = 0;
-                laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
-                i += std::max<size_t>(m, 1);
-            }
-            if (!forms->m_prefixes.empty())
-                forms->m_allRoots.insert(root);
-            if (!capitalFirst && !laterCapital) {
-                if (ruleRoots && compoundRoot())
-                    forms->m_ruleRoots.insert(root);
-                continue;
-            }
-            const std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
+            std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
+            for (size_t i = 0, own = rootFlags.size(); i < own; ++i)
+                if (const auto it = givenFlags.find(rootFlags[i]); it != givenFlags.end())
+                    rootFlags.insert(rootFlags.end(), it->second.begin(), it->second.end());
             const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
             auto add = [&](const std::string& r) {
                 std::string& flags = forms->m_roots[r]; // homonyms carry the flags of each
@@ -421,10 +375,19 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                     flags.append(f).append("\1");
                 if (compound)
                     forms->m_compoundRoots.insert(r);
-                if (compound && ruleRoots)
-                    forms->m_ruleRoots.insert(r);
             };
             add(root);
+            // hunspell also keeps a word with capitals after its first
+            // letter as the initial capital alone (OpenOffice, iPod), for
+            // the word in capitals: that form is a root too.
+            size_t n = 0;
+            (void)forms->FirstChar(root, &n);
+            bool laterCapital = false;
+            for (size_t i = n; i < root.size() && !laterCapital;) {
+                size_t m = 0;
+                laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
+                i += std::max<size_t>(m, 1);
+            }
             if (laterCapital) {
                 std::u16string wide;
                 std::string back;
@@ -437,9 +400,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 if (!win32::ToCodePage(codePage, wide, back))
                     return nullptr;
                 add(back);
-                addRootBeginning(back, flagField);
-                if (!forms->m_prefixes.empty())
-                    forms->m_allRoots.insert(back);
             }
         }
     }
@@ -576,7 +536,7 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
         if (++chars < m_compoundMin) // the characters before i
             continue;
         if (i <= capital) {
-            if (m_compoundSuffixes.empty() ? m_ruleRoots.find(form.substr(0, i)) != m_ruleRoots.end() : true)
+            if (!m_compoundSuffixes.empty() || m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
                 return true;
             continue;
         }
@@ -602,29 +562,29 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     return false;
 }
 
-// A root of any case behind no, one or two suffixes.
+// A root behind no, one or two suffixes, whatever their flags.
 bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 {
-    if (m_allRoots.find(text) != m_allRoots.end())
+    if (IsRoot(text))
         return true;
-    std::string candidate;
+    std::string& candidate = m_scratch[second ? 1 : 2];
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k == 0)
             return true;
         for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
-            if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
+            if (IsRoot(candidate) || (second && AnySuffixedRoot(candidate, false)))
                 return true;
         }
         return false;
     });
 }
 
-// A prefix text the form begins with, a root of any case behind it (the
-// capital may be the prefix's own).
+// A prefix text the form begins with, a root behind it (the capital may be
+// the prefix's own).
 bool CapitalForms::BehindPrefix(std::string_view form) const
 {
-    std::string rest;
+    std::string& rest = m_scratch[0];
     for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
         const auto it = m_prefixes.find(form.substr(0, a));
         if (it == m_prefixes.end())
@@ -656,29 +616,11 @@ bool CapitalForms::HoldsUnfollowedRule(std::string_view form) const
     return m_checkSharps && form.find("SS") != std::string_view::npos;
 }
 
-uint64_t CapitalForms::BeginningKey(std::string_view text)
-{
-    const size_t n = std::min(text.size(), kBeginning);
-    uint64_t key = n;
-    for (size_t i = 0; i < n; ++i)
-        key |= uint64_t((unsigned char)text[i]) << (8 + 8 * i);
-    return key;
-}
-
-void CapitalForms::AddBeginning(std::string_view text)
-{
-    if (text.empty())
-        return;
-    if (text.size() < kBeginning)
-        m_beginningLengths[text.size()] = true;
-    m_beginnings.insert(BeginningKey(text));
-}
-
 bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
 {
-    if (form.empty() || !m_beginningsKnown || HoldsUnfollowedRule(form))
+    if (form.empty() || HoldsUnfollowedRule(form))
         return true;
-    // A capital makes hunspell try other cases.
+    // A capital makes hunspell try other cases, a digit may make a number.
     for (size_t i = 0; i < form.size();) {
         const unsigned char b = (unsigned char)form[i];
         if (b < 0x80 && (m_utf8 || m_byteChars[b] == b)) {
@@ -693,17 +635,20 @@ bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
             return true;
         i += std::max<size_t>(length, 1);
     }
-    return MayBegin(form);
+    return FromRoots(form, 0);
 }
 
-bool CapitalForms::MayBegin(std::string_view form) const
+// The form as hunspell may build it from a root: behind a prefix text, a
+// root with one or two suffixes, or a compound's first part. `capital` is
+// the form's first capital (0 without one): an affix text that holds it may
+// have brought it, with a root of any case behind; past it the form's bytes
+// are a root's own, so a root must share them.
+bool CapitalForms::FromRoots(std::string_view form, size_t capital) const
 {
-    if (!m_beginningsKnown || std::any_of(form.begin(), form.end(), [](char b) { return b >= '0' && b <= '9'; }))
+    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
         return true;
-    for (size_t n = 1; n < kBeginning && n <= form.size(); ++n)
-        if (m_beginningLengths[n] && m_beginnings.count(BeginningKey(form.substr(0, n))))
-            return true;
-    return form.size() < kBeginning || m_beginnings.count(BeginningKey(form));
+    const size_t rootPrefix = CommonPrefixWithRoots(form);
+    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
 }
 
 bool CapitalForms::MayTake(std::string_view form) const
@@ -714,9 +659,6 @@ bool CapitalForms::MayTake(std::string_view form) const
     // over the form answers for all of them.
     if (HoldsUnfollowedRule(form))
         return true;
-    // The exact form, too, begins as a root or a prefix text does.
-    if (!MayBegin(form))
-        return false;
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).
     size_t capital = 0;
@@ -736,10 +678,7 @@ bool CapitalForms::MayTake(std::string_view form) const
             break;
         capital += std::max<size_t>(length, 1);
     }
-    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
-        return true;
-    const size_t rootPrefix = CommonPrefixWithRoots(form);
-    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
+    return FromRoots(form, capital);
 }
 
 } // namespace dvz

@@ -1,10 +1,12 @@
-// Which forms with capitals hunspell could take at all, read from the affix
-// rules and word lists themselves, so that a misspelled word in mixed case
-// and its other capitalisations need not each cost hunspell a full affix
-// and compound search. The trap: hunspell compares roots and affix texts
-// byte for byte, so a form's capital comes from a root holding it at that
-// place, from an affix text that holds it (looked for), or from one of the
-// few rules this does not reason about; those always answer "may".
+// Which forms hunspell could take at all, read from the affix rules and
+// word lists themselves, so that a misspelled word and its other
+// capitalisations need not each cost hunspell a full affix and compound
+// search. hunspell compares roots and affix texts byte for byte, so a
+// form's bytes come from a root holding them at that place (bare, behind a
+// prefix text, one or two suffixes whose flags it carries, or at a
+// compound's first part), a capital from such a root or from an affix text
+// that holds it (looked for), or from one of the few rules this does not
+// reason about; those always answer "may".
 #pragma once
 
 #include <array>
@@ -35,9 +37,10 @@ public:
     // CHECKSHARPS, and a prefix text it begins with is followed.
     bool MayTake(std::string_view form) const;
     // The same for a form with no capital at all, which hunspell checks only
-    // as written: false when no root (what of it a suffix leaves) and no
-    // prefix text begins it the way it begins. True for a form with a
-    // capital or a digit, or holding what MayTake always answers "may" for.
+    // as written: false when no root, bare, behind a prefix text, one or two
+    // suffixes or at a compound's first part, can give it. True for a form
+    // with a capital or a digit, or holding what MayTake always answers
+    // "may" for.
     bool MayTakeUncapitalised(std::string_view form) const;
 
 private:
@@ -53,11 +56,7 @@ private:
     bool BehindPrefix(std::string_view form) const;
     bool AnySuffixedRoot(std::string_view text, bool second) const;
     bool HoldsUnfollowedRule(std::string_view form) const;
-    void AddBeginning(std::string_view text);
-    // False when no root or prefix text begins the form as it begins (a
-    // digit may make a number: true).
-    bool MayBegin(std::string_view form) const;
-    static uint64_t BeginningKey(std::string_view text); // at most kBeginning bytes
+    bool FromRoots(std::string_view form, size_t capital) const;
 
     struct Hash {
         using is_transparent = void;
@@ -117,23 +116,13 @@ private:
         std::vector<uint32_t> m_tables;
     };
 
-    // What a root or prefix text that a word can begin with puts first: its
-    // first kBeginning bytes, or all a suffix may leave of a shorter root
-    // (then any bytes may follow). A form whose beginnings are none of these
-    // cannot be taken in the case it is in.
-    static constexpr size_t kBeginning = 4;
-    std::unordered_set<uint64_t> m_beginnings;
-    std::array<bool, kBeginning> m_beginningLengths{}; // the lengths below kBeginning found
-    bool m_beginningsKnown = true; // false when a suffix may take a whole root
-
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters
-    Roots m_roots;                               // the roots with a capital, to their flags ("\1a\1b\1")
+    Roots m_roots;                               // every root, to its flags ("\1a\1b\1")
     std::vector<std::string> m_sortedRoots;      // the same, sorted: how far a form runs along one
     std::vector<size_t> m_buckets;               // where each first two bytes begin among them
     std::array<bool, 256> m_firstBytes{};
     Set m_compoundRoots;                         // those a compound may begin with
-    Set m_ruleRoots;                             // under compound rules alone: every root of a rule
     // Suffix texts to the stripped endings each gives back (and the flag a
     // root needs for it), every suffix and those allowed at a compound's
     // first part.
@@ -147,7 +136,6 @@ private:
     bool m_compounds = false;
     size_t m_compoundMin = 3;                    // characters
     bool m_checkSharps = false;
-    Set m_allRoots;                              // every root, for what follows a prefix text
     Endings m_prefixes;                          // the prefix texts to the beginnings they strip
     size_t m_longestPrefix = 0;
     std::array<bool, 256> m_prefixFirstBytes{};
@@ -158,9 +146,12 @@ private:
     // one form to the next: a German form is mostly longer than a string
     // holds in place, and each search would allocate. The second suffix's
     // search runs while the outer candidate is in use, so it has its own.
-    // Scratch only, and like the speller owning this, for one thread.
+    // What follows a prefix text, and its candidate roots behind one suffix
+    // and behind two, have theirs too. Scratch only, and like the speller
+    // owning this, for one thread.
     mutable std::string m_candidate;
     mutable std::string m_innerCandidate;
+    mutable std::array<std::string, 3> m_scratch;
 };
 
 } // namespace dvz

@@ -437,8 +437,9 @@ TEST(CapitalForms, NeverRulesOutAFormTheSystemDictionariesTake)
     }
 }
 
-// A word without capitals begins as a root or a prefix text does, or with
-// what suffixes leave of a short root, beside hunspell on the same files.
+// A word without capitals is a root, bare, behind a prefix text, one or two
+// suffixes whose flags it carries, or at a compound's first part, beside
+// hunspell on the same files.
 TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
 {
     win32::TempFolder folder;
@@ -447,9 +448,11 @@ TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
                               "PFX P Y 1\nPFX P 0 un .\n"
                               "SFX A Y 1\nSFX A bcd xyz/B bcd\n" // leaves one byte of the root
                               "SFX B Y 1\nSFX B yz q yz\n"       // a second suffix behind it
+                              "PFX E Y 1\nPFX E 0 0/C .\n"        // adds nothing, gives a suffix
+                              "SFX C Y 1\nSFX C 0 s .\n"
                               "COMPOUNDFLAG x\nCOMPOUNDMIN 2\n";
     Write(aff, rules);
-    Write(dic, "3\nabcd/A\nhold/Px\nfast/x\n");
+    Write(dic, "5\nabcd/A\nhold/Px\nfast/x\nbbcd\nvolt/E\n");
     Hunspell library(aff.c_str(), dic.c_str());
     const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
     ASSERT_TRUE(forms);
@@ -462,8 +465,11 @@ TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
         {"abcd", true, true},      {"axyz", true, true},      {"axq", true, true},
         {"unhold", true, true},    {"holdfast", true, true},  {"fasthold", true, true},
         {"hxld", false, false},    {"zbcd", false, false},    {"holx", false, false},
-        {"fsat", false, false},    {"abxx", false, true},     {"unxx", false, true},
-        {"hol", false, true},      {"1234", true, true},      {"hold-fast", true, true},
+        {"fsat", false, false},    {"abxx", false, false},    {"unxx", false, true},
+        {"hol", false, false},     {"1234", true, true},      {"hold-fast", true, true},
+        {"bxyz", false, false},    {"bbcdq", false, false},   {"fastxyz", false, true},
+        {"fasthxld", false, true}, {"axyzq", false, true},    {"bbcd", true, true},
+        {"volts", true, true},     {"abcds", false, false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.form);
@@ -476,11 +482,16 @@ TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
     }
     // A form with a capital is not this filter's to answer.
     EXPECT_TRUE(forms->MayTakeUncapitalised("Zbcd"));
-    // Where a suffix may take a whole root, nothing is ruled out.
+    // Where a suffix may take a whole root, a form that is a suffix text
+    // alone is asked.
     Write(aff, rules + "FULLSTRIP\n");
+    Write(dic, "1\nbcd/A\n");
+    Hunspell fullLibrary(aff.c_str(), dic.c_str());
     const auto full = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
     ASSERT_TRUE(full);
-    EXPECT_TRUE(full->MayTakeUncapitalised("zbcd"));
+    EXPECT_TRUE(fullLibrary.spell(std::string("xyz")));
+    EXPECT_TRUE(full->MayTakeUncapitalised("xyz"));
+    EXPECT_FALSE(full->MayTakeUncapitalised("zbcd"));
 }
 
 // Small rules with each way a capital can come from elsewhere than a root's
