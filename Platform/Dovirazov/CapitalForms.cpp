@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -123,6 +125,14 @@ size_t BucketOf(std::string_view text)
 }
 
 } // namespace
+
+uint64_t CapitalForms::HeadOf(std::string_view text)
+{
+    uint64_t head = 0;
+    for (size_t i = 0; i < kHead; ++i)
+        head = head << 8 | (i < text.size() ? (unsigned char)text[i] : 0u);
+    return head;
+}
 
 void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Ending>* endings)
 {
@@ -350,6 +360,7 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     forms->m_compoundSuffixTrie.Finish();
     const uint32_t codePage = dictionaryCodePage;
     auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
+    Roots roots;
     for (const std::string& path : lexiconPaths) {
         std::ifstream dic(path, std::ios::binary);
         if (!dic)
@@ -368,13 +379,12 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                     rootFlags.insert(rootFlags.end(), it->second.begin(), it->second.end());
             const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
             auto add = [&](const std::string& r) {
-                std::string& flags = forms->m_roots[r]; // homonyms carry the flags of each
-                if (flags.empty())
-                    flags = "\1";
+                RootEntry& entry = roots[r]; // homonyms carry the flags of each
+                if (entry.flags.empty())
+                    entry.flags = "\1";
                 for (const std::string& f : rootFlags)
-                    flags.append(f).append("\1");
-                if (compound)
-                    forms->m_compoundRoots.insert(r);
+                    entry.flags.append(f).append("\1");
+                entry.compound = entry.compound || compound;
             };
             add(root);
             // hunspell also keeps a word with capitals after its first
@@ -403,11 +413,17 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             }
         }
     }
-    for (const auto& [root, flags] : forms->m_roots)
-        forms->m_sortedRoots.push_back(root);
-    std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
+    if (!forms->m_roots.Fill(roots))
+        return nullptr;
+    std::vector<std::string_view> sorted;
+    for (const auto& [root, entry] : roots)
+        sorted.push_back(root);
+    std::sort(sorted.begin(), sorted.end());
     forms->m_buckets.assign(65537, 0);
-    for (const std::string& r : forms->m_sortedRoots) {
+    for (const std::string_view r : sorted) {
+        const std::string_view tail = r.size() > kHead ? r.substr(kHead) : std::string_view();
+        forms->m_sortedRoots.push_back({HeadOf(r), uint32_t(forms->m_sortedText.size()), uint32_t(tail.size())});
+        forms->m_sortedText.append(tail);
         ++forms->m_buckets[BucketOf(r) + 1];
         forms->m_firstBytes[(unsigned char)r[0]] = true;
     }
@@ -416,16 +432,82 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     return forms;
 }
 
-bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
+bool CapitalForms::RootTable::Fill(const Roots& roots)
+{
+    size_t slots = 16;
+    while (slots < roots.size() * 2)
+        slots *= 2;
+    m_slots.assign(slots, Slot());
+    m_mask = slots - 1;
+    // About sixteen bits a root, two set for each in one word of them: one
+    // text in fifty or so that is no root finds both of its bits set.
+    size_t words = 2;
+    m_bitShift = 63;
+    while (words * 64 < roots.size() * 16) {
+        words *= 2;
+        --m_bitShift;
+    }
+    m_bits.assign(words, 0);
+    for (const auto& [root, entry] : roots) {
+        if (root.size() > UINT16_MAX || entry.flags.size() > UINT16_MAX || m_text.size() > UINT32_MAX - root.size() - entry.flags.size())
+            return false;
+        const size_t h = std::hash<std::string_view>{}(root);
+        m_bits[h >> m_bitShift] |= uint64_t(1) << (h & 63) | uint64_t(1) << (h >> 6 & 63);
+        size_t i = h & m_mask;
+        while (m_slots[i].tag)
+            i = (i + 1) & m_mask;
+        Slot& slot = m_slots[i];
+        slot.tag = uint32_t(h >> 16) | 1u;
+        slot.at = uint32_t(m_text.size());
+        slot.length = uint16_t(root.size());
+        slot.flagsLength = uint16_t(entry.flags.size());
+        slot.compound = entry.compound;
+        std::memcpy(slot.bytes, root.data(), std::min(root.size(), kInPlace));
+        m_text.append(root).append(entry.flags);
+        m_anyCompound = m_anyCompound || entry.compound;
+    }
+    return true;
+}
+
+bool CapitalForms::RootTable::Find(std::string_view text, std::string_view* flags, bool* compound) const
+{
+    if (m_slots.empty())
+        return false;
+    const size_t h = std::hash<std::string_view>{}(text);
+    if (!MayHold(h))
+        return false;
+    const uint32_t tag = uint32_t(h >> 16) | 1u;
+    for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& s = m_slots[i];
+        if (!s.tag)
+            return false;
+        if (s.tag != tag || s.length != text.size() ||
+            std::memcmp(text.size() <= kInPlace ? s.bytes : m_text.data() + s.at, text.data(), text.size()) != 0)
+            continue;
+        if (flags)
+            *flags = std::string_view(m_text).substr(s.at + s.length, s.flagsLength);
+        if (compound)
+            *compound = s.compound;
+        return true;
+    }
+}
+
+bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.Find(text); }
+
+bool CapitalForms::IsCompoundRoot(std::string_view text) const
+{
+    bool compound = false;
+    return m_roots.Find(text, nullptr, &compound) && compound;
+}
 
 bool CapitalForms::IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const
 {
-    const auto it = m_roots.find(text);
-    if (it == m_roots.end())
+    std::string_view own;
+    if (!m_roots.Find(text, &own))
         return false;
     for (const std::string& flag : flags)
-        for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
-            if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+        for (size_t at = own.find(flag); at != std::string_view::npos; at = own.find(flag, at + 1))
+            if (own[at - 1] == '\1' && at + flag.size() < own.size() && own[at + flag.size()] == '\1')
                 return true;
     return false;
 }
@@ -436,27 +518,35 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
     // a root shares one byte at most. Within them the longest prefix shared
     // is shared with one of the two beside the form's place.
     const size_t key = BucketOf(form);
-    const auto from = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key]);
-    const auto to = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key + 1]);
+    const SortedRoot* from = m_sortedRoots.data() + m_buckets[key];
+    const SortedRoot* to = m_sortedRoots.data() + m_buckets[key + 1];
     if (from == to)
         return m_firstBytes[(unsigned char)form[0]] ? 1 : 0;
-    auto common = [&](const std::string& s) {
+    // The first bytes of each side as one number in their order: most
+    // compares end there, without reading the root's text.
+    const uint64_t head = HeadOf(form);
+    const std::string_view rest = form.size() > kHead ? form.substr(kHead) : std::string_view();
+    auto tail = [&](const SortedRoot& r) { return std::string_view(m_sortedText).substr(r.at, r.length); };
+    auto common = [&](const SortedRoot& r) {
+        if (r.head != head)
+            return std::min<size_t>(size_t(std::countl_zero(r.head ^ head)) / 8, std::min<size_t>(r.length + kHead, form.size()));
         size_t i = 0;
-        while (i < s.size() && i < form.size() && s[i] == form[i])
+        const std::string_view t = tail(r);
+        while (i < t.size() && i < rest.size() && t[i] == rest[i])
             ++i;
-        return i;
+        return std::min(kHead, form.size()) + i;
     };
-    // Byte by byte in place (as unsigned bytes, the order they were sorted
-    // in): these texts are short, and a library compare per step costs more
-    // than the bytes it compares.
-    const auto less = [](const std::string& a, std::string_view b) {
-        const size_t n = std::min(a.size(), b.size());
+    const auto less = [&](const SortedRoot& r, uint64_t) {
+        if (r.head != head)
+            return r.head < head;
+        const std::string_view t = tail(r);
+        const size_t n = std::min(t.size(), rest.size());
         for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return (unsigned char)a[i] < (unsigned char)b[i];
-        return a.size() < b.size();
+            if (t[i] != rest[i])
+                return (unsigned char)t[i] < (unsigned char)rest[i];
+        return t.size() < rest.size();
     };
-    const auto at = std::lower_bound(from, to, form, less);
+    const SortedRoot* at = std::lower_bound(from, to, head, less);
     size_t best = 0;
     if (at != to)
         best = common(*at);
@@ -488,14 +578,13 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
     });
 }
 
-// A root behind no, one or two suffixes. A suffix ends the form and gives
-// back its stripped ending, so the root begins with the form's first k
-// bytes: k can be at most the prefix the form shares with a root.
+// A root behind one or two suffixes (the bare root is looked up before). A
+// suffix ends the form and gives back its stripped ending, so the root
+// begins with the form's first k bytes: k can be at most the prefix the
+// form shares with a root.
 bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
-    if (rootPrefix == n && IsRoot(form))
-        return true;
     // Past the capital, a root must begin with the form's first k bytes
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
@@ -526,7 +615,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
 bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
-    const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
+    const bool pastCapital = m_roots.AnyCompound() || !m_compoundSuffixes.empty();
     const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
     std::string& candidate = m_candidate;
     size_t chars = 0;
@@ -536,11 +625,11 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
         if (++chars < m_compoundMin) // the characters before i
             continue;
         if (i <= capital) {
-            if (!m_compoundSuffixes.empty() || m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
+            if (!m_compoundSuffixes.empty() || IsCompoundRoot(form.substr(0, i)))
                 return true;
             continue;
         }
-        if (i <= rootPrefix && m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
+        if (i <= rootPrefix && IsCompoundRoot(form.substr(0, i)))
             return true;
         if (m_compoundSuffixes.empty())
             continue;
@@ -645,6 +734,10 @@ bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
 // are a root's own, so a root must share them.
 bool CapitalForms::FromRoots(std::string_view form, size_t capital) const
 {
+    // Most words spelled right are roots themselves: hunspell is asked
+    // about what may be one.
+    if (m_roots.MayHold(form))
+        return true;
     if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
         return true;
     const size_t rootPrefix = CommonPrefixWithRoots(form);

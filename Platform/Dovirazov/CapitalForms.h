@@ -48,6 +48,7 @@ private:
     char32_t FirstChar(std::string_view text, size_t* length) const;
     size_t CommonPrefixWithRoots(std::string_view form) const;
     bool IsRoot(std::string_view text) const;
+    bool IsCompoundRoot(std::string_view text) const;
     bool IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const;
     // `capital` is the byte offset of the form's first capital.
     bool SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const;
@@ -70,7 +71,50 @@ private:
         std::vector<std::string> flags; // the affixes' own flags, one of which the root must carry
     };
     using Endings = std::unordered_map<std::string, std::vector<Ending>, Hash, std::equal_to<>>;
-    using Roots = std::unordered_map<std::string, std::string, Hash, std::equal_to<>>;
+    struct RootEntry {
+        std::string flags;     // "\1a\1b\1"
+        bool compound = false; // a compound may begin with it
+    };
+    using Roots = std::unordered_map<std::string, RootEntry, Hash, std::equal_to<>>;
+    // Every root once, its flags beside it, in one block of text: a lookup
+    // hashes the text once, a bit tells most texts that are no root so, and
+    // a root is found at its slot or the next ones.
+    class RootTable {
+    public:
+        // False when a root or its flags are too long to hold.
+        bool Fill(const Roots& roots);
+        // Whether the text is a root, and then its flags and whether it may
+        // begin a compound.
+        bool Find(std::string_view text, std::string_view* flags = nullptr, bool* compound = nullptr) const;
+        // False when the text is no root; true for every root, and for a
+        // text in fifty or so that is none. One read of memory.
+        bool MayHold(std::string_view text) const { return MayHold(std::hash<std::string_view>{}(text)); }
+        bool AnyCompound() const { return m_anyCompound; }
+
+    private:
+        bool MayHold(size_t hash) const
+        {
+            const uint64_t bits = uint64_t(1) << (hash & 63) | uint64_t(1) << (hash >> 6 & 63);
+            return !m_bits.empty() && (m_bits[hash >> m_bitShift] & bits) == bits;
+        }
+        // A short root's bytes sit in its slot too: a lookup that finds it
+        // reads one line of memory.
+        static constexpr size_t kInPlace = 19;
+        struct Slot {
+            uint32_t tag = 0; // never 0 when used
+            uint32_t at = 0;  // the root's bytes in m_text, its flags behind them
+            uint16_t length = 0;
+            uint16_t flagsLength = 0;
+            bool compound = false;
+            char bytes[kInPlace] = {};
+        };
+        std::string m_text;
+        std::vector<Slot> m_slots;
+        std::vector<uint64_t> m_bits;
+        size_t m_mask = 0;
+        unsigned m_bitShift = 63;
+        bool m_anyCompound = false;
+    };
     // The affix texts read from their last byte: one walk from a text's end
     // finds every ending it has, instead of a lookup per length.
     class EndingTrie {
@@ -118,11 +162,21 @@ private:
 
     bool m_utf8 = true;
     std::u16string m_byteChars;                  // an 8-bit page's characters
-    Roots m_roots;                               // every root, to its flags ("\1a\1b\1")
-    std::vector<std::string> m_sortedRoots;      // the same, sorted: how far a form runs along one
+    RootTable m_roots;                           // every root, to its flags
+    // The roots sorted, to tell how far a form runs along one: each by its
+    // first kHead bytes as a number (0 past its end; no root holds a 0) and
+    // the rest of it in m_sortedText.
+    static constexpr size_t kHead = 8;
+    static uint64_t HeadOf(std::string_view text);
+    struct SortedRoot {
+        uint64_t head;
+        uint32_t at;
+        uint32_t length;
+    };
+    std::vector<SortedRoot> m_sortedRoots;
+    std::string m_sortedText;
     std::vector<size_t> m_buckets;               // where each first two bytes begin among them
     std::array<bool, 256> m_firstBytes{};
-    Set m_compoundRoots;                         // those a compound may begin with
     // Suffix texts to the stripped endings each gives back (and the flag a
     // root needs for it), every suffix and those allowed at a compound's
     // first part.
