@@ -126,6 +126,25 @@ size_t BucketOf(std::string_view text)
 
 } // namespace
 
+void CapitalForms::AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | c >> 6));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | c >> 12));
+        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | c >> 18));
+        out.push_back(char(0x80 | (c >> 12 & 0x3F)));
+        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
 uint64_t CapitalForms::HeadOf(std::string_view text)
 {
     uint64_t head = 0;
@@ -287,8 +306,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
     forms->m_rareBytes = forms->m_conversionKeyBytes;
     forms->m_rareBytes['\''] = forms->m_rareBytes['.'] = true;
-    if (forms->m_checkSharps)
-        forms->m_rareBytes['S'] = true;
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -700,9 +717,55 @@ bool CapitalForms::HoldsUnfollowedRule(std::string_view form) const
         for (const std::string& c : m_conversions)
             if (form.find(c) != std::string_view::npos)
                 return true;
-    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
-    // having a sharp s there, in lower case too.
-    return m_checkSharps && form.find("SS") != std::string_view::npos;
+    return false;
+}
+
+// Under CHECKSHARPS hunspell reads a word in capitals with "SS" as having a
+// sharp s there, in lower case or with an initial capital: whether one of
+// those readings may be taken. Asked of a UTF-8 form in capitals alone (any
+// other answers "may"), every "SS" read either way.
+bool CapitalForms::MayTakeSharps(std::string_view form) const
+{
+    if (!m_utf8)
+        return true;
+    std::string lower;
+    std::vector<size_t> pairs; // where "ss" stands in the lower case
+    for (size_t i = 0; i < form.size();) {
+        size_t length = 0;
+        const char32_t c = FirstChar(form.substr(i), &length);
+        if (c == 0 || (u_isalpha(UChar32(c)) && char32_t(u_toupper(UChar32(c))) != c))
+            return true; // not all capitals
+        AppendUtf8(lower, char32_t(u_tolower(UChar32(c))));
+        i += std::max<size_t>(length, 1);
+    }
+    for (size_t at = lower.find("ss"); at != std::string::npos; at = lower.find("ss", at + 1))
+        pairs.push_back(at);
+    constexpr size_t kMostPairs = 4;
+    if (pairs.empty() || pairs.size() > kMostPairs)
+        return true;
+    std::string variant, initial;
+    for (unsigned pick = 1; pick < (1u << pairs.size()); ++pick) {
+        variant = lower;
+        bool overlapping = false;
+        size_t last = std::string::npos;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            if (!(pick >> p & 1))
+                continue;
+            overlapping = overlapping || (last != std::string::npos && pairs[p] < last + 2);
+            last = pairs[p];
+            variant.replace(pairs[p], 2, "\xC3\x9F"); // ß, as long as "ss"
+        }
+        if (overlapping)
+            continue;
+        size_t length = 0;
+        const char32_t first = FirstChar(variant, &length);
+        initial.clear();
+        AppendUtf8(initial, char32_t(u_toupper(UChar32(first))));
+        initial.append(variant, length, std::string::npos);
+        if (MayTakeUncapitalised(variant) || MayTake(initial))
+            return true;
+    }
+    return false;
 }
 
 bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
@@ -751,6 +814,8 @@ bool CapitalForms::MayTake(std::string_view form) const
     // Most forms hold none of the bytes the rules below look for: one pass
     // over the form answers for all of them.
     if (HoldsUnfollowedRule(form))
+        return true;
+    if (m_checkSharps && form.find("SS") != std::string_view::npos && MayTakeSharps(form))
         return true;
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).

@@ -32,9 +32,12 @@ public:
     // False only when hunspell cannot take `form` (dictionary encoding) by
     // its own check of that exact form (no other capitalisation of it): a
     // root with the form's first capital, bare or behind one or two
-    // suffixes, or in a compound. True whenever the form has no capital,
-    // holds a conversion, a break, an apostrophe or a dot, or "SS" under
-    // CHECKSHARPS, and a prefix text it begins with is followed.
+    // suffixes, or in a compound. True whenever the form has no capital or
+    // holds a conversion, a break, an apostrophe or a dot, and a prefix text
+    // it begins with is followed. Under CHECKSHARPS a form with "SS" is
+    // also read with a sharp s for it (in capitals, as hunspell reads it:
+    // in lower case or with an initial capital; any other form with "SS"
+    // answers "may").
     bool MayTake(std::string_view form) const;
     // The same for a form with no capital at all, which hunspell checks only
     // as written: false when no root, bare, behind a prefix text, one or two
@@ -57,6 +60,8 @@ private:
     bool BehindPrefix(std::string_view form) const;
     bool AnySuffixedRoot(std::string_view text, bool second) const;
     bool HoldsUnfollowedRule(std::string_view form) const;
+    bool MayTakeSharps(std::string_view form) const;
+    static void AppendUtf8(std::string& out, char32_t c);
     bool FromRoots(std::string_view form, size_t capital) const;
 
     struct Hash {
@@ -195,7 +200,7 @@ private:
     std::array<bool, 256> m_prefixFirstBytes{};
     std::vector<std::string> m_conversions;      // input conversions and break strings
     std::array<bool, 256> m_conversionKeyBytes{}; // a byte each of them holds
-    std::array<bool, 256> m_rareBytes{};          // those, the apostrophe, the dot and (CHECKSHARPS) "S"
+    std::array<bool, 256> m_rareBytes{};          // those, the apostrophe and the dot
     // The candidate roots a form is tried against, built in buffers kept from
     // one form to the next: a German form is mostly longer than a string
     // holds in place, and each search would allocate. The second suffix's

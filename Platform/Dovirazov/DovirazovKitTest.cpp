@@ -538,6 +538,37 @@ TEST(CapitalForms, CapitalsFromAffixesCompoundsAndHiddenFormsAreFollowed)
         EXPECT_FALSE(forms->MayTake(form)) << form;
 }
 
+// Under CHECKSHARPS a word in capitals with "SS" may stand for a sharp s,
+// in lower case or with an initial capital, beside hunspell on the same files.
+TEST(CapitalForms, CapitalsWithSsAreReadWithASharpS)
+{
+    win32::TempFolder folder;
+    const std::string aff = folder / "t.aff", dic = folder / "t.dic";
+    Write(aff, "SET UTF-8\nCHECKSHARPS\nSFX N Y 1\nSFX N 0 n .\n");
+    Write(dic, "4\nStraße/N\nmaß\nBass\nfassen\n");
+    Hunspell library(aff.c_str(), dic.c_str());
+    const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
+    ASSERT_TRUE(forms);
+    struct Case {
+        const char* form;
+        bool taken; // by hunspell
+        bool may;   // by the filter, the form or its initial capital (the lower case is asked apart)
+    };
+    static const Case kCases[] = {
+        {"STRASSE", true, true},   {"STRASSEN", true, true}, {"MASS", true, true},
+        {"BASS", true, true},      {"FASSEN", true, false},  {"GASSE", false, false},
+        {"STRASSEX", false, false}, {"MASSE", false, false}, {"STRASSSE", false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(library.spell(std::string(c.form)), c.taken);
+        const std::u16string w = zeltext::UTF8ToUTF16(c.form);
+        EXPECT_EQ(forms->MayTake(c.form) || forms->MayTake(zeltext::UTF16ToUTF8(Cased(w, 1))), c.may);
+    }
+    // A form not all in capitals is not read so, and is asked.
+    EXPECT_TRUE(forms->MayTake("GaSSe"));
+}
+
 TEST(CapitalForms, RulesItDoesNotFollowAskEveryForm)
 {
     win32::TempFolder folder;
