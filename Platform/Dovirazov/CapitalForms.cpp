@@ -5,6 +5,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -123,6 +125,33 @@ size_t BucketOf(std::string_view text)
 }
 
 } // namespace
+
+void CapitalForms::AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | c >> 6));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | c >> 12));
+        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | c >> 18));
+        out.push_back(char(0x80 | (c >> 12 & 0x3F)));
+        out.push_back(char(0x80 | (c >> 6 & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+uint64_t CapitalForms::HeadOf(std::string_view text)
+{
+    uint64_t head = 0;
+    for (size_t i = 0; i < kHead; ++i)
+        head = head << 8 | (i < text.size() ? (unsigned char)text[i] : 0u);
+    return head;
+}
 
 void CapitalForms::EndingTrie::Add(std::string_view text, const std::vector<Ending>* endings)
 {
@@ -277,8 +306,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     }
     forms->m_rareBytes = forms->m_conversionKeyBytes;
     forms->m_rareBytes['\''] = forms->m_rareBytes['.'] = true;
-    if (forms->m_checkSharps)
-        forms->m_rareBytes['S'] = true;
 
     std::unordered_set<std::string> suffixFlags, compoundFlags;
     for (const Affix& a : affixes)
@@ -311,12 +338,18 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             }
         list.push_back({a.strip, {a.flag}});
     };
+    // The flags a prefix that adds nothing gives a root carrying its own:
+    // the root takes the affixes they name as if it carried them.
+    std::unordered_map<std::string, std::vector<std::string>> givenFlags;
     for (const Affix& a : affixes) {
         if (!a.suffix) {
             // A prefix that adds nothing must strip nothing: else a root of
             // any case could stand behind any word.
             if (a.text.empty() && !a.strip.empty())
                 return nullptr;
+            if (a.text.empty())
+                for (std::string& f : SplitFlags(a.continuation, kind, aliases))
+                    givenFlags[a.flag].push_back(std::move(f));
             if (!a.text.empty()) {
                 addEnding(forms->m_prefixes, a);
                 forms->m_prefixFirstBytes[(unsigned char)a.text[0]] = true;
@@ -336,38 +369,6 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
         }
     }
 
-    // How much of a root's end its suffixes may take: a suffix's strip, and
-    // when a second suffix may follow it, the most any suffix strips (of the
-    // first one's text, at worst of the root).
-    size_t longestStrip = 0;
-    for (const Affix& a : affixes)
-        if (a.suffix)
-            longestStrip = std::max(longestStrip, a.strip.size());
-    std::unordered_map<std::string, size_t> stripReach; // by suffix flag
-    for (const Affix& a : affixes)
-        if (a.suffix) {
-            const bool second = HasAny(SplitFlags(a.continuation, kind, aliases), suffixFlags);
-            size_t& reach = stripReach[a.flag];
-            reach = std::max(reach, a.strip.size() + (second ? longestStrip : 0));
-        }
-    const size_t longestReach = longestStrip * 2;
-    forms->m_beginningsKnown = !forms->m_fullStrip;
-    for (const Affix& a : affixes)
-        if (!a.suffix)
-            forms->AddBeginning(a.text);
-    // hunspell keeps a word's first byte whatever suffixes take (unless
-    // FULLSTRIP): a root begins a word with what they leave of it.
-    auto addRootBeginning = [&](const std::string& root, const std::string& flagField) {
-        size_t kept = root.size();
-        if (root.size() < kBeginning + longestReach) {
-            size_t reach = 0;
-            for (const std::string& f : SplitFlags(flagField, kind, aliases))
-                if (const auto it = stripReach.find(f); it != stripReach.end())
-                    reach = std::max(reach, it->second);
-            kept = root.size() > reach ? root.size() - reach : 1;
-        }
-        forms->AddBeginning(std::string_view(root).substr(0, std::min(kept, kBeginning)));
-    };
     for (const auto& [text, endings] : forms->m_suffixes)
         forms->m_suffixTrie.Add(text, &endings);
     for (const auto& [text, endings] : forms->m_compoundSuffixes)
@@ -375,10 +376,8 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     forms->m_suffixTrie.Finish();
     forms->m_compoundSuffixTrie.Finish();
     const uint32_t codePage = dictionaryCodePage;
-    // Under compound rules alone a compound's parts are bare roots: those
-    // of any case are kept, for a first part before the form's capital.
-    const bool ruleRoots = forms->m_compounds && !affixedFirstParts;
     auto isCapital = [](char32_t c) { return c != 0 && char32_t(u_tolower(UChar32(c))) != c; };
+    Roots roots;
     for (const std::string& path : lexiconPaths) {
         std::ifstream dic(path, std::ios::binary);
         if (!dic)
@@ -391,40 +390,31 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
             SplitEntry(line, root, flagField);
             if (root.empty())
                 continue;
-            addRootBeginning(root, flagField);
-            auto compoundRoot = [&] { return forms->m_compounds && HasAny(SplitFlags(flagField, kind, aliases), compoundFlags); };
-            size_t n = 0;
-            const bool capitalFirst = isCapital(forms->FirstChar(root, &n));
+            std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
+            for (size_t i = 0, own = rootFlags.size(); i < own; ++i)
+                if (const auto it = givenFlags.find(rootFlags[i]); it != givenFlags.end())
+                    rootFlags.insert(rootFlags.end(), it->second.begin(), it->second.end());
+            const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
+            auto add = [&](const std::string& r) {
+                RootEntry& entry = roots[r]; // homonyms carry the flags of each
+                if (entry.flags.empty())
+                    entry.flags = "\1";
+                for (const std::string& f : rootFlags)
+                    entry.flags.append(f).append("\1");
+                entry.compound = entry.compound || compound;
+            };
+            add(root);
             // hunspell also keeps a word with capitals after its first
             // letter as the initial capital alone (OpenOffice, iPod), for
-            // the word in capitals: that form begins with a capital too.
+            // the word in capitals: that form is a root too.
+            size_t n = 0;
+            (void)forms->FirstChar(root, &n);
             bool laterCapital = false;
             for (size_t i = n; i < root.size() && !laterCapital;) {
                 size_t m = 0;
                 laterCapital = isCapital(forms->FirstChar(std::string_view(root).substr(i), &m));
                 i += std::max<size_t>(m, 1);
             }
-            if (!forms->m_prefixes.empty())
-                forms->m_allRoots.insert(root);
-            if (!capitalFirst && !laterCapital) {
-                if (ruleRoots && compoundRoot())
-                    forms->m_ruleRoots.insert(root);
-                continue;
-            }
-            const std::vector<std::string> rootFlags = SplitFlags(flagField, kind, aliases);
-            const bool compound = forms->m_compounds && HasAny(rootFlags, compoundFlags);
-            auto add = [&](const std::string& r) {
-                std::string& flags = forms->m_roots[r]; // homonyms carry the flags of each
-                if (flags.empty())
-                    flags = "\1";
-                for (const std::string& f : rootFlags)
-                    flags.append(f).append("\1");
-                if (compound)
-                    forms->m_compoundRoots.insert(r);
-                if (compound && ruleRoots)
-                    forms->m_ruleRoots.insert(r);
-            };
-            add(root);
             if (laterCapital) {
                 std::u16string wide;
                 std::string back;
@@ -437,17 +427,20 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
                 if (!win32::ToCodePage(codePage, wide, back))
                     return nullptr;
                 add(back);
-                addRootBeginning(back, flagField);
-                if (!forms->m_prefixes.empty())
-                    forms->m_allRoots.insert(back);
             }
         }
     }
-    for (const auto& [root, flags] : forms->m_roots)
-        forms->m_sortedRoots.push_back(root);
-    std::sort(forms->m_sortedRoots.begin(), forms->m_sortedRoots.end());
+    if (!forms->m_roots.Fill(roots))
+        return nullptr;
+    std::vector<std::string_view> sorted;
+    for (const auto& [root, entry] : roots)
+        sorted.push_back(root);
+    std::sort(sorted.begin(), sorted.end());
     forms->m_buckets.assign(65537, 0);
-    for (const std::string& r : forms->m_sortedRoots) {
+    for (const std::string_view r : sorted) {
+        const std::string_view tail = r.size() > kHead ? r.substr(kHead) : std::string_view();
+        forms->m_sortedRoots.push_back({HeadOf(r), uint32_t(forms->m_sortedText.size()), uint32_t(tail.size())});
+        forms->m_sortedText.append(tail);
         ++forms->m_buckets[BucketOf(r) + 1];
         forms->m_firstBytes[(unsigned char)r[0]] = true;
     }
@@ -456,16 +449,82 @@ std::unique_ptr<CapitalForms> CapitalForms::Build(const std::string& affixPath, 
     return forms;
 }
 
-bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.find(text) != m_roots.end(); }
+bool CapitalForms::RootTable::Fill(const Roots& roots)
+{
+    size_t slots = 16;
+    while (slots < roots.size() * 2)
+        slots *= 2;
+    m_slots.assign(slots, Slot());
+    m_mask = slots - 1;
+    // About sixteen bits a root, two set for each in one word of them: one
+    // text in fifty or so that is no root finds both of its bits set.
+    size_t words = 2;
+    m_bitShift = 63;
+    while (words * 64 < roots.size() * 16) {
+        words *= 2;
+        --m_bitShift;
+    }
+    m_bits.assign(words, 0);
+    for (const auto& [root, entry] : roots) {
+        if (root.size() > UINT16_MAX || entry.flags.size() > UINT16_MAX || m_text.size() > UINT32_MAX - root.size() - entry.flags.size())
+            return false;
+        const size_t h = std::hash<std::string_view>{}(root);
+        m_bits[h >> m_bitShift] |= uint64_t(1) << (h & 63) | uint64_t(1) << (h >> 6 & 63);
+        size_t i = h & m_mask;
+        while (m_slots[i].tag)
+            i = (i + 1) & m_mask;
+        Slot& slot = m_slots[i];
+        slot.tag = uint32_t(h >> 16) | 1u;
+        slot.at = uint32_t(m_text.size());
+        slot.length = uint16_t(root.size());
+        slot.flagsLength = uint16_t(entry.flags.size());
+        slot.compound = entry.compound;
+        std::memcpy(slot.bytes, root.data(), std::min(root.size(), kInPlace));
+        m_text.append(root).append(entry.flags);
+        m_anyCompound = m_anyCompound || entry.compound;
+    }
+    return true;
+}
+
+bool CapitalForms::RootTable::Find(std::string_view text, std::string_view* flags, bool* compound) const
+{
+    if (m_slots.empty())
+        return false;
+    const size_t h = std::hash<std::string_view>{}(text);
+    if (!MayHold(h))
+        return false;
+    const uint32_t tag = uint32_t(h >> 16) | 1u;
+    for (size_t i = h & m_mask;; i = (i + 1) & m_mask) {
+        const Slot& s = m_slots[i];
+        if (!s.tag)
+            return false;
+        if (s.tag != tag || s.length != text.size() ||
+            std::memcmp(text.size() <= kInPlace ? s.bytes : m_text.data() + s.at, text.data(), text.size()) != 0)
+            continue;
+        if (flags)
+            *flags = std::string_view(m_text).substr(s.at + s.length, s.flagsLength);
+        if (compound)
+            *compound = s.compound;
+        return true;
+    }
+}
+
+bool CapitalForms::IsRoot(std::string_view text) const { return m_roots.Find(text); }
+
+bool CapitalForms::IsCompoundRoot(std::string_view text) const
+{
+    bool compound = false;
+    return m_roots.Find(text, nullptr, &compound) && compound;
+}
 
 bool CapitalForms::IsRootWithFlag(std::string_view text, const std::vector<std::string>& flags) const
 {
-    const auto it = m_roots.find(text);
-    if (it == m_roots.end())
+    std::string_view own;
+    if (!m_roots.Find(text, &own))
         return false;
     for (const std::string& flag : flags)
-        for (size_t at = it->second.find(flag); at != std::string::npos; at = it->second.find(flag, at + 1))
-            if (it->second[at - 1] == '\1' && at + flag.size() < it->second.size() && it->second[at + flag.size()] == '\1')
+        for (size_t at = own.find(flag); at != std::string_view::npos; at = own.find(flag, at + 1))
+            if (own[at - 1] == '\1' && at + flag.size() < own.size() && own[at + flag.size()] == '\1')
                 return true;
     return false;
 }
@@ -476,27 +535,35 @@ size_t CapitalForms::CommonPrefixWithRoots(std::string_view form) const
     // a root shares one byte at most. Within them the longest prefix shared
     // is shared with one of the two beside the form's place.
     const size_t key = BucketOf(form);
-    const auto from = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key]);
-    const auto to = m_sortedRoots.begin() + std::ptrdiff_t(m_buckets[key + 1]);
+    const SortedRoot* from = m_sortedRoots.data() + m_buckets[key];
+    const SortedRoot* to = m_sortedRoots.data() + m_buckets[key + 1];
     if (from == to)
         return m_firstBytes[(unsigned char)form[0]] ? 1 : 0;
-    auto common = [&](const std::string& s) {
+    // The first bytes of each side as one number in their order: most
+    // compares end there, without reading the root's text.
+    const uint64_t head = HeadOf(form);
+    const std::string_view rest = form.size() > kHead ? form.substr(kHead) : std::string_view();
+    auto tail = [&](const SortedRoot& r) { return std::string_view(m_sortedText).substr(r.at, r.length); };
+    auto common = [&](const SortedRoot& r) {
+        if (r.head != head)
+            return std::min<size_t>(size_t(std::countl_zero(r.head ^ head)) / 8, std::min<size_t>(r.length + kHead, form.size()));
         size_t i = 0;
-        while (i < s.size() && i < form.size() && s[i] == form[i])
+        const std::string_view t = tail(r);
+        while (i < t.size() && i < rest.size() && t[i] == rest[i])
             ++i;
-        return i;
+        return std::min(kHead, form.size()) + i;
     };
-    // Byte by byte in place (as unsigned bytes, the order they were sorted
-    // in): these texts are short, and a library compare per step costs more
-    // than the bytes it compares.
-    const auto less = [](const std::string& a, std::string_view b) {
-        const size_t n = std::min(a.size(), b.size());
+    const auto less = [&](const SortedRoot& r, uint64_t) {
+        if (r.head != head)
+            return r.head < head;
+        const std::string_view t = tail(r);
+        const size_t n = std::min(t.size(), rest.size());
         for (size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return (unsigned char)a[i] < (unsigned char)b[i];
-        return a.size() < b.size();
+            if (t[i] != rest[i])
+                return (unsigned char)t[i] < (unsigned char)rest[i];
+        return t.size() < rest.size();
     };
-    const auto at = std::lower_bound(from, to, form, less);
+    const SortedRoot* at = std::lower_bound(from, to, head, less);
     size_t best = 0;
     if (at != to)
         best = common(*at);
@@ -528,14 +595,13 @@ bool CapitalForms::InnerSuffixedRoot(std::string_view text, size_t bound, size_t
     });
 }
 
-// A root behind no, one or two suffixes. A suffix ends the form and gives
-// back its stripped ending, so the root begins with the form's first k
-// bytes: k can be at most the prefix the form shares with a root.
+// A root behind one or two suffixes (the bare root is looked up before). A
+// suffix ends the form and gives back its stripped ending, so the root
+// begins with the form's first k bytes: k can be at most the prefix the
+// form shares with a root.
 bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
-    if (rootPrefix == n && IsRoot(form))
-        return true;
     // Past the capital, a root must begin with the form's first k bytes
     // (or, behind two suffixes, with a text at most one ending longer).
     const size_t reach = std::max(capital, rootPrefix) + (m_twoSuffixes ? m_longestSuffix : 0);
@@ -566,7 +632,7 @@ bool CapitalForms::SuffixedRoot(std::string_view form, size_t rootPrefix, size_t
 bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size_t capital) const
 {
     const size_t n = form.size();
-    const bool pastCapital = !m_compoundRoots.empty() || !m_compoundSuffixes.empty();
+    const bool pastCapital = m_roots.AnyCompound() || !m_compoundSuffixes.empty();
     const size_t last = std::min(n - 1, pastCapital ? std::max(capital, rootPrefix + m_longestCompoundSuffix) : capital);
     std::string& candidate = m_candidate;
     size_t chars = 0;
@@ -576,11 +642,11 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
         if (++chars < m_compoundMin) // the characters before i
             continue;
         if (i <= capital) {
-            if (m_compoundSuffixes.empty() ? m_ruleRoots.find(form.substr(0, i)) != m_ruleRoots.end() : true)
+            if (!m_compoundSuffixes.empty() || IsCompoundRoot(form.substr(0, i)))
                 return true;
             continue;
         }
-        if (i <= rootPrefix && m_compoundRoots.find(form.substr(0, i)) != m_compoundRoots.end())
+        if (i <= rootPrefix && IsCompoundRoot(form.substr(0, i)))
             return true;
         if (m_compoundSuffixes.empty())
             continue;
@@ -602,29 +668,29 @@ bool CapitalForms::BeginsCompound(std::string_view form, size_t rootPrefix, size
     return false;
 }
 
-// A root of any case behind no, one or two suffixes.
+// A root behind no, one or two suffixes, whatever their flags.
 bool CapitalForms::AnySuffixedRoot(std::string_view text, bool second) const
 {
-    if (m_allRoots.find(text) != m_allRoots.end())
+    if (IsRoot(text))
         return true;
-    std::string candidate;
+    std::string& candidate = m_scratch[second ? 1 : 2];
     return m_suffixTrie.Walk(text, text.size(), [&](size_t k, const std::vector<Ending>& endings) {
         if (k == 0)
             return true;
         for (const Ending& e : endings) {
             candidate.assign(text.substr(0, k)).append(e.strip);
-            if (m_allRoots.find(candidate) != m_allRoots.end() || (second && AnySuffixedRoot(candidate, false)))
+            if (IsRoot(candidate) || (second && AnySuffixedRoot(candidate, false)))
                 return true;
         }
         return false;
     });
 }
 
-// A prefix text the form begins with, a root of any case behind it (the
-// capital may be the prefix's own).
+// A prefix text the form begins with, a root behind it (the capital may be
+// the prefix's own).
 bool CapitalForms::BehindPrefix(std::string_view form) const
 {
-    std::string rest;
+    std::string& rest = m_scratch[0];
     for (size_t a = 1; a <= std::min(m_longestPrefix, form.size()); ++a) {
         const auto it = m_prefixes.find(form.substr(0, a));
         if (it == m_prefixes.end())
@@ -651,34 +717,62 @@ bool CapitalForms::HoldsUnfollowedRule(std::string_view form) const
         for (const std::string& c : m_conversions)
             if (form.find(c) != std::string_view::npos)
                 return true;
-    // Under CHECKSHARPS hunspell reads a word in capitals with "SS" as
-    // having a sharp s there, in lower case too.
-    return m_checkSharps && form.find("SS") != std::string_view::npos;
+    return false;
 }
 
-uint64_t CapitalForms::BeginningKey(std::string_view text)
+// Under CHECKSHARPS hunspell reads a word in capitals with "SS" as having a
+// sharp s there, in lower case or with an initial capital: whether one of
+// those readings may be taken. Asked of a UTF-8 form in capitals alone (any
+// other answers "may"), every "SS" read either way.
+bool CapitalForms::MayTakeSharps(std::string_view form) const
 {
-    const size_t n = std::min(text.size(), kBeginning);
-    uint64_t key = n;
-    for (size_t i = 0; i < n; ++i)
-        key |= uint64_t((unsigned char)text[i]) << (8 + 8 * i);
-    return key;
-}
-
-void CapitalForms::AddBeginning(std::string_view text)
-{
-    if (text.empty())
-        return;
-    if (text.size() < kBeginning)
-        m_beginningLengths[text.size()] = true;
-    m_beginnings.insert(BeginningKey(text));
+    if (!m_utf8)
+        return true;
+    std::string lower;
+    std::vector<size_t> pairs; // where "ss" stands in the lower case
+    for (size_t i = 0; i < form.size();) {
+        size_t length = 0;
+        const char32_t c = FirstChar(form.substr(i), &length);
+        if (c == 0 || (u_isalpha(UChar32(c)) && char32_t(u_toupper(UChar32(c))) != c))
+            return true; // not all capitals
+        AppendUtf8(lower, char32_t(u_tolower(UChar32(c))));
+        i += std::max<size_t>(length, 1);
+    }
+    for (size_t at = lower.find("ss"); at != std::string::npos; at = lower.find("ss", at + 1))
+        pairs.push_back(at);
+    constexpr size_t kMostPairs = 4;
+    if (pairs.empty() || pairs.size() > kMostPairs)
+        return true;
+    std::string variant, initial;
+    for (unsigned pick = 1; pick < (1u << pairs.size()); ++pick) {
+        variant = lower;
+        bool overlapping = false;
+        size_t last = std::string::npos;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            if (!(pick >> p & 1))
+                continue;
+            overlapping = overlapping || (last != std::string::npos && pairs[p] < last + 2);
+            last = pairs[p];
+            variant.replace(pairs[p], 2, "\xC3\x9F"); // ß, as long as "ss"
+        }
+        if (overlapping)
+            continue;
+        size_t length = 0;
+        const char32_t first = FirstChar(variant, &length);
+        initial.clear();
+        AppendUtf8(initial, char32_t(u_toupper(UChar32(first))));
+        initial.append(variant, length, std::string::npos);
+        if (MayTakeUncapitalised(variant) || MayTake(initial))
+            return true;
+    }
+    return false;
 }
 
 bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
 {
-    if (form.empty() || !m_beginningsKnown || HoldsUnfollowedRule(form))
+    if (form.empty() || HoldsUnfollowedRule(form))
         return true;
-    // A capital makes hunspell try other cases.
+    // A capital makes hunspell try other cases, a digit may make a number.
     for (size_t i = 0; i < form.size();) {
         const unsigned char b = (unsigned char)form[i];
         if (b < 0x80 && (m_utf8 || m_byteChars[b] == b)) {
@@ -693,17 +787,24 @@ bool CapitalForms::MayTakeUncapitalised(std::string_view form) const
             return true;
         i += std::max<size_t>(length, 1);
     }
-    return MayBegin(form);
+    return FromRoots(form, 0);
 }
 
-bool CapitalForms::MayBegin(std::string_view form) const
+// The form as hunspell may build it from a root: behind a prefix text, a
+// root with one or two suffixes, or a compound's first part. `capital` is
+// the form's first capital (0 without one): an affix text that holds it may
+// have brought it, with a root of any case behind; past it the form's bytes
+// are a root's own, so a root must share them.
+bool CapitalForms::FromRoots(std::string_view form, size_t capital) const
 {
-    if (!m_beginningsKnown || std::any_of(form.begin(), form.end(), [](char b) { return b >= '0' && b <= '9'; }))
+    // Most words spelled right are roots themselves: hunspell is asked
+    // about what may be one.
+    if (m_roots.MayHold(form))
         return true;
-    for (size_t n = 1; n < kBeginning && n <= form.size(); ++n)
-        if (m_beginningLengths[n] && m_beginnings.count(BeginningKey(form.substr(0, n))))
-            return true;
-    return form.size() < kBeginning || m_beginnings.count(BeginningKey(form));
+    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
+        return true;
+    const size_t rootPrefix = CommonPrefixWithRoots(form);
+    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
 }
 
 bool CapitalForms::MayTake(std::string_view form) const
@@ -714,9 +815,8 @@ bool CapitalForms::MayTake(std::string_view form) const
     // over the form answers for all of them.
     if (HoldsUnfollowedRule(form))
         return true;
-    // The exact form, too, begins as a root or a prefix text does.
-    if (!MayBegin(form))
-        return false;
+    if (m_checkSharps && form.find("SS") != std::string_view::npos && MayTakeSharps(form))
+        return true;
     // The first capital, which hunspell can only have found in a root (or
     // in an affix text, which is looked for).
     size_t capital = 0;
@@ -736,10 +836,7 @@ bool CapitalForms::MayTake(std::string_view form) const
             break;
         capital += std::max<size_t>(length, 1);
     }
-    if (m_prefixFirstBytes[(unsigned char)form[0]] && BehindPrefix(form))
-        return true;
-    const size_t rootPrefix = CommonPrefixWithRoots(form);
-    return SuffixedRoot(form, rootPrefix, capital) || (m_compounds && BeginsCompound(form, rootPrefix, capital));
+    return FromRoots(form, capital);
 }
 
 } // namespace dvz

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -437,68 +438,86 @@ TEST(CapitalForms, NeverRulesOutAFormTheSystemDictionariesTake)
     }
 }
 
-// A word without capitals begins as a root or a prefix text does, or with
-// what suffixes leave of a short root, beside hunspell on the same files.
-TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
-{
+// hunspell and the filter over the same small rules and words.
+struct SmallDictionary {
+    SmallDictionary(const std::string& rules, const std::string& words)
+    {
+        Write(aff, rules);
+        Write(dic, words);
+        library = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
+        forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
+    }
+    bool Taken(const char* form) { return library->spell(std::string(form)); }
     win32::TempFolder folder;
     const std::string aff = folder / "t.aff", dic = folder / "t.dic";
+    std::unique_ptr<Hunspell> library;
+    std::unique_ptr<dvz::CapitalForms> forms;
+};
+
+struct FilterCase {
+    const char* form;
+    bool taken; // by hunspell
+    bool may;   // by the filter
+};
+
+// A word without capitals is a root, bare, behind a prefix text, one or two
+// suffixes whose flags it carries, or at a compound's first part, beside
+// hunspell on the same files.
+TEST(CapitalForms, UncapitalisedFormsBeginAsARootOrAPrefixText)
+{
     const std::string rules = "SET UTF-8\n"
                               "PFX P Y 1\nPFX P 0 un .\n"
                               "SFX A Y 1\nSFX A bcd xyz/B bcd\n" // leaves one byte of the root
                               "SFX B Y 1\nSFX B yz q yz\n"       // a second suffix behind it
+                              "PFX E Y 1\nPFX E 0 0/C .\n"        // adds nothing, gives a suffix
+                              "SFX C Y 1\nSFX C 0 s .\n"
                               "COMPOUNDFLAG x\nCOMPOUNDMIN 2\n";
-    Write(aff, rules);
-    Write(dic, "3\nabcd/A\nhold/Px\nfast/x\n");
-    Hunspell library(aff.c_str(), dic.c_str());
-    const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
-    ASSERT_TRUE(forms);
-    struct Case {
-        const char* form;
-        bool taken; // by hunspell
-        bool may;   // by the filter
-    };
-    static const Case kCases[] = {
+    SmallDictionary d(rules, "5\nabcd/A\nhold/Px\nfast/x\nbbcd\nvolt/E\n");
+    ASSERT_TRUE(d.forms);
+    static const FilterCase kCases[] = {
         {"abcd", true, true},      {"axyz", true, true},      {"axq", true, true},
         {"unhold", true, true},    {"holdfast", true, true},  {"fasthold", true, true},
         {"hxld", false, false},    {"zbcd", false, false},    {"holx", false, false},
-        {"fsat", false, false},    {"abxx", false, true},     {"unxx", false, true},
-        {"hol", false, true},      {"1234", true, true},      {"hold-fast", true, true},
+        {"fsat", false, false},    {"abxx", false, false},    {"unxx", false, true},
+        {"hol", false, false},     {"1234", true, true},      {"hold-fast", true, true},
+        {"bxyz", false, false},    {"bbcdq", false, false},   {"fastxyz", false, true},
+        {"fasthxld", false, true}, {"axyzq", false, true},    {"bbcd", true, true},
+        {"volts", true, true},     {"abcds", false, false},
     };
-    for (const Case& c : kCases) {
+    for (const FilterCase& c : kCases) {
         SCOPED_TRACE(c.form);
-        EXPECT_EQ(library.spell(std::string(c.form)), c.taken);
-        EXPECT_EQ(forms->MayTakeUncapitalised(c.form), c.may);
+        EXPECT_EQ(d.Taken(c.form), c.taken);
+        EXPECT_EQ(d.forms->MayTakeUncapitalised(c.form), c.may);
         // The exact check of a form with capitals begins the same way.
         if (!c.may) {
-            EXPECT_FALSE(forms->MayTake(zeltext::UTF16ToUTF8(Cased(zeltext::UTF8ToUTF16(c.form), 1))));
+            EXPECT_FALSE(d.forms->MayTake(zeltext::UTF16ToUTF8(Cased(zeltext::UTF8ToUTF16(c.form), 1))));
         }
     }
     // A form with a capital is not this filter's to answer.
-    EXPECT_TRUE(forms->MayTakeUncapitalised("Zbcd"));
-    // Where a suffix may take a whole root, nothing is ruled out.
-    Write(aff, rules + "FULLSTRIP\n");
-    const auto full = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
-    ASSERT_TRUE(full);
-    EXPECT_TRUE(full->MayTakeUncapitalised("zbcd"));
+    EXPECT_TRUE(d.forms->MayTakeUncapitalised("Zbcd"));
+    // Where a suffix may take a whole root, a form that is a suffix text
+    // alone is asked.
+    SmallDictionary full(rules + "FULLSTRIP\n", "1\nbcd/A\n");
+    ASSERT_TRUE(full.forms);
+    EXPECT_TRUE(full.Taken("xyz"));
+    EXPECT_TRUE(full.forms->MayTakeUncapitalised("xyz"));
+    EXPECT_FALSE(full.forms->MayTakeUncapitalised("zbcd"));
 }
 
 // Small rules with each way a capital can come from elsewhere than a root's
 // beginning, beside hunspell on the same files.
 TEST(CapitalForms, CapitalsFromAffixesCompoundsAndHiddenFormsAreFollowed)
 {
-    win32::TempFolder folder;
-    const std::string aff = folder / "t.aff", dic = folder / "t.dic";
-    Write(aff, "SET UTF-8\n"
-               "COMPOUNDBEGIN x\nCOMPOUNDEND z\nCOMPOUNDMIN 2\nCOMPOUNDPERMITFLAG c\n"
-               "PFX P Y 1\nPFX P 0 Ur .\n"         // a prefix text with a capital
-               "SFX S Y 2\nSFX S 0 s .\nSFX S y ies y\n"
-               "SFX I Y 1\nSFX I 0 Innen/S .\n"    // a suffix text with a capital, then a second suffix
-               "SFX E Y 1\nSFX E 0 es/c .\n");     // allowed at a compound's first part
-    Write(dic, "8\nLehrer/I\nlehrer/I\nOpenOffice\nBaby/S\nHaus/xE\nboot/z\niPod/S\nalt/P\n");
-    Hunspell library(aff.c_str(), dic.c_str());
-    const auto forms = dvz::CapitalForms::Build(aff, {dic}, win32::CP_UTF8);
-    ASSERT_TRUE(forms);
+    SmallDictionary d("SET UTF-8\n"
+                      "COMPOUNDBEGIN x\nCOMPOUNDEND z\nCOMPOUNDMIN 2\nCOMPOUNDPERMITFLAG c\n"
+                      "PFX P Y 1\nPFX P 0 Ur .\n"         // a prefix text with a capital
+                      "SFX S Y 2\nSFX S 0 s .\nSFX S y ies y\n"
+                      "SFX I Y 1\nSFX I 0 Innen/S .\n"    // a suffix text with a capital, then a second suffix
+                      "SFX E Y 1\nSFX E 0 es/c .\n",      // allowed at a compound's first part
+                      "8\nLehrer/I\nlehrer/I\nOpenOffice\nBaby/S\nHaus/xE\nboot/z\niPod/S\nalt/P\n");
+    ASSERT_TRUE(d.forms);
+    Hunspell& library = *d.library;
+    const dvz::CapitalForms* forms = d.forms.get();
     struct Case {
         const char* form;
         bool taken; // by hunspell's check of the form (and its lower case)
@@ -525,6 +544,28 @@ TEST(CapitalForms, CapitalsFromAffixesCompoundsAndHiddenFormsAreFollowed)
     // What hunspell cannot take by any root is ruled out.
     for (const char* form : {"Bbay", "lEhrer", "Hxus", "Xylo", "Openofice"})
         EXPECT_FALSE(forms->MayTake(form)) << form;
+}
+
+// Under CHECKSHARPS a word in capitals with "SS" may stand for a sharp s,
+// in lower case or with an initial capital, beside hunspell on the same files.
+TEST(CapitalForms, CapitalsWithSsAreReadWithASharpS)
+{
+    SmallDictionary d("SET UTF-8\nCHECKSHARPS\nSFX N Y 1\nSFX N 0 n .\n", "4\nStraße/N\nmaß\nBass\nfassen\n");
+    ASSERT_TRUE(d.forms);
+    // May: the form or its initial capital (the lower case is asked apart).
+    static const FilterCase kCases[] = {
+        {"STRASSE", true, true},   {"STRASSEN", true, true}, {"MASS", true, true},
+        {"BASS", true, true},      {"FASSEN", true, false},  {"GASSE", false, false},
+        {"STRASSEX", false, false}, {"MASSE", false, false}, {"STRASSSE", false, false},
+    };
+    for (const FilterCase& c : kCases) {
+        SCOPED_TRACE(c.form);
+        EXPECT_EQ(d.Taken(c.form), c.taken);
+        const std::u16string w = zeltext::UTF8ToUTF16(c.form);
+        EXPECT_EQ(d.forms->MayTake(c.form) || d.forms->MayTake(zeltext::UTF16ToUTF8(Cased(w, 1))), c.may);
+    }
+    // A form not all in capitals is not read so, and is asked.
+    EXPECT_TRUE(d.forms->MayTake("GaSSe"));
 }
 
 TEST(CapitalForms, RulesItDoesNotFollowAskEveryForm)

@@ -174,7 +174,11 @@ bool Speller::Lookup(std::string_view kit, int16_t* capitalisation)
 
 std::string Speller::CorrectCase(std::string_view kit)
 {
-    std::string lower, initial, upper;
+    // Into buffers kept from one word to the next: a misspelled word's
+    // forms would each allocate when longer than a string holds in place.
+    std::string& lower = m_caseForms[0];
+    std::string& initial = m_caseForms[1];
+    std::string& upper = m_caseForms[2];
     bool upperLowersToLower = true;
     KitCaseForms(kit, m_code, lower, initial, upper, &upperLowersToLower);
     const std::string* const forms[] = {&lower, &initial, &upper};

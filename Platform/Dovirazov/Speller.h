@@ -102,6 +102,7 @@ private:
     // other capitalisations are asked right after it.
     std::string m_rejected;
     std::string m_word; // the word in the dictionary's encoding, kept for its buffer
+    std::string m_caseForms[3]; // CorrectCase's lower case, initial capital and capitals, the same
     uint32_t m_dictionaryCodePage = 0;
     DictionaryEncoder m_encoder;
     // hunspell takes a word in capitals whenever it takes it in any
