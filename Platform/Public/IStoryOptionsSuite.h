@@ -24,13 +24,22 @@ constexpr ClassID kSetMarginAdjustmentSizeCmdBoss{0x279};
 
 // Pieces a selection's story options name that this host does not provide
 // (a plug-in may): the margin-flag command, IBoolData the flag and, when
-// it is set, an IIntData-shaped value (0xcd23) from the flag utility; the
+// it is set, a value (IMarginFlagValue 0xcd23) from the flag utility; the
 // command run over a story's whole text (ITextRangeData 0x1015) after its
 // direction changed while it had the flag; and the flag utility (on the
 // utilities boss), whose slot 10 answers for a list of stories.
 constexpr ClassID kMarginFlagCmdBoss{0xcd1b};
 constexpr ClassID kMarginFlagTextCmdBoss{0xcd1d};
-constexpr ZelIID IID_IMARGINFLAGVALUE{0xcd23};
+
+class IMarginFlagValue : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xcd23};
+    virtual void Set(int32_t value) = 0; // 3
+    virtual int32_t Get() = 0;           // 4
+
+protected:
+    ~IMarginFlagValue() = default;
+};
 
 class IMarginFlagUtils : public IZelUnknown {
 public:
