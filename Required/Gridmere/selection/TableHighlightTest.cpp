@@ -288,7 +288,7 @@ TEST_F(TableHighlightTest, SelectExtendDeselectGivesTheViewsBytesBack)
 // The view draws again, and the highlight with it.
 TEST_F(TableHighlightTest, ACellOutsideTheViewIsScrolledIntoIt)
 {
-    m_table = Table(60, 4);
+    m_table = Table(120, 4); // more rows than the frame shows
     InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
     InterfacePtr<ILayoutViewScroll> scroll(m_view, ILayoutViewScroll::kDefaultIID);
     ASSERT_TRUE(scroll);
@@ -296,6 +296,7 @@ TEST_F(TableHighlightTest, ACellOutsideTheViewIsScrolledIntoIt)
     InterfacePtr<ITableLayout> layout(m_db, Frames(m_table)[0], ITableLayout::kDefaultIID);
     const auto cell = [&](const GridAddress& at) { return layout->GetInnerToPasteboard().TransformRect(layout->GetCellBounds(at, 2)); };
     const ZelPoint start = scroll->GetCentre();
+    ASSERT_LT(layout->GetGridArea().bottomRow, 110);
     struct Case {
         const char* what;
         GridArea area;
@@ -326,7 +327,14 @@ TEST_F(TableHighlightTest, ACellOutsideTheViewIsScrolledIntoIt)
             EXPECT_LE(double(after.y), double(r.bottom)) << c.what;
         }
     }
+    // A row past the frames' rows (overset) has no parcel to show: nothing moves.
+    const ZelPoint shown = scroll->GetCentre();
+    const int32_t draws = m_view->CountDraws();
+    m_selection->Select(grid, {110, 1, 111, 2}, 0, kTrue, kTrue);
+    EXPECT_EQ(double(scroll->GetCentre().y), double(shown.y));
+    EXPECT_EQ(m_view->CountDraws(), draws);
     // The selected cell (50, 3) is painted over the fresh picture, black on white.
+    m_selection->Select(grid, {50, 3, 51, 4}, 0, kTrue, kTrue);
     const ZelPoint px = m_view->GetPasteboardToDevice().Transform({(double(cell({50, 3}).left) + double(cell({50, 3}).right)) / 2,
                                                                    double(scroll->GetCentre().y)});
     BlitwellObject image = m_view->GetImage();

@@ -550,7 +550,9 @@ private:
 
     // The pasteboard rectangle of the first parcel of the cell to show: the
     // area's first cell, or, while its row lies in no parcel (overset), the
-    // cell above it; none while the frame of that row is not composed.
+    // cell above it; none while the frame of that row is not composed. A
+    // frame in no parcel is passed in one step, so the walk costs the
+    // frames between, not their rows.
     static bool CellContentOnPasteboard(IGridmere* table, const GridArea& area, ZelRect* out)
     {
         const GridAddress first = FirstCell(table, area);
@@ -559,13 +561,15 @@ private:
             return false;
         InterfacePtr<ITableCellContent> content;
         InterfacePtr<ITableLayout> layout;
-        for (int32_t row = first.row; row >= 0 && !content; --row) {
+        for (int32_t row = first.row; row >= 0 && !content;) {
             const GridAddress anchor = table->GetAnchor({row, first.col});
             layout = InterfacePtr<ITableLayout>(frames->QueryLayoutForRow(anchor.row));
             if (!layout || !layout->IsComposed())
                 return false;
             if (layout->FindParcelIndex() != -1)
                 content = InterfacePtr<ITableCellContent>(table->QueryCellContent(anchor));
+            else
+                row = std::min(row, layout->GetGridArea().topRow) - 1;
         }
         InterfacePtr<IParcelList> parcels(content, IParcelList::kDefaultIID);
         InterfacePtr<IParcel> parcel(parcels && parcels->GetParcelCount() > 0 ? parcels->QueryParcel(0) : nullptr);
