@@ -5,7 +5,9 @@
 // own; the window's parent link (0x60b on the view) leads back to the
 // window. A document lists its windows (IWindowList 0x110 on the document
 // boss). Views are drawn when asked (no screen): Invalidate marks them,
-// Draw draws them now.
+// Draw draws them now. A view shows the pasteboard from its origin, the
+// point at the bitmap's top-left: the spread's top-left corner until the
+// view is scrolled (ILayoutViewScroll 0x612).
 #pragma once
 
 #include "Platform/Public/GraphicsData.h"
@@ -56,8 +58,8 @@ public:
     // reference; null once its window closed). What is painted over the
     // spread through it (a selection's highlight) lasts until the next draw.
     virtual IGraphicsPort* GetPort() = 0;
-    // 16: pasteboard points to the bitmap's pixels (the zoom, the spread's
-    // top-left corner at the bitmap's).
+    // 16: pasteboard points to the bitmap's pixels (the zoom, the view's
+    // origin at the bitmap's top-left).
     virtual ZelMatrix GetPasteboardToDevice() = 0;
     // 17: the hook is told after each draw of the view (the view holds a
     // reference until 18 takes it off).
@@ -69,7 +71,7 @@ public:
     // highlight) is gone, the rest of the bitmap stays.
     virtual void RepaintRect(const ZelRect& rect) = 0;
     // 20: the zoom (device pixels per point) the next draws take; the
-    // spread's top-left corner stays at the bitmap's. Ignored unless finite
+    // view's origin stays at the bitmap's top-left. Ignored unless finite
     // and above 0.
     virtual void SetZoom(double zoom) = 0;
     virtual void Reserved21() {}
@@ -78,6 +80,35 @@ public:
 
 protected:
     ~ILayoutView() = default;
+};
+
+// Scrolling a layout view (0x612, on the view). Positions are pasteboard
+// points; what the view shows is its bounds (slot 23) through the inverse
+// of its pasteboard-to-device matrix (slot 16).
+class ILayoutViewScroll : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x612};
+    virtual void Reserved3() {}
+    virtual void Reserved4() {}
+    virtual void Reserved5() {}
+    virtual void Reserved6() {}
+    virtual void Reserved7() {}
+    virtual void Reserved8() {}
+    virtual void Reserved9() {}
+    // 10: the view's centre moved to the point; drawn again at once when
+    // drawNow is non-zero, else marked to be drawn. A point that is not
+    // finite, or the centre already there, changes nothing.
+    virtual void ScrollTo(const ZelPoint& centre, int32_t drawNow) = 0;
+    virtual void Reserved11() {}
+    virtual void Reserved12() {}
+    // 13: how far the view would have to move for the point to be shown:
+    // (0, 0) while it is, negative towards the left or the top.
+    virtual ZelPoint GetDistanceToShow(const ZelPoint& point) = 0;
+    virtual void Reserved14() {}
+    virtual ZelPoint GetCentre() = 0; // 15: the point at the view's centre
+
+protected:
+    ~ILayoutViewScroll() = default;
 };
 
 // The parent link of a widget (0x60b): an interface of the object it sits in.

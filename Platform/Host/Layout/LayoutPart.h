@@ -21,6 +21,7 @@ constexpr ImplementationID kPageItemUtilsImpl{0xffec};
 constexpr ImplementationID kLayoutWindowImpl{0xffed};
 constexpr ImplementationID kLayoutViewImpl{0xffee};
 constexpr ImplementationID kViewParentImpl{0xffef};
+constexpr ImplementationID kLayoutViewScrollImpl{0x7fa25}; // ILayoutViewScroll 0x612 on the view
 constexpr ImplementationID kDocWindowListImpl{0xfff0};
 constexpr ImplementationID kAppWindowListImpl{0xfff1};
 constexpr ImplementationID kImageCacheImpl{0xfff2};

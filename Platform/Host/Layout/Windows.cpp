@@ -1,6 +1,6 @@
 // Layout windows and their views. A view draws its spread into a bitmap of
-// its own when asked: at the zoom, the spread's top-left corner at the
-// bitmap's, on a white pasteboard, with the draw options it was given and a
+// its own when asked: at the zoom, its origin (the spread's top-left corner
+// until it is scrolled) at the bitmap's top-left, on a white pasteboard, with the draw options it was given and a
 // view port of 72 pixels per inch at scale 1 that lets effect images be kept.
 #include "Platform/Host/Layout/LayoutPart.h"
 
@@ -122,9 +122,9 @@ public:
             ++m_draws;
         }
         m_port->FillRect(clip ? *clip : all, 1, 1, 1);
-        const ZelRect r = bounds->GetBounds();
+        const ZelPoint o = Origin();
         const ZelMatrix toDevice = GetPasteboardToDevice();
-        m_port->SetTransform(m_zoom, -double(r.left) * m_zoom, -double(r.top) * m_zoom);
+        m_port->SetTransform(m_zoom, -double(o.x) * m_zoom, -double(o.y) * m_zoom);
         GraphicsData gd(m_port.get(), toDevice);
         *gd.GetViewPortAttributes() = m_attributes;
         gd.SetDrawOptions(m_options);
@@ -136,7 +136,7 @@ public:
             // A hook may take itself off while it is told.
             const std::vector<InterfacePtr<IViewDrawHook>> hooks = m_hooks;
             for (const auto& hook : hooks) {
-                m_port->SetTransform(m_zoom, -double(r.left) * m_zoom, -double(r.top) * m_zoom);
+                m_port->SetTransform(m_zoom, -double(o.x) * m_zoom, -double(o.y) * m_zoom);
                 hook->ViewDrawn(Boss(), &gd);
             }
         }
@@ -177,9 +177,24 @@ public:
     }
     ZelMatrix GetPasteboardToDevice() override
     {
+        const ZelPoint o = Origin();
+        return ZelMatrix::Translation(-double(o.x), -double(o.y)) * ZelMatrix::Scaling(m_zoom, m_zoom);
+    }
+
+    // The pasteboard point at the bitmap's top-left: the spread's top-left
+    // corner (as the spread is now) until the view is scrolled.
+    ZelPoint Origin()
+    {
+        if (m_scrolled)
+            return m_origin;
         InterfacePtr<IGeometry> bounds(m_db, m_spread, IGeometry::kDefaultIID);
         const ZelRect r = bounds ? bounds->GetBounds() : ZelRect{};
-        return ZelMatrix::Translation(-double(r.left), -double(r.top)) * ZelMatrix::Scaling(m_zoom, m_zoom);
+        return {r.left, r.top};
+    }
+    void SetOrigin(const ZelPoint& origin)
+    {
+        m_origin = origin;
+        m_scrolled = true;
     }
 
 private:
@@ -195,6 +210,59 @@ private:
     std::vector<InterfacePtr<IViewDrawHook>> m_hooks;
     int32_t m_invalidations = 0, m_draws = 0;
     bool m_drawing = false, m_again = false;
+    ZelPoint m_origin{0, 0};
+    bool m_scrolled = false;
+};
+
+// Scrolling moves the view's origin; the bitmap is drawn again from the
+// document, so what was painted over it goes and the hooks paint theirs.
+class CLayoutViewScroll final : public CZelImplementation<ILayoutViewScroll> {
+public:
+    explicit CLayoutViewScroll(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void ScrollTo(const ZelPoint& centre, int32_t drawNow) override
+    {
+        CLayoutView* view = View();
+        if (!view || !std::isfinite(double(centre.x)) || !std::isfinite(double(centre.y)))
+            return;
+        const ZelPoint half = HalfSize(view);
+        const ZelPoint origin{double(centre.x) - double(half.x), double(centre.y) - double(half.y)};
+        const ZelPoint now = view->Origin();
+        if (double(origin.x) == double(now.x) && double(origin.y) == double(now.y))
+            return;
+        view->SetOrigin(origin);
+        view->Invalidate(nullptr, drawNow != 0 ? kTrue : kFalse);
+    }
+    ZelPoint GetDistanceToShow(const ZelPoint& point) override
+    {
+        CLayoutView* view = View();
+        if (!view)
+            return {0, 0};
+        const ZelRect shown = view->GetPasteboardToDevice().Inverse().TransformRect(view->GetBounds());
+        auto along = [](double p, double low, double high) { return p < low ? p - low : p > high ? p - high : 0.0; };
+        return {along(double(point.x), double(shown.left), double(shown.right)),
+                along(double(point.y), double(shown.top), double(shown.bottom))};
+    }
+    ZelPoint GetCentre() override
+    {
+        CLayoutView* view = View();
+        if (!view)
+            return {0, 0};
+        const ZelPoint o = view->Origin(), half = HalfSize(view);
+        return {double(o.x) + double(half.x), double(o.y) + double(half.y)};
+    }
+
+private:
+    CLayoutView* View()
+    {
+        InterfacePtr<ILayoutView> view(this, ILayoutView::kDefaultIID);
+        return static_cast<CLayoutView*>(view.get()); // the boss holds it
+    }
+    // Half the view's size in pasteboard points.
+    static ZelPoint HalfSize(CLayoutView* view)
+    {
+        return {double(view->GetWidth()) / view->GetZoom() / 2, double(view->GetHeight()) / view->GetZoom() / 2};
+    }
 };
 
 // The view's link to its window.
@@ -353,6 +421,7 @@ void RegisterWindows(HostRegistrar& r)
 {
     r.Implementation<CLayoutView>(kLayoutViewImpl);
     r.Implementation<CViewParent>(kViewParentImpl);
+    r.Implementation<CLayoutViewScroll>(kLayoutViewScrollImpl);
     r.Implementation<CLayoutWindow>(kLayoutWindowImpl);
     r.Implementation<CAppWindowList>(kAppWindowListImpl);
     r.Implementation<CDocWindowList>(kDocWindowListImpl);
@@ -367,6 +436,7 @@ std::string DefineWindowClasses(HostRegistrar& r)
     e += r.Class(kLayoutViewBoss, kInvalidClass,
                  {{ILayoutView::kDefaultIID.Get(), kLayoutViewImpl.Get()},
                   {IWidgetParent::kDefaultIID.Get(), kViewParentImpl.Get()},
+                  {ILayoutViewScroll::kDefaultIID.Get(), kLayoutViewScrollImpl.Get()},
                   {ILayoutControlData::kDefaultIID.Get(), kLayoutControlDataImpl.Get()}});
     return e;
 }

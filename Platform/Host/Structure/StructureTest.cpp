@@ -612,4 +612,75 @@ TEST_F(StructureHost, AViewDrawsNoItemOfAHiddenLayer)
     host::CloseLayoutWindow(window);
 }
 
+// A view scrolls by moving its origin: the picture moves by whole pixels
+// with it, what the view shows and how far a point lies outside follow,
+// and a scroll that changes nothing draws nothing.
+TEST_F(StructureHost, AScrolledViewShowsThePasteboardFromItsNewCentre)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    m_db->BeginTransaction("Layout");
+    host::NewFrame(m_db, spread, {100, 150, 300, 350});
+    m_db->EndTransaction();
+    InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(m_db, spread, 0.5, 306, 396));
+    InterfacePtr<ILayoutView> view(InterfacePtr<IWindow>(window, IWindow::kDefaultIID)->QueryView());
+    InterfacePtr<ILayoutViewScroll> scroll(view, ILayoutViewScroll::kDefaultIID);
+    ASSERT_TRUE(scroll);
+    InterfacePtr<IGeometry> bounds(m_db, spread, IGeometry::kDefaultIID);
+    const ZelRect sheet = bounds->GetBounds();
+    const ZelPoint start = scroll->GetCentre();
+    EXPECT_EQ(double(start.x), double(sheet.left) + 306);
+    EXPECT_EQ(double(start.y), double(sheet.top) + 396);
+    const auto pixels = [&] {
+        BlitwellObject image = view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(view->GetHeight()));
+    };
+    const size_t rowBytes = size_t(BlitwellImageGetRowBytes(view->GetImage()));
+    view->Draw();
+    const std::vector<uint8_t> before = pixels();
+
+    struct Case {
+        const char* what;
+        ZelPoint point;
+        double dx, dy;
+    };
+    for (const Case& c : {Case{"inside", {double(sheet.left) + 10, double(sheet.top) + 700}, 0, 0},
+                          Case{"left and above", {double(sheet.left) - 5, double(sheet.top) - 8}, -5, -8},
+                          Case{"right and below", {double(sheet.left) + 620, double(sheet.top) + 800}, 8, 8}}) {
+        const ZelPoint d = scroll->GetDistanceToShow(c.point);
+        EXPECT_EQ(double(d.x), c.dx) << c.what;
+        EXPECT_EQ(double(d.y), c.dy) << c.what;
+    }
+
+    // 40 by 60 points right and down: 20 by 30 pixels at this zoom.
+    const int32_t draws = view->CountDraws();
+    scroll->ScrollTo({double(start.x) + 40, double(start.y) + 60}, 1);
+    EXPECT_EQ(view->CountDraws(), draws + 1);
+    EXPECT_EQ(view->GetPasteboardToDevice().Transform({double(sheet.left) + 40, double(sheet.top) + 60}).x, 0.0);
+    const std::vector<uint8_t> after = pixels();
+    int moved = 0;
+    for (size_t y = 0; y + 30 < size_t(view->GetHeight()); ++y)
+        for (size_t x = 0; x + 20 < size_t(view->GetWidth()); ++x)
+            moved += std::equal(after.begin() + long(y * rowBytes + x * 4), after.begin() + long(y * rowBytes + x * 4 + 4),
+                                before.begin() + long((y + 30) * rowBytes + (x + 20) * 4))
+                         ? 0
+                         : 1;
+    EXPECT_EQ(moved, 0) << "the picture moved by the scroll and nothing else";
+    EXPECT_NE(after, before);
+    const ZelPoint d = scroll->GetDistanceToShow({double(sheet.left) + 10, double(sheet.top) + 700});
+    EXPECT_EQ(double(d.x), -30.0) << "the view no longer shows its old left edge";
+
+    scroll->ScrollTo(scroll->GetCentre(), 1);
+    EXPECT_EQ(view->CountDraws(), draws + 1) << "the centre already there";
+    scroll->ScrollTo({std::numeric_limits<double>::quiet_NaN(), 0}, 1);
+    EXPECT_EQ(view->CountDraws(), draws + 1) << "not a point";
+    const int32_t invalidations = view->CountInvalidations();
+    scroll->ScrollTo(start, 0);
+    EXPECT_EQ(view->CountDraws(), draws + 1) << "marked, not drawn";
+    EXPECT_EQ(view->CountInvalidations(), invalidations + 1);
+    view->Draw();
+    EXPECT_EQ(pixels(), before) << "scrolled back";
+    host::CloseLayoutWindow(window);
+}
+
 } // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Public/IRunCharacterStyle.h"
 #include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/IStoryOptionsSuite.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextModel.h"
@@ -277,6 +278,63 @@ TEST_F(ParagraphStylesTest, TheMarginAdjustmentIsStoredOnlyWhileSetAndItsCommand
     InterfacePtr<ICommand> none(cmds->CreateCommand(kSetStoryMarginAdjustmentCmdBoss));
     InterfacePtr<IUIDData>(none, IUIDData::kDefaultIID)->Set(UIDRef(m_db, kInvalidUID));
     EXPECT_NE(cmds->ProcessCommand(none), 0) << "no story";
+}
+
+// On or off and the size, each for every story of the item list and alone
+// (the rest of the margin adjustment stays), one step undone for all; a
+// list without stories, or with an item that is none, changes nothing.
+TEST_F(ParagraphStylesTest, MarginAdjustmentOnAndSizeChangeEveryListedStoryAlone)
+{
+    const UID other = host::NewStory(m_db);
+    Utils<ICmdUtils> cmds;
+    const auto run = [&](ClassID cls, const UIDList& stories, double value) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(cls));
+        if (InterfacePtr<IBoolData> on{cmd, IBoolData::kDefaultIID})
+            on->Set(value != 0 ? kTrue : kFalse);
+        if (InterfacePtr<IRealData> size{cmd, IRealData::kDefaultIID})
+            size->Set(value);
+        cmd->SetItemList(stories);
+        const int32_t error = cmds->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0); // a refusal is the test's to see, not the next command's
+        return error;
+    };
+    InterfacePtr<IStoryOptions> first(m_db, m_story, IStoryOptions::kDefaultIID);
+    InterfacePtr<IStoryOptions> second(m_db, other, IStoryOptions::kDefaultIID);
+    first->SetMarginAdjustmentSize(4);
+    first->SetMarginAdjustmentFlag(1);
+    const UIDList both(m_db, {m_story, other});
+    struct State {
+        ClassID cls;
+        double size;
+        int16_t flag;
+    };
+    const auto state = [](IStoryOptions* o) {
+        return State{o->GetMarginAdjustmentClass(), o->GetMarginAdjustmentSize(), o->GetMarginAdjustmentFlag()};
+    };
+    const auto expect = [&](const char* what, State a, State b) {
+        for (auto [o, want] : {std::pair{first.get(), a}, std::pair{second.get(), b}}) {
+            const State is = state(o);
+            EXPECT_EQ(is.cls, want.cls) << what;
+            EXPECT_EQ(is.size, want.size) << what;
+            EXPECT_EQ(is.flag, want.flag) << what;
+        }
+    };
+    ASSERT_EQ(run(kSetMarginAdjustmentOnCmdBoss, both, 1), 0);
+    expect("on", {kOpticalMarginAdjustmentBoss, 4, 1}, {kOpticalMarginAdjustmentBoss, 0, 0});
+    ASSERT_EQ(run(kSetMarginAdjustmentSizeCmdBoss, both, 7.5), 0);
+    expect("sized", {kOpticalMarginAdjustmentBoss, 7.5, 1}, {kOpticalMarginAdjustmentBoss, 7.5, 0});
+    ASSERT_EQ(run(kSetMarginAdjustmentOnCmdBoss, UIDList(m_db, {other}), 0), 0);
+    expect("the second off", {kOpticalMarginAdjustmentBoss, 7.5, 1}, {kNoMarginAdjustmentBoss, 7.5, 0});
+    ASSERT_EQ(cmds->Undo(), 0);
+    ASSERT_EQ(cmds->Undo(), 0);
+    expect("two steps undone", {kOpticalMarginAdjustmentBoss, 4, 1}, {kOpticalMarginAdjustmentBoss, 0, 0});
+    ASSERT_EQ(cmds->Redo(), 0);
+    expect("one redone", {kOpticalMarginAdjustmentBoss, 7.5, 1}, {kOpticalMarginAdjustmentBoss, 7.5, 0});
+
+    EXPECT_NE(run(kSetMarginAdjustmentSizeCmdBoss, UIDList(m_db), 2), 0) << "no story";
+    const UID notAStory = m_db->GetRootUID();
+    EXPECT_NE(run(kSetMarginAdjustmentOnCmdBoss, UIDList(m_db, {other, notAStory}), 0), 0) << "an item that is no story";
+    expect("unchanged by the refused", {kOpticalMarginAdjustmentBoss, 7.5, 1}, {kOpticalMarginAdjustmentBoss, 7.5, 0});
 }
 
 } // namespace

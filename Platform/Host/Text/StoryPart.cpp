@@ -19,11 +19,15 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryCharService.h"
 #include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/IStoryOptionsSuite.h"
 #include "Platform/Public/IStorySignalData.h"
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace host {
 
@@ -211,6 +215,38 @@ protected:
     ZelString* CreateName() override { return new ZelString("Set Margin Adjustment"); }
 };
 
+// One part of the margin adjustment of each story of the item list: on or
+// off (0x278, IBoolData) or its size (0x279, IRealData); the rest stays.
+// A list that names no story, or an item without story options, fails the
+// command and changes nothing.
+template <bool Size>
+class CSetMarginAdjustmentPartCmd final : public Command {
+public:
+    explicit CSetMarginAdjustmentPartCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList* items = GetItemList();
+        InterfacePtr<IBoolData> on(this, IBoolData::kDefaultIID);
+        InterfacePtr<IRealData> size(this, IRealData::kDefaultIID);
+        std::vector<InterfacePtr<IStoryOptions>> stories;
+        for (int32_t i = 0; items && i < items->Length(); ++i)
+            stories.emplace_back(items->GetRef(i), IStoryOptions::kDefaultIID);
+        const bool sound = !stories.empty() && (Size ? bool(size) : bool(on)) &&
+                           std::all_of(stories.begin(), stories.end(), [](const auto& s) { return bool(s); });
+        if (!sound)
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+        for (const auto& options : stories) {
+            if constexpr (Size)
+                options->SetMarginAdjustmentSize(size->Get());
+            else
+                options->SetMarginAdjustmentClass(on->Get() ? kOpticalMarginAdjustmentBoss : kNoMarginAdjustmentBoss);
+        }
+    }
+    ZelString* CreateName() override { return new ZelString("Set Margin Adjustment"); }
+};
+
 // The provider half of a plug-in's story character service.
 class CStoryCharServiceProvider final : public CServiceProvider {
 public:
@@ -305,6 +341,8 @@ std::string RegisterStoryPart(HostRegistrar& r)
     r.Implementation<CStoryOptions>(kStoryOptionsImpl);
     r.Implementation<CSetStoryDirectionCmd>(kSetStoryDirectionCmdImpl);
     r.Implementation<CSetStoryMarginAdjustmentCmd>(kSetStoryMarginAdjustmentCmdImpl);
+    r.Implementation<CSetMarginAdjustmentPartCmd<false>>(kSetMarginAdjustmentOnCmdImpl);
+    r.Implementation<CSetMarginAdjustmentPartCmd<true>>(kSetMarginAdjustmentSizeCmdImpl);
     r.Implementation<CNewStoryCmd>(kNewStoryCmdImpl);
     r.Implementation<CAddStrandCmd>(kAddStrandCmdImpl);
     r.Implementation<CStoryCharServiceProvider>(kStoryCharServiceProviderImpl);
@@ -336,6 +374,10 @@ std::string RegisterStoryPart(HostRegistrar& r)
                   {IClassIDData::kDefaultIID.Get(), kClassIDDataImpl.Get()},
                   {IRealData::kDefaultIID.Get(), kRealDataImpl.Get()},
                   {IIntData::kDefaultIID.Get(), kIntDataImpl.Get()}});
+    e += r.Class(kSetMarginAdjustmentOnCmdBoss, kInvalidClass,
+                 {{command, kSetMarginAdjustmentOnCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kSetMarginAdjustmentSizeCmdBoss, kInvalidClass,
+                 {{command, kSetMarginAdjustmentSizeCmdImpl.Get()}, {IRealData::kDefaultIID.Get(), kRealDataImpl.Get()}});
     e += r.Class(kAddStrandCmdBoss, kInvalidClass,
                  {{command, kAddStrandCmdImpl.Get()},
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},

@@ -17,6 +17,8 @@ constexpr ImplementationID kStoryTableThreadsImpl{0x7f002};
 constexpr ImplementationID kStoryOptionsImpl{0x7f9c7};          // IStoryOptions, stored
 constexpr ImplementationID kSetStoryDirectionCmdImpl{0x7f9c8};
 constexpr ImplementationID kSetStoryMarginAdjustmentCmdImpl{0x7fd9b};
+constexpr ImplementationID kSetMarginAdjustmentOnCmdImpl{0x7fd9c};   // class 0x278
+constexpr ImplementationID kSetMarginAdjustmentSizeCmdImpl{0x7fd9d}; // class 0x279
 constexpr ImplementationID kCharacterStrandImpl{0x7f003};
 constexpr ImplementationID kParagraphStrandImpl{0x7f004};
 constexpr ImplementationID kOwnedItemStrandImpl{0x7f005};

@@ -323,7 +323,7 @@ public:
         if (!view)
             return;
         const ZelRect pasteboard = GetInnerToPasteboard().TransformRect(AreaBounds(area));
-        const ZelRect window = ZelMatrix::Scaling(view->GetZoom(), view->GetZoom()).TransformRect(pasteboard);
+        const ZelRect window = view->GetPasteboardToDevice().TransformRect(pasteboard);
         view->Invalidate(&window, kTrue);
     }
     bool16 IsAnchorFrame() override

@@ -5,9 +5,12 @@
 // from its boss.
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/IStoryOptionsSuite.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -37,6 +40,7 @@ constexpr ImplementationID kTableAreaSelectorImpl{0x10467};
 constexpr ImplementationID kTableSelectionBoundsImpl{0x10465};
 constexpr ImplementationID kTableContextMenuNameImpl{0xb69e};
 constexpr ImplementationID kTableSelectionSnapshotsImpl{0x10466};
+constexpr ImplementationID kTableStoryOptionsImpl{0x10450};
 
 constexpr uint32_t kAllEdges = 0x3f;
 
@@ -218,6 +222,163 @@ public:
     }
 };
 
+// The options of the story that holds the selected table, each read from
+// the story and changed through a command (one undo step).
+class CTableStoryOptions final : public CZelImplementation<IStoryOptionsSuite> {
+public:
+    explicit CTableStoryOptions(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    bool16 CanGetMarginAdjustment() override { return HasTable(); }
+    std::vector<bool16> GetMarginAdjustment() override
+    {
+        return Read<bool16>([](IStoryOptions* o) { return o->GetMarginAdjustmentClass() == kOpticalMarginAdjustmentBoss; });
+    }
+    bool16 CanGetMarginSize() override { return HasTable(); }
+    std::vector<double> GetMarginSize() override
+    {
+        return Read<double>([](IStoryOptions* o) { return o->GetMarginAdjustmentSize(); });
+    }
+    bool16 CanGetVertical() override { return HasTable(); }
+    std::vector<bool16> GetVertical() override
+    {
+        return Read<bool16>([](IStoryOptions* o) { return o->IsVertical() != 0; });
+    }
+    bool16 CanGetMarginFlag() override { return HasTable(); }
+    std::vector<bool16> GetMarginFlag() override
+    {
+        return Read<bool16>([](IStoryOptions* o) { return o->GetMarginAdjustmentFlag() != 0; });
+    }
+    int32_t SetMarginAdjustment(int32_t on) override
+    {
+        InterfacePtr<ICommand> cmd(StoryCommand(kSetMarginAdjustmentOnCmdBoss));
+        InterfacePtr<IBoolData> value(cmd, IBoolData::kDefaultIID);
+        if (!value)
+            return 1;
+        value->Set(on ? kTrue : kFalse);
+        return Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    int32_t SetMarginSize(double size) override
+    {
+        InterfacePtr<ICommand> cmd(StoryCommand(kSetMarginAdjustmentSizeCmdBoss));
+        InterfacePtr<IRealData> value(cmd, IRealData::kDefaultIID);
+        if (!value)
+            return 1;
+        value->Set(size);
+        return Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    // The stories' direction in one step; a story whose margin adjustment
+    // has its flag has its whole text gone over by the flag's command when
+    // the flag utility says so.
+    int32_t SetVertical(int32_t vertical) override
+    {
+        const UIDList stories = GetStoryList();
+        Utils<ICmdUtils> cmds;
+        if (stories.Length() == 0 || !cmds)
+            return 1;
+        bool flag = false;
+        for (int32_t i = 0; i < stories.Length() && !flag; ++i)
+            if (InterfacePtr<IStoryOptions> options{stories.GetRef(i), IStoryOptions::kDefaultIID})
+                flag = options->GetMarginAdjustmentFlag() != 0;
+        if (flag) {
+            Utils<IMarginFlagUtils> utils;
+            flag = utils && utils->GetFlagValue(stories, nullptr, 0, 2) != 0;
+        }
+        ICommandSequence* seq = cmds->BeginCommandSequence();
+        if (!seq)
+            return 1;
+        int32_t error = 0;
+        for (int32_t i = 0; i < stories.Length() && error == 0; ++i) {
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(kSetStoryDirectionCmdBoss));
+            InterfacePtr<IUIDData> story(cmd, IUIDData::kDefaultIID);
+            InterfacePtr<IBoolData> value(cmd, IBoolData::kDefaultIID);
+            if (!story || !value) {
+                error = 1;
+                break;
+            }
+            story->Set(stories.GetRef(i));
+            value->Set(vertical == 1 ? kTrue : kFalse);
+            error = cmds->ProcessCommand(cmd);
+        }
+        for (int32_t i = 0; flag && i < stories.Length() && error == 0; ++i) {
+            InterfacePtr<ITextModel> model(stories.GetRef(i), ITextModel::kDefaultIID);
+            InterfacePtr<ICommand> cmd(cmds->CreateCommand(kMarginFlagTextCmdBoss));
+            InterfacePtr<ITextRangeData> range(cmd, ITextRangeData::kDefaultIID);
+            if (!model || !range) {
+                error = 1;
+                break;
+            }
+            cmd->SetItemList(UIDList(stories.GetDataBase(), {stories[i]}));
+            range->SetRange(RangeData{0, model->TotalLength(), 0});
+            error = cmds->ProcessCommand(cmd);
+        }
+        if (error != 0) {
+            cmds->AbortCommandSequence(seq);
+            return error;
+        }
+        return cmds->EndCommandSequence(seq);
+    }
+    int32_t SetMarginFlag(int16_t flag) override
+    {
+        InterfacePtr<ICommand> cmd(StoryCommand(kMarginFlagCmdBoss));
+        InterfacePtr<IBoolData> value(cmd, IBoolData::kDefaultIID);
+        if (!value)
+            return 1;
+        if (flag) {
+            Utils<IMarginFlagUtils> utils;
+            InterfacePtr<IMarginFlagValue> extra(cmd, IMarginFlagValue::kDefaultIID);
+            if (utils && extra)
+                extra->Set(utils->GetFlagValue(*cmd->GetItemList(), nullptr, 0, 2));
+        }
+        value->Set(flag ? kTrue : kFalse);
+        return Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    bool16 HasTable() override
+    {
+        InterfacePtr<IGridmere> table(QueryTable());
+        return table ? kTrue : kFalse;
+    }
+    IStoryOptions* QueryStoryOptions() override
+    {
+        const UIDRef story = StoryRef();
+        return story.GetDataBase() ? static_cast<IStoryOptions*>(story.InstantiateOrNil(IStoryOptions::kDefaultIID))
+                                   : nullptr;
+    }
+    UIDList GetStoryList() override
+    {
+        const UIDRef story = StoryRef();
+        return story.GetDataBase() ? UIDList(story.GetDataBase(), {story.GetUID()}) : UIDList();
+    }
+
+private:
+    IGridmere* QueryTable()
+    {
+        InterfacePtr<ITableTarget> target(this, ITableTarget::kDefaultIID);
+        return target ? target->QueryTable() : nullptr;
+    }
+    UIDRef StoryRef()
+    {
+        InterfacePtr<IGridmere> table(QueryTable());
+        InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+        return link && link->GetStoryRef().GetUID() != kInvalidUID ? link->GetStoryRef() : UIDRef();
+    }
+    template <class T, class F>
+    std::vector<T> Read(F value)
+    {
+        InterfacePtr<IStoryOptions> options(QueryStoryOptions());
+        return options ? std::vector<T>{T(value(options.get()))} : std::vector<T>{};
+    }
+    // A new command of the class over the story, null without one.
+    ICommand* StoryCommand(ClassID cls)
+    {
+        const UIDList stories = GetStoryList();
+        Utils<ICmdUtils> cmds;
+        ICommand* cmd = stories.Length() > 0 && cmds ? cmds->CreateCommand(cls) : nullptr;
+        if (cmd)
+            cmd->SetItemList(stories);
+        return cmd;
+    }
+};
+
 } // namespace
 
 ZEL_REGISTER_IMPLEMENTATION(CTableStrokeEdges, kTableStrokeEdgesImpl)
@@ -225,5 +386,6 @@ ZEL_REGISTER_IMPLEMENTATION(CTableAreaSelector, kTableAreaSelectorImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelectionBounds, kTableSelectionBoundsImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableContextMenuName, kTableContextMenuNameImpl)
 ZEL_REGISTER_IMPLEMENTATION(CTableSelectionSnapshots, kTableSelectionSnapshotsImpl)
+ZEL_REGISTER_IMPLEMENTATION(CTableStoryOptions, kTableStoryOptionsImpl)
 
 } // namespace gridmere

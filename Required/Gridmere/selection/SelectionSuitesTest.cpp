@@ -5,7 +5,10 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Host/Model/PlugInHost.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IStoryOptions.h"
+#include "Platform/Public/IStoryOptionsSuite.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/WLocaleSetting.h"
@@ -18,7 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -274,6 +281,186 @@ TEST_F(SelectionSuitesTest, TheTextFocusFramesAreTheFramesShowingTheSelectedCell
             frame->Release();
         }
         EXPECT_EQ(uids, c.frames);
+    }
+}
+
+// Stand-ins for what the story options name and this host does not
+// provide: the margin-flag command (sets each story's flag, keeps the value
+// it was given), the command over a story's text (kept as it ran) and the
+// flag utility (answers what the test says, counting its questions).
+constexpr ImplementationID kFlagCmdStandInImpl{0xfe94};
+constexpr ImplementationID kFlagTextCmdStandInImpl{0xfe95};
+constexpr ImplementationID kFlagUtilsStandInImpl{0xfe96};
+constexpr ImplementationID kFlagValueStandInImpl{0xfe97};
+int32_t gFlagAnswer = 0, gFlagQuestions = 0, gFlagValueGiven = -1;
+std::vector<std::pair<UID, RangeData>> gFlagTextRuns;
+
+class CFlagCmdStandIn final : public Command {
+public:
+    explicit CFlagCmdStandIn(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IBoolData> flag(this, IBoolData::kDefaultIID);
+        InterfacePtr<IMarginFlagValue> value(this, IMarginFlagValue::kDefaultIID);
+        gFlagValueGiven = value ? value->Get() : -1;
+        for (int32_t i = 0; i < GetItemList()->Length(); ++i)
+            InterfacePtr<IStoryOptions>(GetItemList()->GetRef(i), IStoryOptions::kDefaultIID)
+                ->SetMarginAdjustmentFlag(flag->Get() ? 1 : 0);
+    }
+};
+
+class CFlagTextCmdStandIn final : public Command {
+public:
+    explicit CFlagTextCmdStandIn(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        const int32_t start = range->GetStart(0);
+        gFlagTextRuns.emplace_back((*GetItemList())[0], RangeData{start, start + range->GetLength(0), 0});
+    }
+};
+
+class CFlagValueStandIn final : public CZelImplementation<IMarginFlagValue> {
+public:
+    explicit CFlagValueStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(int32_t value) override { m_value = value; }
+    int32_t Get() override { return m_value; }
+
+private:
+    int32_t m_value = 0;
+};
+
+class CFlagUtilsStandIn final : public CZelImplementation<IMarginFlagUtils> {
+public:
+    explicit CFlagUtilsStandIn(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetFlagValue(const UIDList&, IZelUnknown*, int32_t, int32_t) override
+    {
+        ++gFlagQuestions;
+        return gFlagAnswer;
+    }
+};
+
+std::string RegisterFlagStandIns(host::HostRegistrar& r)
+{
+    r.Implementation<CFlagCmdStandIn>(kFlagCmdStandInImpl);
+    r.Implementation<CFlagTextCmdStandIn>(kFlagTextCmdStandInImpl);
+    r.Implementation<CFlagUtilsStandIn>(kFlagUtilsStandInImpl);
+    r.Implementation<CFlagValueStandIn>(kFlagValueStandInImpl);
+    r.AddIn(host::kUtilsBoss, {{IMarginFlagUtils::kDefaultIID.Get(), kFlagUtilsStandInImpl.Get()}});
+    std::string e = r.Class(kMarginFlagCmdBoss, kInvalidClass,
+                            {{ICommand::kDefaultIID.Get(), kFlagCmdStandInImpl.Get()},
+                             {IBoolData::kDefaultIID.Get(), 0x1004},
+                             {IMarginFlagValue::kDefaultIID.Get(), kFlagValueStandInImpl.Get()}});
+    e += r.Class(kMarginFlagTextCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kFlagTextCmdStandInImpl.Get()}, {ITextRangeData::kDefaultIID.Get(), 0x100e}});
+    return e;
+}
+
+class TableStoryOptionsTest : public testing::DrawFixture {
+protected:
+    TableStoryOptionsTest() : DrawFixture({RegisterFlagStandIns}) {}
+    void SetUp() override
+    {
+        DrawFixture::SetUp();
+        gFlagAnswer = 0, gFlagQuestions = 0, gFlagValueGiven = -1;
+        gFlagTextRuns.clear();
+        m_selection = InterfacePtr<ITableSelection>(CreateObjectTyped<ITableSelection>(kTableSelectionBoss));
+        m_options = InterfacePtr<IStoryOptionsSuite>(m_selection, IStoryOptionsSuite::kDefaultIID);
+        ASSERT_TRUE(m_options);
+    }
+    InterfacePtr<ITableSelection> m_selection;
+    InterfacePtr<IStoryOptionsSuite> m_options;
+};
+
+// Without a table nothing answers and nothing changes; with one, each
+// getter reads the story's own options and each setter is one step of
+// that story, undone to what it was.
+TEST_F(TableStoryOptionsTest, TheOptionsAreTheTablesStorysAndEachChangeIsOneStep)
+{
+    EXPECT_FALSE(m_options->HasTable());
+    EXPECT_FALSE(m_options->CanGetMarginSize());
+    EXPECT_TRUE(m_options->GetVertical().empty());
+    EXPECT_EQ(m_options->GetStoryList().Length(), 0);
+    EXPECT_NE(m_options->SetMarginAdjustment(1), 0) << "no story to change";
+    EXPECT_NE(m_options->SetVertical(1), 0);
+
+    const UIDRef table = Table(3, 2);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    m_selection->Select(grid, {0, 0, 1, 1}, 0, kFalse, kFalse);
+    ASSERT_TRUE(m_options->HasTable());
+    EXPECT_TRUE(m_options->CanGetMarginAdjustment() && m_options->CanGetVertical() && m_options->CanGetMarginFlag());
+    ASSERT_EQ(m_options->GetStoryList().Length(), 1);
+    EXPECT_EQ(m_options->GetStoryList()[0], m_story);
+    InterfacePtr<IStoryOptions> story(m_options->QueryStoryOptions());
+    ASSERT_TRUE(story);
+
+    Utils<ICmdUtils> cmds;
+    struct Case {
+        const char* what;
+        std::function<int32_t()> set;
+        std::function<bool()> changed;
+    };
+    const std::vector<Case> cases{
+        {"margin adjustment on", [&] { return m_options->SetMarginAdjustment(1); },
+         [&] { return m_options->GetMarginAdjustment() == std::vector<bool16>{kTrue}; }},
+        {"its size", [&] { return m_options->SetMarginSize(6.5); },
+         [&] { return m_options->GetMarginSize() == std::vector<double>{6.5}; }},
+        {"vertical", [&] { return m_options->SetVertical(1); },
+         [&] { return m_options->GetVertical() == std::vector<bool16>{kTrue}; }},
+        {"the flag", [&] { return m_options->SetMarginFlag(1); },
+         [&] { return m_options->GetMarginFlag() == std::vector<bool16>{kTrue}; }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.changed()) << c.what;
+        ASSERT_EQ(c.set(), 0) << c.what;
+        EXPECT_TRUE(c.changed()) << c.what;
+        ASSERT_EQ(cmds->Undo(), 0) << c.what;
+        EXPECT_FALSE(c.changed()) << c.what << " undone";
+        ASSERT_EQ(cmds->Redo(), 0) << c.what;
+        EXPECT_TRUE(c.changed()) << c.what << " redone";
+    }
+    EXPECT_TRUE(gFlagTextRuns.empty()) << "the direction changed while the story had no flag";
+}
+
+// The flag's value comes from the flag utility only when the flag is set;
+// a change of direction goes over the whole text of a story with the flag
+// when the utility says so, inside the direction's one step.
+TEST_F(TableStoryOptionsTest, AStoryWithTheFlagHasItsTextGoneOverWhenItsDirectionChanges)
+{
+    const UIDRef table = Table(3, 2);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    m_selection->Select(grid, {1, 0, 2, 2}, 0, kFalse, kFalse);
+    Utils<ICmdUtils> cmds;
+    gFlagAnswer = 7;
+    ASSERT_EQ(m_options->SetMarginFlag(0), 0);
+    EXPECT_EQ(gFlagQuestions, 0) << "no value for a flag turned off";
+    EXPECT_EQ(gFlagValueGiven, 0) << "left unset";
+    ASSERT_EQ(m_options->SetMarginFlag(1), 0);
+    EXPECT_EQ(gFlagQuestions, 1);
+    EXPECT_EQ(gFlagValueGiven, 7);
+
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool goesOver;
+    };
+    for (const Case& c : {Case{"the utility says no", 0, false}, Case{"the utility says yes", 3, true}}) {
+        gFlagAnswer = c.answer;
+        gFlagTextRuns.clear();
+        ASSERT_EQ(m_options->SetVertical(1), 0) << c.what;
+        EXPECT_EQ(m_options->GetVertical(), std::vector<bool16>{kTrue}) << c.what;
+        ASSERT_EQ(gFlagTextRuns.size(), c.goesOver ? 1u : 0u) << c.what;
+        if (c.goesOver) {
+            EXPECT_EQ(gFlagTextRuns[0].first, m_story);
+            EXPECT_EQ(gFlagTextRuns[0].second, (RangeData{0, m_model->TotalLength(), 0}));
+        }
+        ASSERT_EQ(cmds->Undo(), 0) << c.what;
+        EXPECT_EQ(m_options->GetVertical(), std::vector<bool16>{kFalse}) << c.what << ": one step";
+        EXPECT_EQ(m_options->GetMarginFlag(), std::vector<bool16>{kTrue}) << c.what << ": the flag's own step stays";
     }
 }
 

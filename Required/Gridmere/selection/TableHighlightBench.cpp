@@ -7,7 +7,9 @@
 // the new one painted); each iteration extends and shrinks back, so the
 // view returns to where it started. The figures should not grow with the
 // table (ratios near 1): a change touches the frames and cells of the areas
-// it names.
+// it names. The third case selects, asking to scroll, a cell below and then
+// one above what a view 200 points high shows, so each step scrolls it and
+// draws it again with the highlight.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10^3 and 10^4 rows.
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -53,6 +55,7 @@ testing::GridmereTestHost& Host()
 struct Scene {
     IDataBase* db = nullptr;
     UIDRef table;
+    UID spread = kInvalidUID;
     InterfacePtr<IZelUnknown> window;
     InterfacePtr<ILayoutView> view;
 };
@@ -78,8 +81,8 @@ Scene& SceneOf(int32_t rows)
     ApplyNewTableAttr<ITableAttrInt32>(fixed, kRowAutoGrowAttrBoss, 0);
     InterfacePtr<ITableAttributes>(s->table, ITableAttributes::kDefaultIID)->ApplyRowAttributes({0, rows}, &fixed, nullptr);
     InterfacePtr<IFrameList>(s->db, story, IFrameList::kDefaultIID)->Recompose();
-    const UID spread = host::NewSpread(s->db, {0, 0, 300, 800}, 1);
-    s->window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(s->db, spread, 1, 300, 800));
+    s->spread = host::NewSpread(s->db, {0, 0, 300, 800}, 1);
+    s->window = InterfacePtr<IZelUnknown>(host::OpenLayoutWindow(s->db, s->spread, 1, 300, 800));
     InterfacePtr<IWindow> w(s->window, IWindow::kDefaultIID);
     s->view = InterfacePtr<ILayoutView>(w ? w->QueryView() : nullptr);
     if (s->view)
@@ -119,6 +122,34 @@ void Run(benchmark::State& state, int kind)
     state.counters["rows"] = rows;
 }
 
+// A view 200 points high opened over the scene (the front view while it is
+// open): rows 30 and 2 are each outside it when the other is shown.
+void BM_ScrollIntoView(benchmark::State& state)
+{
+    const int32_t rows = int32_t(state.range(0));
+    Scene& s = SceneOf(rows);
+    InterfacePtr<IGridmere> table(s.table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableSelection> selection(Selection());
+    InterfacePtr<IZelUnknown> window(host::OpenLayoutWindow(s.db, s.spread, 1, 300, 200));
+    InterfacePtr<IWindow> w(window, IWindow::kDefaultIID);
+    InterfacePtr<ILayoutView> view(w ? w->QueryView() : nullptr);
+    InterfacePtr<ILayoutViewScroll> scroll(view, ILayoutViewScroll::kDefaultIID);
+    if (!table || !selection || !scroll) {
+        state.SkipWithError("no scene");
+        return;
+    }
+    view->Draw();
+    const int32_t draws = view->CountDraws();
+    for (auto _ : state) {
+        selection->Select(table, {30, 1, 31, 2}, 0, kTrue, kTrue);
+        selection->Select(table, {2, 1, 3, 2}, 0, kTrue, kTrue);
+    }
+    state.counters["draws"] = benchmark::Counter(double(view->CountDraws() - draws), benchmark::Counter::kAvgIterations);
+    selection->Deselect(kTrue);
+    host::CloseLayoutWindow(window);
+    state.counters["rows"] = rows;
+}
+
 void BM_ExtendByDifference(benchmark::State& state) { Run(state, 0); }
 void BM_ExtendWhole(benchmark::State& state) { Run(state, 1); }
 
@@ -133,6 +164,7 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ExtendByDifference)->Apply(Sizes);
 BENCHMARK(BM_ExtendWhole)->Apply(Sizes);
+BENCHMARK(BM_ScrollIntoView)->Apply(Sizes);
 
 } // namespace
 } // namespace gridmere

@@ -282,6 +282,67 @@ TEST_F(TableHighlightTest, SelectExtendDeselectGivesTheViewsBytesBack)
     EXPECT_EQ(Changed(plain), 0) << "the hook went with the selection";
 }
 
+// Bringing a cell into the front view: a shown cell moves nothing; one
+// below or above the view moves it up or down only, until the centre of
+// the cell's first parcel is shown; an extension shows the cell it reaches.
+// The view draws again, and the highlight with it.
+TEST_F(TableHighlightTest, ACellOutsideTheViewIsScrolledIntoIt)
+{
+    m_table = Table(120, 4); // more rows than the frame shows
+    InterfacePtr<IGridmere> grid(m_table, IGridmere::kDefaultIID);
+    InterfacePtr<ILayoutViewScroll> scroll(m_view, ILayoutViewScroll::kDefaultIID);
+    ASSERT_TRUE(scroll);
+    m_view->Draw();
+    InterfacePtr<ITableLayout> layout(m_db, Frames(m_table)[0], ITableLayout::kDefaultIID);
+    const auto cell = [&](const GridAddress& at) { return layout->GetInnerToPasteboard().TransformRect(layout->GetCellBounds(at, 2)); };
+    const ZelPoint start = scroll->GetCentre();
+    ASSERT_LT(layout->GetGridArea().bottomRow, 110);
+    struct Case {
+        const char* what;
+        GridArea area;
+        int32_t mode;
+        GridAddress shown; // the cell whose centre the view shows after
+        bool moves;
+    };
+    for (const Case& c : {Case{"a shown cell", {2, 1, 3, 2}, 0, {2, 1}, false},
+                          Case{"a cell below the view", {40, 1, 41, 2}, 0, {40, 1}, true},
+                          Case{"an extension up to the first row shows the cell it reaches", {0, 0, 1, 1}, 1, {0, 0}, true},
+                          Case{"a cell below the view again", {45, 2, 46, 3}, 0, {45, 2}, true},
+                          Case{"a cell above the view", {1, 2, 2, 3}, 0, {1, 2}, true},
+                          Case{"back down", {50, 3, 51, 4}, 0, {50, 3}, true}}) {
+        const ZelPoint before = scroll->GetCentre();
+        const int32_t draws = m_view->CountDraws();
+        m_selection->Select(grid, c.area, c.mode, kTrue, kTrue);
+        const ZelPoint after = scroll->GetCentre();
+        EXPECT_EQ(double(after.x), double(start.x)) << c.what << ": only up or down";
+        EXPECT_EQ(double(after.y) != double(before.y), c.moves) << c.what;
+        EXPECT_EQ(m_view->CountDraws(), draws + (c.moves ? 1 : 0)) << c.what;
+        const ZelRect r = cell(c.shown);
+        const ZelPoint centre{(double(r.left) + double(r.right)) / 2, (double(r.top) + double(r.bottom)) / 2};
+        const ZelPoint d = scroll->GetDistanceToShow(centre);
+        EXPECT_EQ(double(d.x), 0.0) << c.what;
+        EXPECT_EQ(double(d.y), 0.0) << c.what;
+        if (c.moves) {
+            EXPECT_GE(double(after.y), double(r.top)) << c.what << ": the view's centre is in the cell's row";
+            EXPECT_LE(double(after.y), double(r.bottom)) << c.what;
+        }
+    }
+    // A row past the frames' rows (overset) has no parcel to show: nothing moves.
+    const ZelPoint shown = scroll->GetCentre();
+    const int32_t draws = m_view->CountDraws();
+    m_selection->Select(grid, {110, 1, 111, 2}, 0, kTrue, kTrue);
+    EXPECT_EQ(double(scroll->GetCentre().y), double(shown.y));
+    EXPECT_EQ(m_view->CountDraws(), draws);
+    // The selected cell (50, 3) is painted over the fresh picture, black on white.
+    m_selection->Select(grid, {50, 3, 51, 4}, 0, kTrue, kTrue);
+    const ZelPoint px = m_view->GetPasteboardToDevice().Transform({(double(cell({50, 3}).left) + double(cell({50, 3}).right)) / 2,
+                                                                   double(scroll->GetCentre().y)});
+    BlitwellObject image = m_view->GetImage();
+    const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+    const uint8_t* at = base + size_t(BlitwellImageGetRowBytes(image)) * size_t(double(px.y)) + size_t(double(px.x)) * 4;
+    EXPECT_EQ(at[0] + at[1] + at[2], 0) << "the highlight over the scrolled view";
+}
+
 // Damaged rows above the area are not laid out yet: nothing is painted.
 TEST_F(TableHighlightTest, RowsDamagedAboveTheAreaSuppressPainting)
 {

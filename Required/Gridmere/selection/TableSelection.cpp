@@ -9,9 +9,12 @@
 // rows and columns next to it, never the table: a selection step in a
 // table of a million rows costs what the selected cells hold.
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
+#include "Platform/Public/ITextParcels.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -24,6 +27,7 @@
 #include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/GridAreaAdjuster.h"
 #include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellContent.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/selection/CellIteratorRange.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
@@ -32,6 +36,7 @@
 #include "Required/Gridmere/selection/TableMoves.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gridmere {
 
@@ -390,8 +395,40 @@ public:
             return a;
         return ExtendOverMergedCells(table, TrimToCells(table, a));
     }
-    // The host's views do not scroll yet: nothing to bring into view.
-    void ScrollIntoView(IGridmere*, const GridArea&) override {}
+    // Brings the centre of the first parcel of the area's first cell into
+    // the front view; a view that shows it already does not move.
+    void ScrollIntoView(IGridmere* table, const GridArea& area) override
+    {
+        ZelRect shown{};
+        if (!table || !CellContentOnPasteboard(table, area, &shown))
+            return;
+        const ZelPoint c{(double(shown.left) + double(shown.right)) / 2, (double(shown.top) + double(shown.bottom)) / 2};
+        InterfacePtr<IZelUnknown> front(QueryFrontView());
+        InterfacePtr<ILayoutView> view(front, ILayoutView::kDefaultIID);
+        InterfacePtr<ILayoutViewScroll> scroll(front, ILayoutViewScroll::kDefaultIID);
+        if (!view || !scroll)
+            return;
+        const ZelPoint d = scroll->GetDistanceToShow(c);
+        const double dx = d.x, dy = d.y, tiny = 1e-8;
+        if (std::abs(dx) < tiny && std::abs(dy) < tiny)
+            return;
+        ZelPoint p = scroll->GetCentre();
+        ZelRect w = view->GetPasteboardToDevice().Inverse().TransformRect(view->GetBounds());
+        const double width = double(w.right) - double(w.left), height = double(w.bottom) - double(w.top);
+        if (dx < -tiny || dx > tiny) {
+            p.x = c.x;
+            w.left = dx < 0 ? double(c.x) : double(c.x) - width;
+            w.right = double(w.left) + width;
+        }
+        if (dy < -tiny || dy > tiny) {
+            p.y = c.y;
+            w.top = dy < 0 ? double(c.y) : double(c.y) - height;
+            w.bottom = double(w.top) + height;
+        }
+        const bool inside = double(p.x) >= double(w.left) && double(p.x) <= double(w.right) &&
+                            double(p.y) >= double(w.top) && double(p.y) <= double(w.bottom);
+        scroll->ScrollTo(inside ? p : c, 1);
+    }
     void ScrollSelectionIntoView() override
     {
         InterfacePtr<IGridmere> table(Target() ? Target()->QueryTable() : nullptr);
@@ -509,6 +546,44 @@ private:
                 --line;
             m_anchor = FirstCell(table, band(line, line + 1));
         }
+    }
+
+    // The pasteboard rectangle of the first parcel of the cell to show: the
+    // area's first cell, or, while its row lies in no parcel (overset), the
+    // cell above it; none while the frame of that row is not composed. A
+    // frame in no parcel is passed in one step, so the walk costs the
+    // frames between, not their rows.
+    static bool CellContentOnPasteboard(IGridmere* table, const GridArea& area, ZelRect* out)
+    {
+        const GridAddress first = FirstCell(table, area);
+        InterfacePtr<ITableFrameList> frames(table, ITableFrameList::kDefaultIID);
+        if (first == kBadGridAddress || !frames)
+            return false;
+        InterfacePtr<ITableCellContent> content;
+        InterfacePtr<ITableLayout> layout;
+        for (int32_t row = first.row; row >= 0 && !content;) {
+            const GridAddress anchor = table->GetAnchor({row, first.col});
+            layout = InterfacePtr<ITableLayout>(frames->QueryLayoutForRow(anchor.row));
+            if (!layout || !layout->IsComposed())
+                return false;
+            if (layout->FindParcelIndex() != -1)
+                content = InterfacePtr<ITableCellContent>(table->QueryCellContent(anchor));
+            else
+                row = std::min(row, layout->GetGridArea().topRow) - 1;
+        }
+        InterfacePtr<IParcelList> parcels(content, IParcelList::kDefaultIID);
+        InterfacePtr<IParcel> parcel(parcels && parcels->GetParcelCount() > 0 ? parcels->QueryParcel(0) : nullptr);
+        if (!parcel)
+            return false;
+        // A parcel without a text frame of its own lies in the frame that
+        // holds the table's rows.
+        InterfacePtr<IZelUnknown> frame(parcel->QueryFrame());
+        if (!frame)
+            frame = InterfacePtr<IZelUnknown>(layout->QueryParcelFrame());
+        if (!frame)
+            return false;
+        *out = (parcel->GetParcelMatrix() * ::InnerToPasteboardMatrix(frame)).TransformRect(parcel->GetBounds());
+        return true;
     }
 
     // The cell an extension grows from. A new selection has none: an anchor
