@@ -156,6 +156,13 @@ int32_t LineBuilder::Fill(int32_t index, int32_t limit)
     return FillRun(index, limit, 0, &stop, &invisible);
 }
 
+int32_t LineBuilder::FillExactly(int32_t index, int32_t limit)
+{
+    bool stop = false;
+    int32_t invisible = 0;
+    return FillRun(index, limit, kFillKeepStart | kFillNoExtend, &stop, &invisible);
+}
+
 bool LineBuilder::ExtendToBreak()
 {
     bool grew = false;
@@ -198,6 +205,18 @@ double LineBuilder::NaturalWidth() const
     while (last > 0 && IsTrailing(m_run.text[size_t(last - 1)]))
         --last;
     return m_run.records.empty() ? 0 : m_run.Span(0, last);
+}
+
+bool LineBuilder::ScaleAdvances(double factor, double* width)
+{
+    if (!m_run.Measured() || m_run.records.empty())
+        return false;
+    const int32_t x0 = m_run.records.front().x;
+    for (GlyphRecord& record : m_run.records)
+        record.x = x0 + ToFixed(FromFixed(record.x - x0) * factor);
+    m_natural = m_run.Width();
+    *width = m_natural;
+    return true;
 }
 
 bool LineBuilder::EndsLine() const
@@ -388,7 +407,10 @@ std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int
         int16_t characters = 0, lines = 0;
         if (!query->DropCap(style, &characters, &lines))
             characters = lines = 0;
-        return std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
+        auto dropCap =
+            std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
+        dropCap->SetFonts(m_dropCapFonts);
+        return dropCap;
     }
     if (kind == ElementKind::kRuby)
         return std::make_unique<RubyElement>(m_access, m_measure, index);

@@ -438,7 +438,9 @@ TEST_F(LineBuilderOverText, RealFaceWidthsAndAJustifiedLine)
 // A paragraph opening with a drop cap, through the root and the store: the
 // drop cap's characters (a space inside kept from breaking and set at the
 // no-break space's width, the spaces after taken, a return stopping it)
-// become the first record whole; a one-line setting makes no drop cap.
+// become the first record whole, and only they (the rest of a word they
+// start is not set at their size, but no line breaks before it); a
+// one-line setting makes no drop cap.
 TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
 {
     class Fixed final : public DropCapQuery {
@@ -462,10 +464,10 @@ TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
     } kCases[] = {
         // 'A', U+00A0 and 'B' at 5, the two spaces after at 3.
         {"a space inside and the spaces after", u"A B  rest\r", 3, 2, true, 5, 5, 21},
-        // The return (no width) goes with the piece before it.
-        {"a return stops it", u"AB\rCD", 3, 2, true, 2, 3, 10},
+        // The return is not the drop cap's.
+        {"a return stops it", u"AB\rCD", 3, 2, true, 2, 2, 10},
         // No break between the drop cap and the rest of its word.
-        {"over three lines", u"Drop cap\r", 1, 3, true, 1, 5, 23},
+        {"over three lines", u"Drop cap\r", 1, 3, true, 1, 1, 5},
         {"one line makes none", u"A B rest\r", 3, 1, false, 0, 2, 8},
     };
     for (const Case& c : kCases) {
@@ -491,6 +493,9 @@ TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
         ASSERT_TRUE(store.Ensure(1));
         EXPECT_EQ(store.Records()[1].position, c.position);
         EXPECT_DOUBLE_EQ(store.Records()[1].width, c.width);
+        auto inWord = [](char16_t ch) { return ch != u' ' && ch != u'\r'; };
+        const bool wordGoesOn = c.dropCap && inWord(c.text[size_t(c.taken) - 1]) && inWord(c.text[size_t(c.taken)]);
+        EXPECT_EQ((store.Records()[1].flags & kBreakNoBreakAfter) != 0, wordGoesOn);
         // The text after the drop cap goes on in line builders.
         ASSERT_TRUE(store.Ensure(2));
         EXPECT_GT(store.Records()[2].position, c.position);
