@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -36,7 +37,7 @@ const char16_t kText[] =
     u"The compositor counted the lines it had to span and chose the size from that.\r"
     u"A second paragraph follows with no drop cap of its own.\r";
 
-constexpr uint32_t kDropCapCharacters = 0x1b0d, kDropCapLines = 0x1b0e, kHyphenation = 0x1b1f;
+constexpr uint32_t kDropCapCharacters = 0x1b0d, kDropCapLines = 0x1b0e, kHyphenation = 0x1b1f, kLeftIndent = 0x1b16;
 constexpr double kBodySize = 12;
 
 // A glyph as the host draws it: from the line's left, its advance, its
@@ -84,7 +85,7 @@ protected:
     // The text in a column, its paragraph at start with a drop cap of the
     // characters over the lines, composed.
     void Compose(const std::u16string& text, int16_t characters, int16_t lines, double column = 240,
-                 int32_t start = 0)
+                 int32_t start = 0, double leftIndent = 0)
     {
         m_story = host::NewStory(m_db);
         m_model = InterfacePtr<ITextModel>(m_db, m_story, ITextModel::kDefaultIID);
@@ -96,6 +97,11 @@ protected:
         InterfacePtr<IZelUnknown> hyphenation(static_cast<IZelUnknown*>(CreateObject(ClassID(kHyphenation), IID_IZELUNKNOWN)));
         InterfacePtr<ITextAttrInt32>(hyphenation, kTextAttrHyphenationIID)->Set(0);
         list->ApplyAttribute(hyphenation);
+        if (leftIndent != 0) {
+            InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(ClassID(kLeftIndent), IID_IZELUNKNOWN)));
+            InterfacePtr<ITextAttrRealNumber>(a, ITextAttrRealNumber::kDefaultIID)->Set(leftIndent);
+            list->ApplyAttribute(a);
+        }
         for (const auto& [cls, value] : {std::pair{kDropCapCharacters, characters}, std::pair{kDropCapLines, lines}}) {
             InterfacePtr<IZelUnknown> a(static_cast<IZelUnknown*>(CreateObject(ClassID(cls), IID_IZELUNKNOWN)));
             ASSERT_TRUE(a);
@@ -157,13 +163,15 @@ TEST_F(DropCapLines, TheNextLinesStartBesideTheBlock)
     struct Case {
         int16_t characters, lines;
         const char16_t* before; // a paragraph before the drop cap's
+        double leftIndent = 0;
     };
-    const Case cases[] = {{1, 2, u""}, {1, 3, u""}, {2, 3, u""}, {1, 2, u"A plain paragraph first.\r"}};
+    const Case cases[] = {{1, 2, u""}, {1, 3, u""}, {2, 3, u""}, {1, 2, u"A plain paragraph first.\r"},
+                          {1, 3, u"", 18}};
     double sizeBefore = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.characters << " over " << c.lines);
         const std::u16string before(c.before);
-        Compose(before + kText, c.characters, c.lines, 240, int32_t(before.size()));
+        Compose(before + kText, c.characters, c.lines, 240, int32_t(before.size()), c.leftIndent);
         auto check = [&](const char* when) {
             SCOPED_TRACE(when);
             std::vector<Line> lines = Lines();
@@ -189,10 +197,15 @@ TEST_F(DropCapLines, TheNextLinesStartBesideTheBlock)
             EXPECT_NEAR(first.TextStart(), blockRight, 1e-3) << "the first line goes on after the block";
             for (int32_t n = 1; n < c.lines; ++n)
                 EXPECT_NEAR(lines[size_t(n)].TextStart(), blockRight, 1e-3) << "line " << n + 1 << " beside it";
+            EXPECT_NEAR(first.left + first.glyphs.at(first.start).x, c.leftIndent, 0.5) << "the block at the indent";
+            const size_t ownEnd = size_t(std::find_if(lines.begin(), lines.end(),
+                                                      [&](const Line& l) { return l.start >= int32_t(before.size() + std::u16string(kText).find(u'\r')); }) -
+                                         lines.begin());
             for (size_t n = size_t(c.lines); n < lines.size(); ++n) {
                 if (lines[n].glyphs.empty())
                     continue; // the story's last, empty line
-                EXPECT_NEAR(lines[n].TextStart(), lines[n].left, 1e-3) << "line " << n + 1 << " at the edge";
+                const double edge = n < ownEnd ? c.leftIndent : 0.0;
+                EXPECT_NEAR(lines[n].TextStart(), lines[n].left + edge, 1e-3) << "line " << n + 1 << " at the edge";
             }
         };
         check("composed");

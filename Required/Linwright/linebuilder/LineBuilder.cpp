@@ -13,6 +13,7 @@
 #include "Platform/Public/UnicodeClass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace linwright {
 namespace {
@@ -189,6 +190,10 @@ void LineBuilder::Measure()
     m_run.records.assign(m_run.text.size() + 1, GlyphRecord{});
     if (m_measure && !m_run.text.empty())
         m_measure->Measure(m_run, m_styles);
+    // A run set at a scale (a drop cap, a warichu note) keeps it when it
+    // grows and is measured again.
+    if (std::fabs(m_scale - 1) > 1e-12 && !m_run.records.empty())
+        ScaleRecords(m_scale);
     m_run.interiorSpaceWidth = 0;
     int32_t last = m_run.Count();
     while (last > 0 && IsTrailing(m_run.text[size_t(last - 1)]))
@@ -209,14 +214,20 @@ double LineBuilder::NaturalWidth() const
 
 bool LineBuilder::ScaleAdvances(double factor, double* width)
 {
-    if (!m_run.Measured() || m_run.records.empty())
+    if (!m_run.Measured() || m_run.records.empty() || !(factor > 0))
         return false;
+    m_scale *= factor;
+    ScaleRecords(factor);
+    *width = m_natural;
+    return true;
+}
+
+void LineBuilder::ScaleRecords(double factor)
+{
     const int32_t x0 = m_run.records.front().x;
     for (GlyphRecord& record : m_run.records)
         record.x = x0 + ToFixed(FromFixed(record.x - x0) * factor);
     m_natural = m_run.Width();
-    *width = m_natural;
-    return true;
 }
 
 bool LineBuilder::EndsLine() const

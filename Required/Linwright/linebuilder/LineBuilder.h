@@ -116,6 +116,8 @@ private:
     // the gathering (another composition flag set, the paragraph's end).
     int32_t AppendFrom(int32_t at, int32_t most);
     void Measure();
+    // The records set this much larger from the run's start.
+    void ScaleRecords(double factor);
     // The segment [i, j) handed out as the pieces between its word's
     // hyphenation points, into m_pieces; false when the word does not break.
     bool Hyphenate(int32_t i, int32_t last, const BreakCandidate& segment);
@@ -130,6 +132,7 @@ private:
     ShapedRun m_run;
     std::vector<StyleRun> m_styles;
     double m_natural = 0;
+    double m_scale = 1;      // the size the run is set at, of its text's (ScaleAdvances)
     int16_t m_runFlags = 0;  // the composition flags of the run's first style run
     bool m_cut = false;      // the gathering stopped at the unlimited cut: the run goes on
     HyphenationHook* m_hook = nullptr;

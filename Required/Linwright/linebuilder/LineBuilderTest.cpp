@@ -5,6 +5,7 @@
 // store through builders made by the factory.
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/elements/DropCapElement.h"
+#include "Required/Linwright/elements/WarichuElement.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Platform/Host/Text/TextMeasure.h"
@@ -500,6 +501,55 @@ TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
         ASSERT_TRUE(store.Ensure(2));
         EXPECT_GT(store.Records()[2].position, c.position);
     }
+}
+
+// A warichu note over line builders is set at its reduced size: four
+// words over two lines, the same lines at every size and the piece as wide
+// as the full-size one times the size (a size not above 0 keeps the
+// text's own), and a run measured again as it grows keeps the size.
+TEST_F(LineBuilderOverText, AWarichuNoteIsSetAtItsSize)
+{
+    auto note = [&](double size, std::vector<int32_t>* lines) {
+        Open(u"aa bb cc dd");
+        LineBuilderMaker maker(&m_access, &m_measure);
+        WarichuValues values;
+        values.size = size;
+        WarichuElement element(0, nullptr, &maker, values, true);
+        EXPECT_EQ(element.Fill(0, -1), 11);
+        BreakCandidate piece;
+        EXPECT_TRUE(element.Compose(0, &piece));
+        *lines = element.Layout().LineCharacters();
+        return piece.width;
+    };
+    std::vector<int32_t> fullLines;
+    const double full = note(1, &fullLines);
+    ASSERT_EQ(fullLines.size(), 2u);
+    ASSERT_GT(full, 0);
+    struct Case {
+        double size, factor;
+    } kCases[] = {{0.5, 0.5}, {1.0 / 3, 1.0 / 3}, {0, 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.size);
+        std::vector<int32_t> lines;
+        EXPECT_NEAR(note(c.size, &lines), full * c.factor, 1e-3);
+        EXPECT_EQ(lines, fullLines);
+    }
+    // A builder scaled, then measured again when it grows past its cut.
+    Open(std::u16string(150, u'x'));
+    LineBuilder builder(&m_access, &m_measure, 0);
+    ASSERT_EQ(builder.Fill(0, -1), LineBuilder::kUnlimitedRun);
+    double width = 0;
+    ASSERT_TRUE(builder.ScaleAdvances(0.5, &width));
+    EXPECT_NEAR(width, 250, 1e-3);
+    BreakCandidate all;
+    ASSERT_TRUE(builder.Compose(0, &all));
+    EXPECT_EQ(all.length, 150);
+    LineBuilder unscaled(&m_access, &m_measure, 0);
+    unscaled.Fill(0, -1);
+    BreakCandidate natural;
+    ASSERT_TRUE(unscaled.Compose(0, &natural));
+    EXPECT_EQ(natural.length, 150);
+    EXPECT_NEAR(all.width, natural.width / 2, 1e-3) << "the grown run at the same size";
 }
 
 } // namespace
