@@ -85,17 +85,29 @@ double RunValuesDropCapFonts::PointSize(IZelUnknown* style)
     return v ? v->pointSize : 0.0;
 }
 
+namespace {
+
+// The face that draws the style's capitals and its metrics; null when the
+// style's font has none or gives no em.
+const fontrel::Face* CapitalFace(const RunValues* v, uint32_t* glyph, fontrel::FaceMetrics* m)
+{
+    if (!v)
+        return nullptr;
+    const fontrel::Face* face = FaceOf(v->font, U'H', glyph);
+    if (!face)
+        return nullptr;
+    *m = face->Metrics();
+    return m->unitsPerEm > 0 ? face : nullptr;
+}
+
+} // namespace
+
 double RunValuesDropCapFonts::UnitHeight(IZelUnknown* style, bool roman)
 {
-    const RunValues* v = m_reader.ValuesOf(style);
-    if (!v)
-        return 0;
     uint32_t glyph = 0;
-    const fontrel::Face* face = FaceOf(v->font, U'H', &glyph);
+    fontrel::FaceMetrics m;
+    const fontrel::Face* face = CapitalFace(m_reader.ValuesOf(style), &glyph, &m);
     if (!face)
-        return 0;
-    const fontrel::FaceMetrics m = face->Metrics();
-    if (!(m.unitsPerEm > 0))
         return 0;
     fontrel::GlyphBox box;
     if (roman && glyph != 0 && face->Box(glyph, &box) && box.top > 0)
@@ -106,15 +118,10 @@ double RunValuesDropCapFonts::UnitHeight(IZelUnknown* style, bool roman)
 double RunValuesDropCapFonts::Leading(IZelUnknown* style)
 {
     const RunValues* v = m_reader.ValuesOf(style);
-    if (!v)
-        return 0;
     uint32_t glyph = 0;
-    const fontrel::Face* face = FaceOf(v->font, U'H', &glyph);
-    if (!face)
-        return v->pointSize * 1.2;
-    const fontrel::FaceMetrics m = face->Metrics();
-    if (!(m.unitsPerEm > 0))
-        return v->pointSize * 1.2;
+    fontrel::FaceMetrics m;
+    if (!CapitalFace(v, &glyph, &m))
+        return v ? v->pointSize * 1.2 : 0.0;
     return (m.ascender + m.descender + m.lineGap) / m.unitsPerEm * v->pointSize;
 }
 
