@@ -66,6 +66,12 @@ public:
     // empty until set: default stops only).
     virtual const TabStopTable& GetTabStops() = 0;       // 17
     virtual void SetTabStops(const TabStopTable& value) = 0; // 18
+    // 19-22: the paragraph's drop cap (0x1b0d, 0x1b0e): how many of its
+    // first characters are set large, over how many lines (0 none).
+    virtual int16_t GetDropCapCharacters() = 0;          // 19
+    virtual int16_t GetDropCapLines() = 0;               // 20
+    virtual void SetDropCapCharacters(int16_t value) = 0; // 21
+    virtual void SetDropCapLines(int16_t value) = 0;     // 22
 
 protected:
     ~ICompositionStyle() = default;

@@ -83,9 +83,14 @@ public:
     void SetSingleWordAlignment(int32_t value) override { m_singleWord = value; }
     const TabStopTable& GetTabStops() override { return m_tabs; }
     void SetTabStops(const TabStopTable& value) override { m_tabs = value; }
+    int16_t GetDropCapCharacters() override { return m_dropCapCharacters; }
+    int16_t GetDropCapLines() override { return m_dropCapLines; }
+    void SetDropCapCharacters(int16_t value) override { m_dropCapCharacters = std::max<int16_t>(value, 0); }
+    void SetDropCapLines(int16_t value) override { m_dropCapLines = std::max<int16_t>(value, 0); }
 
 private:
     TabStopTable m_tabs;
+    int16_t m_dropCapCharacters = 0, m_dropCapLines = 0;
     int32_t m_alignment = 0;
     int32_t m_lastLine = 0;
     int32_t m_singleWord = 0;
@@ -211,6 +216,10 @@ void WriteIntoRunStyle(ClassID cls, IZelUnknown* a, IZelUnknown* runStyle)
         return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetRightIndent(Real(a)); });
     case 0x1b18: // pFirstLineIndent
         return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetFirstLineIndent(Real(a)); });
+    case 0x1b0d: // pDropCapCharacters
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetDropCapCharacters(Short(a)); });
+    case 0x1b0e: // pDropCapLines
+        return With<ICompositionStyle>(runStyle, [&](ICompositionStyle* c) { c->SetDropCapLines(Short(a)); });
     case 0x1b24: // cNoBreak
         return With<ICompositionStyle>(runStyle,
                                        [&](ICompositionStyle* c) { c->SetNoBreak(ValueOf<ITextAttrBoolean>(a)); });

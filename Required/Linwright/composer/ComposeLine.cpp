@@ -3,8 +3,10 @@
 
 #include "Required/Linwright/composer/ComposeDriver.h"
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/composer/DropCapLines.h"
 #include "Required/Linwright/chars/CharacterClasses.h"
 #include "Required/Linwright/elements/CompositionElement.h"
+#include "Required/Linwright/elements/DropCapElement.h"
 #include "Required/Linwright/hyphenation/HyphenationHook.h"
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/linebuilder/RubyElement.h"
@@ -117,6 +119,24 @@ class NoDropCap final : public DropCapQuery {
 public:
     bool DropCap(IZelUnknown*, int16_t*, int16_t*) override { return false; }
 };
+
+// The width of the paragraph's drop cap block (0: none), composed on its
+// own from the paragraph's start: what the lines beside it start after.
+double DropCapBlockWidth(TextSource& source, int32_t paragraphStart, int32_t paragraphEnd, RunMeasure& measure,
+                         DropCapFonts& fonts)
+{
+    ParagraphTextAccess access;
+    access.SetUp(&source, paragraphStart, paragraphStart, paragraphEnd, TextAccessSettings{});
+    LineBuilderMaker maker(&access, &measure);
+    maker.SetDropCapFonts(&fonts);
+    ParagraphElement root(&access, 0, 0, &maker);
+    root.PrepareParagraph(paragraphStart, paragraphStart);
+    BreakCandidate first;
+    if (!root.Compose(0, &first) || root.Children().empty())
+        return 0;
+    const auto* cap = dynamic_cast<const DropCapElement*>(root.Children().front().get());
+    return cap ? cap->BlockWidth() : 0.0;
+}
 
 InterfacePtr<ILinguisticManager> LinguisticManager()
 {
@@ -242,6 +262,7 @@ struct OutputPart {
     int32_t n;               // characters of the line
     const RubyElement* ruby; // a ruby group's base: its ruby goes with it
     int32_t x;               // 16.16, where the part starts on the line
+    const DropCapElement* dropCap = nullptr; // the drop cap's characters, at its size
 };
 
 // The style of the line's last character that counts at its end (spaces,
@@ -271,9 +292,37 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     std::u16string text; // the line's characters
     bool anyRuby = false;
     int32_t taken = 0, pen = 0;
+    // The drop cap's characters lead the line: its glyphs and the block's
+    // width, which the line's fitting leaves as they are.
+    size_t capGlyphs = 0;
+    const DropCapElement* dropCap = nullptr;
     for (const auto& child : fitted.root->Children()) {
         if (taken >= fitted.span)
             break;
+        if (auto* cap = dynamic_cast<DropCapElement*>(child.get()); cap && taken == 0) {
+            const int32_t capStart = pen;
+            for (const auto& inner : cap->Children()) {
+                auto* builder = dynamic_cast<LineBuilder*>(inner.get());
+                if (!builder || !builder->Run().Measured() || builder->CharacterCount() <= 0 ||
+                    taken + builder->CharacterCount() > fitted.span)
+                    return InterfacePtr<IComposedRunContainer>();
+                const std::vector<GlyphRecord>& records = builder->Run().records;
+                const int32_t n = builder->CharacterCount();
+                for (int32_t i = 0; i < n; ++i) {
+                    OutputGlyph g = records[size_t(i)];
+                    g.x = pen + (records[size_t(i)].x - records[0].x);
+                    glyphs.push_back(g);
+                }
+                parts.push_back(Part{builder, n, nullptr, pen, cap});
+                pen += records[size_t(n)].x - records[0].x;
+                text.append(builder->Run().text, 0, size_t(n));
+                taken += n;
+            }
+            pen = capStart + ToFixed(cap->BlockWidth());
+            capGlyphs = glyphs.size();
+            dropCap = cap;
+            continue;
+        }
         auto* ruby = dynamic_cast<RubyElement*>(child.get());
         if (ruby) // a group that ends the line overhangs nothing after it
             ruby->SetAtLineEnd(taken + ruby->CharacterCount() >= fitted.span);
@@ -322,8 +371,11 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     // The line fitted to its measure, less the hyphen that ends it. A line
     // holding a ruby group keeps the places its ruby fitting gave.
     double scale = 1;
-    if (!anyRuby) {
-        IZelUnknown* first = StyleOfCharacter(*parts.front().builder, 0);
+    const size_t firstText = dropCap ? size_t(std::count_if(parts.begin(), parts.end(),
+                                                            [](const Part& p) { return p.dropCap != nullptr; }))
+                                     : 0;
+    if (!anyRuby && firstText < parts.size()) {
+        IZelUnknown* first = StyleOfCharacter(*parts[firstText].builder, 0);
         const OutputFont* font = fonts.FontOf(first);
         IZelUnknown* last = StyleOfCharacter(*parts.back().builder, parts.back().n - 1);
         const double hyphen = fitted.hyphenated ? measure.HyphenWidth(last) : 0.0;
@@ -331,7 +383,18 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         // The tracking after the line's last visible character (or after
         // its hyphen) stands past the measure.
         settings.endAdjustment = -measure.TrailingTracking(LastVisibleStyle(parts, text));
-        scale = FitToMeasure(&glyphs, std::move(text), fitted.measure - hyphen, fitted.mode, settings);
+        // Beside a drop cap the rest of the line is fitted to the room
+        // after the block.
+        const int32_t restX = capGlyphs < glyphs.size() ? glyphs[capGlyphs].x : 0;
+        std::vector<OutputGlyph> rest(glyphs.begin() + std::ptrdiff_t(capGlyphs), glyphs.end());
+        for (OutputGlyph& g : rest)
+            g.x -= restX;
+        scale = FitToMeasure(&rest, text.substr(capGlyphs), fitted.measure - hyphen - FromFixed(restX),
+                             fitted.mode, settings);
+        for (size_t i = 0; i < rest.size(); ++i) {
+            glyphs[capGlyphs + i] = rest[i];
+            glyphs[capGlyphs + i].x += restX;
+        }
     }
     // The line starts where its room does: the host sets a composed line
     // from its slot's left edge, the composer's room from the indents.
@@ -351,7 +414,16 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     out.AttachLine(line.get());
     if (std::fabs(scale - 1) > 1e-8)
         out.SetScale(-1, scale, 0);
+    std::unique_ptr<DropCapOutputStyles> capFonts;
+    if (dropCap)
+        capFonts = std::make_unique<DropCapOutputStyles>(fonts, dropCap->Scale(), dropCap->DropDepth());
     for (const Part& part : parts) {
+        if (part.dropCap) {
+            // The drop cap's runs are its own, at its size and depth.
+            part.builder->Output(out, *capFonts, 0, part.n);
+            out.FlushRun(false);
+            continue;
+        }
         if (part.ruby) {
             // The ruby run stands before its base's run: the host counts
             // it at the base's first character.
@@ -442,6 +514,29 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     }
     const bool atStart = startIndex == paragraphStart;
     ParagraphSetUp setUp(context, attributes.get(), startIndex);
+    // A drop cap's size comes from its fonts' run values.
+    HostRunValuesReader ownValues;
+    auto* hostMeasure = dynamic_cast<HostRunMeasure*>(&measure);
+    RunValuesDropCapFonts dropCapFonts(hostMeasure ? hostMeasure->Reader() : ownValues);
+    // A line the paragraph's drop cap reaches (the host's lines before it
+    // in the paragraph fewer than its lines) starts beside the block. The
+    // Japanese composers set no drop cap yet (their lines are mostly the
+    // host's).
+    std::unique_ptr<DropCapHeldLines> besideDropCap;
+    {
+        DropCapQuery dropCaps;
+        int16_t capCharacters = 0, capLines = 0;
+        if (!atStart && !japanese && dropCaps.DropCap(attributes.get(), &capCharacters, &capLines) &&
+            capCharacters >= 1 && capLines >= 2) {
+            const int32_t before = HostLineNumberBefore(model, paragraphStart, startIndex, place.column);
+            if (before >= 1 && before < capLines) {
+                const double width = DropCapBlockWidth(source, paragraphStart, paragraphEnd, measure, dropCapFonts);
+                if (width > 0)
+                    besideDropCap = std::make_unique<DropCapHeldLines>(
+                        std::max(context.LeftIndent() + context.FirstLineIndent(), 0.0) + width, capLines - before + 1);
+            }
+        }
+    }
     // The records of a story are kept under the key its composer strand
     // tells the store the story's edits by.
     const StoryIdentity story = keep ? ComposerStoryIdentity(::GetDataBase(model), ::GetUID(model))
@@ -471,10 +566,12 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     hyphenation.language = LanguageOfStyle(attributes.get());
     hook.SetUp(hyphenation);
     LineBuilderMaker maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr);
+    maker.SetDropCapFonts(&dropCapFonts);
     // The root's first child starts at the start index; a drop cap is only
     // asked for at the paragraph's start.
     NoDropCap noDropCap;
-    ParagraphElement root(&access, japanese, 0, &maker, atStart ? nullptr : &noDropCap);
+    DropCapQuery* dropCapQuery = atStart && !japanese ? nullptr : &noDropCap;
+    ParagraphElement root(&access, japanese, 0, &maker, dropCapQuery);
     root.PrepareParagraph(startIndex, origin);
 
     LineParagraph paragraph;
@@ -491,7 +588,7 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     TabSourceScope tabScope(context, &tabAdvance);
 
     SingleLineStrategy strategy;
-    strategy.Init(paragraphStart, paragraphEnd - paragraphStart, nullptr, 0, startIndex, atStart);
+    strategy.Init(paragraphStart, paragraphEnd - paragraphStart, besideDropCap.get(), 0, startIndex, atStart);
     strategy.KeepRecordsPastBreak(keep);
     DriverRun run;
     run.story = story;
@@ -516,7 +613,7 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     // The line's output reads its line builders' glyph records: the root's
     // when it measured every record of the line, else those of a root that
     // measures the line's own text, which gives the kept records again.
-    ParagraphElement lineRoot(&access, japanese, 0, &maker, atStart ? nullptr : &noDropCap);
+    ParagraphElement lineRoot(&access, japanese, 0, &maker, dropCapQuery);
     const ParagraphElement* output = &root;
     if (store.FirstReused() <= last) {
         lineRoot.PrepareParagraph(startIndex, origin);

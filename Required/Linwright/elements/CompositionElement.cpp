@@ -5,6 +5,7 @@
 #include "Required/Linwright/text/ParagraphTextAccess.h"
 
 #include "Platform/Public/ICJKRunSettings.h"
+#include "Platform/Public/IRunStyle.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
@@ -117,11 +118,16 @@ std::optional<ElementKind> ChooseElementKind(bool first, bool japanese, bool ver
     return ElementKind::kTextRun;
 }
 
-bool DropCapQuery::DropCap(IZelUnknown*, int16_t* characters, int16_t* lines)
+bool DropCapQuery::DropCap(IZelUnknown* style, int16_t* characters, int16_t* lines)
 {
     *characters = 0;
     *lines = 0;
-    return false;
+    InterfacePtr<ICompositionStyle> composition(style, ICompositionStyle::kDefaultIID);
+    if (!composition)
+        return false;
+    *characters = composition->GetDropCapCharacters();
+    *lines = composition->GetDropCapLines();
+    return *characters > 0 && *lines > 0;
 }
 
 std::unique_ptr<CompositionElement> ElementMaker::Make(ElementKind kind, int32_t index, IZelUnknown*)

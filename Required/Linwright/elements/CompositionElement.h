@@ -42,6 +42,10 @@ public:
     // each index fills in turn, until the limit or a child that fills
     // nothing (which is dropped). The characters filled.
     virtual int32_t Fill(int32_t index, int32_t limit);
+    // Fills from index itself, at most limit characters: a run neither
+    // reaches back to its word's start nor on to its end (a drop cap's
+    // characters).
+    virtual int32_t FillExactly(int32_t index, int32_t limit) { return Fill(index, limit); }
     virtual void ShapeText();
     // Places the children one after another from x by their natural widths.
     virtual void SetPosition(int32_t index, double x);
@@ -61,6 +65,10 @@ public:
     // The end-of-line query: the first child (from the front, or from the
     // back) that answers true.
     virtual bool EndsLine() const { return false; }
+    // Sets the element's measured characters this much larger from its
+    // start (a drop cap's size), their whole width after in *width; false
+    // when it holds nothing measured (nothing changes).
+    virtual bool ScaleAdvances(double /*factor*/, double* /*width*/) { return false; }
     bool EndsLineFromFirst() const;
     bool EndsLineFromLast() const;
 
@@ -96,8 +104,8 @@ std::optional<ElementKind> ChooseElementKind(bool first, bool japanese, bool ver
                                              const ElementStyleFacts& facts);
 
 // The drop-cap setting of a run style's composition style (characters,
-// lines). The host's composition style (0x210) keeps none yet: the default
-// answers none.
+// lines): the default reads the host's composition style (0x210); false
+// when the style has none or sets no drop cap.
 class DropCapQuery {
 public:
     virtual ~DropCapQuery() = default;

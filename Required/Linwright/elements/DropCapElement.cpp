@@ -36,7 +36,22 @@ int32_t DropCapElement::Fill(int32_t index, int32_t limit)
     if (limit <= 0)
         return 0;
     ScopedCharacterFilter filter(m_access, std::make_unique<DropCapSpaceFilter>(index, m_characters));
-    return CompositionElement::Fill(index, limit);
+    // The children take the drop cap's characters and no more (a text run
+    // would go on to its word's end).
+    m_fillStart = index;
+    const int32_t end = index + limit;
+    int32_t at = index;
+    while (at < end) {
+        std::unique_ptr<CompositionElement> child = CreateChild(at);
+        if (!child)
+            break;
+        const int32_t n = child->FillExactly(at, end - at);
+        if (n <= 0)
+            break;
+        m_children.push_back(std::move(child));
+        at += n;
+    }
+    return at - index;
 }
 
 std::unique_ptr<CompositionElement> DropCapElement::CreateChild(int32_t index)
@@ -52,6 +67,31 @@ std::unique_ptr<CompositionElement> DropCapElement::CreateChild(int32_t index)
             kind = ElementKind::kRuby;
     }
     return m_maker->Make(kind, index, run.style.get());
+}
+
+bool DropCapElement::Measure(DropCapGeometry* out)
+{
+    if (!m_fonts || !m_access || m_taken.characters <= 0)
+        return false;
+    IZelUnknown* cap = m_access->RunAt(m_index).style.get();
+    const int32_t after = m_index + m_taken.characters;
+    IZelUnknown* body = after < m_access->ParagraphEnd() ? m_access->RunAt(after).style.get() : cap;
+    // Capitals measure a drop cap of Roman characters; any other character
+    // (CJK in the Japanese composers) the em box.
+    bool roman = true;
+    for (int32_t i = m_index; i < after && m_japanese; ++i)
+        roman = roman && m_access->CharAt(i) < 0x1100;
+    DropCapGeometryInput in;
+    in.lines = m_lines;
+    in.unitHeight = m_fonts->UnitHeight(cap, roman);
+    in.capSize = m_fonts->PointSize(cap);
+    in.bodySize = m_fonts->PointSize(body);
+    in.bodyLeading = m_fonts->Leading(body);
+    if (!ComputeDropCapGeometry(in, out))
+        return false;
+    IZelUnknown* last = m_access->RunAt(after - 1).style.get();
+    m_spaceAfter = m_fonts->SpaceAfter(last);
+    return true;
 }
 
 bool DropCapElement::Compose(int32_t position, BreakCandidate* out)
@@ -70,8 +110,29 @@ bool DropCapElement::Compose(int32_t position, BreakCandidate* out)
                 piece.metrics.Merge(c.metrics);
             }
         }
-        // Whatever its children allowed inside, the block is set whole.
+        // The characters at the block's size: their records scaled from the
+        // block's start, the tracking after the last one replaced by the
+        // space after (kept at the text's size).
+        DropCapGeometry g;
+        if (Measure(&g)) {
+            m_geometry = g;
+            piece.width = 0;
+            for (auto& child : m_children) {
+                double w = 0;
+                piece.width += child->ScaleAdvances(g.scale, &w) ? w : child->NaturalWidth();
+            }
+        } else {
+            m_spaceAfter = 0;
+        }
+        // Whatever its children allowed inside, the block is set whole; a
+        // drop cap that is the start of a word is not parted from the rest
+        // of it.
         piece.width += m_spaceAfter;
+        const int32_t end = m_index + m_taken.characters;
+        auto inWord = [](char16_t c) { return c != u' ' && c != 0xa0 && c != 9 && c != 10 && c != 13 && c != 0x200b; };
+        if (m_access && m_taken.characters > 0 && end < m_access->ParagraphEnd() &&
+            inWord(m_access->CharAt(end - 1)) && inWord(m_access->CharAt(end)))
+            piece.flags |= kBreakNoBreakAfter;
         m_piece = piece;
     }
     if (position != m_position || m_piece.length <= 0)

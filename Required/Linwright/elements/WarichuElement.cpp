@@ -6,6 +6,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace linwright {
 
@@ -59,7 +60,15 @@ WarichuElement::WarichuElement(int32_t index, ParagraphTextAccess* access, Eleme
 int32_t WarichuElement::Fill(int32_t index, int32_t limit)
 {
     ScopedCharacterFilter filter(m_access, std::make_unique<WarichuFilter>());
-    return CompositionElement::Fill(index, limit);
+    const int32_t filled = CompositionElement::Fill(index, limit);
+    // The note's text at its reduced size (a size not above 0 keeps the
+    // text's own).
+    if (m_values.size > 0 && std::fabs(m_values.size - 1) > 1e-8)
+        for (auto& child : m_children) {
+            double width = 0;
+            child->ScaleAdvances(m_values.size, &width);
+        }
+    return filled;
 }
 
 std::unique_ptr<CompositionElement> WarichuElement::CreateChild(int32_t index)

@@ -6,10 +6,14 @@
 // when the piece starts the note's group). The ways to split the note at
 // a line end are kept with it, narrowest first.
 //
-// Not here yet: the reduced size is not pushed on the text access (the
-// children measure at the text's own size, so the note is as wide as its
-// text would be set full size over its lines), the split pieces are not
-// offered as candidates, and the output hooks wait for the line output.
+// The children's text is set at the note's reduced size (their glyph
+// records scaled from each child's start; the text access keeps the run
+// styles as they are).
+//
+// Not here yet: the split pieces are not offered as candidates (the line
+// pieces that would set a split note's two parts wait for the line
+// composition of the Japanese composers), and the output hooks wait for
+// the line output.
 #pragma once
 
 #include "Required/Linwright/elements/CompositionElement.h"

@@ -13,6 +13,7 @@
 #include "Platform/Public/UnicodeClass.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace linwright {
 namespace {
@@ -156,6 +157,13 @@ int32_t LineBuilder::Fill(int32_t index, int32_t limit)
     return FillRun(index, limit, 0, &stop, &invisible);
 }
 
+int32_t LineBuilder::FillExactly(int32_t index, int32_t limit)
+{
+    bool stop = false;
+    int32_t invisible = 0;
+    return FillRun(index, limit, kFillKeepStart | kFillNoExtend, &stop, &invisible);
+}
+
 bool LineBuilder::ExtendToBreak()
 {
     bool grew = false;
@@ -182,6 +190,10 @@ void LineBuilder::Measure()
     m_run.records.assign(m_run.text.size() + 1, GlyphRecord{});
     if (m_measure && !m_run.text.empty())
         m_measure->Measure(m_run, m_styles);
+    // A run set at a scale (a drop cap, a warichu note) keeps it when it
+    // grows and is measured again.
+    if (std::fabs(m_scale - 1) > 1e-12 && !m_run.records.empty())
+        ScaleRecords(m_scale);
     m_run.interiorSpaceWidth = 0;
     int32_t last = m_run.Count();
     while (last > 0 && IsTrailing(m_run.text[size_t(last - 1)]))
@@ -198,6 +210,24 @@ double LineBuilder::NaturalWidth() const
     while (last > 0 && IsTrailing(m_run.text[size_t(last - 1)]))
         --last;
     return m_run.records.empty() ? 0 : m_run.Span(0, last);
+}
+
+bool LineBuilder::ScaleAdvances(double factor, double* width)
+{
+    if (!m_run.Measured() || m_run.records.empty() || !(factor > 0))
+        return false;
+    m_scale *= factor;
+    ScaleRecords(factor);
+    *width = m_natural;
+    return true;
+}
+
+void LineBuilder::ScaleRecords(double factor)
+{
+    const int32_t x0 = m_run.records.front().x;
+    for (GlyphRecord& record : m_run.records)
+        record.x = x0 + ToFixed(FromFixed(record.x - x0) * factor);
+    m_natural = m_run.Width();
 }
 
 bool LineBuilder::EndsLine() const
@@ -388,7 +418,10 @@ std::unique_ptr<CompositionElement> LineBuilderMaker::Make(ElementKind kind, int
         int16_t characters = 0, lines = 0;
         if (!query->DropCap(style, &characters, &lines))
             characters = lines = 0;
-        return std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
+        auto dropCap =
+            std::make_unique<DropCapElement>(index, m_access, this, characters, lines, m_japanese, m_vertical);
+        dropCap->SetFonts(m_dropCapFonts);
+        return dropCap;
     }
     if (kind == ElementKind::kRuby)
         return std::make_unique<RubyElement>(m_access, m_measure, index);

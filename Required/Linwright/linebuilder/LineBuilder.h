@@ -77,12 +77,14 @@ public:
     // unlimited cut. invisible: the leading 7, U+00AD, U+200B and U+FEFF.
     int32_t FillRun(int32_t index, int32_t limit, int32_t flags, bool* stop, int32_t* invisible);
     int32_t Fill(int32_t index, int32_t limit) override;
+    int32_t FillExactly(int32_t index, int32_t limit) override;
     bool Compose(int32_t position, BreakCandidate* out) override;
     int32_t CharacterCount() const override { return m_run.Count(); }
     double NaturalWidth() const override;
     std::unique_ptr<CompositionElement> CreateChild(int32_t) override { return nullptr; }
     // The run holds nothing but line-end characters.
     bool EndsLine() const override;
+    bool ScaleAdvances(double factor, double* width) override;
 
     // Fits the run to width in mode; false when letter spacing would leave
     // its limits (try another break), else the result is kept in bits 12 to
@@ -114,6 +116,8 @@ private:
     // the gathering (another composition flag set, the paragraph's end).
     int32_t AppendFrom(int32_t at, int32_t most);
     void Measure();
+    // The records set this much larger from the run's start.
+    void ScaleRecords(double factor);
     // The segment [i, j) handed out as the pieces between its word's
     // hyphenation points, into m_pieces; false when the word does not break.
     bool Hyphenate(int32_t i, int32_t last, const BreakCandidate& segment);
@@ -128,6 +132,7 @@ private:
     ShapedRun m_run;
     std::vector<StyleRun> m_styles;
     double m_natural = 0;
+    double m_scale = 1;      // the size the run is set at, of its text's (ScaleAdvances)
     int16_t m_runFlags = 0;  // the composition flags of the run's first style run
     bool m_cut = false;      // the gathering stopped at the unlimited cut: the run goes on
     HyphenationHook* m_hook = nullptr;
@@ -136,6 +141,8 @@ private:
 
 // Makes the line builder for text runs, and the drop-cap, warichu and ruby
 // elements; the other special kinds stay pending.
+class DropCapFonts;
+
 class LineBuilderMaker final : public ElementMaker {
 public:
     LineBuilderMaker(ParagraphTextAccess* access, RunMeasure* measure, HyphenationHook* hook = nullptr)
@@ -152,10 +159,15 @@ public:
         m_vertical = vertical;
     }
 
+    // Where drop caps read the fonts their size comes from (borrowed; null:
+    // they keep the text's size).
+    void SetDropCapFonts(DropCapFonts* fonts) { m_dropCapFonts = fonts; }
+
 private:
     ParagraphTextAccess* m_access;
     RunMeasure* m_measure;
     HyphenationHook* m_hook;
+    DropCapFonts* m_dropCapFonts = nullptr;
     DropCapQuery m_defaultDropCaps;
     DropCapQuery* m_dropCaps = nullptr;
     bool m_japanese = false, m_vertical = false;

@@ -5,6 +5,7 @@
 // store through builders made by the factory.
 #include "Required/Linwright/linebuilder/LineBuilder.h"
 #include "Required/Linwright/elements/DropCapElement.h"
+#include "Required/Linwright/elements/WarichuElement.h"
 #include "Required/Linwright/linebuilder/testing/FixedAdvances.h"
 #include "Required/Linwright/measure/HostRunValues.h"
 #include "Platform/Host/Text/TextMeasure.h"
@@ -438,7 +439,9 @@ TEST_F(LineBuilderOverText, RealFaceWidthsAndAJustifiedLine)
 // A paragraph opening with a drop cap, through the root and the store: the
 // drop cap's characters (a space inside kept from breaking and set at the
 // no-break space's width, the spaces after taken, a return stopping it)
-// become the first record whole; a one-line setting makes no drop cap.
+// become the first record whole, and only they (the rest of a word they
+// start is not set at their size, but no line breaks before it); a
+// one-line setting makes no drop cap.
 TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
 {
     class Fixed final : public DropCapQuery {
@@ -462,10 +465,10 @@ TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
     } kCases[] = {
         // 'A', U+00A0 and 'B' at 5, the two spaces after at 3.
         {"a space inside and the spaces after", u"A B  rest\r", 3, 2, true, 5, 5, 21},
-        // The return (no width) goes with the piece before it.
-        {"a return stops it", u"AB\rCD", 3, 2, true, 2, 3, 10},
+        // The return is not the drop cap's.
+        {"a return stops it", u"AB\rCD", 3, 2, true, 2, 2, 10},
         // No break between the drop cap and the rest of its word.
-        {"over three lines", u"Drop cap\r", 1, 3, true, 1, 5, 23},
+        {"over three lines", u"Drop cap\r", 1, 3, true, 1, 1, 5},
         {"one line makes none", u"A B rest\r", 3, 1, false, 0, 2, 8},
     };
     for (const Case& c : kCases) {
@@ -491,10 +494,62 @@ TEST_F(LineBuilderOverText, DropCapIsTheParagraphsFirstPieceWhole)
         ASSERT_TRUE(store.Ensure(1));
         EXPECT_EQ(store.Records()[1].position, c.position);
         EXPECT_DOUBLE_EQ(store.Records()[1].width, c.width);
+        auto inWord = [](char16_t ch) { return ch != u' ' && ch != u'\r'; };
+        const bool wordGoesOn = c.dropCap && inWord(c.text[size_t(c.taken) - 1]) && inWord(c.text[size_t(c.taken)]);
+        EXPECT_EQ((store.Records()[1].flags & kBreakNoBreakAfter) != 0, wordGoesOn);
         // The text after the drop cap goes on in line builders.
         ASSERT_TRUE(store.Ensure(2));
         EXPECT_GT(store.Records()[2].position, c.position);
     }
+}
+
+// A warichu note over line builders is set at its reduced size: four
+// words over two lines, the same lines at every size and the piece as wide
+// as the full-size one times the size (a size not above 0 keeps the
+// text's own), and a run measured again as it grows keeps the size.
+TEST_F(LineBuilderOverText, AWarichuNoteIsSetAtItsSize)
+{
+    auto note = [&](double size, std::vector<int32_t>* lines) {
+        Open(u"aa bb cc dd");
+        LineBuilderMaker maker(&m_access, &m_measure);
+        WarichuValues values;
+        values.size = size;
+        WarichuElement element(0, nullptr, &maker, values, true);
+        EXPECT_EQ(element.Fill(0, -1), 11);
+        BreakCandidate piece;
+        EXPECT_TRUE(element.Compose(0, &piece));
+        *lines = element.Layout().LineCharacters();
+        return piece.width;
+    };
+    std::vector<int32_t> fullLines;
+    const double full = note(1, &fullLines);
+    ASSERT_EQ(fullLines.size(), 2u);
+    ASSERT_GT(full, 0);
+    struct Case {
+        double size, factor;
+    } kCases[] = {{0.5, 0.5}, {1.0 / 3, 1.0 / 3}, {0, 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.size);
+        std::vector<int32_t> lines;
+        EXPECT_NEAR(note(c.size, &lines), full * c.factor, 1e-3);
+        EXPECT_EQ(lines, fullLines);
+    }
+    // A builder scaled, then measured again when it grows past its cut.
+    Open(std::u16string(150, u'x'));
+    LineBuilder builder(&m_access, &m_measure, 0);
+    ASSERT_EQ(builder.Fill(0, -1), LineBuilder::kUnlimitedRun);
+    double width = 0;
+    ASSERT_TRUE(builder.ScaleAdvances(0.5, &width));
+    EXPECT_NEAR(width, 250, 1e-3);
+    BreakCandidate all;
+    ASSERT_TRUE(builder.Compose(0, &all));
+    EXPECT_EQ(all.length, 150);
+    LineBuilder unscaled(&m_access, &m_measure, 0);
+    unscaled.Fill(0, -1);
+    BreakCandidate natural;
+    ASSERT_TRUE(unscaled.Compose(0, &natural));
+    EXPECT_EQ(natural.length, 150);
+    EXPECT_NEAR(all.width, natural.width / 2, 1e-3) << "the grown run at the same size";
 }
 
 } // namespace

@@ -197,6 +197,10 @@ public:
     void SetSingleWordAlignment(int32_t) override {}
     const TabStopTable& GetTabStops() override { return tabs; }
     void SetTabStops(const TabStopTable& v) override { tabs = v; }
+    int16_t GetDropCapCharacters() override { return 0; }
+    int16_t GetDropCapLines() override { return 0; }
+    void SetDropCapCharacters(int16_t) override {}
+    void SetDropCapLines(int16_t) override {}
     TabStopTable tabs;
 };
 
