@@ -2,6 +2,8 @@
 // entry in the element map and the seam that swaps rows.
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/attributes/ContentsMapper.h"
+#include "Plug-ins/Filters/Quennet/attributes/WarichuRunMapper.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
@@ -52,6 +54,9 @@ TEST(MapperFactoryTest, RowsChooseTheMapperClassNoneOrTheUnsupportedMapper)
         {"ORVIndexTopic", "IndexTopicMapper"},               // the last
         {"ORVBezier", "BezierMapper"},
         {"ORVTextPath", "ArcscribeMapper"},
+        // Contents styles and warichu runs make their own mappers.
+        {"ORVTOCStyle", "TOCMapper"},
+        {"ORVWarichuRun", "WarichuRunMapper"},
         // Three guide lists, one class.
         {"ORVHorizontalGuideList", "GuideListMapper"},
         {"ORVVerticalGuideList", "GuideListMapper"},
@@ -101,6 +106,12 @@ TEST(MapperFactoryTest, RowsChooseTheMapperClassNoneOrTheUnsupportedMapper)
         EXPECT_EQ(mapper->GetElement(), raw);
         if (std::string(c.mapper) == "UnsupportedMapper") {
             EXPECT_NE(dynamic_cast<UnsupportedMapper*>(mapper.get()), nullptr);
+        }
+        if (std::string(c.mapper) == "TOCMapper") {
+            EXPECT_NE(dynamic_cast<TOCMapper*>(mapper.get()), nullptr);
+        }
+        if (std::string(c.mapper) == "WarichuRunMapper") {
+            EXPECT_NE(dynamic_cast<WarichuRunMapper*>(mapper.get()), nullptr);
         }
     }
     ResetConversionMaps();
