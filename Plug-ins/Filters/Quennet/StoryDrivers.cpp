@@ -1,6 +1,7 @@
 // The parent story and story drivers.
 #include "Plug-ins/Filters/Quennet/StoryDrivers.h"
 
+#include "Plug-ins/Filters/Quennet/ChangeBracket.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 
 #include <algorithm>
@@ -55,28 +56,33 @@ void StoryDriver::ShowProgress(const char* text)
 
 void StoryDriver::Finish()
 {
-    const bool plainText = GetReaderID() == kPlainTextReaderID;
-    ShowProgress(plainText ? "Processing text..." : "Processing paragraph attributes...");
-    RunPass(2, Is<84>);
-    if (!plainText)
-        ShowProgress("Processing character attributes...");
-    const bool hadCharacterRun = std::find(MappedTypes().begin(), MappedTypes().end(), 10) != MappedTypes().end();
-    RunPass(2, Is<10>);
-    // The paragraph and character runs' text goes in here once their
-    // mappers insert it.
-    if (!m_failed) {
-        RunPass(2, Is<129>);
-        if (!hadCharacterRun)
-            RunPass(2, Is<105>);
-        RunPass(2, Is<65>);
-        RunPass(2, Is<99>);
-        RunPass(2, Is<156>);
-        ShowProgress(plainText ? "Processing text..." : "Processing character attributes...");
-        RunPass(2, Is<162>);
-        RunPass(2, Is<174>);
-        RunPass(2, Is<172>);
-        RunPass(2, Is<169>);
-        RunPass(2, Is<61>);
+    // What the story's runs change in the host story is one change: the
+    // database writes it back once, not once per run.
+    {
+        const ChangeBracket bracket(m_story.GetDataBase(), "Story");
+        const bool plainText = GetReaderID() == kPlainTextReaderID;
+        ShowProgress(plainText ? "Processing text..." : "Processing paragraph attributes...");
+        RunPass(2, Is<84>);
+        if (!plainText)
+            ShowProgress("Processing character attributes...");
+        const bool hadCharacterRun = std::find(MappedTypes().begin(), MappedTypes().end(), 10) != MappedTypes().end();
+        RunPass(2, Is<10>);
+        // The paragraph and character runs' text goes in here once their
+        // mappers insert it.
+        if (!m_failed) {
+            RunPass(2, Is<129>);
+            if (!hadCharacterRun)
+                RunPass(2, Is<105>);
+            RunPass(2, Is<65>);
+            RunPass(2, Is<99>);
+            RunPass(2, Is<156>);
+            ShowProgress(plainText ? "Processing text..." : "Processing character attributes...");
+            RunPass(2, Is<162>);
+            RunPass(2, Is<174>);
+            RunPass(2, Is<172>);
+            RunPass(2, Is<169>);
+            RunPass(2, Is<61>);
+        }
     }
     DestroyMappers();
     // The parent is still open: the stack closes a story before its parent.

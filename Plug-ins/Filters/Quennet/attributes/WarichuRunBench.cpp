@@ -42,7 +42,9 @@ UIDRef NewStory(IDataBase* db, int32_t characters)
     return story;
 }
 
-void BM_WarichuRunsConverted(benchmark::State& state)
+// With a host story (applied) or without one (the drivers', the mappers'
+// and the attribute conversion's own share).
+void WarichuRuns(benchmark::State& state, bool applied)
 {
     const auto runs = static_cast<int32_t>(state.range(0));
     test::BenchDocument ground({ORIENTYL_MODULE});
@@ -53,7 +55,7 @@ void BM_WarichuRunsConverted(benchmark::State& state)
     int64_t converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const UIDRef story = NewStory(ground.DataBase(), 2 * runs);
+        const UIDRef story = applied ? NewStory(ground.DataBase(), 2 * runs) : UIDRef();
         std::deque<test::SourcePiece> pieces;
         auto root = std::make_unique<Element>(2);
         auto parent = std::make_unique<Element>(EL::kORVParentStory);
@@ -91,12 +93,11 @@ void BM_WarichuRunsConverted(benchmark::State& state)
         benchmark::Counter(double(converted), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
                            benchmark::Counter::kIs1000);
 }
-BENCHMARK(BM_WarichuRunsConverted)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(2)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_WarichuRunsApplied(benchmark::State& state) { WarichuRuns(state, true); }
+void BM_WarichuRunsCounted(benchmark::State& state) { WarichuRuns(state, false); }
+BENCHMARK(BM_WarichuRunsCounted)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarichuRunsApplied)->Arg(10000)->Arg(100000)->Arg(1000000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace quennet

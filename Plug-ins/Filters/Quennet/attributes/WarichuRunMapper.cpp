@@ -1,6 +1,7 @@
 // The warichu run mapper.
 #include "Plug-ins/Filters/Quennet/attributes/WarichuRunMapper.h"
 
+#include "Plug-ins/Filters/Quennet/ChangeBracket.h"
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/StoryDrivers.h"
 #include "Plug-ins/Filters/Quennet/attributes/AttributeConversion.h"
@@ -50,11 +51,7 @@ void WarichuRunMapper::Map(IDataBase* /*db*/, UIDRef* /*document*/, int32_t pass
             static_cast<IAttributeStrand*>(model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
         if (!strand)
             return;
-        struct Bracket {
-            IDataBase* db;
-            explicit Bracket(IDataBase* d) : db(d) { db->BeginTransaction("Warichu"); }
-            ~Bracket() { db->EndTransaction(); }
-        } bracket(storyRef.GetDataBase());
+        const ChangeBracket bracket(storyRef.GetDataBase(), "Warichu");
         strand->ApplyOverrides(start, m_length, *list);
     } catch (const Exception&) {
         // Ends the pass quietly.
