@@ -9,6 +9,7 @@
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingDriverSet.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
+#include "Plug-ins/Filters/Quennet/testing/CountedElement.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/ElementClasses.h"
@@ -27,15 +28,7 @@ namespace {
 using test::RecordingDriverSet;
 using test::RecordingRow;
 
-// An element that counts its deletions.
-class CountedElement final : public orvelle::Element {
-public:
-    CountedElement(int32_t code, uint32_t id, int& deletes) : Element(code), m_deletes(deletes) { SetId(id); }
-    ~CountedElement() override { ++m_deletes; }
-
-private:
-    int& m_deletes;
-};
+using test::CountedElement;
 
 std::unique_ptr<orvelle::Element> OfClass(const char* name)
 {

@@ -8,6 +8,7 @@
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingDriverSet.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
+#include "Plug-ins/Filters/Quennet/testing/CountedElement.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,7 @@
 namespace quennet {
 namespace {
 
-// An element that counts its deletions.
-class CountedElement final : public orvelle::Element {
-public:
-    CountedElement(int32_t code, uint32_t id, int& deletes) : Element(code), m_deletes(deletes) { SetId(id); }
-    ~CountedElement() override { ++m_deletes; }
-
-private:
-    int& m_deletes;
-};
+using test::CountedElement;
 
 TEST(TableAttributesTest, AReferencedElementIsConvertedInPassTwoAndStaysWithItsOwner)
 {
