@@ -6,6 +6,7 @@
 // early repaint, never a stuck bar. One conversion runs at a time.
 #pragma once
 
+#include "Platform/Public/IDType.h"
 #include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Public/ZelString.h"
 
@@ -51,6 +52,10 @@ private:
     std::vector<ZelString> m_warnings;
     std::vector<ZelString> m_missingFonts;
 };
+
+// The command that opens the Conversion Warnings dialog on the text of its
+// string data (IStringData 0x1007); the Quennet module's.
+inline constexpr ClassID kOpenWarningsDlgCmdBoss{0x12207};
 
 // The logger, made empty on first use.
 WarningLogger* GetWarningLogger();

@@ -7,6 +7,7 @@
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
+#include "Plug-ins/Filters/Quennet/StoryDrivers.h"
 
 #include <algorithm>
 
@@ -199,6 +200,10 @@ BasicDriverSet* DriverStack::Push(int32_t kind, BasicDriverSet* parent)
         driver = std::make_unique<MasterSpreadDriver>(*m_engine, m_element, parent);
     else if (kind == kRegularSpreadDriver)
         driver = std::make_unique<RegularSpreadDriver>(*m_engine, m_element, parent);
+    else if (kind == kParentStoryDriver || kind == kTableParentStoryDriver)
+        driver = std::make_unique<ParentStoryDriver>(*m_engine, m_element, parent, kind);
+    else if (IsStoryKind(kind))
+        driver = std::make_unique<StoryDriver>(*m_engine, m_element, parent, kind);
     else
         driver = std::make_unique<CommonDriver>(*m_engine, m_element, parent, kind);
     driver->SetLevel(m_counter.Depth());

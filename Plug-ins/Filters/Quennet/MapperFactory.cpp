@@ -6,6 +6,8 @@
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
 #include "Plug-ins/Filters/Quennet/PublicationMapper.h"
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
+#include "Plug-ins/Filters/Quennet/attributes/ContentsMapper.h"
+#include "Plug-ins/Filters/Quennet/attributes/WarichuRunMapper.h"
 
 #include <array>
 #include <new>
@@ -127,6 +129,8 @@ std::array<Row, kLastRowCode + 1> BuildRows()
     Build<RegularPolyMapper>(rows, 95);
     Build<RegularSpreadMapper>(rows, 96);
     Build<StrokeMapper>(rows, 108);
+    Build<TOCMapper>(rows, 167);
+    Build<WarichuRunMapper>(rows, 174);
     return rows;
 }
 

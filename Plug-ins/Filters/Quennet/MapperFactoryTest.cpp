@@ -2,11 +2,14 @@
 // entry in the element map and the seam that swaps rows.
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/attributes/ContentsMapper.h"
+#include "Plug-ins/Filters/Quennet/attributes/WarichuRunMapper.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingDriverSet.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
+#include "Plug-ins/Filters/Quennet/testing/CountedElement.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/ElementClasses.h"
@@ -25,15 +28,7 @@ namespace {
 using test::RecordingDriverSet;
 using test::RecordingRow;
 
-// An element that counts its deletions.
-class CountedElement final : public orvelle::Element {
-public:
-    CountedElement(int32_t code, uint32_t id, int& deletes) : Element(code), m_deletes(deletes) { SetId(id); }
-    ~CountedElement() override { ++m_deletes; }
-
-private:
-    int& m_deletes;
-};
+using test::CountedElement;
 
 std::unique_ptr<orvelle::Element> OfClass(const char* name)
 {
@@ -52,6 +47,9 @@ TEST(MapperFactoryTest, RowsChooseTheMapperClassNoneOrTheUnsupportedMapper)
         {"ORVIndexTopic", "IndexTopicMapper"},               // the last
         {"ORVBezier", "BezierMapper"},
         {"ORVTextPath", "ArcscribeMapper"},
+        // Contents styles and warichu runs make their own mappers.
+        {"ORVTOCStyle", "TOCMapper"},
+        {"ORVWarichuRun", "WarichuRunMapper"},
         // Three guide lists, one class.
         {"ORVHorizontalGuideList", "GuideListMapper"},
         {"ORVVerticalGuideList", "GuideListMapper"},
@@ -101,6 +99,12 @@ TEST(MapperFactoryTest, RowsChooseTheMapperClassNoneOrTheUnsupportedMapper)
         EXPECT_EQ(mapper->GetElement(), raw);
         if (std::string(c.mapper) == "UnsupportedMapper") {
             EXPECT_NE(dynamic_cast<UnsupportedMapper*>(mapper.get()), nullptr);
+        }
+        if (std::string(c.mapper) == "TOCMapper") {
+            EXPECT_NE(dynamic_cast<TOCMapper*>(mapper.get()), nullptr);
+        }
+        if (std::string(c.mapper) == "WarichuRunMapper") {
+            EXPECT_NE(dynamic_cast<WarichuRunMapper*>(mapper.get()), nullptr);
         }
     }
     ResetConversionMaps();

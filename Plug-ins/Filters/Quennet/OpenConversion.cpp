@@ -59,7 +59,7 @@ UIDRef OpenAsNewDocument(OrvelleServicer& servicer, orvelle::COVStreamRead& stre
     }
     WarningLogger* log = GetWarningLogger();
     log->FlushMissingFonts();
-    if (warningText && uiFlags == 2 && log->CountWarnings() > 0) {
+    if (uiFlags == 2 && log->CountWarnings() > 0) {
         ZelString text;
         for (int32_t i = 0; i < log->CountWarnings(); ++i) {
             ZelString warning;
@@ -67,7 +67,15 @@ UIDRef OpenAsNewDocument(OrvelleServicer& servicer, orvelle::COVStreamRead& stre
             text.Append(warning.GetPlatformString());
             text.Append("\n");
         }
-        *warningText = text;
+        // The Conversion Warnings dialog opens on them once the open is
+        // done (when the module that has it is loaded).
+        InterfacePtr<ICommand> show(CmdUtils::CreateCommand(kOpenWarningsDlgCmdBoss));
+        if (InterfacePtr<IStringData> data(show, IStringData::kDefaultIID); data) {
+            data->Set(text);
+            CmdUtils::ScheduleCommand(show);
+        }
+        if (warningText)
+            *warningText = text;
     }
     DeleteWarningLogger();
     SetTargetDocument(UIDRef());

@@ -8,9 +8,11 @@
 
 namespace quennet {
 
-// The new document, converted. The warnings collected (missing fonts
-// last), each followed by a line feed, go to warningText when the UI flags
-// are 2 and there are any; the warning log is emptied in any case. Throws
+// The new document, converted. When the UI flags are 2 and warnings were
+// collected, they are joined (missing fonts last, each followed by a line
+// feed) into warningText (when given) and the command that opens the
+// Conversion Warnings dialog on them is scheduled; the warning log is
+// emptied in any case. Throws
 // ZelGlobalError with the host's code when the main loop set one,
 // ProgressBarCancelled and BrokenLinks as the main loop does.
 UIDRef OpenAsNewDocument(OrvelleServicer& servicer, orvelle::COVStreamRead& stream, int32_t uiFlags,

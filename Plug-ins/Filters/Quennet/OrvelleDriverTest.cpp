@@ -6,6 +6,7 @@
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/MapperFactory.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
+#include "Plug-ins/Filters/Quennet/testing/CountedElement.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,7 @@ namespace {
 
 using orvelle::Element;
 
-// An element that counts its deletions.
-class CountedElement final : public Element {
-public:
-    CountedElement(int32_t code, uint32_t id, int& deletes) : Element(code), m_deletes(deletes) { SetId(id); }
-    ~CountedElement() override { ++m_deletes; }
-
-private:
-    int& m_deletes;
-};
+using test::CountedElement;
 
 std::unique_ptr<Element> Counted(int32_t code, uint32_t id, std::map<uint32_t, int>& deletes)
 {

@@ -3,6 +3,10 @@
 #include "Plug-ins/Filters/Quennet/attributes/ValueReaders.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
+#include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
+#include "Plug-ins/Filters/Quennet/MapperFactory.h"
+#include "Plug-ins/Filters/Quennet/SpreadDriverSet.h"
+#include "Plug-ins/Filters/Quennet/StandardSwatch.h"
 
 #include "Required/Gridmere/attributes/ITableAttr.h"
 
@@ -99,6 +103,76 @@ bool ConvertCellDiagonalLines(const DiagonalLineRecord& stroke, AttributeBossLis
     } catch (const Exception&) {
         return false;
     }
+}
+
+namespace {
+
+// The caller's driver, but the elements stay their owners': a mapper made
+// under it frees nothing.
+class BorrowingDriver : public DriverSet {
+public:
+    explicit BorrowingDriver(DriverSet& inner) : m_inner(inner) {}
+    virtual ~BorrowingDriver() = default;
+    bool IsPlacing() const override { return m_inner.IsPlacing(); }
+    int32_t GetReaderID() const override { return m_inner.GetReaderID(); }
+    int32_t GetDefaultEncoding() const override { return m_inner.GetDefaultEncoding(); }
+    bool ElementsStayOwned() const noexcept override { return true; }
+    int32_t GetUILevel() const override { return m_inner.GetUILevel(); }
+    bool GetBrokenLinkAlert() const override { return m_inner.GetBrokenLinkAlert(); }
+    void SetBrokenLinkAlert(bool alert) override { m_inner.SetBrokenLinkAlert(alert); }
+    COVStreamRead* GetStream() const override { return m_inner.GetStream(); }
+    void StorePoint(const ZelPoint& point) override { m_inner.StorePoint(point); }
+    ConversionSetup& GetConversionSetup() override { return m_inner.GetConversionSetup(); }
+
+private:
+    DriverSet& m_inner;
+};
+
+// The same over a spread driver, which page-item mappers ask for.
+class BorrowingSpreadDriver final : public BorrowingDriver, public SpreadDriverSet {
+public:
+    BorrowingSpreadDriver(DriverSet& inner, SpreadDriverSet& spread) : BorrowingDriver(inner), m_spread(spread) {}
+    ZelPoint GetSpreadOrigin() const override { return m_spread.GetSpreadOrigin(); }
+    UID GetSpreadUID() const override { return m_spread.GetSpreadUID(); }
+    void SetLastItemUID(UID uid) override { m_spread.SetLastItemUID(uid); }
+    UID GetLastItemUID() const override { return m_spread.GetLastItemUID(); }
+    void AddMask(UID mask, const std::vector<int32_t>& maskedIDs) override { m_spread.AddMask(mask, maskedIDs); }
+    void AddNonPrintingItem(int32_t elementID) override { m_spread.AddNonPrintingItem(elementID); }
+
+private:
+    SpreadDriverSet& m_spread;
+};
+
+void RunPassTwo(Element* element, DriverSet& borrowing)
+{
+    std::unique_ptr<ElementMapper> mapper = CreateMapper(element, -1, borrowing);
+    if (!mapper)
+        throw Exception("No mapper for the referenced element");
+    UIDRef target = GetTargetDocument();
+    mapper->Map(target.GetDataBase(), &target, 2);
+}
+
+} // namespace
+
+void ConvertElement(Element* element, DriverSet& context)
+{
+    if (!element)
+        throw BadParameter("NULL inpsmElement");
+    if (SpreadDriverSet* spread = AsSpreadDriver(context)) {
+        BorrowingSpreadDriver borrowing(context, *spread);
+        RunPassTwo(element, borrowing);
+    } else {
+        BorrowingDriver borrowing(context);
+        RunPassTwo(element, borrowing);
+    }
+}
+
+void ConvertReferencedElement(int32_t engineID, DriverSet& context)
+{
+    Element* element = nullptr;
+    if (engineID < 0 || !GetElementByID(static_cast<ElementID>(engineID), element) || !element)
+        throw Exception("Referenced element not found");
+    ConvertElement(element, context);
 }
 
 } // namespace quennet

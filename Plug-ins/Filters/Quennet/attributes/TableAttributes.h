@@ -2,6 +2,8 @@
 // only). Table attributes are always made: there is no relative rule.
 #pragma once
 
+#include "Plug-ins/Filters/Quennet/DriverSet.h"
+
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/IDType.h"
@@ -31,5 +33,16 @@ void AddTableIntegerAttribute(AttributeBossList* list, int32_t value, ClassID cl
 bool ConvertCellTextSettings(const orvelle::Element* frameOptions, AttributeBossList* list);
 // Direction set: the top-left diagonal, clear: the top-right one.
 bool ConvertCellDiagonalLines(const DiagonalLineRecord& stroke, AttributeBossList* list, int16_t direction);
+
+// An element a table refers to, converted on the table's behalf: the
+// factory's mapper for it, made under the table mapper's driver (context:
+// what the mapper asks goes there), runs pass 2 on the target document and
+// is destroyed. The element stays with its owner (the tree, the ID maps or
+// the caller): the mapper only refers to it. Exception when the factory
+// gives no mapper for the element's kind.
+void ConvertElement(orvelle::Element* element, DriverSet& context);
+// The element the ID maps hold under the engine ID, converted as
+// ConvertElement does; Exception when they hold none.
+void ConvertReferencedElement(int32_t engineID, DriverSet& context);
 
 } // namespace quennet

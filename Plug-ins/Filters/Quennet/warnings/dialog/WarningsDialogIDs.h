@@ -1,6 +1,8 @@
 // The IDs of the Conversion Warnings dialog (plug-in 0x12201).
 #pragma once
 
+#include "Plug-ins/Filters/Quennet/ConversionProgress.h"
+
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 namespace quennet {
@@ -8,7 +10,6 @@ namespace quennet {
 constexpr PluginID kQuennetPluginID{0x12201};
 constexpr ClassID kWarningDialogBoss{0x12205};
 // The command that opens the dialog on its string data (0x1007).
-constexpr ClassID kOpenWarningsDlgCmdBoss{0x12207};
 constexpr ImplementationID kOpenWarningsDlgCmdImpl{0x12202};
 constexpr ImplementationID kWarningDialogControllerImpl{0x12203};
 constexpr ImplementationID kWarningDialogObserverImpl{0x12204};

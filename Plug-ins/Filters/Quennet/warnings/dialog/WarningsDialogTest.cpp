@@ -4,7 +4,12 @@
 // and a failed write alerting with the dialog left open.
 #include "Plug-ins/Filters/Quennet/warnings/dialog/WarningsDialogIDs.h"
 
+#include "Plug-ins/Filters/Quennet/OpenConversion.h"
+
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Orvelle/Errors.h"
+#include "Platform/Orvelle/Streams.h"
+#include "Platform/Orvelle/testing/ScriptedReader.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -155,6 +160,55 @@ TEST_F(WarningsDialog, TheCommandOpensTheDialogOnItsText)
     EXPECT_EQ(cmdUtils->ProcessCommand(cmd.get()), 0);
     ASSERT_EQ(Script().Transcripts().size(), 1u);
     EXPECT_EQ(Shown(Script().Transcripts()[0], kWarningsTextWidget), kThreeWarnings);
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
+// Opening a file at UI level 2 with warnings opens the dialog on them once
+// the open is done; without warnings, or at another level, none opens.
+TEST_F(WarningsDialog, AnOpenWithWarningsShowsThemAndOtherwiseNoDialogOpens)
+{
+    const struct {
+        const char* name;
+        const char* warnings;
+        int32_t uiFlags;
+        const char* shown; // null: no dialog
+    } kCases[] = {
+        {"warnings at level 2", "[9050, 9052]", 2,
+         "One or more compound path objects may not have been fully converted.\n"
+         "Incremental autoleading is not supported. The default autoleading percentage has been applied instead.\n"},
+        {"no warnings", "[]", 2, nullptr},
+        {"warnings at level 1", "[9050]", 1, nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = Script().Transcripts().size();
+        if (c.shown) {
+            vistrel::DialogAnswer close;
+            close.title = "Conversion Warnings";
+            close.press = kWarningsCloseWidget;
+            Script().Expect(close);
+        }
+        const std::string json = std::string(R"({"orvelle-script": 1, "readerID": 9,)") +
+                                 R"( "format": {"extension": "txt", "fileType": 1}, "warnings": )" + c.warnings +
+                                 R"(, "root": {"class": "ORVPublication", "id": 1},)"
+                                 R"( "chunks": [{"depth": 1, "element": {"class": "ORVColor", "id": 2}}]})";
+        orvelle::OVMemXferBytes bytes;
+        bytes.Write(json.data(), json.size());
+        orvelle::OVMemStreamRead stream(bytes);
+        const orvelle::ScopedReaderKind kind(orvelle::scripted::ScriptedReaderKind());
+        OrvelleServicer servicer(0);
+        const UIDRef document = OpenAsNewDocument(servicer, stream, c.uiFlags, nullptr);
+        EXPECT_NE(document.GetDataBase(), nullptr);
+        Utils<ICmdUtils>()->ProcessScheduledCommands();
+        const auto& transcripts = Script().Transcripts();
+        if (!c.shown) {
+            EXPECT_EQ(transcripts.size(), before);
+            continue;
+        }
+        ASSERT_EQ(transcripts.size(), before + 1);
+        EXPECT_EQ(transcripts.back().title, "Conversion Warnings");
+        EXPECT_EQ(Shown(transcripts.back(), kWarningsTextWidget), c.shown);
+    }
     EXPECT_EQ(Script().Unexpected(), 0);
 }
 
