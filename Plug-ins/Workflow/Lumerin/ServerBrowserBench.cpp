@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace lumerin;
@@ -151,11 +153,23 @@ constexpr char kListingBody[] =
     "\t\t<A:getcontentlength/>\r\n\t\t<A:getlastmodified/>\r\n\t\t<A:getcontenttype/>\r\n"
     "\t\t<A:lockdiscovery/>\r\n\t\t<A:resourcetype/>\r\n\t</A:prop>\r\n</A:propfind>";
 
+double ChildrenCpuSeconds()
+{
+    rusage used{};
+    if (getrusage(RUSAGE_CHILDREN, &used) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
 void CurlPropfind(benchmark::State& state)
 {
     TheBench();
     const fs::path out = lumtest::Root() / "propfind-bench.xml", body = lumtest::Root() / "propfind-body.xml";
     lumtest::WriteFile(body, kListingBody);
+    // curl's own processor time, user and system, per listing: what its
+    // children used while the loop ran.
+    const double before = ChildrenCpuSeconds();
     for (auto _ : state) {
         if (wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-H",
                                                  "Content-Type: text/xml", "--data-binary", "@" + body.string(),
@@ -165,6 +179,8 @@ void CurlPropfind(benchmark::State& state)
         }
     }
     state.counters["bytes"] = double(fs::file_size(out));
+    if (state.iterations() > 0)
+        state.counters["curl_cpu_ms"] = (ChildrenCpuSeconds() - before) * 1000.0 / double(state.iterations());
 }
 
 BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();
