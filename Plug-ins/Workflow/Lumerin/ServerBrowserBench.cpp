@@ -104,7 +104,7 @@ private:
 };
 
 std::unique_ptr<Bench> g_bench;
-double g_inTurnRatio = 0; // ListSortShowInTurnWithCurl's median ratio
+std::vector<double> g_inTurnRatios; // ListSortShowInTurnWithCurl's pairs, of every repetition
 
 Bench& TheBench()
 {
@@ -230,9 +230,10 @@ void ListSortShowInTurnWithCurl(benchmark::State& state)
         state.SetIterationTime(mine);
         ratios.push_back(mine / theirs);
     }
+    g_inTurnRatios.insert(g_inTurnRatios.end(), ratios.begin(), ratios.end());
     std::sort(ratios.begin(), ratios.end());
     if (!ratios.empty())
-        state.counters["ratio"] = g_inTurnRatio = ratios[ratios.size() / 2];
+        state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -253,8 +254,10 @@ int main(int argc, char** argv)
         std::printf("listed, sorted and shown against curl's PROPFIND: %.2f times its time\n", ours / curl);
     if (fresh > 0 && curl > 0)
         std::printf("the same into a new list: %.2f times its time\n", fresh / curl);
-    if (g_inTurnRatio > 0)
-        std::printf("listed, sorted and shown in turn with curl: %.2f times its time (median of pairs)\n",
-                    g_inTurnRatio);
+    if (!g_inTurnRatios.empty()) {
+        std::sort(g_inTurnRatios.begin(), g_inTurnRatios.end());
+        std::printf("listed, sorted and shown in turn with curl: %.2f times its time (median of %zu pairs)\n",
+                    g_inTurnRatios[g_inTurnRatios.size() / 2], g_inTurnRatios.size());
+    }
     return rc;
 }
