@@ -3,8 +3,8 @@
 // Kestrum, a row per member with its four texts and icon, sorted by name
 // and put into the list box), again by one list and once by a new list
 // each time, beside curl's PROPFIND with Depth 1 of the same folder of the
-// same local Apache httpd with mod_dav. The run ends by printing our times
-// against curl's.
+// same local Apache httpd with mod_dav, and the two in turn. The run ends
+// by printing our times against curl's.
 #include "Plug-ins/Workflow/Lumerin/LumerinTestHost.h"
 
 #include "Platform/Vistrel/ListWidgets.h"
@@ -12,8 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -99,6 +104,7 @@ private:
 };
 
 std::unique_ptr<Bench> g_bench;
+std::vector<double> g_inTurnRatios; // ListSortShowInTurnWithCurl's pairs, of every repetition
 
 Bench& TheBench()
 {
@@ -151,23 +157,87 @@ constexpr char kListingBody[] =
     "\t\t<A:getcontentlength/>\r\n\t\t<A:getlastmodified/>\r\n\t\t<A:getcontenttype/>\r\n"
     "\t\t<A:lockdiscovery/>\r\n\t\t<A:resourcetype/>\r\n\t</A:prop>\r\n</A:propfind>";
 
+double ChildrenCpuSeconds()
+{
+    rusage used{};
+    if (getrusage(RUSAGE_CHILDREN, &used) != 0)
+        return 0;
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
+// curl's PROPFIND of the folder with the client's body, its answer into out.
+bool RunCurl(const fs::path& out)
+{
+    const fs::path body = lumtest::Root() / "propfind-body.xml";
+    if (!fs::exists(body))
+        lumtest::WriteFile(body, kListingBody);
+    return wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-H",
+                                                "Content-Type: text/xml", "--data-binary", "@" + body.string(), "-o",
+                                                out.string(), FolderURL()}) == 0;
+}
+
 void CurlPropfind(benchmark::State& state)
 {
     TheBench();
-    const fs::path out = lumtest::Root() / "propfind-bench.xml", body = lumtest::Root() / "propfind-body.xml";
-    lumtest::WriteFile(body, kListingBody);
+    const fs::path out = lumtest::Root() / "propfind-bench.xml";
+    // curl's own processor time, user and system, per listing: what its
+    // children used while the loop ran.
+    const double before = ChildrenCpuSeconds();
     for (auto _ : state) {
-        if (wgtest::RunProgram("/usr/bin/curl", {"-sS", "-f", "-X", "PROPFIND", "-H", "Depth: 1", "-H",
-                                                 "Content-Type: text/xml", "--data-binary", "@" + body.string(),
-                                                 "-o", out.string(), FolderURL()}) != 0) {
+        if (!RunCurl(out)) {
             state.SkipWithError("curl failed");
             return;
         }
     }
     state.counters["bytes"] = double(fs::file_size(out));
+    if (state.iterations() > 0)
+        state.counters["curl_cpu_ms"] = (ChildrenCpuSeconds() - before) * 1000.0 / double(state.iterations());
+}
+
+// ListSortShow and curl's PROPFIND in turn, each pair in the other order
+// from the one before, so that both meet the same load on a shared machine:
+// the time is ours, and "ratio" the median of ours over curl's of a pair.
+void ListSortShowInTurnWithCurl(benchmark::State& state)
+{
+    Bench& bench = TheBench();
+    if (!bench.Browser()) {
+        state.SkipWithError("no browser list");
+        return;
+    }
+    const fs::path out = lumtest::Root() / "propfind-turns.xml";
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](auto&& run) {
+        const Clock::time_point start = Clock::now();
+        const bool ok = run();
+        return ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1.0;
+    };
+    const auto ours = [&] {
+        bench.Browser()->Populate();
+        return true;
+    };
+    const auto curl = [&] { return RunCurl(out); };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool oursFirst = ratios.size() % 2 == 0;
+        const double first = oursFirst ? timed(ours) : timed(curl);
+        const double second = oursFirst ? timed(curl) : timed(ours);
+        const double mine = oursFirst ? first : second, theirs = oursFirst ? second : first;
+        if (theirs <= 0) {
+            state.SkipWithError("curl failed");
+            return;
+        }
+        state.SetIterationTime(mine);
+        ratios.push_back(mine / theirs);
+    }
+    g_inTurnRatios.insert(g_inTurnRatios.end(), ratios.begin(), ratios.end());
+    std::sort(ratios.begin(), ratios.end());
+    if (!ratios.empty())
+        state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 BENCHMARK(ListSortShow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ListSortShowInTurnWithCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(ListSortShowNewList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlPropfind)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -184,5 +254,10 @@ int main(int argc, char** argv)
         std::printf("listed, sorted and shown against curl's PROPFIND: %.2f times its time\n", ours / curl);
     if (fresh > 0 && curl > 0)
         std::printf("the same into a new list: %.2f times its time\n", fresh / curl);
+    if (!g_inTurnRatios.empty()) {
+        std::sort(g_inTurnRatios.begin(), g_inTurnRatios.end());
+        std::printf("listed, sorted and shown in turn with curl: %.2f times its time (median of %zu pairs)\n",
+                    g_inTurnRatios[g_inTurnRatios.size() / 2], g_inTurnRatios.size());
+    }
     return rc;
 }

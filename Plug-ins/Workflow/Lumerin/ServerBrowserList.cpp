@@ -101,18 +101,31 @@ public:
         // comparator's), ties by the order listed. Each row keeps the texts
         // it put into its cells, so sorting neither asks the widgets nor
         // copies a text.
-        std::vector<size_t> order(m_rows.size());
+        std::vector<size_t>& order = m_order;
+        order.resize(m_rows.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
             const int c = m_rows[a].keys[column].compare(m_rows[b].keys[column]);
             return c < 0 || (c == 0 && a < b);
         });
-        std::vector<Row> sorted;
-        sorted.reserve(m_rows.size());
-        for (size_t i : order)
-            sorted.push_back(std::move(m_rows[i]));
-        m_rows = std::move(sorted);
+        // The rows move into their places in the list itself, a cycle of
+        // the order at a time (row k takes the row at order[k]); a place
+        // done points at itself.
+        for (size_t start = 0; start < order.size(); ++start) {
+            if (order[start] == start)
+                continue;
+            Row held = std::move(m_rows[start]);
+            size_t k = start;
+            while (order[k] != start) {
+                const size_t from = order[k];
+                m_rows[k] = std::move(m_rows[from]);
+                order[k] = k;
+                k = from;
+            }
+            m_rows[k] = std::move(held);
+            order[k] = k;
+        }
         Rebuild();
     }
     void Rebuild() override
@@ -235,7 +248,10 @@ private:
             row.widget->Hilite(kFalse); // a row shown before, selected then
         for (size_t c = 0; c < row.keys.size(); ++c) {
             ITextControlData* text = row.cells.texts[c];
-            row.keys[c] = text ? texts.shown[c].GetPlatformString() : std::string();
+            if (text)
+                row.keys[c] = texts.shown[c].GetPlatformString(); // into the room the key had
+            else
+                row.keys[c].clear();
             if (text)
                 text->SetString(texts.shown[c]);
         }
@@ -307,6 +323,7 @@ private:
                     pool.back().widget = std::move(old.widget);
                     pool.back().cells = std::move(old.cells);
                     pool.back().cellsFound = old.cellsFound;
+                    pool.back().keys = std::move(old.keys); // their room serves the new texts
                 }
             if (pool.size() < first) { // a shown row without its widget (none is expected)
                 std::vector<Row> more = MakeRows(first - pool.size());
@@ -452,6 +469,7 @@ private:
 
     std::vector<Row> m_rows;
     std::vector<size_t> m_shown; // the rows in the list box, by index into m_rows
+    std::vector<size_t> m_order; // Resort's, kept for its room
     bool m_extensionsLoaded = false;
     std::vector<std::string> m_extensions; // upper case
 };

@@ -70,14 +70,24 @@ public:
     // FormatModifiedText tries first, in this process, as each member
     // arrives; so a text it made is taken as it is and only the dates it
     // could not read are read here (by hand).
-    void SetModifiedWithText(const ZelString& raw, const std::string& libraryText)
+    void SetModifiedWithText(ZelString raw, ZelString libraryText)
     {
-        if (libraryText.empty()) {
+        if (libraryText.IsEmpty()) {
             SetModified(raw);
             return;
         }
-        m_modified = raw;
-        m_modifiedText = ZelString(libraryText);
+        m_modified = std::move(raw);
+        m_modifiedText = std::move(libraryText);
+    }
+    // A listed member's texts, taken over as the listing made them.
+    void TakeListed(ZelString url, const ZelString& name, ZelString owner, ZelString size, ZelString type)
+    {
+        m_url = std::move(url);
+        m_name = name;
+        m_owner = std::move(owner);
+        m_size = std::move(size);
+        m_type = std::move(type);
+        m_typeKnown = false;
     }
     void SetIgnored(const ZelString&) override {}
     ZelString GetModified(bool16 formatted) override { return formatted ? m_modifiedText : m_modified; }
@@ -98,15 +108,18 @@ private:
             ZelString byName;
             GetMIMETypeOfName(m_name, &byName);
             const bool hasExtension = m_name.GetPlatformString().find('.') != std::string::npos;
-            m_effectiveType = byName == m_type || !hasExtension ? m_type : byName;
-            m_layoutDocument = IsLayoutDocumentMIMEType(m_effectiveType);
+            m_typeByName = !(byName == m_type || !hasExtension);
+            if (m_typeByName)
+                m_typeOfName = std::move(byName);
+            m_layoutDocument = IsLayoutDocumentMIMEType(m_typeByName ? m_typeOfName : m_type);
             m_typeKnown = true;
         }
-        return m_effectiveType;
+        return m_typeByName ? m_typeOfName : m_type;
     }
 
     ZelString m_url, m_name, m_owner, m_size, m_type, m_modified, m_modifiedText;
-    ZelString m_effectiveType;
+    ZelString m_typeOfName; // the type the name's extension gives, when it differs from m_type
+    bool m_typeByName = false;
     bool m_typeKnown = false;
     bool16 m_layoutDocument = kFalse;
     bool16 m_checkedOut = kFalse;
@@ -200,11 +213,11 @@ private:
             }
             for (; m_taken < count; ++m_taken) {
                 // Each field is asked once: every answer is decoded anew.
-                const ZelString url = members->GetURL();
+                ZelString url = members->GetURL();
                 m_lastName = members->GetText6();
-                const std::string text = url.GetPlatformString();
+                const std::string& text = url.GetPlatformString();
                 if (IsListedMember(text, m_folder) && HasPlainName(text, m_lastName))
-                    m_list.Append(*members, url, m_lastName);
+                    m_list.Append(*members, std::move(url), m_lastName);
                 members->Next();
             }
             if (m_listener)
@@ -221,22 +234,24 @@ private:
         ZelString m_lastName;
     };
 
-    void Append(IKestrumCollectionEnumerator& m, const ZelString& url, const ZelString& name)
+    void Append(IKestrumCollectionEnumerator& m, ZelString url, const ZelString& name)
     {
         InterfacePtr<IServerFileEntry> entry(CreateObjectTyped<IServerFileEntry>(kServerFileEntryBoss));
         if (!entry)
             return;
-        entry->SetURL(url);
-        entry->SetName(name);
-        entry->SetOwner(m.GetText5());
-        entry->SetSize(m.GetText2());
-        entry->SetContentType(m.GetText3());
         // Text 7 is the library's date text of text 4 (empty when it read
-        // no HTTP date there).
-        if (auto* ours = dynamic_cast<CServerFileEntry*>(entry.get()))
-            ours->SetModifiedWithText(m.GetText4(), m.GetText7().GetPlatformString());
-        else
+        // no HTTP date there). Our own entry takes the texts over as made.
+        if (auto* ours = dynamic_cast<CServerFileEntry*>(entry.get())) {
+            ours->TakeListed(std::move(url), name, m.GetText5(), m.GetText2(), m.GetText3());
+            ours->SetModifiedWithText(m.GetText4(), m.GetText7());
+        } else {
+            entry->SetURL(url);
+            entry->SetName(name);
+            entry->SetOwner(m.GetText5());
+            entry->SetSize(m.GetText2());
+            entry->SetContentType(m.GetText3());
             entry->SetModified(m.GetText4());
+        }
         entry->SetCheckedOut(m.GetFlag1());
         entry->SetCollection(m.GetFlag2());
         m_entries.push_back(entry.forget());

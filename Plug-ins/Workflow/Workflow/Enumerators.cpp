@@ -23,7 +23,7 @@ using StampwiseFn = int32_t (*)(Handle32, Handle32, int32_t, const char**, const
 ZelString Decoded(const std::string& url)
 {
     std::string out;
-    return UnescapeURLKeepingBytes(url, out) == 0 ? ZelString(out) : ZelString(url);
+    return UnescapeURLKeepingBytes(url, out) == 0 ? ZelString(std::move(out)) : ZelString(url);
 }
 
 ZelString Text(const char* t, bool translatable = true)

@@ -269,7 +269,6 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     ActiveScope active(this);
     NoCaseStringMap headers;
     headers.SetDepth(1);
-    std::vector<ResourceProperties> responses;
     std::vector<HttpStatus> statuses;
     NoCaseStringMap received;
     std::string body;
@@ -277,7 +276,7 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     // still sends the rest; kept only when the listing arrived whole. A
     // response handed at a place other than the next member's starts a new
     // attempt (the one before broke and was taken back): its members go
-    // first.
+    // first. The responses themselves are not kept beside the entries.
     const std::string root = ServerRootOf(url);
     size_t told = 0;
     // Every member's date is formatted in the user's locale: its variables
@@ -285,7 +284,7 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     const win32::LocaleHold locale;
     ModifiedTextMemo dates;
     const bool sent = m_resourceManager->ListPropFind(
-        url, headers, ResourceInfoPropertyNames(), &responses, &statuses, &received, &body,
+        url, headers, ResourceInfoPropertyNames(), nullptr, &statuses, &received, &body,
         [&](const ResourceProperties& response, size_t index) {
             if (index != members.size()) {
                 members.clear();
@@ -298,12 +297,6 @@ bool CDavService::EnumerateCollectionArriving(const std::string& url, std::vecto
     if (!Record(sent, statuses)) {
         members.clear();
         return false;
-    }
-    if (members.size() != responses.size()) {
-        members.clear();
-        if (told > 0)
-            arrived(told = 0);
-        AppendResourceInfo(root, responses, members);
     }
     if (told != members.size())
         arrived(members.size());

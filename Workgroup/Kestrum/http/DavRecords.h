@@ -60,6 +60,11 @@ struct DavResponse {
     // response's place in responses: 0 after others starts a new attempt
     // (the attempt before was taken back).
     std::function<void(const ResourceProperties&, size_t index)> onResponse;
+    // False (with onResponse): each response is told and then dropped, so
+    // responses never holds more than the one being told, and the index
+    // counts the responses told since the attempt began. A listing that
+    // makes its own entries from what it is told then holds each member once.
+    bool keepResponses = true;
 };
 
 } // namespace kestrum

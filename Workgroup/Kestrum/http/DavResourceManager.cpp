@@ -87,10 +87,13 @@ bool DavResourceManager::Run(const DavRequest& request, const Outputs& out)
     DavResponse response;
     response.entryStatuses = out.entryStatuses;
     response.onResponse = out.onResponse;
+    response.keepResponses = out.keepResponses;
     MoveIn(response.statuses, out.statuses);
     MoveIn(response.headers, out.headers);
     MoveIn(response.body, out.body);
     MoveIn(response.responses, out.responses);
+    if (!out.keepResponses && !response.responses)
+        response.responses.emplace(); // the one being told stands there
     MoveIn(response.lock, out.lock);
     const bool ok = RunRequest(request, response);
     MoveOut(response.statuses, out.statuses);
@@ -163,6 +166,7 @@ bool DavResourceManager::ListPropFind(const std::string& url, const Headers& hea
     Outputs out{statuses, responseHeaders, body, responses};
     out.entryStatuses = false;
     out.onResponse = each;
+    out.keepResponses = responses || !each;
     return Run(r, out);
 }
 

@@ -98,7 +98,8 @@ public:
     // PropFind keeping the responses but no status per property or href
     // response (DavResponse::entryStatuses): for listings, which read only
     // the responses, however many there are. each is told of every response
-    // as it arrives (DavResponse::onResponse).
+    // as it arrives (DavResponse::onResponse); with each and no responses,
+    // none is kept once told (DavResponse::keepResponses).
     bool ListPropFind(const std::string& url, const Headers& headers, const std::vector<std::string>& names,
                       Responses* responses, Statuses* statuses, Headers* responseHeaders, std::string* body,
                       const std::function<void(const ResourceProperties&, size_t)>& each = {});
@@ -152,6 +153,7 @@ private:
         Responses* responses = nullptr;
         ActiveLock* lock = nullptr;
         bool entryStatuses = true;
+        bool keepResponses = true;
         std::function<void(const ResourceProperties&, size_t)> onResponse = {};
     };
     // Runs the cycle with the caller's members moved in and back out.

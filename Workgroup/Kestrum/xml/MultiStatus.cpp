@@ -8,6 +8,7 @@
 #include "Workgroup/Kestrum/xml/PropertyRecordParser.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace kestrum {
@@ -28,6 +29,10 @@ void DumpDescription(std::ostream& out, const char* label, const std::string& de
 // what was added, which a body whose head is denser than the rest leaves
 // unused, never touched.
 constexpr uint64_t kShareSeen = 32;
+
+// The text properties kept from one response for the next: more than a
+// listing asks for, fewer than an allprop answer may hold.
+constexpr size_t kMostSpareTextProps = 32;
 
 // A list that `responses` responses have added to since it held `before`
 // entries, grown for `rest` times as much again when the next response
@@ -78,6 +83,14 @@ void PropStat::AddClones(const std::vector<std::unique_ptr<Prop>>& props)
         m_props.push_back(prop->Clone());
 }
 
+void PropStat::GiveBackTextProps(std::vector<std::unique_ptr<Prop>>& spare, size_t most)
+{
+    for (auto& prop : m_props)
+        if (spare.size() < most && prop)
+            if (const Prop& kept = *prop; typeid(kept) == typeid(StringProp))
+                spare.push_back(std::move(prop));
+}
+
 void PropStat::Dump(std::ostream& out) const
 {
     for (size_t i = 0; i < m_props.size(); ++i) {
@@ -96,7 +109,12 @@ bool PropStatResponse::StartElement(const NamespaceName& name, int32_t depth)
             // ones) with the first.
             if (m_propStat.empty())
                 m_propStat.reserve(2);
-            m_propStat.emplace_back();
+            if (m_emptied.empty()) {
+                m_propStat.emplace_back();
+            } else {
+                m_propStat.push_back(std::move(m_emptied.back()));
+                m_emptied.pop_back();
+            }
             return true;
         }
         return name.IsDav("href") || name.IsDav("responsedescription");
@@ -133,7 +151,7 @@ bool PropStatResponse::EndElement(const NamespaceName& name, const std::string& 
     }
     if (depth == 2) {
         if (name.IsDav("propstat"))
-            return last.PropCount() > 0 && !last.GetStatus().empty();
+            return last.PropCount() > 0 && !last.StatusRef().empty();
         if (name.IsDav("href")) {
             m_href = text;
             return true;
@@ -191,6 +209,20 @@ void PropStatResponse::AddTo(DavResponse& response, PropExporter& exporter) cons
     }
     // The map keeps the first record of a name.
     response.responses->push_back(ResourceProperties{m_href, PropertyMap(std::move(records))});
+}
+
+void PropStatResponse::Reuse(std::string href, std::vector<std::unique_ptr<Prop>>& spare, size_t most)
+{
+    m_href = std::move(href);
+    m_description.clear();
+    for (PropStat& propStat : m_propStat) {
+        propStat.GiveBackTextProps(spare, most);
+        propStat.DeleteProps();
+        propStat.SetStatus(std::string());
+        propStat.SetDescription(std::string());
+        m_emptied.push_back(std::move(propStat));
+    }
+    m_propStat.clear();
 }
 
 void PropStatResponse::Dump(std::ostream& out) const
@@ -300,6 +332,7 @@ void MultiStatusResponse::Clear()
     DeleteResponses();
     m_description.clear();
     m_handedOver = 0;
+    m_told = 0;
     ResetParseState();
 }
 
@@ -342,7 +375,11 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
         if (!m_current) {
             if (name.IsDav("href") || name.IsDav("status"))
                 m_current = std::make_unique<HrefResponse>(std::exchange(m_pendingHref, std::string()));
-            else if (name.IsDav("propstat"))
+            else if (name.IsDav("propstat") && m_spareResponse) {
+                m_spareResponse->Reuse(std::exchange(m_pendingHref, std::string()), m_spareTextProps,
+                                       kMostSpareTextProps);
+                m_current = std::move(m_spareResponse);
+            } else if (name.IsDav("propstat"))
                 m_current = std::make_unique<PropStatResponse>(std::exchange(m_pendingHref, std::string()));
         }
         return m_current && m_current->StartElement(name, depth);
@@ -355,7 +392,13 @@ bool MultiStatusResponse::StartElement(const NamespaceName& name, const std::vec
         if (PropFactory factory = FindPropFactory(name)) {
             m_primaryProp = factory(name);
         } else {
-            m_primaryProp = std::make_unique<StringProp>(name);
+            if (m_spareTextProps.empty()) {
+                m_primaryProp = std::make_unique<StringProp>(name);
+            } else {
+                m_primaryProp = std::move(m_spareTextProps.back());
+                m_spareTextProps.pop_back();
+                static_cast<StringProp&>(*m_primaryProp).Reuse(name);
+            }
             // Kept in place: its storage serves the next property too.
             m_secondaryStart.name = name;
             m_secondaryStart.attributes = attributes;
@@ -406,15 +449,28 @@ bool MultiStatusResponse::EndElement(const NamespaceName& name, const std::strin
         if (name.IsDav("response")) {
             // A response that cannot be added is dropped here, so that
             // nothing of it leaks into the next response.
-            const bool added = m_current && !m_current->GetHref().empty();
+            const bool added = m_current && !m_current->HrefRef().empty();
             if (added && m_handOver) {
                 if (!m_exporter)
                     m_exporter = std::make_unique<PropExporter>();
-                const size_t before = m_handOver->responses ? m_handOver->responses->size() : 0;
+                auto& list = m_handOver->responses;
+                const size_t before = list ? list->size() : 0;
                 m_current->AddTo(*m_handOver, *m_exporter);
                 ++m_handedOver;
-                if (m_handOver->onResponse && m_handOver->responses && m_handOver->responses->size() > before)
-                    m_handOver->onResponse(m_handOver->responses->back(), m_handOver->responses->size() - 1);
+                if (list && list->size() > before) {
+                    const bool keep = m_handOver->keepResponses || !m_handOver->onResponse;
+                    const size_t index = keep ? list->size() - 1 : m_told;
+                    ++m_told;
+                    if (m_handOver->onResponse)
+                        m_handOver->onResponse(list->back(), index);
+                    if (!keep)
+                        list->pop_back();
+                }
+                // Handed over whole: its objects serve the next response.
+                if (const Response& done = *m_current; typeid(done) == typeid(PropStatResponse)) {
+                    m_spareResponse.reset(static_cast<PropStatResponse*>(m_current.release()));
+                    m_spareResponse->Reuse(std::string(), m_spareTextProps, kMostSpareTextProps);
+                }
             } else if (added) {
                 m_responses.push_back(std::move(m_current));
             }

@@ -26,6 +26,7 @@ public:
     virtual ~Response() = default;
 
     virtual std::string GetHref() const { return m_href; }
+    const std::string& HrefRef() const { return m_href; }
     virtual std::string GetDescription() const { return m_description; }
     virtual bool StartElement(const NamespaceName& name, int32_t depth) = 0;
     // `property` is the completed property at depth 4, else the candidate.
@@ -82,9 +83,13 @@ public:
     virtual void Dump(std::ostream& out) const;
     virtual void AddClones(const std::vector<std::unique_ptr<Prop>>& props);
     virtual void DeleteProps() { m_props.clear(); }
+    // Moves its plain text properties to `spare`, while it holds fewer than
+    // `most`; what stays is destroyed with DeleteProps.
+    void GiveBackTextProps(std::vector<std::unique_ptr<Prop>>& spare, size_t most);
 
     // Read access without copies.
     const std::vector<std::unique_ptr<Prop>>& Props() const { return m_props; }
+    const std::string& StatusRef() const { return m_status; }
 
 private:
     // Room made with the first property: a resource's properties mostly
@@ -110,8 +115,14 @@ public:
     void Dump(std::ostream& out) const override;
     virtual void GetPropStats(std::vector<PropStat>& out) const { out = m_propStat; }
 
+    // Once handed over: made new for the response of `href`, its text
+    // properties moved to `spare` (up to `most` there) and its propstats'
+    // room kept for the next.
+    void Reuse(std::string href, std::vector<std::unique_ptr<Prop>>& spare, size_t most);
+
 private:
     std::vector<PropStat> m_propStat;
+    std::vector<PropStat> m_emptied; // propstats with nothing in them, their room kept
 };
 
 class HrefResponse : public Response {
@@ -193,9 +204,15 @@ private:
     std::string m_pendingHref; // the first href until the response's kind is known
     DavResponse* m_handOver = nullptr;
     size_t m_handedOver = 0;
+    size_t m_told = 0; // the responses that went into the record's list
     size_t m_statusesBefore = 0; // the record's lists when the hand-over began
     size_t m_responsesBefore = 0;
     std::unique_ptr<PropExporter> m_exporter; // made with the first hand-over
+    // What a response handed over leaves for the next: the response itself
+    // and its text properties, so that a listing's responses do not each
+    // make their objects anew.
+    std::unique_ptr<PropStatResponse> m_spareResponse;
+    std::vector<std::unique_ptr<Prop>> m_spareTextProps;
 };
 
 // Calls AddTo of every response, in document order.

@@ -146,6 +146,102 @@ TEST(MultiStatus, SharedRecordsAreThoseOfEachProperty)
     }
 }
 
+// A response as text: its href and each property's name, value, XML and
+// value object, in the map's order.
+std::string Described(const ResourceProperties& entry)
+{
+    std::ostringstream out;
+    out << entry.href << '\n';
+    for (const auto& [name, record] : entry.properties) {
+        out << name << " = [" << record.m_value.View() << "] [" << record.m_xml.View() << "]";
+        if (record.m_valueObject)
+            record.m_valueObject->Dump(out);
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string Described(const HttpStatus& status)
+{
+    std::ostringstream out;
+    out << status.statusCode << ' ' << status.propertyName << ' ' << status.description;
+    for (const std::string& href : status.hrefs)
+        out << ' ' << href;
+    return out.str();
+}
+
+// Responses handed over as they complete, whether the record keeps them or
+// only tells them, are those of the body's whole model: the objects one
+// response leaves serve the next without anything of it showing there.
+TEST(MultiStatus, ResponsesHandedOverAreThoseOfTheWholeModel)
+{
+    const std::string mixed =
+        "<D:multistatus xmlns:D=\"DAV:\" xmlns:Z=\"urn:z\">"
+        // text properties, one of them long, and a missing one
+        "<D:response><D:href>/m/one</D:href><D:propstat><D:prop>"
+        "<D:getcontentlength>12</D:getcontentlength>"
+        "<D:getcontenttype>application/x-a-rather-long-content-type-name</D:getcontenttype>"
+        "<Z:note>first note</Z:note></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "<D:propstat><D:prop><D:lockdiscovery/></D:prop><D:status>HTTP/1.1 404 Not Found</D:status>"
+        "</D:propstat></D:response>"
+        // an href response between two with properties
+        "<D:response><D:href>/m/gone</D:href><D:status>HTTP/1.1 404 Not Found</D:status></D:response>"
+        // fewer properties, one of them XML, one short text where a long one was
+        "<D:response><D:href>/m/two/</D:href><D:propstat><D:prop>"
+        "<D:resourcetype><D:collection/></D:resourcetype><D:getcontenttype>x/y</D:getcontenttype>"
+        "</D:prop><D:status>HTTP/1.1 200 OK</D:status><D:responsedescription>fine</D:responsedescription>"
+        "</D:propstat><D:responsedescription>a folder</D:responsedescription></D:response>"
+        // more properties than any before, in three propstats, one empty text
+        "<D:response><D:href>/m/three</D:href>"
+        "<D:propstat><D:prop><Z:a>1</Z:a><Z:b></Z:b><Z:c>3</Z:c><Z:d>4</Z:d></D:prop>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+        "<D:propstat><D:prop><Z:e>5</Z:e><Z:f><Z:g>seven</Z:g></Z:f></D:prop>"
+        "<D:status>HTTP/1.1 403 Forbidden</D:status></D:propstat>"
+        "<D:propstat><D:prop><D:getcontentlength>99</D:getcontentlength></D:prop>"
+        "<D:status>HTTP/1.1 424 Failed Dependency</D:status></D:propstat></D:response>"
+        // a propstat without a status is refused whole
+        "<D:response><D:href>/m/bad</D:href><D:propstat><D:prop><Z:a>x</Z:a></D:prop></D:propstat>"
+        "</D:response>"
+        // and the one after it starts clean
+        "<D:response><D:href>/m/four</D:href><D:propstat><D:prop><Z:note>second</Z:note></D:prop>"
+        "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
+        "</D:multistatus>";
+    const std::string bodies[] = {Fixture("apache/propfind-allprop.xml"), Fixture("lighttpd/propfind-allprop.xml"),
+                                  Fixture("apache/propfind-locks.xml"), Fixture("lighttpd/propfind-locks.xml"),
+                                  mixed};
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body.substr(0, 120));
+        bool parsed = false;
+        const DavResponse whole = Read(body, &parsed);
+        ASSERT_TRUE(parsed);
+        ASSERT_FALSE(whole.responses->empty());
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE(keep ? "kept" : "told only");
+            DavResponse record;
+            record.statuses.emplace(1, HttpStatus("HTTP/1.1 207 Multi-Status"));
+            record.responses.emplace();
+            record.keepResponses = keep;
+            std::vector<std::string> told;
+            std::vector<size_t> indices;
+            record.onResponse = [&](const ResourceProperties& entry, size_t index) {
+                told.push_back(Described(entry));
+                indices.push_back(index);
+            };
+            DavResponseParser parser(&record);
+            ASSERT_TRUE(parser.Parse(body, true));
+            ASSERT_EQ(told.size(), whole.responses->size());
+            for (size_t i = 0; i < told.size(); ++i) {
+                EXPECT_EQ(told[i], Described((*whole.responses)[i])) << "response " << i;
+                EXPECT_EQ(indices[i], i);
+            }
+            EXPECT_EQ(record.responses->size(), keep ? whole.responses->size() : 0u);
+            ASSERT_EQ(record.statuses->size(), whole.statuses->size());
+            for (size_t i = 0; i < whole.statuses->size(); ++i)
+                EXPECT_EQ(Described((*record.statuses)[i]), Described((*whole.statuses)[i])) << "status " << i;
+        }
+    }
+}
+
 TEST(MultiStatus, ReadsLockDiscoveryOfRealServers)
 {
     struct Server {

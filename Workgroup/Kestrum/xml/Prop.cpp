@@ -90,6 +90,13 @@ bool StringProp::EndElement(const NamespaceName&, const std::string& text, int32
     return true;
 }
 
+void StringProp::Reuse(const NamespaceName& name)
+{
+    m_nsName = name;
+    m_stringValue.clear();
+    m_depth = 0;
+}
+
 std::unique_ptr<Prop> StringProp::Clone() const
 {
     return std::make_unique<StringProp>(*this);

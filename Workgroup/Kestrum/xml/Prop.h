@@ -89,6 +89,8 @@ public:
     bool AppendRecordTexts(std::string& out, RecordTextSpans& spans) const;
     void Write(NamespaceXmlWriter& writer) const override;
     void Dump(std::ostream& out) const override;
+    // As new for the property of that name, keeping the room its texts had.
+    void Reuse(const NamespaceName& name);
 
 private:
     int32_t m_depth = 0;
