@@ -1,0 +1,30 @@
+// IDs of the options plug-in Dialquen (plug-in 0x12301, IDs 0x12300-0x123ff).
+// The interfaces other plug-ins call are in IConversionOptions.h.
+#pragma once
+
+#include "Plug-ins/Filters/Dialquen/IConversionOptions.h"
+
+namespace dialquen {
+
+// Classes of the holder objects that keep one kind's options.
+constexpr ClassID kWordOptionsHolderBoss{0x12308};
+constexpr ClassID kTextImportOptionsHolderBoss{0x1231c};
+constexpr ClassID kExcelOptionsHolderBoss{0x12358};
+constexpr ClassID kTextExportOptionsHolderBoss{0x12338};
+
+// Implementations.
+constexpr ImplementationID kConversionOptionsImpl{0x12301};
+constexpr ImplementationID kConversionOptionsMapImpl{0x12302};
+constexpr ImplementationID kTextExportOptionsImpl{0x12338};
+constexpr ImplementationID kWordOptionsImpl{0x12306};
+
+// The holder class that keeps a kind's options; kInvalidClass for a kind
+// without options.
+ClassID HolderClassForKind(int32_t kind);
+
+// The dialog resource of a format by its extension (exact case), 0 for a
+// format without a dialog.
+int32_t ImportDialogForExtension(const char* extension);
+int32_t ExportDialogForExtension(const char* extension);
+
+} // namespace dialquen
