@@ -9,12 +9,14 @@
 #include "Plug-ins/Filters/Quennet/OrvelleServicer.h"
 #include "Plug-ins/Filters/Quennet/testing/RecordingMapper.h"
 
+#include "Platform/Host/Database/ByteStream.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/GroupPreference.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHostCommands.h"
 #include "Platform/Public/IScripting.h"
@@ -26,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -296,6 +299,55 @@ TEST_F(ConversionOptionsTest, StoredDefaultsAnswerScripting)
     EXPECT_EQ(read.GetEnum(&code), 0);
     EXPECT_EQ(code, FourCC("none"));
     EXPECT_EQ(options->QueryStoredOptions(5), nullptr);
+}
+
+// The map's stored form: the default holder, a count, then kind and holder
+// pairs as many as the count says.
+std::string MapBytes(UID defaultHolder, int32_t count, const std::vector<std::pair<int32_t, UID>>& pairs)
+{
+    char* data = nullptr;
+    size_t size = 0;
+    {
+        InterfacePtr<host::ByteStream> stream(host::ByteStream::OverFileWrite(open_memstream(&data, &size)));
+        stream->XferReference(defaultHolder);
+        stream->XferInt32(count);
+        for (auto [kind, holder] : pairs) {
+            stream->XferInt32(kind);
+            stream->XferReference(holder);
+        }
+    }
+    std::string bytes(data, size);
+    std::free(data);
+    return bytes;
+}
+
+TEST_F(ConversionOptionsTest, AStoredMapWhoseCountTheStreamDoesNotHoldReadsEmpty)
+{
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IBossIdentity> workspace(
+        static_cast<IBossIdentity*>(session->QueryWorkspace(IBossIdentity::kDefaultIID)));
+    ASSERT_TRUE(workspace);
+    const auto read = [&](const std::string& bytes) {
+        InterfacePtr<host::ByteStream> stream(host::ByteStream::OverMemory(bytes.data(), bytes.size()));
+        workspace->TransferImplementation(kConversionOptionsMapImpl, stream);
+        return stream->GetStreamState() != kStreamStateFailed;
+    };
+    const std::vector<std::pair<int32_t, UID>> pairs{{8, UID(40)}, {0x103, UID(41)}};
+    struct Case {
+        const char* what;
+        int32_t count;
+        bool reads;
+    } cases[] = {{"as written", 2, true}, {"past the pairs", 3, false}, {"huge", 0x7fffffff, false},
+                 {"negative", -1, false}, {"fewer than written", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(read(MapBytes(UID(39), 2, pairs))); // a good map first
+        EXPECT_EQ(read(MapBytes(UID(39), c.count, pairs)), c.reads);
+        const UID expected = c.reads ? UID(40) : kInvalidUID;
+        EXPECT_EQ(SessionHolder(8), expected);
+        EXPECT_EQ(SessionHolder(-1), c.reads ? UID(39) : kInvalidUID);
+        EXPECT_EQ(SessionHolder(0x103), c.reads && c.count >= 2 ? UID(41) : kInvalidUID);
+    }
 }
 
 } // namespace
