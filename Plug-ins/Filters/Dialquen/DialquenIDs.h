@@ -12,11 +12,26 @@ constexpr ClassID kTextImportOptionsHolderBoss{0x1231c};
 constexpr ClassID kExcelOptionsHolderBoss{0x12358};
 constexpr ClassID kTextExportOptionsHolderBoss{0x12338};
 
+// Scripting: the providers of the preference objects and the objects'
+// classes (over the host's preference object 0x7777).
+constexpr ClassID kWordOptionsScriptProviderBoss{0x12306};
+constexpr ClassID kWordOptionsScriptBoss{0x12307};
+constexpr ClassID kTextExportOptionsScriptProviderBoss{0x12336};
+constexpr ClassID kTextExportOptionsScriptBoss{0x12337};
+constexpr ClassID kTaggedTextImportScriptProviderBoss{0x12344};
+constexpr ClassID kTaggedTextImportScriptBoss{0x12345};
+
 // Implementations.
 constexpr ImplementationID kConversionOptionsImpl{0x12301};
 constexpr ImplementationID kConversionOptionsMapImpl{0x12302};
 constexpr ImplementationID kTextExportOptionsImpl{0x12338};
 constexpr ImplementationID kWordOptionsImpl{0x12306};
+constexpr ImplementationID kWordOptionsScriptProviderImpl{0x12308};
+constexpr ImplementationID kWordOptionsStubImpl{0x1230a};
+constexpr ImplementationID kTextExportOptionsScriptProviderImpl{0x12339};
+constexpr ImplementationID kTextExportOptionsStubImpl{0x1233b};
+constexpr ImplementationID kTaggedTextImportScriptProviderImpl{0x12345};
+constexpr ImplementationID kTaggedTextImportStubImpl{0x12347};
 
 // The holder class that keeps a kind's options; kInvalidClass for a kind
 // without options.
