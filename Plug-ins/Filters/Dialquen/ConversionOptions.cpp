@@ -20,6 +20,8 @@
 #include "Platform/Public/IScripting.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
@@ -107,6 +109,31 @@ void DirtyIn(IDataBase* db, IZelUnknown* boss, IZelUnknown* implementation)
     ::Dirty(boss, implementation, kInvalidImpl, kTrue);
     if (db)
         db->EndTransaction();
+}
+
+// ---- widgets ------------------------------------------------------------------------
+
+// A widget of the dialog by ID; null when the dialog has none (the views
+// leave some of a record's widgets out).
+IControlView* FindWidget(IZelUnknown* dialog, WidgetID widget)
+{
+    InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
+    return panel ? panel->FindWidget(widget) : nullptr;
+}
+
+void SetChecked(IZelUnknown* dialog, WidgetID box, bool on)
+{
+    InterfacePtr<ITriStateControlData> data(FindWidget(dialog, box), ITriStateControlData::kDefaultIID);
+    if (data)
+        data->SetState(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected, kFalse);
+}
+
+// The box's state into the field; a missing box leaves the field.
+void GetChecked(IZelUnknown* dialog, WidgetID box, int32_t& field)
+{
+    InterfacePtr<ITriStateControlData> data(FindWidget(dialog, box), ITriStateControlData::kDefaultIID);
+    if (data)
+        field = data->IsSelected() ? 1 : 0;
 }
 
 // ---- holders ----------------------------------------------------------------------
@@ -328,11 +355,35 @@ public:
 
     void ToDialog(IZelUnknown* dialog, orvelle::OVPreferenceList* list) override
     {
-        if (dialog)
+        if (!dialog)
+            return;
+        if (list)
             ReadFromList(list);
+        for (size_t i = 0; i < kBoxes.size(); ++i)
+            SetChecked(dialog, kBoxes[i], m_fields[i] != 0);
+        SetChecked(dialog, kTrackingWidget, m_fields[kSpacing] == 1);
+        SetChecked(dialog, kScalingWidget, m_fields[kSpacing] != 1);
+        InterfacePtr<IClusterPanelData> breaks(FindWidget(dialog, kPageBreaksCluster), IClusterPanelData::kDefaultIID);
+        if (breaks)
+            breaks->SetSelectedWidget(m_fields[kPageBreaks] == 2   ? kColumnBreakWidget
+                                      : m_fields[kPageBreaks] == 0 ? kNoBreakWidget
+                                                                   : kPageBreakWidget);
     }
-    void FromDialog(IZelUnknown*, orvelle::OVPreferenceList* list) override
+    void FromDialog(IZelUnknown* dialog, orvelle::OVPreferenceList* list) override
     {
+        if (dialog) {
+            for (size_t i = 0; i < kBoxes.size(); ++i)
+                GetChecked(dialog, kBoxes[i], m_fields[i]);
+            InterfacePtr<IClusterPanelData> breaks(FindWidget(dialog, kPageBreaksCluster),
+                                                   IClusterPanelData::kDefaultIID);
+            const WidgetID chosen = breaks ? breaks->GetSelectedWidget() : WidgetID(0);
+            if (chosen == kNoBreakWidget)
+                m_fields[kPageBreaks] = 0;
+            else if (chosen == kPageBreakWidget)
+                m_fields[kPageBreaks] = 1;
+            else if (chosen == kColumnBreakWidget)
+                m_fields[kPageBreaks] = 2;
+        }
         for (int32_t i = 0; i < 5; ++i)
             SetBoolean(orvelle::GetConstituent(list, 0, i), m_fields[size_t(i)] != 0);
         SetText(orvelle::GetConstituent(list, 1, 0), m_fields[kSpacing] != 0 ? "Tracking" : "Horizontal Scaling");
@@ -400,6 +451,13 @@ public:
     }
 
 private:
+    // The inclusions' check boxes in field order (the hyperlink and table
+    // boxes are in no view) and the spacing radios (in no view either).
+    static constexpr std::array<WidgetID, 5> kBoxes{WidgetID(0x12301), WidgetID(0x12302), WidgetID(0x12309),
+                                                    WidgetID(0x12307), WidgetID(0x1230a)};
+    static constexpr WidgetID kTrackingWidget{0x12303};
+    static constexpr WidgetID kScalingWidget{0x12304};
+
     static Field BooleanField(ScriptID property)
     {
         return property == FourCC("wTOC")   ? kTOC
@@ -409,6 +467,31 @@ private:
     }
 
     std::array<int32_t, kFieldCount> m_fields{};
+};
+
+// ---- the dialogs' controller ------------------------------------------------------------
+
+// Sets the widgets from the dialog's record when it opens; OK and Cancel
+// give the record the outcome, which the options runner reads.
+class COptionsDialogController final : public vistrel::CDialogController {
+public:
+    explicit COptionsDialogController(IZelUnknown* boss) : CDialogController(boss) {}
+
+    void InitializeFields() override
+    {
+        CDialogController::InitializeFields();
+        if (InterfacePtr<IConversionOptionsData> record{this, IConversionOptionsData::kDefaultIID})
+            record->ToDialog(Boss(), nullptr);
+    }
+    void ApplyFields(WidgetID) override { SetOutcome(kFalse); }
+    void UserCancelled(WidgetID) override { SetOutcome(kTrue); }
+
+private:
+    void SetOutcome(bool16 cancelled)
+    {
+        if (InterfacePtr<IConversionOptionsData> record{this, IConversionOptionsData::kDefaultIID})
+            record->SetCancelled(cancelled);
+    }
 };
 
 // ---- the service ------------------------------------------------------------------------
@@ -431,11 +514,25 @@ public:
     {
         bool16 found = kFalse;
         const std::unique_ptr<orvelle::Format> format = reader ? reader->GetFormat(found) : nullptr;
-        if (!format || !found || ImportDialogForExtension(format->GetFormatString()) == 0)
+        const int32_t resource = format && found ? ImportDialogForExtension(format->GetFormatString()) : 0;
+        if (resource == 0)
             return kFalse;
-        // The dialog is not there yet: the import goes on with the stored
-        // options, as a confirmed dialog left unchanged would.
-        LoadOptions(reader->GetReaderID(), &list);
+        const int32_t kind = reader->GetReaderID();
+        InterfacePtr<IDialog> dialog = NewDialog(resource);
+        InterfacePtr<IConversionOptionsData> record(dialog, IConversionOptionsData::kDefaultIID);
+        if (!record) {
+            // A format whose dialog is not built goes on with the stored
+            // options, as its dialog confirmed unchanged would.
+            LoadOptions(kind, &list);
+            return kTrue;
+        }
+        record->SetDataBase(m_targetDB);
+        LoadOptions(kind, &list);
+        record->ToDialog(dialog, list);
+        if (dialog->Open() != kOKButtonWidgetID || record->WasCancelled())
+            return kFalse;
+        record->FromDialog(dialog, list);
+        StoreOptions(kind, list);
         return kTrue;
     }
     void SetTargetDataBase(IDataBase* db) override { m_targetDB = db; }
@@ -499,6 +596,17 @@ public:
     }
 
 private:
+    static InterfacePtr<IDialog> NewDialog(int32_t resource)
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
+        return InterfacePtr<IDialog>(
+            dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kDialquenPluginID, 501, uint32_t(resource)},
+                                               IDialogMgr::kModal)
+                    : nullptr);
+    }
+
     // The session's record of the kind, its holder made on first need.
     InterfacePtr<IConversionOptionsData> WorkspaceRecord(int32_t kind)
     {
@@ -539,3 +647,4 @@ ZEL_REGISTER_IMPLEMENTATION(dialquen::CConversionOptions, dialquen::kConversionO
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CConversionOptionsMap, dialquen::kConversionOptionsMapImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CTextExportOptions, dialquen::kTextExportOptionsImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CWordOptions, dialquen::kWordOptionsImpl)
+ZEL_REGISTER_IMPLEMENTATION(dialquen::COptionsDialogController, dialquen::kWordOptionsDialogControllerImpl)

@@ -23,12 +23,14 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/VistrelPart.h"
 #include "Platform/Win32/System.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -54,6 +56,11 @@ std::string WordFile(const char* extension = "doc", int32_t readerID = 8)
            R"({"id": 22, "kind": "ValueString", "value": "No Break"}]},)"
            R"( {"id": 3, "kind": "ValueBool16", "value": 1}],)"
            R"( "root": {"class": "ORVPublication", "id": 1}})";
+}
+
+void SetText(orvelle::OVPreference* p, const char* text)
+{
+    p->SetValue(orvelle::ValueString(orvelle::OVString(text)));
 }
 
 // The options as the reader saw them: the five inclusions, spacing, breaks.
@@ -156,6 +163,14 @@ protected:
         servicer.MainLoop(m_doc.GetDataBase(), stream, &result, uiFlags, target);
         return ErrorUtils::ZelGetGlobalErrorCode();
     }
+    vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
+    static vistrel::DialogAnswer Answer(const char* title, WidgetID press)
+    {
+        vistrel::DialogAnswer answer;
+        answer.title = title;
+        answer.press = press;
+        return answer;
+    }
     std::string SeenByReader() const { return Seen(orvelle::scripted::LastReadPreferences()); }
 
     // The reader's list of the word processor file, for direct calls.
@@ -196,7 +211,8 @@ TEST_F(ConversionOptionsTest, ThePlaceLoopLoadsDefaultsOnceThenTheStoredOptions)
     // Stored defaults reach the next place through the same holder.
     orvelle::OVPreferenceList list = WordList("0", "Column Break");
     Service()->StoreOptions(8, &list);
-    EXPECT_EQ(Place(WordFile(), 2), 0); // the dialog's format: goes on with the stored options
+    Script().Expect(Answer("Microsoft Word Import Options", kOKButtonWidgetID));
+    EXPECT_EQ(Place(WordFile(), 2), 0); // the dialog confirmed as it opened
     EXPECT_EQ(SeenByReader(), "01111 Tracking Column Break");
     EXPECT_EQ(SessionHolder(8), holder);
 
@@ -234,6 +250,55 @@ TEST_F(ConversionOptionsTest, WhatTheLoopAsksOfTheServiceByMethodKindAndExtensio
         }
     }
     EXPECT_EQ(SessionHolder(4), kInvalidUID);
+}
+
+TEST_F(ConversionOptionsTest, TheWordDialogShowsTheStoredOptionsAndOKStoresWhatItChose)
+{
+    // Defaults stored with a spacing the dialog has no radios for and a
+    // page-break text of none of the three.
+    orvelle::OVPreferenceList stored = WordList("1", "Sideways");
+    SetText(orvelle::GetConstituent(&stored, 1, 0), "Horizontal Scaling");
+    Service()->StoreOptions(8, &stored);
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<WidgetID, int32_t>> check;
+        WidgetID choose;
+        WidgetID press;
+        int32_t hostCode;
+        const char* seen;    // by the reader, when the place went on
+        const char* defaults; // by the next place without the dialog
+    } cases[] = {
+        {"unchanged", {}, WidgetID(0), kOKButtonWidgetID, 0, "11111 Horizontal Scaling Page Breaks",
+         "11111 Horizontal Scaling Page Breaks"},
+        {"cancelled", {{WidgetID(0x12301), 0}}, kNoBreakWidget, kCancelButtonWidgetID, 2, nullptr,
+         "11111 Horizontal Scaling Page Breaks"},
+        {"changed", {{WidgetID(0x12301), 0}, {WidgetID(0x1230a), 0}}, kColumnBreakWidget, kOKButtonWidgetID, 0,
+         "01110 Horizontal Scaling Column Break", "01110 Horizontal Scaling Column Break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        vistrel::DialogAnswer answer = Answer("Microsoft Word Import Options", c.press);
+        answer.check = c.check;
+        if (c.choose != WidgetID(0))
+            answer.choose = {{kPageBreaksCluster, c.choose}};
+        Script().Expect(answer);
+        EXPECT_EQ(Place(WordFile(), 2), c.hostCode);
+        EXPECT_EQ(Script().Pending(), 0u);
+        if (c.seen) {
+            EXPECT_EQ(SeenByReader(), c.seen);
+        }
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        EXPECT_EQ(Place(WordFile(), 0), 0);
+        EXPECT_EQ(SeenByReader(), c.defaults);
+    }
+    EXPECT_EQ(Script().Unexpected(), 0);
+    ASSERT_FALSE(Script().Transcripts().empty());
+    const auto& shown = Script().Transcripts().back().shown; // the last dialog opened on the stored options
+    const auto toc = std::find_if(shown.begin(), shown.end(), [](const auto& w) { return w.first == WidgetID(0x12301); });
+    ASSERT_NE(toc, shown.end());
+    EXPECT_EQ(toc->second, "[x] &Table of Contents Text");
 }
 
 TEST_F(ConversionOptionsTest, OptionsKeptWithAStorySurviveASaveAndGoWhenAnotherKindUpdatesIt)

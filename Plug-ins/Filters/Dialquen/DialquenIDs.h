@@ -4,6 +4,8 @@
 
 #include "Plug-ins/Filters/Dialquen/IConversionOptions.h"
 
+#include "Platform/Public/WBaseResourceAccess.h"
+
 namespace dialquen {
 
 // Classes of the holder objects that keep one kind's options.
@@ -21,11 +23,19 @@ constexpr ClassID kTextExportOptionsScriptBoss{0x12337};
 constexpr ClassID kTaggedTextImportScriptProviderBoss{0x12344};
 constexpr ClassID kTaggedTextImportScriptBoss{0x12345};
 
+// The word processor and rich text dialog (one class for both views).
+constexpr ClassID kWordOptionsDialogBoss{0x12304};
+constexpr WidgetID kPageBreaksCluster{0x1230b};
+constexpr WidgetID kPageBreakWidget{0x12305};
+constexpr WidgetID kColumnBreakWidget{0x12306};
+constexpr WidgetID kNoBreakWidget{0x1230c};
+
 // Implementations.
 constexpr ImplementationID kConversionOptionsImpl{0x12301};
 constexpr ImplementationID kConversionOptionsMapImpl{0x12302};
 constexpr ImplementationID kTextExportOptionsImpl{0x12338};
 constexpr ImplementationID kWordOptionsImpl{0x12306};
+constexpr ImplementationID kWordOptionsDialogControllerImpl{0x12305};
 constexpr ImplementationID kWordOptionsScriptProviderImpl{0x12308};
 constexpr ImplementationID kWordOptionsStubImpl{0x1230a};
 constexpr ImplementationID kTextExportOptionsScriptProviderImpl{0x12339};
