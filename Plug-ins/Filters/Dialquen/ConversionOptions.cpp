@@ -552,9 +552,7 @@ public:
     void LoadTargetOptions(const UIDRef& target, int32_t kind, orvelle::OVPreferenceList* list) override
     {
         IDataBase* db = target.GetDataBase();
-        if (!db || target.GetUID() == kInvalidUID)
-            return;
-        InterfacePtr<IConversionOptionsMap> map(db, target.GetUID(), IConversionOptionsMap::kDefaultIID);
+        InterfacePtr<IConversionOptionsMap> map = TargetMap(target);
         if (!map)
             return;
         const UID holder = HolderOf(map, -1);
@@ -574,9 +572,7 @@ public:
     void StoreTargetOptions(UIDRef target, orvelle::OVPreferenceList* list) override
     {
         IDataBase* db = target.GetDataBase();
-        if (!db || target.GetUID() == kInvalidUID)
-            return;
-        InterfacePtr<IConversionOptionsMap> map(db, target.GetUID(), IConversionOptionsMap::kDefaultIID);
+        InterfacePtr<IConversionOptionsMap> map = TargetMap(target);
         if (!map)
             return;
         UID holder = HolderOf(map, -1);
@@ -596,6 +592,14 @@ public:
     }
 
 private:
+    // The map of an object options can be kept with; null for the invalid
+    // reference and for objects that keep none.
+    static InterfacePtr<IConversionOptionsMap> TargetMap(const UIDRef& target)
+    {
+        if (!target.GetDataBase() || target.GetUID() == kInvalidUID)
+            return {};
+        return InterfacePtr<IConversionOptionsMap>(target, IConversionOptionsMap::kDefaultIID);
+    }
     static InterfacePtr<IDialog> NewDialog(int32_t resource)
     {
         InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);

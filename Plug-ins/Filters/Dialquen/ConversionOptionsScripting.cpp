@@ -18,13 +18,6 @@
 namespace dialquen {
 namespace {
 
-InterfacePtr<IConversionOptions> Service()
-{
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    return InterfacePtr<IConversionOptions>(app, IConversionOptions::kDefaultIID);
-}
-
 // The value a set carries, from a single request or a properties record.
 int32_t RequestValue(IScriptRequestData* data, int32_t flags, ScriptData& value)
 {
@@ -54,7 +47,7 @@ public:
     {
         if (std::find(m_properties.begin(), m_properties.end(), property) == m_properties.end() || !data || !object)
             return PrefsScriptProvider::AccessProperty(property, data, object, flags);
-        InterfacePtr<IConversionOptions> options = Service();
+        InterfacePtr<IConversionOptions> options = QueryConversionOptions(gPlugInHost);
         if (!options)
             return kScriptFailure;
         if (flags & kScriptGet) {

@@ -59,12 +59,7 @@ protected:
         EXPECT_EQ(got.GetEnum(&code), kScriptNoError);
         return code;
     }
-    InterfacePtr<IConversionOptions> Service()
-    {
-        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        return InterfacePtr<IConversionOptions>(app, IConversionOptions::kDefaultIID);
-    }
+    InterfacePtr<IConversionOptions> Service() { return QueryConversionOptions(m_host.HostObject()); }
     // The page-break text a kind's stored options write into a list.
     std::string StoredBreaks(int32_t kind)
     {

@@ -109,12 +109,7 @@ protected:
 
     std::string Path(const std::string& name) const { return m_folder.Path() + "/" + name; }
 
-    InterfacePtr<IConversionOptions> Service()
-    {
-        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        return InterfacePtr<IConversionOptions>(app, IConversionOptions::kDefaultIID);
-    }
+    InterfacePtr<IConversionOptions> Service() { return QueryConversionOptions(m_host.HostObject()); }
     InterfacePtr<IConversionOptionsMap> SessionMap()
     {
         InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);

@@ -12,6 +12,8 @@
 
 #include "Platform/Orvelle/Records.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/WBaseResourceAccess.h"
 
@@ -100,3 +102,12 @@ public:
 protected:
     ~IConversionOptions() = default;
 };
+
+// The application's options service, reached through the object that
+// answers the session (a plug-in's gPlugInHost); null without one.
+inline InterfacePtr<IConversionOptions> QueryConversionOptions(IZelUnknown* hostObject)
+{
+    InterfacePtr<ISession> session(hostObject, ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+    return InterfacePtr<IConversionOptions>(app, IConversionOptions::kDefaultIID);
+}

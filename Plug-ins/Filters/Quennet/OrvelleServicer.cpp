@@ -8,8 +8,6 @@
 #include "Plug-ins/Filters/Dialquen/IConversionOptions.h"
 
 #include "Platform/Orvelle/Errors.h"
-#include "Platform/Public/IDocument.h"
-#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/RangeProgressBar.h"
 #include "Platform/Vistrel/CAlert.h"
@@ -72,13 +70,6 @@ void InvalidPreferencesAlert(const orvelle::COVStreamRead& stream)
     }
 }
 
-// The options service of the application; null when no plug-in offers it.
-InterfacePtr<IConversionOptions> OptionsService(IZelUnknown* hostObject)
-{
-    InterfacePtr<ISession> session(hostObject, ISession::kDefaultIID);
-    InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-    return InterfacePtr<IConversionOptions>(app, IConversionOptions::kDefaultIID);
-}
 
 } // namespace
 
@@ -166,7 +157,7 @@ int32_t OrvelleServicer::MainLoop(IDataBase* db, orvelle::COVStreamRead& stream,
     orvelle::OVPreferenceList emptyPrefs;
     if (!prefs)
         prefs = &emptyPrefs;
-    InterfacePtr<IConversionOptions> options = OptionsService(m_hostObject);
+    InterfacePtr<IConversionOptions> options = QueryConversionOptions(m_hostObject);
     const UIDRef placedTarget = target ? *target : UIDRef();
     // The options are shown (and the list kept with what was placed) for a
     // new place at UI level 2, and for a spreadsheet at level 1 too.
