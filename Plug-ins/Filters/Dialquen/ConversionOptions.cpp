@@ -136,6 +136,21 @@ void GetChecked(IZelUnknown* dialog, WidgetID box, int32_t& field)
         field = data->IsSelected() ? 1 : 0;
 }
 
+void SelectItem(IZelUnknown* dialog, WidgetID list, int32_t n)
+{
+    InterfacePtr<IDropDownListController> data(FindWidget(dialog, list), IDropDownListController::kDefaultIID);
+    if (data)
+        data->Select(n, kFalse);
+}
+
+// The chosen item into the field; a missing list leaves the field.
+void GetSelectedItem(IZelUnknown* dialog, WidgetID list, int32_t& field)
+{
+    InterfacePtr<IDropDownListController> data(FindWidget(dialog, list), IDropDownListController::kDefaultIID);
+    if (data && data->GetSelected() >= 0)
+        field = data->GetSelected();
+}
+
 // ---- holders ----------------------------------------------------------------------
 
 // A new object of the class in the database, through the host's new-object
@@ -287,9 +302,19 @@ public:
     explicit CTextExportOptions(IZelUnknown* boss) : COptionsRecord(boss) {}
 
     // The dialog always opens at the record's own values; the list is not read.
-    void ToDialog(IZelUnknown*, orvelle::OVPreferenceList*) override {}
-    void FromDialog(IZelUnknown*, orvelle::OVPreferenceList* list) override
+    void ToDialog(IZelUnknown* dialog, orvelle::OVPreferenceList*) override
     {
+        if (!dialog)
+            return;
+        SelectItem(dialog, kEncodingList, m_encoding);
+        SelectItem(dialog, kPlatformList, m_platform);
+    }
+    void FromDialog(IZelUnknown* dialog, orvelle::OVPreferenceList* list) override
+    {
+        if (dialog) {
+            GetSelectedItem(dialog, kEncodingList, m_encoding);
+            GetSelectedItem(dialog, kPlatformList, m_platform);
+        }
         SetListText(list, 0, m_encoding == 1 ? "Unicode" : "Default");
         SetListText(list, 1, m_platform != 0 ? "PC" : "Macintosh");
     }
@@ -339,6 +364,9 @@ public:
     }
 
 private:
+    static constexpr WidgetID kEncodingList{0x12338};
+    static constexpr WidgetID kPlatformList{0x12335};
+
     int32_t m_encoding = 0;
     int32_t m_platform = 1;
 };
@@ -503,11 +531,23 @@ public:
     bool16 RunExportOptionsDialog(orvelle::OVWriter* writer, orvelle::OVPreferenceList* list) override
     {
         const std::unique_ptr<orvelle::Format> format = writer ? writer->GetFormat() : nullptr;
-        if (!format || ExportDialogForExtension(format->GetFormatString()) == 0)
+        const int32_t resource = format ? ExportDialogForExtension(format->GetFormatString()) : 0;
+        if (resource == 0)
             return kTrue;
-        // The dialog is not there yet: the stored options go into the list.
+        const int32_t kind = writer->GetWriterID();
         if (list && list->GetNumberOfPreferences() > 0)
-            LoadOptions(writer->GetWriterID(), &list);
+            LoadOptions(kind, &list);
+        InterfacePtr<IDialog> dialog = NewDialog(resource);
+        InterfacePtr<IConversionOptionsData> record(dialog, IConversionOptionsData::kDefaultIID);
+        if (!record)
+            return kTrue;
+        // The dialog opens at its own defaults, not at the stored options.
+        record->SetDataBase(m_targetDB);
+        record->ToDialog(dialog, nullptr);
+        if (dialog->Open() != kOKButtonWidgetID || record->WasCancelled())
+            return kFalse;
+        record->FromDialog(dialog, list);
+        StoreOptions(kind, list);
         return kTrue;
     }
     bool16 RunImportOptionsDialog(orvelle::OVReader* reader, orvelle::OVPreferenceList* list) override
@@ -652,3 +692,4 @@ ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CConversionOptionsMap, dialquen
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CTextExportOptions, dialquen::kTextExportOptionsImpl)
 ZEL_REGISTER_PERSISTENT_IMPLEMENTATION(dialquen::CWordOptions, dialquen::kWordOptionsImpl)
 ZEL_REGISTER_IMPLEMENTATION(dialquen::COptionsDialogController, dialquen::kWordOptionsDialogControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(dialquen::COptionsDialogController, dialquen::kTextExportDialogControllerImpl)

@@ -296,6 +296,81 @@ TEST_F(ConversionOptionsTest, TheWordDialogShowsTheStoredOptionsAndOKStoresWhatI
     EXPECT_EQ(toc->second, "[x] &Table of Contents Text");
 }
 
+// A text writer of the engine: its format and options only.
+class TextWriter final : public orvelle::OVWriter {
+public:
+    explicit TextWriter(const char* extension) : m_extension(extension) { SetWriterID(0x103); }
+    void FillDefaultPrefs(orvelle::OVPreferenceList&) override {}
+    bool16 Open(orvelle::OVStream&, const orvelle::OVPreferenceList&) override { return kFalse; }
+    bool16 Write(const orvelle::Element&) override { return kFalse; }
+    void Close() override {}
+    std::unique_ptr<orvelle::Format> GetFormat() override { return std::make_unique<orvelle::Format>(m_extension, 0, 0); }
+
+private:
+    const char* m_extension;
+};
+
+orvelle::OVPreferenceList TextExportList(const char* encoding, const char* platform)
+{
+    orvelle::OVPreferenceList list;
+    for (const char* text : {encoding, platform})
+        list.AddPreference(std::make_unique<orvelle::OVValuePreference>(
+            orvelle::VT::kEnumeration, 1, orvelle::OVString(""),
+            std::make_unique<orvelle::ValueString>(orvelle::OVString(text))));
+    return list;
+}
+
+std::string ListTexts(const orvelle::OVPreferenceList& list)
+{
+    std::string text;
+    for (int32_t i = 0; i < list.GetNumberOfPreferences(); ++i)
+        text += (i ? " " : "") +
+                static_cast<const orvelle::ValueString*>(list.GetNthPreference(i)->GetValue())->GetString().Text();
+    return text;
+}
+
+TEST_F(ConversionOptionsTest, TheTextExportDialogOpensAtItsDefaultsWhateverIsStored)
+{
+    InterfacePtr<IConversionOptions> options = Service();
+    orvelle::OVPreferenceList stored = TextExportList("Unicode", "Macintosh");
+    options->StoreOptions(0x103, &stored);
+
+    struct Case {
+        const char* what;
+        const char* extension;
+        std::vector<std::pair<WidgetID, int32_t>> pick;
+        WidgetID press; // 0: no dialog is shown
+        bool goesOn;
+        const char* list;   // after the dialog
+        const char* stored; // the defaults afterwards
+    } cases[] = {
+        // Stored Unicode and Macintosh, yet the dialog opens at Default and PC.
+        {"unchanged", "txt", {}, kOKButtonWidgetID, true, "Default PC", "Default PC"},
+        {"cancelled", "txt", {{WidgetID(0x12338), 1}}, kCancelButtonWidgetID, false, "Default PC", "Default PC"},
+        {"chosen", "txt", {{WidgetID(0x12338), 1}, {WidgetID(0x12335), 0}}, kOKButtonWidgetID, true,
+         "Unicode Macintosh", "Unicode Macintosh"},
+        {"no dialog", "TXT", {}, WidgetID(0), true, "Default PC", "Unicode Macintosh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.press != WidgetID(0)) {
+            vistrel::DialogAnswer answer = Answer("Text Export Options", c.press);
+            answer.pick = c.pick;
+            Script().Expect(answer);
+        }
+        orvelle::OVPreferenceList list = TextExportList("Default", "PC");
+        TextWriter writer(c.extension);
+        EXPECT_EQ(options->RunExportOptionsDialog(&writer, &list) != 0, c.goesOn);
+        EXPECT_EQ(Script().Pending(), 0u);
+        EXPECT_EQ(ListTexts(list), c.list);
+        orvelle::OVPreferenceList now = TextExportList("", "");
+        orvelle::OVPreferenceList* p = &now;
+        options->LoadOptions(0x103, &p);
+        EXPECT_EQ(ListTexts(now), c.stored);
+    }
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
 TEST_F(ConversionOptionsTest, OptionsKeptWithAStorySurviveASaveAndGoWhenAnotherKindUpdatesIt)
 {
     InterfacePtr<IConversionOptions> options = Service();

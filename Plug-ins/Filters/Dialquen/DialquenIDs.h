@@ -30,12 +30,16 @@ constexpr WidgetID kPageBreakWidget{0x12305};
 constexpr WidgetID kColumnBreakWidget{0x12306};
 constexpr WidgetID kNoBreakWidget{0x1230c};
 
+// The text export options dialog.
+constexpr ClassID kTextExportOptionsDialogBoss{0x12335};
+
 // Implementations.
 constexpr ImplementationID kConversionOptionsImpl{0x12301};
 constexpr ImplementationID kConversionOptionsMapImpl{0x12302};
 constexpr ImplementationID kTextExportOptionsImpl{0x12338};
 constexpr ImplementationID kWordOptionsImpl{0x12306};
 constexpr ImplementationID kWordOptionsDialogControllerImpl{0x12305};
+constexpr ImplementationID kTextExportDialogControllerImpl{0x12336};
 constexpr ImplementationID kWordOptionsScriptProviderImpl{0x12308};
 constexpr ImplementationID kWordOptionsStubImpl{0x1230a};
 constexpr ImplementationID kTextExportOptionsScriptProviderImpl{0x12339};
