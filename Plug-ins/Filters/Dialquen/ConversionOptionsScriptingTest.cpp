@@ -123,7 +123,8 @@ TEST_F(ConversionOptionsScripting, TextExportAndTaggedTextImportChoicesByCode)
     InterfacePtr<IScript> tagged = Object(FourCC("TTII"));
     ASSERT_TRUE(tagged);
     InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
-    InterfacePtr<ITTImportPrefs> prefs(static_cast<ITTImportPrefs*>(session->QueryWorkspace(ITTImportPrefs::kDefaultIID)));
+    InterfacePtr<ITTImportPrefs> prefs(
+        static_cast<ITTImportPrefs*>(session->QueryWorkspace(ITTImportPrefs::kDefaultIID)));
     ASSERT_TRUE(prefs);
     struct Case {
         ScriptID written;

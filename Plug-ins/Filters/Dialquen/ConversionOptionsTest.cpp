@@ -291,7 +291,8 @@ TEST_F(ConversionOptionsTest, TheWordDialogShowsTheStoredOptionsAndOKStoresWhatI
     EXPECT_EQ(Script().Unexpected(), 0);
     ASSERT_FALSE(Script().Transcripts().empty());
     const auto& shown = Script().Transcripts().back().shown; // the last dialog opened on the stored options
-    const auto toc = std::find_if(shown.begin(), shown.end(), [](const auto& w) { return w.first == WidgetID(0x12301); });
+    const auto toc =
+        std::find_if(shown.begin(), shown.end(), [](const auto& w) { return w.first == WidgetID(0x12301); });
     ASSERT_NE(toc, shown.end());
     EXPECT_EQ(toc->second, "[x] &Table of Contents Text");
 }
@@ -304,7 +305,10 @@ public:
     bool16 Open(orvelle::OVStream&, const orvelle::OVPreferenceList&) override { return kFalse; }
     bool16 Write(const orvelle::Element&) override { return kFalse; }
     void Close() override {}
-    std::unique_ptr<orvelle::Format> GetFormat() override { return std::make_unique<orvelle::Format>(m_extension, 0, 0); }
+    std::unique_ptr<orvelle::Format> GetFormat() override
+    {
+        return std::make_unique<orvelle::Format>(m_extension, 0, 0);
+    }
 
 private:
     const char* m_extension;
