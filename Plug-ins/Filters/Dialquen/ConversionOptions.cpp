@@ -664,7 +664,9 @@ private:
             return {};
         map->SetDataBase(db);
         UID holder = HolderOf(map, kind);
-        if (holder == kInvalidUID) {
+        // A holder the workspace no longer has is made anew, or the kind
+        // could never keep options again.
+        if (holder == kInvalidUID || db->GetClass(holder) == kInvalidClass) {
             holder = MakeHolder(db, HolderClassForKind(kind), true);
             if (holder == kInvalidUID)
                 return {};

@@ -211,11 +211,17 @@ TEST_F(ConversionOptionsTest, ThePlaceLoopLoadsDefaultsOnceThenTheStoredOptions)
     EXPECT_EQ(SeenByReader(), "01111 Tracking Column Break");
     EXPECT_EQ(SessionHolder(8), holder);
 
+    // A holder the workspace lost is made anew, with the built-in defaults.
+    SessionMap()->SetHolder(UID(0x7ffffff0), 8);
+    EXPECT_EQ(Place(WordFile(), 0), 0);
+    EXPECT_EQ(SeenByReader(), "11111 Tracking Page Breaks");
+    EXPECT_NE(SessionHolder(8), UID(0x7ffffff0));
+    EXPECT_NE(SessionHolder(8), kInvalidUID);
+
     // The rich text kind keeps its own holder; the word processor's stays.
     EXPECT_EQ(Place(WordFile("rtf", 7), 0, nullptr, 1, 7), 0);
     EXPECT_EQ(SeenByReader(), "11111 Tracking Page Breaks");
-    EXPECT_NE(SessionHolder(7), holder);
-    EXPECT_EQ(SessionHolder(8), holder);
+    EXPECT_NE(SessionHolder(7), SessionHolder(8));
 }
 
 TEST_F(ConversionOptionsTest, WhatTheLoopAsksOfTheServiceByMethodKindAndExtension)
