@@ -236,6 +236,9 @@ TEST_F(ConversionOptionsTest, WhatTheLoopAsksOfTheServiceByMethodKindAndExtensio
         {"doc", 8, 0, 2, 0, "00000 Horizontal Scaling No Break"},
         // A kind that keeps no options: the reader's own.
         {"doc", 4, 1, 0, 0, "00000 Horizontal Scaling No Break"},
+        // A kind whose holder class is not built here: nothing stored, the
+        // reader's own options, and the place does not fail for it.
+        {"txt", 9, 1, 0, 0, "00000 Horizontal Scaling No Break"},
         // Extensions are compared exactly: "DOC" has no dialog, which stops
         // a place that would show one, but not one at UI level 0.
         {"DOC", 8, 1, 2, 2, nullptr},
@@ -251,6 +254,7 @@ TEST_F(ConversionOptionsTest, WhatTheLoopAsksOfTheServiceByMethodKindAndExtensio
         }
     }
     EXPECT_EQ(SessionHolder(4), kInvalidUID);
+    EXPECT_EQ(SessionHolder(9), kInvalidUID);
 }
 
 TEST_F(ConversionOptionsTest, TheWordDialogShowsTheStoredOptionsAndOKStoresWhatItChose)
