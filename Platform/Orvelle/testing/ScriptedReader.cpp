@@ -4,11 +4,13 @@
 
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Orvelle/Errors.h"
+#include "Platform/Orvelle/GroupPreference.h"
 
 #include <nlohmann/json.hpp>
 
 #include <deque>
 #include <limits>
+#include <stdexcept>
 #include <type_traits>
 
 namespace orvelle::scripted {
@@ -308,6 +310,41 @@ bool16 ScriptedReader::CanReadStream(COVStreamRead& stream)
     return stream.Read(head, sizeof head) == sizeof head && std::string_view(head, sizeof head) == kSignature;
 }
 
+namespace {
+
+OVPreferenceList& LastRead()
+{
+    static OVPreferenceList last;
+    return last;
+}
+
+// Preferences of a fixture, groups holding their constituents.
+void AddPrefsFromJson(OVPreferenceList& prefs, const json& items, int depth)
+{
+    if (depth > kMaxScriptDepth)
+        throw std::runtime_error("preference groups nested too deep");
+    for (const json& p : items) {
+        const std::string kind = p.at("kind").get<std::string>();
+        if (kind == "group") {
+            auto group = std::make_unique<OVGroupPreference>(p.at("id").get<int32_t>(), OVString(p.value("name", "")));
+            AddPrefsFromJson(group->GetConstituents(), p.value("constituents", json::array()), depth + 1);
+            prefs.AddPreference(std::move(group));
+            continue;
+        }
+        const VT::ValueTypeEnum type = kind == "ValueBool16"    ? VT::kBoolean
+                                       : kind == "ValueString"  ? VT::kString
+                                       : kind == "ValueOVReal"  ? VT::kReal
+                                       : kind.ends_with("Enum") ? VT::kEnumeration
+                                                                : VT::kInteger;
+        prefs.AddPreference(std::make_unique<OVValuePreference>(
+            type, p.at("id").get<int32_t>(), OVString(p.value("name", "")), ValueFromJson(kind, p.at("value"))));
+    }
+}
+
+} // namespace
+
+const OVPreferenceList& LastReadPreferences() { return LastRead(); }
+
 void ScriptedReader::FillDefaultPrefs(OVPreferenceList& prefs, COVStreamRead& stream)
 {
     State& s = *m_state;
@@ -318,16 +355,7 @@ void ScriptedReader::FillDefaultPrefs(OVPreferenceList& prefs, COVStreamRead& st
     if (s.Fails("prefs"))
         return;
     try {
-        for (const json& p : s.script.value("prefs", json::array())) {
-            const std::string kind = p.at("kind").get<std::string>();
-            const VT::ValueTypeEnum type = kind == "ValueBool16"     ? VT::kBoolean
-                                           : kind == "ValueString"   ? VT::kString
-                                           : kind == "ValueOVReal"   ? VT::kReal
-                                           : kind.ends_with("Enum")  ? VT::kEnumeration
-                                                                     : VT::kInteger;
-            prefs.AddPreference(std::make_unique<OVValuePreference>(
-                type, p.at("id").get<int32_t>(), OVString(p.value("name", "")), ValueFromJson(kind, p.at("value"))));
-        }
+        AddPrefsFromJson(prefs, s.script.value("prefs", json::array()), 0);
     } catch (const Problem& p) {
         s.problem = p.text;
         OVErrorUtils::OVSetGlobalErrorCode(kOVInvalidPreferences, 0);
@@ -345,7 +373,7 @@ bool16 ScriptedReader::Read(COVStreamRead& stream, const OVPreferenceList& prefs
         OVErrorUtils::OVSetGlobalErrorCode(kOVCannotOpen, 0);
         return 0;
     }
-    (void)prefs;
+    LastRead() = prefs;
     return s.Fails("read") ? 0 : 1;
 }
 

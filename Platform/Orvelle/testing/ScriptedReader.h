@@ -5,7 +5,8 @@
 //   {"orvelle-script": 1, "readerID": 9,
 //    "format": {"extension": "txt", "fileType": 1413830740, "creator": 0},
 //    "warnings": [9050],
-//    "prefs": [{"id": 1, "name": "Use Typographer's Quotes", "kind": "ValueBool16", "value": 1}],
+//    "prefs": [{"id": 1, "name": "Use Typographer's Quotes", "kind": "ValueBool16", "value": 1},
+//              {"id": 2, "kind": "group", "constituents": [<preference>, ...]}],
 //    "error": {"at": "read", "code": 8003},          (at: prefs, read, root, chunk with "index")
 //    "root": <element>,
 //    "chunks": [{"depth": 1, "element": <element>}, ...]}
@@ -57,6 +58,9 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// A copy of the preferences the last Read of any scripted reader was given.
+const OVPreferenceList& LastReadPreferences();
 
 // One element tree from its JSON form; null (with the reason) when it
 // cannot be built.

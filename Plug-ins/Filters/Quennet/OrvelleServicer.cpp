@@ -5,6 +5,8 @@
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 
+#include "Plug-ins/Filters/Dialquen/IConversionOptions.h"
+
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/RangeProgressBar.h"
@@ -55,6 +57,19 @@ void Alert(const char* key)
 {
     vistrel::CAlert::ModalAlert(key, "OK", "", "", 1, 1);
 }
+
+// The path is shown for a file only; a memory stream has none to show.
+void InvalidPreferencesAlert(const orvelle::COVStreamRead& stream)
+{
+    if (const auto* file = dynamic_cast<const orvelle::OVFileStreamRead*>(&stream)) {
+        ZelString text("The preferences are invalid");
+        text.Translate();
+        const ZelString path(file->GetSysFile().GetPath().Text());
+        ReplaceStringParameters(&text, &path);
+        vistrel::CAlert::ModalAlert(text, "OK", "", "", 1, 1);
+    }
+}
+
 
 } // namespace
 
@@ -119,7 +134,6 @@ void OrvelleServicer::GetFormatName(ZelString& name)
 int32_t OrvelleServicer::MainLoop(IDataBase* db, orvelle::COVStreamRead& stream, UIDRef* result, int32_t uiFlags,
                                   UIDRef* target)
 {
-    (void)target; // the options kept with a placed target come with the options service
     orvelle::OVReaderData data;
     if (!SelectReader(stream, data))
         return 0;
@@ -135,14 +149,19 @@ int32_t OrvelleServicer::MainLoop(IDataBase* db, orvelle::COVStreamRead& stream,
 
     auto owned = std::make_unique<orvelle::OVPreferenceList>();
     reader->FillDefaultPrefs(*owned, stream);
-    const orvelle::OVPreferenceList* prefs = owned.get();
+    orvelle::OVPreferenceList* prefs = owned.get();
     if (owned->GetNumberOfPreferences() == 0) {
         owned.reset();
         prefs = reader->GetPrefs();
     }
-    const orvelle::OVPreferenceList emptyPrefs;
+    orvelle::OVPreferenceList emptyPrefs;
     if (!prefs)
         prefs = &emptyPrefs;
+    InterfacePtr<IConversionOptions> options = QueryConversionOptions(m_hostObject);
+    const UIDRef placedTarget = target ? *target : UIDRef();
+    // The options are shown (and the list kept with what was placed) for a
+    // new place at UI level 2, and for a spreadsheet at level 1 too.
+    const bool showOptions = uiFlags == 2 || (m_readerID == 10 && uiFlags == 1);
 
     bool stop = false;
     const int32_t error = EngineError();
@@ -154,17 +173,21 @@ int32_t OrvelleServicer::MainLoop(IDataBase* db, orvelle::COVStreamRead& stream,
               "application.");
         stop = true;
     } else if (error == 8111) {
-        // The path is shown for a file only; a memory stream has none to show.
-        if (const auto* file = dynamic_cast<const orvelle::OVFileStreamRead*>(&stream)) {
-            ZelString text("The preferences are invalid");
-            text.Translate();
-            const ZelString path(file->GetSysFile().GetPath().Text());
-            ReplaceStringParameters(&text, &path);
-            vistrel::CAlert::ModalAlert(text, "OK", "", "", 1, 1);
-        }
+        InvalidPreferencesAlert(stream);
         stop = true;
     } else if (error != 0) {
         stop = true;
+    } else if (options && m_importMethod != 0) {
+        options->LoadOptions(m_readerID, &prefs);
+        options->LoadTargetOptions(placedTarget, m_readerID, prefs);
+        options->SetTargetDataBase(db);
+        if (showOptions && placedTarget.GetUID() == kInvalidUID && !options->RunImportOptionsDialog(reader, prefs))
+            stop = true;
+        // Options kept with an object may name what the file no longer has.
+        if (!stop && EngineError() == 8111) {
+            InvalidPreferencesAlert(stream);
+            stop = true;
+        }
     }
 
     std::unique_ptr<RangeProgressBar> bar;
@@ -217,6 +240,8 @@ int32_t OrvelleServicer::MainLoop(IDataBase* db, orvelle::COVStreamRead& stream,
         driver->FinishDriving();
         if (ProgressCancelled())
             throw ProgressBarCancelled("conversion cancelled");
+        if (options && m_importMethod != 0 && showOptions && EngineError() == 0)
+            options->StoreTargetOptions(placedTarget.GetUID() != kInvalidUID ? placedTarget : driven, prefs);
         if (m_importMethod == 0 && EngineError() == 0)
             for (int32_t i = 0; i < reader->GetNoOfWarnings(); ++i)
                 if (const char* text = WarningText(reader->GetNthWarningCode(i))) {

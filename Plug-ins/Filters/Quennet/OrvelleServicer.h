@@ -1,7 +1,8 @@
 // The conversion main loop: picks the engine's reader for a stream, reads
 // it and drives the root and every chunk through an engine driver, with
 // the progress bar, the engine's errors as alerts and the reader's warnings
-// in the warning log. One conversion runs at a time.
+// in the warning log; the application's conversion options service loads,
+// shows and keeps the reader's options. One conversion runs at a time.
 #pragma once
 
 #include "Platform/Orvelle/ReaderManager.h"
@@ -35,11 +36,17 @@ public:
     // string is left alone for the others.
     void GetFormatName(ZelString& name);
 
+    // The object that answers the session (the plug-in's host object),
+    // borrowed: the loop takes the application's conversion options
+    // service through it. Without one the options are the reader's own.
+    void SetHostObject(IZelUnknown* hostObject) { m_hostObject = hostObject; }
+
     int32_t GetImportMethod() const { return m_importMethod; }
     orvelle::OVReader* GetReader() const { return m_reader; }
 
 private:
     int32_t m_importMethod;
+    IZelUnknown* m_hostObject = nullptr;
     orvelle::OVReader* m_reader = nullptr; // the reader manager's
     int32_t m_readerID = 0;
     bool m_readerSelected = false;
