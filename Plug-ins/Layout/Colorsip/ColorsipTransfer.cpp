@@ -650,9 +650,10 @@ private:
     IDataBase* m_target = nullptr;
 };
 
-// Brings the swatch its item list names from the source database into the
-// target's: the reserved swatches are the target's own, a named swatch
-// the target's of that name when it has one, else a copy listed there. The
+// Brings the swatch or text style its item list names from the source
+// database into the target's: the reserved swatches are the target's own, a
+// named swatch the target's of that name when it has one, else a copy
+// listed there (a style: CopyStyle below). The
 // item list then names the swatch in the target ({kInvalidUID} when none
 // could be had). What it makes in the target is undone with its step.
 class CColorsipApplyCmd final : public Command {
