@@ -1027,7 +1027,7 @@ TEST_F(ColorsipTextTest, AFramesColoursGoOntoTheDraggedText)
 
 // Text styles: the source's first word has the character style "Note", its
 // first paragraph the paragraph style "Body" (based on "Base", whose
-// colour names the swatch "Red").
+// colour names the swatch "Red"; its next style itself).
 class ColorsipStyleTest : public ColorsipTextTest {
 protected:
     ColorsipStyleTest()
@@ -1040,6 +1040,7 @@ protected:
         const UID base = NewStyle(m_db, true, "Base", kInvalidUID, colour);
         m_body = NewStyle(m_db, true, "Body", base, AttributeBossList());
         m_note = NewStyle(m_db, false, "Note", kInvalidUID, AttributeBossList());
+        InterfacePtr<IStyleInfo>(m_db, m_body, IStyleInfo::kDefaultIID)->SetNextStyle(m_body);
         InterfacePtr<ITextModel> model(Story(m_source), ITextModel::kDefaultIID);
         StrandOf(model, false)->ApplyStyle(0, 5, m_note);
         StrandOf(model, true)->ApplyStyle(0, 23, m_body);
@@ -1180,6 +1181,7 @@ TEST_F(ColorsipStyleTest, IntoAnotherDocumentStylesAreTheTargetsOfTheirNames)
     EXPECT_EQ(paragraphs->GetNumStyles(), paragraphCount + 2);
     EXPECT_EQ(characters->GetNumStyles(), characterCount) << "the target's own Note serves";
     EXPECT_EQ(InterfacePtr<IStyleInfo>(other, body, IStyleInfo::kDefaultIID)->GetBasedOn(), base);
+    EXPECT_EQ(InterfacePtr<IStyleInfo>(other, body, IStyleInfo::kDefaultIID)->GetNextStyle(), body) << "itself";
     EXPECT_EQ(InterfacePtr<IStyleInfo>(other, base, IStyleInfo::kDefaultIID)->GetBasedOn(), paragraphs->GetRootStyleUID());
     const UID red = swatches->FindSwatch(ZelString("Red"));
     ASSERT_NE(red, kInvalidUID) << "the based-on style's colour came along";
