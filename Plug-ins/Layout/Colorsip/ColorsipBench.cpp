@@ -25,6 +25,7 @@
 #include "Platform/Public/ITextAttributeSuite.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/IWindow.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -161,7 +162,8 @@ void Run(benchmark::State& state, Way way)
 // a story of n characters (paragraphs of 100), beside the same attributes
 // applied over that range by the text attribute command directly; each
 // undone after it. Both cost the range and the lines it lies in, not the
-// story.
+// story. The styled run picks up a character and a paragraph style with the
+// attributes, which go over the range and its paragraph.
 constexpr int32_t kParagraph = 100;
 
 UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, int64_t length)
@@ -187,7 +189,7 @@ UID TextFrame(IDataBase* db, UID spread, const ZelRect& bounds, int64_t length)
     return frame;
 }
 
-void RunText(benchmark::State& state, Way way)
+void RunText(benchmark::State& state, Way way, bool styled = false)
 {
     const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
     const int64_t n = smoke ? 1000 : state.range(0);
@@ -220,6 +222,22 @@ void RunText(benchmark::State& state, Way way)
         InterfacePtr<ICommand> cmd(utils->MakeApplyAttributesCmd(fromModel, 0, kParagraph - 1, 0, 0));
         InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&look);
         CmdUtils::ProcessCommand(cmd);
+        const UID workspace = InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
+        for (const bool paragraph : {true, false}) {
+            if (!styled)
+                break;
+            InterfacePtr<ICommand> make(
+                CmdUtils::CreateCommand(paragraph ? kCreateParaStyleCmdBoss : kCreateCharStyleCmdBoss));
+            InterfacePtr<IStyleInfo>(make, IStyleInfo::kDefaultIID)->SetName(ZelString(paragraph ? "Body" : "Note"));
+            make->SetItemList(UIDList(db, {workspace}));
+            CmdUtils::ProcessCommand(make);
+            InterfacePtr<IStyleNameTable> table(
+                db, workspace, paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE);
+            InterfacePtr<ICommand> give(utils->MakeApplyAttributesCmd(fromModel, 0, kParagraph - 1, 0, 0));
+            InterfacePtr<IAttributeListData>(give, IAttributeListData::kDefaultIID)
+                ->SetStyle(table->FindEntryByName(ZelString(paragraph ? "Body" : "Note")));
+            CmdUtils::ProcessCommand(give);
+        }
     }
     // The tool's window goes before the document closes.
     const auto measure = [&] {
@@ -260,5 +278,7 @@ void BM_TextPickUpOverRange(benchmark::State& state) { RunText(state, Way::kPick
 void BM_TextAttributeCommand(benchmark::State& state) { RunText(state, Way::kCommand); }
 BENCHMARK(BM_TextPickUpOverRange)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextAttributeCommand)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+void BM_TextStylesPickUpOverRange(benchmark::State& state) { RunText(state, Way::kPickUp, true); }
+BENCHMARK(BM_TextStylesPickUpOverRange)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -1022,6 +1023,189 @@ TEST_F(ColorsipTextTest, AFramesColoursGoOntoTheDraggedText)
         EXPECT_EQ(NamedAt(story, 1, ClassID(0x1b12)), c.stroke == kInvalidUID ? stroke : c.stroke);
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     }
+}
+
+// Text styles: the source's first word has the character style "Note", its
+// first paragraph the paragraph style "Body" (based on "Base", whose
+// colour names the swatch "Red"; its next style itself).
+class ColorsipStyleTest : public ColorsipTextTest {
+protected:
+    ColorsipStyleTest()
+    {
+        const UID red = Swatch(m_db, "Red", {1, 0, 0});
+        AttributeBossList colour;
+        InterfacePtr<ITextAttrUID> named(static_cast<ITextAttrUID*>(CreateObject(ClassID(0x1b01), ITextAttrUID::kDefaultIID)));
+        named->Set(red);
+        colour.ApplyAttribute(named);
+        const UID base = NewStyle(m_db, true, "Base", kInvalidUID, colour);
+        m_body = NewStyle(m_db, true, "Body", base, AttributeBossList());
+        m_note = NewStyle(m_db, false, "Note", kInvalidUID, AttributeBossList());
+        InterfacePtr<IStyleInfo>(m_db, m_body, IStyleInfo::kDefaultIID)->SetNextStyle(m_body);
+        InterfacePtr<ITextModel> model(Story(m_source), ITextModel::kDefaultIID);
+        StrandOf(model, false)->ApplyStyle(0, 5, m_note);
+        StrandOf(model, true)->ApplyStyle(0, 23, m_body);
+    }
+    static UID Workspace(IDataBase* db)
+    {
+        return InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
+    }
+    static InterfacePtr<IStyleNameTable> Table(IDataBase* db, bool paragraph)
+    {
+        return InterfacePtr<IStyleNameTable>(db, Workspace(db),
+                                             paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE);
+    }
+    static UID NewStyle(IDataBase* db, bool paragraph, const char* name, UID basedOn, const AttributeBossList& list)
+    {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(paragraph ? kCreateParaStyleCmdBoss : kCreateCharStyleCmdBoss));
+        InterfacePtr<IStyleInfo> info(cmd, IStyleInfo::kDefaultIID);
+        info->SetName(ZelString(name));
+        if (basedOn != kInvalidUID)
+            info->SetBasedOn(basedOn);
+        InterfacePtr<ITextAttributes>(cmd, ITextAttributes::kDefaultIID)->SetList(list);
+        cmd->SetItemList(UIDList(db, {Workspace(db)}));
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        return Table(db, paragraph)->FindEntryByName(ZelString(name));
+    }
+    static InterfacePtr<IAttributeStrand> StrandOf(ITextModel* model, bool paragraph)
+    {
+        return InterfacePtr<IAttributeStrand>(static_cast<IAttributeStrand*>(model->QueryStrand(
+            paragraph ? kParagraphStrandBoss : kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+    }
+    // Per character: 'n' where the character style is `note`, '-' else; per
+    // paragraph (after its end) "|b" where its style is `body`, "|" else.
+    static std::string Styles(const UIDRef& story, UID note, UID body)
+    {
+        InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+        InterfacePtr<IAttributeStrand> chars = StrandOf(model, false), paras = StrandOf(model, true);
+        std::string out;
+        for (int32_t i = 0; i < model->TotalLength(); ++i) {
+            out += chars->GetStyleUID(i, nullptr, nullptr) == note && note != kInvalidUID ? "n" : "-";
+            if (model->GetChar(i) == u'\r')
+                out += paras->GetStyleUID(i, nullptr, nullptr) == body && body != kInvalidUID ? "|b " : "| ";
+        }
+        return out;
+    }
+
+    UID m_body = kInvalidUID, m_note = kInvalidUID;
+};
+
+// In its own document a pick-up's styles go over the dragged range (the
+// character style) and its paragraphs (the paragraph style) in the drag's
+// one step; Shift takes the paragraph part only, and a group's style flag
+// off keeps its style back.
+TEST_F(ColorsipStyleTest, PickedStylesGoOverTheDraggedTextInOneStep)
+{
+    Utils<ICmdUtils> cmds;
+    const UIDRef target = Story(m_target);
+    const std::string bare = Styles(target, m_note, m_body);
+    ASSERT_EQ(bare, "------------------------| ----------| -| ");
+    ASSERT_EQ(Styles(Story(m_source), m_note, m_body), "nnnnn------------------|b -----------------| -| ");
+    struct Case {
+        const char* what;
+        uint32_t applyModifiers;
+        bool characterFlag, paragraphFlag;
+        bool characterStyle, paragraphStyle; // what reaches the target
+    };
+    const Case cases[] = {
+        {"both styles", 0, true, true, true, true},
+        {"shift: the paragraph style alone", kShiftModifier, true, true, false, true},
+        {"no character style flag", 0, false, true, false, true},
+        {"no paragraph style flag", 0, true, false, true, false},
+    };
+    const ZelPoint from = OnFirstLine(m_targetBounds, 0.1), to = OnFirstLine(m_targetBounds, 0.3);
+    const int32_t i = Engine()->TextIndexAt(UIDRef(m_db, m_target), from);
+    const int32_t j = Engine()->TextIndexAt(UIDRef(m_db, m_target), to);
+    ASSERT_GT(i, 0);
+    ASSERT_GT(j, i + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string expected = bare;
+        if (c.characterStyle)
+            expected.replace(size_t(i), size_t(j - i), size_t(j - i), 'n');
+        if (c.paragraphStyle)
+            expected.insert(25, "b");
+        Group(IID_ICOLORSIPCHARACTERGROUP)->SetStyleFlag(c.characterFlag);
+        Group(IID_ICOLORSIPPARAGRAPHGROUP)->SetStyleFlag(c.paragraphFlag);
+        Engine()->Clear(Pickup());
+        Click(OnFirstLine(m_sourceBounds, 0.02));
+        InterfacePtr<IColorsipTextSample> picked(Pickup(), IID_ICOLORSIPTEXTSAMPLE);
+        EXPECT_EQ(picked->GetCharacterStyle(), c.characterFlag ? m_note : kInvalidUID);
+        EXPECT_EQ(picked->GetParagraphStyle(), c.paragraphFlag ? m_body : kInvalidUID);
+        const int32_t steps = cmds->GetUndoCount();
+        Drag({from, to}, c.applyModifiers);
+        EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+        EXPECT_EQ(UndoName(), "Apply Attributes");
+        EXPECT_EQ(Styles(target, m_note, m_body), expected);
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Styles(target, m_note, m_body), bare);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Styles(target, m_note, m_body), expected);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+}
+
+// Into another document the styles are the target's of their names, made
+// there when it has none (a based-on style first, a colour the style names
+// as the target's copy of its swatch), in the drag's one step: undo takes
+// the made styles and swatch out again, redo brings back the same UIDs. A
+// style the target has already is used as it is.
+TEST_F(ColorsipStyleTest, IntoAnotherDocumentStylesAreTheTargetsOfTheirNames)
+{
+    ASSERT_EQ(m_files->New(&m_other), 0);
+    IDataBase* other = m_other.GetDataBase();
+    const UID spread = host::NewSpread(other, ZelRect{0, 0, 612, 792}, 1);
+    const UID frame = TextFrame(other, spread, m_targetBounds, u"one two three four five\rsix\r");
+    const UIDRef target = Story(other, frame);
+    InterfacePtr<IFrameList>(target, IFrameList::kDefaultIID)->Recompose();
+    const UID ownNote = NewStyle(other, false, "Note", kInvalidUID, AttributeBossList());
+    Utils<ISwatchListUtils> lists;
+    InterfacePtr<ISwatchList> swatches(lists->QuerySwatchList(other));
+    InterfacePtr<IStyleNameTable> paragraphs = Table(other, true), characters = Table(other, false);
+    const int32_t paragraphCount = paragraphs->GetNumStyles(), characterCount = characters->GetNumStyles();
+    ASSERT_EQ(paragraphs->FindEntryByName(ZelString("Body")), kInvalidUID);
+
+    Click(OnFirstLine(m_sourceBounds, 0.02));
+    OpenLayout(other, spread);
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    const ZelPoint from = OnFirstLine(m_targetBounds, 0.1), to = OnFirstLine(m_targetBounds, 0.3);
+    const int32_t i = Engine()->TextIndexAt(UIDRef(other, frame), from), j = Engine()->TextIndexAt(UIDRef(other, frame), to);
+    ASSERT_GT(i, 0);
+    ASSERT_GT(j, i);
+    Drag({from, to});
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    const UID body = paragraphs->FindEntryByName(ZelString("Body"));
+    const UID base = paragraphs->FindEntryByName(ZelString("Base"));
+    ASSERT_NE(body, kInvalidUID);
+    ASSERT_NE(base, kInvalidUID);
+    EXPECT_EQ(paragraphs->GetNumStyles(), paragraphCount + 2);
+    EXPECT_EQ(characters->GetNumStyles(), characterCount) << "the target's own Note serves";
+    EXPECT_EQ(InterfacePtr<IStyleInfo>(other, body, IStyleInfo::kDefaultIID)->GetBasedOn(), base);
+    EXPECT_EQ(InterfacePtr<IStyleInfo>(other, body, IStyleInfo::kDefaultIID)->GetNextStyle(), body) << "itself";
+    EXPECT_EQ(InterfacePtr<IStyleInfo>(other, base, IStyleInfo::kDefaultIID)->GetBasedOn(), paragraphs->GetRootStyleUID());
+    const UID red = swatches->FindSwatch(ZelString("Red"));
+    ASSERT_NE(red, kInvalidUID) << "the based-on style's colour came along";
+    InterfacePtr<ITextAttributes> looks(other, base, ITextAttributes::kDefaultIID);
+    InterfacePtr<ITextAttrUID> colour(static_cast<ITextAttrUID*>(looks->QueryByClassID(ClassID(0x1b01), ITextAttrUID::kDefaultIID)));
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->Get(), red);
+    const std::string bare = "------------------------| ----| -| ";
+    std::string after = bare;
+    after.replace(size_t(i), size_t(j - i), size_t(j - i), 'n');
+    after.insert(25, "b");
+    EXPECT_EQ(Styles(target, ownNote, body), after);
+
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(paragraphs->FindEntryByName(ZelString("Body")), kInvalidUID);
+    EXPECT_EQ(paragraphs->GetNumStyles(), paragraphCount);
+    EXPECT_EQ(swatches->FindSwatch(ZelString("Red")), kInvalidUID);
+    EXPECT_EQ(Styles(target, ownNote, body), bare);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(paragraphs->FindEntryByName(ZelString("Body")), body) << "redo brings the same style back";
+    EXPECT_EQ(paragraphs->FindEntryByName(ZelString("Base")), base);
+    EXPECT_EQ(Styles(target, ownNote, body), after);
+    EXPECT_EQ(Styles(Story(m_source), m_note, m_body), "nnnnn------------------|b -----------------| -| ")
+        << "the source keeps its own";
 }
 
 TEST_F(ColorsipTextTest, AClickBesideTheTextPicksTheFirstOrLastCharacterOfTheLine)

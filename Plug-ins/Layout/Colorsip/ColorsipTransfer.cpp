@@ -1,7 +1,7 @@
 // The transfer engine of the pick-up tool: finding and classifying the page
 // item under a sample's point, and copying the picked attributes onto a
-// target through the host's attribute command; colours of another document
-// are brought into the target's first by the apply command.
+// target through the host's attribute command; colours and text styles of
+// another document are brought into the target's first by the apply command.
 #include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
 #include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
 
@@ -23,6 +23,7 @@
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextParcels.h"
+#include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
@@ -154,10 +155,10 @@ UIDRef ItemOf(IColorsipSampleKind* sample)
     return item ? item->GetItem() : UIDRef();
 }
 
-// The swatch of the source database as the target database has it, made
-// there by the apply command when the target has none of its name; an
-// invalid UID when it cannot be brought across.
-UID BringSwatch(IDataBase* source, UID swatch, IDataBase* target)
+// The swatch or text style of the source database as the target database
+// has it, made there by the apply command when the target has none of its
+// name; an invalid UID when it cannot be brought across.
+UID BringAcross(IDataBase* source, UID swatch, IDataBase* target)
 {
     if (source == target)
         return swatch;
@@ -256,7 +257,7 @@ AttributeBossList ForDataBase(const AttributeBossList& list, IDataBase* source, 
             continue;
         }
         InterfacePtr<ISwatchColor> swatch(source, named->Get(), ISwatchColor::kDefaultIID);
-        const UID brought = swatch ? BringSwatch(source, named->Get(), target) : kInvalidUID;
+        const UID brought = swatch ? BringAcross(source, named->Get(), target) : kInvalidUID;
         if (brought == kInvalidUID)
             continue;
         InterfacePtr<ITextAttrUID> copy(static_cast<ITextAttrUID*>(CreateObject(list.GetClassN(i), ITextAttrUID::kDefaultIID)));
@@ -269,18 +270,31 @@ AttributeBossList ForDataBase(const AttributeBossList& list, IDataBase* source, 
 }
 
 // The list over [start, start + length) of the story through the host's
-// text attribute command.
-void ApplyTextAttributes(ITextModel* model, int32_t start, int32_t length, const AttributeBossList& list)
+// text attribute command, with the style (kInvalidUID: none) given first:
+// a character style to the range, a paragraph style to its paragraphs.
+void ApplyTextAttributes(ITextModel* model, int32_t start, int32_t length, const AttributeBossList& list,
+                         UID style = kInvalidUID)
 {
-    if (list.CountBosses() == 0 || length <= 0)
+    if ((list.CountBosses() == 0 && style == kInvalidUID) || length <= 0)
         return;
     Utils<ITextAttrUtils> utils;
     InterfacePtr<ICommand> cmd(utils ? utils->MakeApplyAttributesCmd(model, start, length, 0, 0) : nullptr);
     InterfacePtr<IAttributeListData> data(cmd, IAttributeListData::kDefaultIID);
     if (!data)
         return;
+    data->SetStyle(style);
     data->GetAttributeList()->ApplyAttributes(&list);
     CmdUtils::ProcessCommand(cmd);
+}
+
+// The picked style as the target database has it when the group asks for
+// styles: the same UID in its own document, else the one the apply command
+// brings across; kInvalidUID when none was picked or it cannot be had.
+UID StyleFor(IColorsipGroupPrefs* group, UID style, IDataBase* source, IDataBase* target)
+{
+    if (!group || !group->GetStyleFlag() || style == kInvalidUID)
+        return kInvalidUID;
+    return BringAcross(source, style, target);
 }
 
 class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
@@ -488,13 +502,16 @@ private:
         InterfacePtr<IColorsipGroupPrefs> paragraphGroup(QueryToolGroup(IID_ICOLORSIPPARAGRAPHGROUP));
         if (shift || (paragraphGroup && paragraphGroup->IsEnabled())) {
             const int32_t start = std::min(r.start, last), length = std::max(r.end - start, 1);
+            const UID style = StyleFor(paragraphGroup, from->GetParagraphStyle(), sourceDB, targetDB);
             ApplyTextAttributes(model, start, std::min(length, last + 1 - start),
-                                ForDataBase(*from->GetParagraphAttributes(), sourceDB, targetDB));
+                                ForDataBase(*from->GetParagraphAttributes(), sourceDB, targetDB), style);
         }
         InterfacePtr<IColorsipGroupPrefs> characterGroup(QueryToolGroup(IID_ICOLORSIPCHARACTERGROUP));
-        if (!shift && characterGroup && characterGroup->IsEnabled())
+        if (!shift && characterGroup && characterGroup->IsEnabled() && r.end > r.start) {
+            const UID style = StyleFor(characterGroup, from->GetCharacterStyle(), sourceDB, targetDB);
             ApplyTextAttributes(model, r.start, r.end - r.start,
-                                ForDataBase(*from->GetCharacterAttributes(), sourceDB, targetDB));
+                                ForDataBase(*from->GetCharacterAttributes(), sourceDB, targetDB), style);
+        }
     }
 
     // The source item's fill or stroke colour (the graphic attribute class)
@@ -514,7 +531,7 @@ private:
         const RangeData r = text->GetRange();
         if (r.start < 0 || r.end <= r.start || r.end > model->TotalLength())
             return;
-        const UID swatch = BringSwatch(from.GetDataBase(), colour->GetReferenceUID(), to.GetDataBase());
+        const UID swatch = BringAcross(from.GetDataBase(), colour->GetReferenceUID(), to.GetDataBase());
         const ClassID textClass = graphicClass == kFillColorAttrBoss ? kTextFillColourClass : kTextStrokeColourClass;
         InterfacePtr<ITextAttrUID> attribute(static_cast<ITextAttrUID*>(CreateObject(textClass, ITextAttrUID::kDefaultIID)));
         if (swatch == kInvalidUID || !attribute)
@@ -584,7 +601,7 @@ private:
             if (!copy)
                 continue;
             if (InterfacePtr<ISwatchReference> swatch(copy, ISwatchReference::kDefaultIID); swatch) {
-                const UID brought = BringSwatch(from.GetDataBase(), swatch->GetReferenceUID(), target);
+                const UID brought = BringAcross(from.GetDataBase(), swatch->GetReferenceUID(), target);
                 if (brought == kInvalidUID)
                     continue;
                 swatch->SetReferenceUID(brought);
@@ -633,9 +650,10 @@ private:
     IDataBase* m_target = nullptr;
 };
 
-// Brings the swatch its item list names from the source database into the
-// target's: the reserved swatches are the target's own, a named swatch
-// the target's of that name when it has one, else a copy listed there. The
+// Brings the swatch or text style its item list names from the source
+// database into the target's: the reserved swatches are the target's own, a
+// named swatch the target's of that name when it has one, else a copy
+// listed there (a style: CopyStyle below). The
 // item list then names the swatch in the target ({kInvalidUID} when none
 // could be had). What it makes in the target is undone with its step.
 class CColorsipApplyCmd final : public Command {
@@ -658,11 +676,77 @@ protected:
         const UID swatch = items && items->Length() > 0 ? (*items)[0] : kInvalidUID;
         UID copied = kInvalidUID;
         if (source && target && swatch != kInvalidUID)
-            copied = Copy(source, swatch, target);
+            copied = InterfacePtr<IStyleInfo>(source, swatch, IStyleInfo::kDefaultIID) ? CopyStyle(source, swatch, target, 0)
+                                                                                     : Copy(source, swatch, target);
         SetItemList(UIDList(target, {copied}));
     }
 
 private:
+    static UID Workspace(IDataBase* db)
+    {
+        InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
+        return document ? document->GetDocWorkSpace() : kInvalidUID;
+    }
+
+    // A text style as the target has it: the source's root style the
+    // target's root, a style the target's of its kind and name, else a new
+    // style of that name made there by the host's create command, with the
+    // source's settings, its based-on style brought first (a chain that
+    // loops or runs past the bound stops there) and its attributes as the
+    // target can hold them; a next style only when it is the style itself
+    // or the target has one of its name.
+    static UID CopyStyle(IDataBase* source, UID style, IDataBase* target, int depth)
+    {
+        constexpr int kLongestChain = 64;
+        InterfacePtr<IStyleInfo> info(source, style, IStyleInfo::kDefaultIID);
+        const bool paragraph = info && info->IsParagraphStyle();
+        const ZelIID tableID = paragraph ? IStyleNameTable::kDefaultIID : IID_ICHARSTYLENAMETABLE;
+        const UID home = Workspace(target);
+        InterfacePtr<IStyleNameTable> from(source, Workspace(source), tableID), to(target, home, tableID);
+        if (!info || !from || !to)
+            return kInvalidUID;
+        if (style == from->GetRootStyleUID())
+            return to->GetRootStyleUID();
+        if (from->GetStyleIndex(style) < 0)
+            return kInvalidUID; // not a style of the source's list
+        if (const UID same = to->FindEntryByName(info->GetName()); same != kInvalidUID)
+            return same;
+        if (depth >= kLongestChain)
+            return kInvalidUID;
+        const UID basedOn = info->GetBasedOn() != kInvalidUID && info->GetBasedOn() != style
+                                ? CopyStyle(source, info->GetBasedOn(), target, depth + 1)
+                                : kInvalidUID;
+        if (const UID same = to->FindEntryByName(info->GetName()); same != kInvalidUID)
+            return same; // made while its chain came across
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(paragraph ? kCreateParaStyleCmdBoss : kCreateCharStyleCmdBoss));
+        InterfacePtr<IStyleInfo> made(cmd, IStyleInfo::kDefaultIID);
+        InterfacePtr<ITextAttributes> attributes(cmd, ITextAttributes::kDefaultIID);
+        InterfacePtr<ITextAttributes> own(source, style, ITextAttributes::kDefaultIID);
+        if (!made || !attributes)
+            return kInvalidUID;
+        made->SetName(info->GetName());
+        made->SetBasedOn(basedOn != kInvalidUID ? basedOn : to->GetRootStyleUID());
+        if (info->GetNextStyle() != kInvalidUID && info->GetNextStyle() != style) {
+            InterfacePtr<IStyleInfo> next(source, info->GetNextStyle(), IStyleInfo::kDefaultIID);
+            if (next)
+                made->SetNextStyle(to->FindEntryByName(next->GetName()));
+        }
+        int32_t key = 0, modifiers = 0;
+        info->GetShortcut(&key, &modifiers);
+        made->SetShortcut(key, modifiers);
+        made->SetKind(info->GetKind());
+        if (own && own->GetList())
+            attributes->SetList(ForDataBase(*own->GetList(), source, target));
+        cmd->SetItemList(UIDList(target, {home}));
+        if (CmdUtils::ProcessCommand(cmd) != 0)
+            return kInvalidUID;
+        const UID copy = to->FindEntryByName(info->GetName());
+        if (InterfacePtr<IStyleInfo> result(target, copy, IStyleInfo::kDefaultIID);
+            result && info->GetNextStyle() == style)
+            result->SetNextStyle(copy);
+        return copy;
+    }
+
     static UID Copy(IDataBase* source, UID swatch, IDataBase* target)
     {
         Utils<ISwatchListUtils> lists;
