@@ -40,14 +40,15 @@ bool NameBefore(const ZelString& a, const ZelString& b)
 
 int32_t Process(ICommand* cmd) { return cmd ? CmdUtils::ProcessCommand(cmd) : 1; }
 
+
+} // namespace
+
 ZelString Translated(const char* key)
 {
     ZelString text(key);
     text.Translate();
     return text;
 }
-
-} // namespace
 
 UIDRef FrontDocument()
 {

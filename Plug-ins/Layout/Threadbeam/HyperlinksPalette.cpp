@@ -532,7 +532,7 @@ bool ButtonWanted(ButtonKind kind)
                InterfacePtr<IHyperlinkDestObject>(UIDRef(selected.GetDataBase(), dest), IHyperlinkDestObject::kDefaultIID);
     }
     case kNewHyperlinkButton:
-        return false; // the New Hyperlink dialog is not built
+        return SelectionCanBeSource();
     }
     return false;
 }
@@ -564,6 +564,8 @@ public:
             if (GetSelectedHyperlinks(&selected, palette) > 0)
                 if (InterfacePtr<IHyperlinkObject> link{Hyperlink(selected.GetRef(0))})
                     (void)(Kind == kGoToSourceButton ? link->GoToSource() : link->GoToDestination());
+        } else if constexpr (Kind == kNewHyperlinkButton) {
+            OpenHyperlinkDialog(kNewHyperlinkActionID, UIDList(FrontDocument().GetDataBase()));
         }
         return kTrue;
     }
