@@ -329,20 +329,7 @@ private:
         ZelString url;
         if (d)
             d->GetDescription(&url);
-        IDataBase* db = dest.GetDataBase();
-        InterfacePtr<IDocument> doc(db ? InterfacePtr<IDocument>(UIDRef(db, db->GetRootUID()), IDocument::kDefaultIID)
-                                       : InterfacePtr<IDocument>());
-        InterfacePtr<ICommand> make(url.IsEmpty() || !doc ? nullptr : CmdUtils::CreateCommand(kNewURLDestinationCmdBoss));
-        if (!make)
-            return kInvalidUID;
-        make->SetItemList(UIDList(db, {doc->GetDocWorkSpace()}));
-        if (InterfacePtr<IHyperlinkNameData> name{make, IHyperlinkNameData::kDefaultIID})
-            name->Set(ZelString());
-        if (InterfacePtr<IStringData> address{make, IStringData::kDefaultIID})
-            address->Set(url);
-        if (CmdUtils::ProcessCommand(make) != 0 || make->GetItemList()->Length() == 0)
-            return kInvalidUID;
-        return (*make->GetItemList())[0];
+        return url.IsEmpty() ? kInvalidUID : NewURLDestination(dest.GetDataBase(), ZelString(), url);
     }
 };
 

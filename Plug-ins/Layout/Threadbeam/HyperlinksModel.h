@@ -72,6 +72,9 @@ int32_t DeleteSelectedHyperlinks(bool confirm, IControlView* palette);
 bool CanResetSourceTo(const UIDRef& hyperlink);
 void ResetHyperlinkSource(const UIDRef& hyperlink);
 void NewHyperlinkFromURL();
+// A new URL destination of the document (an empty name: unnamed), or
+// kInvalidUID when the command fails.
+UID NewURLDestination(IDataBase* db, const ZelString& name, const ZelString& url);
 
 // The New Hyperlink dialog (mode kNewHyperlinkActionID, an empty list of
 // the document's database) or Hyperlink Options (kHyperlinkOptionsActionID,

@@ -571,6 +571,23 @@ public:
     }
 };
 
+// A double click on a row opens the options of the selected hyperlinks
+// (the list box has selected the row first).
+class CHyperlinkRowEventHandler final : public CEventHandler {
+public:
+    explicit CHyperlinkRowEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        InterfacePtr<IControlView> palette(QueryPalettePanel());
+        if (!ShownDataBase(palette))
+            return kFalse;
+        UIDList selected;
+        if (GetSelectedHyperlinks(&selected, palette) > 0)
+            OpenHyperlinkDialog(kHyperlinkOptionsActionID, selected);
+        return kTrue;
+    }
+};
+
 template <int Key>
 class CHyperlinkFixedTip final : public CZelImplementation<ITip> {
 public:
@@ -687,6 +704,7 @@ ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam:
                             kGoToSourceButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kGoToDestinationButton>,
                             kGoToDestinationButtonEventHandlerImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkRowEventHandler, kHyperlinkRowEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kNewHyperlinkButton>,
                             kNewHyperlinkButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kDeleteButton>,

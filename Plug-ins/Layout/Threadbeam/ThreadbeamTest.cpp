@@ -166,6 +166,20 @@ protected:
         db->WriteBackAll();
         return db->StoredImage();
     }
+    // The last step is one undo step of that name: undone to the bytes
+    // before it, redone to those after.
+    void ExpectOneStep(const std::string& name, const Image& before)
+    {
+        Utils<ICmdUtils> cmds;
+        ZelString undo;
+        cmds->GetUndoName(&undo);
+        EXPECT_EQ(undo.GetPlatformString(), name);
+        const Image after = Stored();
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == before);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_TRUE(Stored() == after);
+    }
     InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
     int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
 
@@ -590,14 +604,7 @@ TEST_F(ThreadbeamTest, NewHyperlinkDialogMakesOneStep)
         EXPECT_EQ(name.GetPlatformString(), c.name.empty() ? "gamma 1" : c.name);
         EXPECT_EQ(link->GetDestinationUID(), c.destination);
         EXPECT_NE(link->GetSourceUID(), kInvalidUID);
-        ZelString undo;
-        cmds->GetUndoName(&undo);
-        EXPECT_EQ(undo.GetPlatformString(), "New Hyperlink");
-        const Image after = Stored();
-        ASSERT_EQ(cmds->Undo(), 0);
-        EXPECT_TRUE(Stored() == before);
-        ASSERT_EQ(cmds->Redo(), 0);
-        EXPECT_TRUE(Stored() == after);
+        ExpectOneStep("New Hyperlink", before);
         ASSERT_EQ(cmds->Undo(), 0);
     }
     // A caret makes no source: the action is off.
@@ -674,6 +681,21 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsShowsTheCommonDestination)
     }
     Controller()->SelectRows({}, kTrue);
     EXPECT_EQ(State(kHyperlinkOptionsActionID) & kEnabledAction, 0);
+
+    // A double click on a row opens its options; the New Hyperlink button
+    // opens the new one.
+    Script().Expect(DialogAnswer{"Hyperlink Options", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(vistrel::DoubleClickRow(List(), 3));
+    EXPECT_EQ(Shown(Script().Transcripts().back().shown, kHyperlinkNameWidgetID), "B");
+    ASSERT_EQ(Select(6, 10), 0);
+    Controller()->SelectRows({}, kTrue);
+    Script().Expect(DialogAnswer{"New Hyperlink", {}, kCancelButtonWidgetID});
+    InterfacePtr<IEventHandler> press(vistrel::FindWidgetBelow(m_palette, kNewHyperlinkButtonWidgetID),
+                                      IEventHandler::kDefaultIID);
+    ASSERT_TRUE(press);
+    (void)press->LButtonDn(ZelEvent{});
+    EXPECT_EQ(Script().Transcripts().back().title, "New Hyperlink");
+    EXPECT_EQ(Shown(Script().Transcripts().back().shown, kHyperlinkNameWidgetID), "beta");
 }
 
 // OK in Hyperlink Options: one hyperlink renamed and pointed elsewhere;
@@ -689,22 +711,13 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
     const UID d = Link("D", 17, 22, home);
     ShowPalette();
     ASSERT_EQ(Shown(), (std::vector<std::string>{"D", "C", "B", "A"}));
-    Utils<ICmdUtils> cmds;
-    auto destinationOf = [&](UID link) { return InterfacePtr<IHyperlinkObject>(m_db, link, IHyperlinkObject::kDefaultIID)->GetDestinationUID(); };
+    auto destinationOf = [&](UID link) {
+        return InterfacePtr<IHyperlinkObject>(m_db, link, IHyperlinkObject::kDefaultIID)->GetDestinationUID();
+    };
     auto nameOf = [&](UID link) {
         ZelString name;
         InterfacePtr<IHyperlinkObject>(m_db, link, IHyperlinkObject::kDefaultIID)->GetName(&name);
         return name.GetPlatformString();
-    };
-    auto checkOneStep = [&](const Image& before) {
-        ZelString undo;
-        cmds->GetUndoName(&undo);
-        EXPECT_EQ(undo.GetPlatformString(), "Hyperlink Options");
-        const Image after = Stored();
-        ASSERT_EQ(cmds->Undo(), 0);
-        EXPECT_TRUE(Stored() == before);
-        ASSERT_EQ(cmds->Redo(), 0);
-        EXPECT_TRUE(Stored() == after);
     };
 
     // One hyperlink: renamed, its destination taken away ("[None]" is the
@@ -720,7 +733,7 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
     EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "[None]");
     EXPECT_EQ(nameOf(d), "Dee");
     EXPECT_EQ(destinationOf(d), kInvalidUID);
-    checkOneStep(before);
+    ExpectOneStep("Hyperlink Options", before);
 
     // Three on one unnamed destination: two copies made.
     Controller()->SelectRows({1, 2, 3}, kTrue);
@@ -743,5 +756,5 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
         EXPECT_TRUE(copy->IsUnnamed());
         EXPECT_EQ(url.GetPlatformString(), "http://unnamed.test");
     }
-    checkOneStep(before);
+    ExpectOneStep("Hyperlink Options", before);
 }
