@@ -1,8 +1,7 @@
 // The palette menu "ThreadbeamPopup", the View menu's Show/Hide Hyperlinks
 // and the Window menu's "&Hyperlinks": which actions are enabled (or
-// ticked) and what each does. The actions that open the hyperlink and
-// destination dialogs stay disabled: those dialogs are not part of this
-// plug-in yet.
+// ticked) and what each does. The actions that open the destination
+// dialogs stay disabled: those dialogs are not part of this plug-in yet.
 #include "Plug-ins/Layout/Threadbeam/HyperlinksModel.h"
 
 #include "Platform/Public/DataInterfaces.h"
@@ -16,13 +15,6 @@
 namespace threadbeam {
 
 namespace {
-
-ZelString Translated(const char* key)
-{
-    ZelString text(key);
-    text.Translate();
-    return text;
-}
 
 // The document's show preference, or the session's without a document.
 InterfacePtr<IHyperlinkShowPref> ShowPref(const UIDRef& document)
@@ -85,6 +77,10 @@ public:
                 state = kDisabled_Unselected;
             } else if (action == kNewHyperlinkFromURLActionID) {
                 state = SelectionCanBeSource() && SelectionCanBeAnchor() ? kEnabledAction : kDisabled_Unselected;
+            } else if (action == kNewHyperlinkActionID) {
+                state = SelectionCanBeSource() ? kEnabledAction : kDisabled_Unselected;
+            } else if (action == kHyperlinkOptionsActionID) {
+                state = n >= 1 ? kEnabledAction : kDisabled_Unselected;
             } else if (action == kDeleteHyperlinkActionID) {
                 state = n >= 1 ? kEnabledAction : kDisabled_Unselected;
             } else if (action == kGoToSourceActionID || action == kGoToDestinationActionID) {
@@ -138,6 +134,11 @@ public:
             (void)CmdUtils::ProcessCommand(update);
         } else if (action == kNewHyperlinkFromURLActionID) {
             NewHyperlinkFromURL();
+        } else if (action == kNewHyperlinkActionID) {
+            OpenHyperlinkDialog(kNewHyperlinkActionID, UIDList(document.GetDataBase()));
+        } else if (action == kHyperlinkOptionsActionID) {
+            if (n > 0)
+                OpenHyperlinkDialog(kHyperlinkOptionsActionID, selected);
         }
     }
 

@@ -40,14 +40,15 @@ bool NameBefore(const ZelString& a, const ZelString& b)
 
 int32_t Process(ICommand* cmd) { return cmd ? CmdUtils::ProcessCommand(cmd) : 1; }
 
+
+} // namespace
+
 ZelString Translated(const char* key)
 {
     ZelString text(key);
     text.Translate();
     return text;
 }
-
-} // namespace
 
 UIDRef FrontDocument()
 {
@@ -297,6 +298,23 @@ void ResetHyperlinkSource(const UIDRef& hyperlink)
     (void)sequence.End();
 }
 
+UID NewURLDestination(IDataBase* db, const ZelString& name, const ZelString& url)
+{
+    InterfacePtr<IDocument> doc(db ? InterfacePtr<IDocument>(UIDRef(db, db->GetRootUID()), IDocument::kDefaultIID)
+                                   : InterfacePtr<IDocument>());
+    InterfacePtr<ICommand> make(doc ? CmdUtils::CreateCommand(kNewURLDestinationCmdBoss) : nullptr);
+    if (!make)
+        return kInvalidUID;
+    make->SetItemList(UIDList(db, {doc->GetDocWorkSpace()}));
+    if (InterfacePtr<IHyperlinkNameData> data{make, IHyperlinkNameData::kDefaultIID})
+        data->Set(name);
+    if (InterfacePtr<IStringData> address{make, IStringData::kDefaultIID})
+        address->Set(url);
+    if (Process(make) != 0 || make->GetItemList()->Length() == 0)
+        return kInvalidUID;
+    return (*make->GetItemList())[0];
+}
+
 void NewHyperlinkFromURL()
 {
     const UIDRef document = FrontDocument();
@@ -320,20 +338,8 @@ void NewHyperlinkFromURL()
                 dest = uid;
         }
     }
-    if (dest == kInvalidUID) {
-        InterfacePtr<ICommand> make(CmdUtils::CreateCommand(kNewURLDestinationCmdBoss));
-        if (!make)
-            return sequence.Abort();
-        InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
-        make->SetItemList(UIDList(db, {doc ? doc->GetDocWorkSpace() : kInvalidUID}));
-        if (InterfacePtr<IHyperlinkNameData> name{make, IHyperlinkNameData::kDefaultIID})
-            name->Set(url.ToZelString());
-        if (InterfacePtr<IStringData> address{make, IStringData::kDefaultIID})
-            address->Set(url.ToZelString());
-        if (Process(make) != 0 || make->GetItemList()->Length() == 0)
-            return sequence.Abort();
-        dest = (*make->GetItemList())[0];
-    }
+    if (dest == kInvalidUID && (dest = NewURLDestination(db, url.ToZelString(), url.ToZelString())) == kInvalidUID)
+        return sequence.Abort();
     WideString sourceName = url;
     links->GetUniqueSourceName(&sourceName, 0);
     UID source = kInvalidUID;

@@ -7,6 +7,7 @@
 
 #include "Plug-ins/Layout/Threadbeam/ThreadbeamIDs.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IHyperlinkModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/ListWidgets.h"
@@ -38,6 +39,8 @@ bool HasFrontView();
 InterfacePtr<IDocHyperlinkList> HyperlinksOf(IDataBase* db);
 InterfacePtr<IHyperlinkObject> Hyperlink(const UIDRef& ref);
 bool IsOptionAltKeyPressed();
+// A key's text in the plug-in's language.
+ZelString Translated(const char* key);
 
 // The palette shown, one reference, or null; its rows follow the front
 // document first.
@@ -69,6 +72,24 @@ int32_t DeleteSelectedHyperlinks(bool confirm, IControlView* palette);
 bool CanResetSourceTo(const UIDRef& hyperlink);
 void ResetHyperlinkSource(const UIDRef& hyperlink);
 void NewHyperlinkFromURL();
+// A new URL destination of the document (an empty name: unnamed), or
+// kInvalidUID when the command fails.
+UID NewURLDestination(IDataBase* db, const ZelString& name, const ZelString& url);
+
+// The New Hyperlink dialog (mode kNewHyperlinkActionID, an empty list of
+// the document's database) or Hyperlink Options (kHyperlinkOptionsActionID,
+// the hyperlinks to edit); OK is one undo step.
+void OpenHyperlinkDialog(ActionID mode, const UIDList& hyperlinks);
+// Fills a destination drop-down with the document's named destinations
+// and the placeholders ("[None]" when addNone, "[Unnamed]" when
+// addUnnamed), keeps choices index for index with the items (kInvalidUID
+// for a placeholder) and selects as the mode asks: item 0 in new mode (or
+// "[Unnamed]" when the document offers nothing else); in options mode the
+// edited hyperlinks' common destination, "[None]" when they have none,
+// "[Unnamed]" (standing for it) when it is an unnamed one, nothing when
+// they differ.
+void FillDestinationDropDown(IControlView* dropDown, IUIDListData* choices, const UIDRef& document, ActionID mode,
+                             const UIDList& edited, bool addNone, bool addUnnamed);
 
 // Shows the palette (made the first time), one reference, or null.
 IControlView* ShowHyperlinksPalette();

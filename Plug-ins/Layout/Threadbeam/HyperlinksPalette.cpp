@@ -532,7 +532,7 @@ bool ButtonWanted(ButtonKind kind)
                InterfacePtr<IHyperlinkDestObject>(UIDRef(selected.GetDataBase(), dest), IHyperlinkDestObject::kDefaultIID);
     }
     case kNewHyperlinkButton:
-        return false; // the New Hyperlink dialog is not built
+        return SelectionCanBeSource();
     }
     return false;
 }
@@ -564,7 +564,26 @@ public:
             if (GetSelectedHyperlinks(&selected, palette) > 0)
                 if (InterfacePtr<IHyperlinkObject> link{Hyperlink(selected.GetRef(0))})
                     (void)(Kind == kGoToSourceButton ? link->GoToSource() : link->GoToDestination());
+        } else if constexpr (Kind == kNewHyperlinkButton) {
+            OpenHyperlinkDialog(kNewHyperlinkActionID, UIDList(FrontDocument().GetDataBase()));
         }
+        return kTrue;
+    }
+};
+
+// A double click on a row opens the options of the selected hyperlinks
+// (the list box has selected the row first).
+class CHyperlinkRowEventHandler final : public CEventHandler {
+public:
+    explicit CHyperlinkRowEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        InterfacePtr<IControlView> palette(QueryPalettePanel());
+        if (!ShownDataBase(palette))
+            return kFalse;
+        UIDList selected;
+        if (GetSelectedHyperlinks(&selected, palette) > 0)
+            OpenHyperlinkDialog(kHyperlinkOptionsActionID, selected);
         return kTrue;
     }
 };
@@ -685,6 +704,7 @@ ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam:
                             kGoToSourceButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kGoToDestinationButton>,
                             kGoToDestinationButtonEventHandlerImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkRowEventHandler, kHyperlinkRowEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kNewHyperlinkButton>,
                             kNewHyperlinkButtonEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CHyperlinkButtonEventHandler<threadbeam::kDeleteButton>,

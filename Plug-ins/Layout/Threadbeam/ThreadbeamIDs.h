@@ -18,6 +18,7 @@ constexpr ClassID kHyperlinkRowBoss{0x13608};
 constexpr ClassID kHyperlinkActionComponentBoss{0x1360c};
 constexpr ClassID kHyperlinkRowIconBoss{0x13615};
 constexpr ClassID kSetHyperlinkSortCmdBoss{0x13620};
+constexpr ClassID kNewHyperlinkDialogBoss{0x1360b};
 
 // Implementations.
 constexpr ImplementationID kHyperlinkListObserverImpl{0x13602};
@@ -45,6 +46,11 @@ constexpr ImplementationID kNewHyperlinkTipImpl{0x13656};
 constexpr ImplementationID kDeleteHyperlinkTipImpl{0x13657};
 // The list box's clicks and double clicks.
 constexpr ImplementationID kHyperlinkListEventHandlerImpl{0x13658};
+// The New Hyperlink / Hyperlink Options dialog's controller.
+constexpr ImplementationID kNewHyperlinkDialogControllerImpl{0x1360a};
+// The destinations a dialog's drop-down offers (a UID list data of its own:
+// a boss holds one object per implementation).
+constexpr ImplementationID kDestinationChoicesImpl{0x1361f};
 
 // Widgets.
 constexpr WidgetID kHyperlinkPaletteWidgetID{0x13601};
@@ -57,6 +63,13 @@ constexpr WidgetID kHyperlinkRowWidgetID{0x13608};
 constexpr WidgetID kGoToSourceButtonWidgetID{0x13609};
 constexpr WidgetID kGoToDestinationButtonWidgetID{0x1360a};
 constexpr WidgetID kHyperlinkRowIconWidgetID{0x1360b};
+// The New Hyperlink / Hyperlink Options dialog: the name and its label, the
+// destination drop-down and its label.
+constexpr WidgetID kNewHyperlinkDialogWidgetID{0x13619};
+constexpr WidgetID kHyperlinkNameWidgetID{0x1361a};
+constexpr WidgetID kHyperlinkNameLabelWidgetID{0x1361b};
+constexpr WidgetID kDestinationDropDownWidgetID{0x1361d};
+constexpr WidgetID kDestinationLabelWidgetID{0x13633};
 
 // Actions.
 constexpr ActionID kHyperlinksPaletteActionID{0x13601}; // Window: "&Hyperlinks"
@@ -76,6 +89,16 @@ constexpr ActionID kUpdateHyperlinkActionID{0x1360d};
 // The sort-mode preference on the session workspace (IHyperlinkSortPref),
 // and the protocol its command announces on the workspace's subject.
 constexpr ZelIID IID_IHYPERLINKSORTPREF{0x13608};
+
+// Data of the hyperlink dialog: its mode (an int data: the action that
+// opened it) and the destinations its drop-down's items stand for (a UID
+// list data, index for index; kInvalidUID for a placeholder item).
+constexpr ZelIID IID_IHYPERLINKDIALOGMODE{0x13601};
+constexpr ZelIID IID_IDESTINATIONCHOICES{0x13604};
+// The dialog's view resource.
+constexpr uint32_t kNewHyperlinkDialogView = 1300;
+// The most characters a hyperlink name takes in the dialog.
+constexpr int32_t kMaxHyperlinkNameLength = 100;
 
 // Sort modes: the document's order reversed, by name, by icon then name.
 enum HyperlinkSortMode : int32_t { kSortReversed = 0, kSortByName = 1, kSortByIcon = 2 };

@@ -34,6 +34,7 @@
 
 namespace {
 
+using vistrel::DialogAnswer;
 using vistrel::IListBoxController;
 
 constexpr char16_t kText[] = u"alpha beta gamma delta epsilon";
@@ -86,6 +87,14 @@ protected:
             shown.push_back(name->GetString().GetPlatformString());
         }
         return shown;
+    }
+    // A widget's text in a dialog transcript's list.
+    static std::string Shown(const std::vector<std::pair<WidgetID, std::string>>& widgets, WidgetID id)
+    {
+        for (const auto& [w, text] : widgets)
+            if (w == id)
+                return text;
+        return "(missing)";
     }
     int32_t Select(int32_t start, int32_t end)
     {
@@ -156,6 +165,20 @@ protected:
         auto* db = static_cast<host::DataBase*>(m_db);
         db->WriteBackAll();
         return db->StoredImage();
+    }
+    // The last step is one undo step of that name: undone to the bytes
+    // before it, redone to those after.
+    void ExpectOneStep(const std::string& name, const Image& before)
+    {
+        Utils<ICmdUtils> cmds;
+        ZelString undo;
+        cmds->GetUndoName(&undo);
+        EXPECT_EQ(undo.GetPlatformString(), name);
+        const Image after = Stored();
+        ASSERT_EQ(cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == before);
+        ASSERT_EQ(cmds->Redo(), 0);
+        EXPECT_TRUE(Stored() == after);
     }
     InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
     int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
@@ -476,6 +499,10 @@ TEST_F(ThreadbeamTest, ButtonsAndGoTo)
         EXPECT_EQ(enabled(kGoToSourceButtonWidgetID), c.source);
         EXPECT_EQ(enabled(kGoToDestinationButtonWidgetID), c.dest);
     }
+    // New Hyperlink wants selected text to make the source of.
+    EXPECT_TRUE(enabled(kNewHyperlinkButtonWidgetID));
+    ASSERT_EQ(Select(3, 3), 0);
+    Controller()->SelectRows({}, kTrue);
     EXPECT_FALSE(enabled(kNewHyperlinkButtonWidgetID));
 
     // The script first: had it been opened, the opener would list it first.
@@ -537,3 +564,197 @@ TEST_F(ThreadbeamTest, ShowHideHyperlinks)
 }
 
 } // namespace
+
+// The New Hyperlink dialog: the selected text proposed as the name (made
+// unique), the document's named destinations then "[None]", and OK one
+// step making the source and the hyperlink to the chosen destination.
+TEST_F(ThreadbeamTest, NewHyperlinkDialogMakesOneStep)
+{
+    const UID home = NewURLDestination("Home", "http://home.test");
+    const UID mail = NewURLDestination("Mail", "mailto:a@b.test");
+    (void)NewURLDestination("", "http://unnamed.test"); // not offered
+    (void)Link("gamma", 0, 5, home);
+    Utils<ICmdUtils> cmds;
+    const struct {
+        int32_t pick;
+        std::string name;
+        UID destination;
+    } cases[] = {{0, "", home}, {1, "Mine", mail}, {3, "", kInvalidUID}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Select(11, 16), 0);
+        EXPECT_EQ(State(kNewHyperlinkActionID) & kEnabledAction, kEnabledAction);
+        const Image before = Stored();
+        DialogAnswer answer{"New Hyperlink", {}, kOKButtonWidgetID};
+        if (!c.name.empty())
+            answer.type = {{kHyperlinkNameWidgetID, c.name}};
+        answer.pick = {{kDestinationDropDownWidgetID, c.pick}};
+        Script().Expect(answer);
+        m_actions->PerformAction(kNewHyperlinkActionID);
+        const vistrel::DialogTranscript& t = Script().Transcripts().back();
+        EXPECT_TRUE(t.expected);
+        EXPECT_EQ(t.pressed, kOKButtonWidgetID);
+        EXPECT_EQ(Shown(t.shown, kHyperlinkNameWidgetID), "gamma 1") << "a used name is made unique";
+        EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
+        ASSERT_EQ(Links()->GetHyperlinkCount(), 2) << c.pick;
+        UID made;
+        Links()->GetNthHyperlink(&made, 1);
+        InterfacePtr<IHyperlinkObject> link(m_db, made, IHyperlinkObject::kDefaultIID);
+        ZelString name;
+        link->GetName(&name);
+        EXPECT_EQ(name.GetPlatformString(), c.name.empty() ? "gamma 1" : c.name);
+        EXPECT_EQ(link->GetDestinationUID(), c.destination);
+        EXPECT_NE(link->GetSourceUID(), kInvalidUID);
+        ExpectOneStep("New Hyperlink", before);
+        ASSERT_EQ(cmds->Undo(), 0);
+    }
+    // A caret makes no source: the action is off.
+    ASSERT_EQ(Select(3, 3), 0);
+    EXPECT_EQ(State(kNewHyperlinkActionID) & kEnabledAction, 0);
+}
+
+// An empty name and a name another hyperlink has are refused with their
+// alerts; the document is left as it was.
+TEST_F(ThreadbeamTest, NewHyperlinkDialogRefusesBadNames)
+{
+    (void)Link("gamma", 0, 5, kInvalidUID);
+    const struct {
+        std::string typed;
+        std::string alert;
+    } cases[] = {{"", "Hyperlink name must be provided."},
+                 {"   ", "Hyperlink name must be provided."},
+                 {"gamma", "Another hyperlink already exists with this name."}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Select(11, 16), 0);
+        const Image before = Stored();
+        const size_t alerts = Script().Alerts().size();
+        Script().Expect(DialogAnswer{"New Hyperlink", {{kHyperlinkNameWidgetID, c.typed}}, kOKButtonWidgetID});
+        m_actions->PerformAction(kNewHyperlinkActionID);
+        ASSERT_EQ(Script().Alerts().size(), alerts + 1) << c.typed;
+        EXPECT_EQ(Script().Alerts().back(), c.alert);
+        EXPECT_EQ(Script().Transcripts().back().pressed, kCancelButtonWidgetID);
+        EXPECT_EQ(Links()->GetHyperlinkCount(), 1);
+        EXPECT_TRUE(Stored() == before);
+    }
+}
+
+// Hyperlink Options opens on what the selected rows share: their common
+// destination, "[None]" when none has one, "[Unnamed]" for an unnamed
+// one, nothing when they differ; several rows leave the name empty and
+// disabled.
+TEST_F(ThreadbeamTest, HyperlinkOptionsShowsTheCommonDestination)
+{
+    const UID home = NewURLDestination("Home", "http://home.test");
+    const UID mail = NewURLDestination("Mail", "mailto:a@b.test");
+    const UID unnamed = NewURLDestination("", "http://unnamed.test");
+    (void)Link("A", 0, 5, home);
+    (void)Link("B", 6, 10, mail);
+    (void)Link("C", 11, 16, kInvalidUID);
+    (void)Link("D", 17, 22, kInvalidUID);
+    (void)Link("E", 23, 30, unnamed);
+    ShowPalette();
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"E", "D", "C", "B", "A"}));
+    const struct {
+        std::vector<int32_t> rows;
+        std::string name;
+        bool nameEnabled;
+        std::string destination;
+    } cases[] = {
+        {{4}, "A", true, "Home"},
+        {{3, 4}, "", false, ""},
+        {{1, 2}, "", false, "[None]"},
+        {{0}, "E", true, "[Unnamed]"},
+    };
+    for (const auto& c : cases) {
+        Controller()->SelectRows(c.rows, kTrue);
+        EXPECT_EQ(State(kHyperlinkOptionsActionID) & kEnabledAction, kEnabledAction);
+        const Image before = Stored();
+        DialogAnswer answer{"Hyperlink Options", {}, kCancelButtonWidgetID};
+        answer.steps = {{vistrel::DialogStep::kType, kHyperlinkNameWidgetID, {}, 0, "Typed"}};
+        Script().Expect(answer);
+        m_actions->PerformAction(kHyperlinkOptionsActionID);
+        const vistrel::DialogTranscript& t = Script().Transcripts().back();
+        EXPECT_TRUE(t.expected);
+        EXPECT_EQ(Shown(t.shown, kHyperlinkNameWidgetID), c.name) << c.rows.size();
+        EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), c.destination) << c.name;
+        EXPECT_EQ(Shown(t.final, kHyperlinkNameWidgetID), c.nameEnabled ? "Typed" : "") << "typing in a disabled field";
+        EXPECT_TRUE(Stored() == before) << "Cancel changes nothing";
+    }
+    Controller()->SelectRows({}, kTrue);
+    EXPECT_EQ(State(kHyperlinkOptionsActionID) & kEnabledAction, 0);
+
+    // A double click on a row opens its options; the New Hyperlink button
+    // opens the new one.
+    Script().Expect(DialogAnswer{"Hyperlink Options", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(vistrel::DoubleClickRow(List(), 3));
+    EXPECT_EQ(Shown(Script().Transcripts().back().shown, kHyperlinkNameWidgetID), "B");
+    ASSERT_EQ(Select(6, 10), 0);
+    Controller()->SelectRows({}, kTrue);
+    Script().Expect(DialogAnswer{"New Hyperlink", {}, kCancelButtonWidgetID});
+    InterfacePtr<IEventHandler> press(vistrel::FindWidgetBelow(m_palette, kNewHyperlinkButtonWidgetID),
+                                      IEventHandler::kDefaultIID);
+    ASSERT_TRUE(press);
+    (void)press->LButtonDn(ZelEvent{});
+    EXPECT_EQ(Script().Transcripts().back().title, "New Hyperlink");
+    EXPECT_EQ(Shown(Script().Transcripts().back().shown, kHyperlinkNameWidgetID), "beta");
+}
+
+// OK in Hyperlink Options: one hyperlink renamed and pointed elsewhere;
+// three sharing one unnamed destination keep their names, the first keeps
+// the destination and the others get copies of their own; each one step.
+TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
+{
+    const UID home = NewURLDestination("Home", "http://home.test");
+    const UID unnamed = NewURLDestination("", "http://unnamed.test");
+    const UID a = Link("A", 0, 5, unnamed);
+    const UID b = Link("B", 6, 10, unnamed);
+    const UID c = Link("C", 11, 16, unnamed);
+    const UID d = Link("D", 17, 22, home);
+    ShowPalette();
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"D", "C", "B", "A"}));
+    auto destinationOf = [&](UID link) {
+        return InterfacePtr<IHyperlinkObject>(m_db, link, IHyperlinkObject::kDefaultIID)->GetDestinationUID();
+    };
+    auto nameOf = [&](UID link) {
+        ZelString name;
+        InterfacePtr<IHyperlinkObject>(m_db, link, IHyperlinkObject::kDefaultIID)->GetName(&name);
+        return name.GetPlatformString();
+    };
+
+    // One hyperlink: renamed, its destination taken away ("[None]" is the
+    // last item: Home, -, [None], -, [Unnamed]).
+    Controller()->SelectRows({0}, kTrue);
+    Image before = Stored();
+    DialogAnswer answer{"Hyperlink Options", {{kHyperlinkNameWidgetID, "Dee"}}, kOKButtonWidgetID};
+    answer.pick = {{kDestinationDropDownWidgetID, 2}};
+    Script().Expect(answer);
+    const size_t dialogs = Script().Transcripts().size();
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    ASSERT_EQ(Script().Transcripts().size(), dialogs + 1);
+    EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "[None]");
+    EXPECT_EQ(nameOf(d), "Dee");
+    EXPECT_EQ(destinationOf(d), kInvalidUID);
+    ExpectOneStep("Hyperlink Options", before);
+
+    // Three on one unnamed destination: two copies made.
+    Controller()->SelectRows({1, 2, 3}, kTrue);
+    before = Stored();
+    const int32_t destinations = Links()->GetDestinationCount();
+    Script().Expect(DialogAnswer{"Hyperlink Options", {{kHyperlinkNameWidgetID, "X"}}, kOKButtonWidgetID});
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    EXPECT_EQ(Links()->GetDestinationCount(), destinations + 2);
+    EXPECT_EQ((std::vector<std::string>{nameOf(a), nameOf(b), nameOf(c)}), (std::vector<std::string>{"A", "B", "C"}));
+    const std::vector<UID> now{destinationOf(c), destinationOf(b), destinationOf(a)}; // in row order
+    EXPECT_EQ(now[0], unnamed) << "the first edited keeps it";
+    EXPECT_NE(now[1], unnamed);
+    EXPECT_NE(now[2], unnamed);
+    EXPECT_NE(now[1], now[2]);
+    for (UID dest : {now[1], now[2]}) {
+        InterfacePtr<IHyperlinkDestObject> copy(m_db, dest, IHyperlinkDestObject::kDefaultIID);
+        ASSERT_TRUE(copy);
+        ZelString url;
+        copy->GetDescription(&url);
+        EXPECT_TRUE(copy->IsUnnamed());
+        EXPECT_EQ(url.GetPlatformString(), "http://unnamed.test");
+    }
+    ExpectOneStep("Hyperlink Options", before);
+}
