@@ -17,6 +17,7 @@
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/ListWidgets.h"
@@ -35,6 +36,12 @@ constexpr ZelIID kBookDocsProtocol{0x10008};
 constexpr ZelIID kBookStyleSourceProtocol{0x1000a};
 constexpr ZelIID kBookPaginationProtocol{0x10003};
 constexpr const char* kDocumentExtension = "mrbd";
+
+InterfacePtr<IApplication> Application()
+{
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
+}
 
 IBookShelf* Shelf() { return static_cast<IBookShelf*>(QueryInterfaceOrNil(gPlugInHost, IBookShelf::kDefaultIID)); }
 
@@ -213,6 +220,170 @@ public:
     }
 };
 
+// ---- clicks in a row's cells and presses of the strip's buttons -----------------
+
+IControlView* ListOfPanel(IControlView* panel)
+{
+    InterfacePtr<IPanelControlData> children(panel, IPanelControlData::kDefaultIID);
+    return children ? children->FindWidget(kBookContentListWidgetID) : nullptr;
+}
+
+// The list's selected rows in row order.
+std::vector<int32_t> SelectedRowsOf(IControlView* list)
+{
+    std::vector<int32_t> selected;
+    if (InterfacePtr<vistrel::IListBoxController> c{list, vistrel::IListBoxController::kDefaultIID})
+        c->GetSelectedRows(selected);
+    std::sort(selected.begin(), selected.end());
+    return selected;
+}
+
+// The selected documents of a panel go, and the book repaginates from the
+// lowest of them: one step. 1 when there is no list, book or selection.
+int32_t RemoveSelectedDocuments(IControlView* panel)
+{
+    IControlView* list = ListOfPanel(panel);
+    InterfacePtr<IPanelControlData> rows(list, IPanelControlData::kDefaultIID);
+    InterfacePtr<IBookShelf> shelf(Shelf());
+    const std::string path = PanelBookPath(panel);
+    if (!rows || !shelf || path.empty() || !shelf->LookupBook(SysFile(path)))
+        return 1;
+    std::vector<UID> entries;
+    const std::vector<int32_t> selected = SelectedRowsOf(list);
+    for (int32_t i : selected)
+        if (i < rows->Length())
+            entries.push_back(RowEntry(rows->GetWidget(i)).GetUID());
+    return RemoveDocuments(shelf, SysFile(path), entries, selected.empty() ? -1 : selected.front());
+}
+
+// The row of a cell within its list and the book of the list's panel
+// while it is open (null otherwise).
+struct CellContext {
+    IControlView* row = nullptr;
+    IControlView* list = nullptr;
+    IControlView* panel = nullptr;
+    IBookModel* book = nullptr;
+    UIDRef entry;
+};
+CellContext ContextOf(IZelUnknown* cellBoss)
+{
+    CellContext c;
+    InterfacePtr<IControlView> cell(cellBoss, IControlView::kDefaultIID);
+    c.row = RowOfCell(cell);
+    c.list = c.row ? c.row->GetParentWidget() : nullptr;
+    c.panel = PanelOf(c.row);
+    c.entry = RowEntry(c.row);
+    IBookModel* book = c.panel ? BookOfPath(PanelBookPath(c.panel)) : nullptr;
+    if (book && c.entry.GetDataBase() == book->GetBookRef().GetDataBase())
+        c.book = book;
+    return c;
+}
+
+// A click on the document icon, name or page range selects the row (a
+// Shift or Command click adds it to the selection; a click on a selected
+// row keeps the selection) and makes its entry the book's current one; a double-click on the icon or the name opens
+// the selected rows' documents, each missing one asked about once.
+class CDocumentOpenEH : public CEventHandler {
+public:
+    explicit CDocumentOpenEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        const CellContext c = ContextOf(this);
+        if (!c.book)
+            return kFalse;
+        InterfacePtr<vistrel::IListBoxController> list(c.list, vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(c.list, IPanelControlData::kDefaultIID);
+        int32_t index = -1;
+        for (int32_t i = 0; rows && i < rows->Length() && index < 0; ++i)
+            if (rows->GetWidget(i) == c.row)
+                index = i;
+        if (!list || index < 0)
+            return kFalse;
+        std::vector<int32_t> selected = SelectedRowsOf(c.list);
+        const bool among = std::find(selected.begin(), selected.end(), index) != selected.end();
+        if (e.modifiers & (kShiftModifier | kControlModifier)) {
+            if (!among) {
+                selected.insert(std::upper_bound(selected.begin(), selected.end(), index), index);
+                list->SelectRows(selected, kTrue);
+            }
+        } else if (!among) {
+            list->Select(index);
+        }
+        // After the selection, whose change makes its anchor current.
+        if (InterfacePtr<IBookDocList> docs{c.book->GetBookRef(), IBookDocList::kDefaultIID})
+            docs->SetCurrentDoc(c.entry.GetUID());
+        return kTrue;
+    }
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        InterfacePtr<IUIDListData> selected(c.panel, IUIDListData::kDefaultIID);
+        if (!c.book || !selected)
+            return kTrue;
+        CmdUtils::SequenceContext step(ZelString("Open Documents"));
+        InterfacePtr<ICommand> activate(CmdUtils::CreateCommand(kBookActivateCmdBoss));
+        if (InterfacePtr<ISysFileData> file{activate, ISysFileData::kDefaultIID}) {
+            file->Set(c.book->GetBookFile());
+            (void)CmdUtils::ProcessCommand(activate);
+        }
+        (void)OpenSelectedDocuments(Application().get(), selected->GetRef(), nullptr);
+        return step.End() == 0 ? kTrue : kFalse;
+    }
+};
+
+// The page range takes a click as the name does; its double-click is left
+// to the page numbering options.
+class CPageRangeEH final : public CDocumentOpenEH {
+public:
+    explicit CPageRangeEH(IZelUnknown* boss) : CDocumentOpenEH(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override { return kTrue; }
+};
+
+// A click on the style-source mark makes the row's document the book's
+// style source; the selection stays as it was.
+class CStyleSourceEH final : public CEventHandler {
+public:
+    explicit CStyleSourceEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        if (!c.book || c.entry.GetUID() == c.book->GetStyleSourceUID())
+            return kTrue;
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookSetStyleSourceCmdBoss));
+        InterfacePtr<IBookStyleSourceCmdData> data(cmd, IBookStyleSourceCmdData::kDefaultIID);
+        if (!data)
+            return kFalse;
+        data->Set(c.book->GetBookFile(), c.entry.GetUID());
+        return CmdUtils::ProcessCommand(cmd) == 0 ? kTrue : kFalse;
+    }
+};
+
+// A press of Save saves the panel's book while it is open; Remove Documents
+// removes the selected documents. A disabled button takes no press.
+template <bool Save>
+class CBookButtonEH final : public CEventHandler {
+public:
+    explicit CBookButtonEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent&) override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        if (!button || !button->IsEnabled())
+            return kFalse;
+        IControlView* panel = PanelOf(button);
+        if constexpr (Save) {
+            IBookModel* book = BookOfPath(PanelBookPath(panel));
+            InterfacePtr<ICommand> save(book ? CmdUtils::CreateCommand(kBookSaveCmdBoss) : nullptr);
+            if (!save)
+                return kTrue;
+            save->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+            (void)CmdUtils::ProcessCommand(save);
+        } else {
+            (void)RemoveSelectedDocuments(panel);
+        }
+        return kTrue;
+    }
+};
+
 // ---- the document list's observer ------------------------------------------------
 
 class CBookContentListObserver final : public CObserver {
@@ -380,11 +551,6 @@ private:
         UpdateButtons();
     }
 
-    static InterfacePtr<IApplication> Application()
-    {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
-    }
 
     // A document of the book opened, closed or saved: its row's status,
     // the entry's changed mark cleared when it opens and set when it is
@@ -730,3 +896,8 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CBookContentTip, kBookContentTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeTip, kPageRangeTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceTip, kStyleSourceTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CRowPageRange, kRowPageRangeImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentOpenEH, kDocumentOpenEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeEH, kPageRangeEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceEH, kStyleSourceEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
