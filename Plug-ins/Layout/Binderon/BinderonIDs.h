@@ -37,6 +37,8 @@ constexpr ImplementationID kStyleSourceEHImpl{0x1010d};
 // Presses of the strip's buttons.
 constexpr ImplementationID kSaveBookButtonEHImpl{0x1012c};
 constexpr ImplementationID kRemoveDocumentButtonEHImpl{0x10116};
+constexpr ImplementationID kSynchronizeButtonEHImpl{0x10129};
+constexpr ImplementationID kPrintBookButtonEHImpl{0x1012b};
 
 // Widgets of a book's panel (the panel itself gets a widget ID of its own
 // from the panel list, counted up from 0x10165).

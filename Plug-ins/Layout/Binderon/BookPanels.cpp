@@ -14,6 +14,7 @@
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -256,6 +257,70 @@ int32_t RemoveSelectedDocuments(IControlView* panel)
     return RemoveDocuments(shelf, SysFile(path), entries, selected.empty() ? -1 : selected.front());
 }
 
+// The entries synchronising, printing or exporting take (the selected
+// rows', in row order) and the whole-book flag; false without a list or
+// an open book.
+bool ChosenEntries(IControlView* panel, UIDList* entries, bool* wholeBook, IBookModel** book)
+{
+    IControlView* list = ListOfPanel(panel);
+    InterfacePtr<IPanelControlData> rows(list, IPanelControlData::kDefaultIID);
+    *book = BookOfPath(PanelBookPath(panel));
+    if (!rows || !*book)
+        return false;
+    std::vector<bool> selected(size_t(rows->Length()), false);
+    for (int32_t i : SelectedRowsOf(list))
+        if (i < rows->Length())
+            selected[size_t(i)] = true;
+    const RowChoice choice = ChooseRows(selected);
+    *entries = UIDList((*book)->GetBookRef().GetDataBase());
+    for (int32_t i : choice.rows)
+        entries->Append(RowEntry(rows->GetWidget(i)).GetUID());
+    *wholeBook = choice.wholeBook;
+    return true;
+}
+
+// Synchronises the chosen documents with the style source: 0 when there
+// is no command to run, 1 without a list or book, else the command's code.
+int32_t SynchronizeBook(IControlView* panel)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookSyncCmdBoss));
+    InterfacePtr<IBookSyncCmdData> data(cmd, IBookSyncCmdData::kDefaultIID);
+    if (!data)
+        return 0;
+    UIDList entries;
+    bool whole = true;
+    IBookModel* book = nullptr;
+    if (!ChosenEntries(panel, &entries, &whole, &book))
+        return 1;
+    data->Set(book->GetBookFile(), entries, whole ? kTrue : kFalse, kTrue, kFalse);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+// Prints the chosen documents, or exports them to PDF.
+int32_t OutputBook(IControlView* panel, bool exportPDF)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(exportPDF ? kBookExportCmdBoss : kBookPrintCmdBoss));
+    InterfacePtr<IBookOutputCmdData> data(cmd, IBookOutputCmdData::kDefaultIID);
+    if (!data)
+        return 0;
+    UIDList entries;
+    bool whole = true;
+    IBookModel* book = nullptr;
+    if (!ChosenEntries(panel, &entries, &whole, &book))
+        return 1;
+    data->Set(book->GetBookFile(), entries, whole ? kTrue : kFalse);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+// Synchronising needs a document besides the style source (true too when
+// the book is not found).
+bool CanSynchronizePanel(IControlView* panel)
+{
+    IBookModel* book = BookOfPath(PanelBookPath(panel));
+    InterfacePtr<IUIDListData> selected(panel, IUIDListData::kDefaultIID);
+    return !book || !selected || CanSynchronize(selected->GetRef().UIDs(), book->GetStyleSourceUID());
+}
+
 // The row of a cell within its list and the book of the list's panel
 // while it is open (null otherwise).
 struct CellContext {
@@ -355,6 +420,38 @@ public:
             return kFalse;
         data->Set(c.book->GetBookFile(), c.entry.GetUID());
         return CmdUtils::ProcessCommand(cmd) == 0 ? kTrue : kFalse;
+    }
+};
+
+// A press of Synchronize synchronises the chosen documents when there is
+// one besides the style source, and disables the button when there is
+// not (the Synchronize Options dialog that Alt asks for is not here yet);
+// Print prints them, with Alt down exports them.
+template <bool Sync>
+class CBookOutputButtonEH final : public CEventHandler {
+public:
+    explicit CBookOutputButtonEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        IControlView* panel = PanelOf(button);
+        if (!button || !panel)
+            return kFalse;
+        const bool alt = (e.modifiers & kAltModifier) != 0;
+        if constexpr (Sync) {
+            if (alt)
+                return kTrue;
+            const bool can = CanSynchronizePanel(panel);
+            if (bool(button->IsEnabled()) != can)
+                button->Enable(can ? kTrue : kFalse);
+            if (can)
+                (void)SynchronizeBook(panel);
+        } else {
+            if (!button->IsEnabled())
+                return kFalse;
+            (void)OutputBook(panel, alt);
+        }
+        return kTrue;
     }
 };
 
@@ -901,3 +998,5 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeEH, kPageRangeEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceEH, kStyleSourceEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<true>, kSynchronizeButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<false>, kPrintBookButtonEHImpl)

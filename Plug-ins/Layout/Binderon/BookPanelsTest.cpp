@@ -10,6 +10,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -320,6 +321,50 @@ TEST_F(BookPanelsTest, TheStripsButtonsRemoveAndSave)
     ASSERT_FALSE(m_shelf->LookupBook(file));
     EXPECT_TRUE(vistrel::ClickWidget(vistrel::FindWidgetBelow(panel, kSaveBookButtonWidgetID)));
     EXPECT_FALSE(m_shelf->LookupBook(file));
+}
+
+// Synchronize and Print take the selected documents, or the whole book
+// with none or all selected; Alt turns printing into export; a selection
+// of only the style source synchronises nothing and disables the button.
+TEST_F(BookPanelsTest, SynchronizeAndPrintTakeTheChosenDocuments)
+{
+    IBookModel* book = NewBook("Out.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 1), Document("c.mrbd", 1)}, -1), 0);
+    ASSERT_TRUE(vistrel::ClickWidget(Cell(0, kStyleSourceIconWidgetID)));
+    InterfacePtr<IBookOutputRecord> record(static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(m_host.HostObject(), IBookOutputRecord::kDefaultIID)));
+    ASSERT_TRUE(record);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    struct Case {
+        std::vector<int32_t> selected;
+        WidgetID button;
+        bool alt;
+        std::string recorded; // empty: nothing
+        bool syncEnabled;
+    };
+    const Case cases[] = {
+        {{}, kPrintBookButtonWidgetID, false, "print Out.mrbb: all", true},
+        {{0, 2}, kPrintBookButtonWidgetID, false, "print Out.mrbb: a.mrbd, c.mrbd", true},
+        {{0, 2}, kPrintBookButtonWidgetID, true, "export Out.mrbb: a.mrbd, c.mrbd", true},
+        {{0, 1, 2}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: all", true},
+        {{0}, kSynchronizeButtonWidgetID, false, "", false},
+        {{1}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: b.mrbd", true},
+        {{1}, kSynchronizeButtonWidgetID, true, "", true}, // the options dialog's
+    };
+    for (const Case& c : cases) {
+        record->Clear();
+        list->SelectRows(c.selected, kTrue);
+        script->HoldAlt(c.alt);
+        EXPECT_TRUE(vistrel::PressAt(vistrel::FindWidgetBelow(m_palette, c.button), {1, 1}));
+        script->HoldAlt(false);
+        EXPECT_EQ(record->GetLines(), c.recorded.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.recorded})
+            << c.recorded;
+        EXPECT_EQ(Enabled(kSynchronizeButtonWidgetID), c.syncEnabled) << c.recorded;
+    }
+    // Nothing of it is an undo step.
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
 }
 
 } // namespace
