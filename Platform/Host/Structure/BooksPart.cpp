@@ -1523,6 +1523,8 @@ protected:
         IBookModel* book = shelf && !r.book.GetPath().empty() ? shelf->LookupBook(r.book) : nullptr;
         if (!book || !r.entries)
             return Fail("the book is not open");
+        if (r.entries->Length() > 0 && r.entries->GetDataBase() != book->GetBookRef().GetDataBase())
+            return Fail("the entries are not the book's");
         InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
         std::string line = r.verb + " " + std::filesystem::path(r.book.GetPath()).filename().string() + ":";
         if (r.whole) {

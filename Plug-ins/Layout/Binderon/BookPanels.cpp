@@ -279,12 +279,14 @@ bool ChosenEntries(IControlView* panel, UIDList* entries, bool* wholeBook, IBook
     return true;
 }
 
-// Synchronises the chosen documents with the style source: 0 when there
-// is no command to run, 1 without a list or book, else the command's code.
-int32_t SynchronizeBook(IControlView* panel)
+// Runs the command of that class over the chosen documents, its data
+// interface given them by fill: 0 when there is no such command, 1
+// without a list or book, else the command's code.
+template <class Data, class Fill>
+int32_t RunOverChosen(IControlView* panel, ClassID cls, Fill fill)
 {
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookSyncCmdBoss));
-    InterfacePtr<IBookSyncCmdData> data(cmd, IBookSyncCmdData::kDefaultIID);
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<Data> data(cmd, Data::kDefaultIID);
     if (!data)
         return 0;
     UIDList entries;
@@ -292,24 +294,26 @@ int32_t SynchronizeBook(IControlView* panel)
     IBookModel* book = nullptr;
     if (!ChosenEntries(panel, &entries, &whole, &book))
         return 1;
-    data->Set(book->GetBookFile(), entries, whole ? kTrue : kFalse, kTrue, kFalse);
+    fill(data.get(), book->GetBookFile(), entries, whole ? kTrue : kFalse);
     return CmdUtils::ProcessCommand(cmd);
+}
+
+// Synchronises the chosen documents with the style source (the book's
+// stored options).
+int32_t SynchronizeBook(IControlView* panel)
+{
+    return RunOverChosen<IBookSyncCmdData>(panel, kBookSyncCmdBoss, [](IBookSyncCmdData* d, const SysFile& book,
+                                                                       const UIDList& entries, bool16 whole) {
+        d->Set(book, entries, whole, kTrue, kFalse);
+    });
 }
 
 // Prints the chosen documents, or exports them to PDF.
 int32_t OutputBook(IControlView* panel, bool exportPDF)
 {
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(exportPDF ? kBookExportCmdBoss : kBookPrintCmdBoss));
-    InterfacePtr<IBookOutputCmdData> data(cmd, IBookOutputCmdData::kDefaultIID);
-    if (!data)
-        return 0;
-    UIDList entries;
-    bool whole = true;
-    IBookModel* book = nullptr;
-    if (!ChosenEntries(panel, &entries, &whole, &book))
-        return 1;
-    data->Set(book->GetBookFile(), entries, whole ? kTrue : kFalse);
-    return CmdUtils::ProcessCommand(cmd);
+    return RunOverChosen<IBookOutputCmdData>(panel, exportPDF ? kBookExportCmdBoss : kBookPrintCmdBoss,
+                                             [](IBookOutputCmdData* d, const SysFile& book, const UIDList& entries,
+                                                bool16 whole) { d->Set(book, entries, whole); });
 }
 
 // Synchronising needs a document besides the style source (true too when
@@ -358,10 +362,16 @@ public:
             return kFalse;
         InterfacePtr<vistrel::IListBoxController> list(c.list, vistrel::IListBoxController::kDefaultIID);
         InterfacePtr<IPanelControlData> rows(c.list, IPanelControlData::kDefaultIID);
-        int32_t index = -1;
-        for (int32_t i = 0; rows && i < rows->Length() && index < 0; ++i)
-            if (rows->GetWidget(i) == c.row)
-                index = i;
+        // Rows stand in book order: the entry's index finds its row without
+        // a walk of the list, which is only the fallback.
+        InterfacePtr<IBookDocList> docs(c.book->GetBookRef(), IBookDocList::kDefaultIID);
+        int32_t index = docs ? docs->GetDocIndex(c.entry.GetUID()) : -1;
+        if (rows && (index < 0 || index >= rows->Length() || rows->GetWidget(index) != c.row)) {
+            index = -1;
+            for (int32_t i = 0; i < rows->Length() && index < 0; ++i)
+                if (rows->GetWidget(i) == c.row)
+                    index = i;
+        }
         if (!list || index < 0)
             return kFalse;
         std::vector<int32_t> selected = SelectedRowsOf(c.list);
@@ -375,7 +385,7 @@ public:
             list->Select(index);
         }
         // After the selection, whose change makes its anchor current.
-        if (InterfacePtr<IBookDocList> docs{c.book->GetBookRef(), IBookDocList::kDefaultIID})
+        if (docs)
             docs->SetCurrentDoc(c.entry.GetUID());
         return kTrue;
     }
