@@ -705,8 +705,16 @@ private:
     {
         IBookModel* book = Book();
         InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
-        for (int32_t i = 0; rows && i < rows->Length(); ++i)
-            RefreshRow(rows->GetWidget(i), book, IsSelected(rows->GetWidget(i)));
+        if (!rows)
+            return;
+        // The selection read once: asking per row would walk the list for
+        // every row.
+        std::vector<bool> selected(size_t(rows->Length()), false);
+        for (int32_t i : SelectedRows())
+            if (i >= 0 && i < rows->Length())
+                selected[size_t(i)] = true;
+        for (int32_t i = 0; i < rows->Length(); ++i)
+            RefreshRow(rows->GetWidget(i), book, selected[size_t(i)]);
     }
 
     void DropRow(IPanelControlData* rows, int32_t at)
