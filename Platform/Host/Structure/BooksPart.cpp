@@ -19,6 +19,7 @@
 #include "Platform/Public/FileUtils.h"
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IBossIdentity.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -72,6 +73,10 @@ constexpr ClassID kBookDocPageBoss{0x7f759};
 constexpr ImplementationID kBookDocPageImpl{0x7f75a};
 constexpr ImplementationID kBookSetPaginationCmdImpl{0x7f75c};
 constexpr ImplementationID kBookViewRequestCmdImpl{0x7f75d};
+constexpr ImplementationID kBookSyncCmdDataImpl{0x7f75e};
+constexpr ImplementationID kBookOutputCmdDataImpl{0x7f75f};
+constexpr ImplementationID kBookOutputCmdImpl{0x7f760};
+constexpr ImplementationID kBookOutputRecordImpl{0x7f761};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -1443,6 +1448,130 @@ public:
 
 } // namespace
 
+// ---- synchronising, printing, exporting --------------------------------------
+
+class CBookSyncCmdData final : public CZelImplementation<IBookSyncCmdData> {
+public:
+    explicit CBookSyncCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const SysFile& book, const UIDList& entries, bool16 wholeBook, bool16 useStoredSettings, bool16 storeOnly) override
+    {
+        m_book = book;
+        m_entries = entries;
+        m_whole = wholeBook;
+        m_stored = useStoredSettings;
+        m_storeOnly = storeOnly;
+    }
+    const SysFile& GetBook() override { return m_book; }
+    const UIDList& GetEntries() override { return m_entries; }
+    bool16 IsWholeBook() override { return m_whole; }
+    bool16 UsesStoredSettings() override { return m_stored; }
+    bool16 IsStoreOnly() override { return m_storeOnly; }
+
+private:
+    SysFile m_book;
+    UIDList m_entries;
+    bool16 m_whole = kTrue, m_stored = kTrue, m_storeOnly = kFalse;
+};
+
+class CBookOutputCmdData final : public CZelImplementation<IBookOutputCmdData> {
+public:
+    explicit CBookOutputCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const SysFile& book, const UIDList& entries, bool16 wholeBook) override
+    {
+        m_book = book;
+        m_entries = entries;
+        m_whole = wholeBook;
+    }
+    const SysFile& GetBook() override { return m_book; }
+    const UIDList& GetEntries() override { return m_entries; }
+    bool16 IsWholeBook() override { return m_whole; }
+
+private:
+    SysFile m_book;
+    UIDList m_entries;
+    bool16 m_whole = kTrue;
+};
+
+class CBookOutputRecord final : public CZelImplementation<IBookOutputRecord> {
+public:
+    explicit CBookOutputRecord(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const std::vector<std::string>& GetLines() override { return m_lines; }
+    void Clear() override { m_lines.clear(); }
+    void Add(std::string line) { m_lines.push_back(std::move(line)); }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// Synchronising, printing and exporting as the host can do them now: the
+// request is checked (the book open, every entry one of its own) and kept
+// in the output record; the book is left as it was.
+class CBookOutputCmd final : public Command {
+public:
+    explicit CBookOutputCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void SetUpTarget() override
+    {
+        IBookModel* book = Request().book.GetPath().empty() || !TheShelf() ? nullptr : TheShelf()->LookupBook(Request().book);
+        SetTargetDataBase(book ? book->GetBookRef().GetDataBase() : nullptr);
+    }
+    void Do() override
+    {
+        const Requested r = Request();
+        CBookShelf* shelf = TheShelf();
+        IBookModel* book = shelf && !r.book.GetPath().empty() ? shelf->LookupBook(r.book) : nullptr;
+        if (!book || !r.entries)
+            return Fail("the book is not open");
+        if (r.entries->Length() > 0 && r.entries->GetDataBase() != book->GetBookRef().GetDataBase())
+            return Fail("the entries are not the book's");
+        InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
+        std::string line = r.verb + " " + std::filesystem::path(r.book.GetPath()).filename().string() + ":";
+        if (r.whole) {
+            line += " all";
+        } else {
+            for (int32_t i = 0; i < r.entries->Length(); ++i) {
+                InterfacePtr<IBookDocEntry> entry(book->GetBookRef().GetDataBase(), (*r.entries)[i], IBookDocEntry::kDefaultIID);
+                if (!entry || !list || list->GetDocIndex((*r.entries)[i]) < 0)
+                    return Fail("the entry is not in the book");
+                ZelString name;
+                entry->GetFileName(&name);
+                line += (i ? ", " : " ") + name.GetPlatformString();
+            }
+        }
+        PlugInHost* host = HostOf(Utils<ICmdUtils>());
+        InterfacePtr<IBookOutputRecord> record(
+            host ? static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(host->HostObject(), IBookOutputRecord::kDefaultIID)) : nullptr);
+        if (record)
+            static_cast<CBookOutputRecord*>(record.get())->Add(std::move(line));
+    }
+    ZelString* CreateName() override
+    {
+        const std::string verb = Request().verb;
+        return new ZelString(verb == "synchronize" ? "Synchronize Book" : verb == "print" ? "Print Book" : "Export Book");
+    }
+
+private:
+    struct Requested {
+        std::string verb;
+        SysFile book;
+        const UIDList* entries = nullptr;
+        bool whole = true;
+    };
+    Requested Request()
+    {
+        Requested r;
+        if (InterfacePtr<IBookSyncCmdData> sync{this, IBookSyncCmdData::kDefaultIID}) {
+            r = {"synchronize", sync->GetBook(), &sync->GetEntries(), bool(sync->IsWholeBook())};
+        } else if (InterfacePtr<IBookOutputCmdData> out{this, IBookOutputCmdData::kDefaultIID}) {
+            InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
+            const bool print = identity && identity->GetClass() == kBookPrintCmdBoss;
+            r = {print ? "print" : "export", out->GetBook(), &out->GetEntries(), bool(out->IsWholeBook())};
+        }
+        return r;
+    }
+};
+
 std::string RegisterBooksPart(HostRegistrar& r)
 {
     r.Implementation<CBookModel>(kBookModelImpl);
@@ -1471,7 +1600,12 @@ std::string RegisterBooksPart(HostRegistrar& r)
     r.Implementation<CBookSetDocChangedCmd>(kBookSetDocChangedCmdImpl);
     r.Implementation<CBookSetPaginationCmd>(kBookSetPaginationCmdImpl);
     r.Implementation<CBookViewRequestCmd>(kBookViewRequestCmdImpl);
-    r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()}});
+    r.Implementation<CBookSyncCmdData>(kBookSyncCmdDataImpl);
+    r.Implementation<CBookOutputCmdData>(kBookOutputCmdDataImpl);
+    r.Implementation<CBookOutputCmd>(kBookOutputCmdImpl);
+    r.Implementation<CBookOutputRecord>(kBookOutputRecordImpl);
+    r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()},
+                           {IBookOutputRecord::kDefaultIID.Get(), kBookOutputRecordImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IBookUtils::kDefaultIID.Get(), kBookUtilsImpl.Get()}});
 
     const uint32_t command = ICommand::kDefaultIID.Get();
@@ -1521,6 +1655,11 @@ std::string RegisterBooksPart(HostRegistrar& r)
                   sysFile,
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
     e += r.Class(kBookSetDocChangedCmdBoss, kInvalidClass, {{command, kBookSetDocChangedCmdImpl.Get()}, boolData});
+    e += r.Class(kBookSyncCmdBoss, kInvalidClass,
+                 {{command, kBookOutputCmdImpl.Get()}, {IBookSyncCmdData::kDefaultIID.Get(), kBookSyncCmdDataImpl.Get()}});
+    for (ClassID cls : {kBookPrintCmdBoss, kBookExportCmdBoss})
+        e += r.Class(cls, kInvalidClass,
+                     {{command, kBookOutputCmdImpl.Get()}, {IBookOutputCmdData::kDefaultIID.Get(), kBookOutputCmdDataImpl.Get()}});
     return e;
 }
 

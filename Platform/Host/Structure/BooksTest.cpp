@@ -6,6 +6,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Structure/BookFile.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -588,6 +589,54 @@ TEST_F(BooksTest, ClosingAModifiedBookAsksBeforeItsChangesGo)
 // A book larger than one stretch of entries: moves across stretches, a
 // removal emptying one, an insertion splitting one, each undone, with every
 // index and look-up checked against the order expected.
+// The output commands keep what they were asked and change nothing; one
+// naming an entry of another book, or a book not open, fails unrecorded.
+TEST_F(BooksTest, OutputCommandsAreRecordedAndRefuseEntriesOfOtherBooks)
+{
+    IBookModel* book = Create(Path("Out.mrbb"));
+    IBookModel* other = Create(Path("Other.mrbb"));
+    ASSERT_EQ(Add(book, {Document("a.mrbd", 1), Document("b.mrbd", 1)}, -1), 0);
+    ASSERT_EQ(Add(other, {Document("c.mrbd", 1)}, -1), 0);
+    InterfacePtr<IBookOutputRecord> record(
+        static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(m_host.HostObject(), IBookOutputRecord::kDefaultIID)));
+    ASSERT_TRUE(record);
+    IDataBase* db = book->GetBookRef().GetDataBase();
+    db->SetModified(kFalse);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    auto output = [&](ClassID cls, const SysFile& file, const UIDList& entries, bool whole) {
+        return Run(cls, [&](ICommand* c) {
+            if (InterfacePtr<IBookSyncCmdData> sync{c, IBookSyncCmdData::kDefaultIID})
+                sync->Set(file, entries, whole, kTrue, kFalse);
+            else
+                InterfacePtr<IBookOutputCmdData>(c, IBookOutputCmdData::kDefaultIID)->Set(file, entries, whole);
+        });
+    };
+    struct Case {
+        ClassID cls;
+        SysFile file;
+        UIDList entries;
+        bool whole;
+        bool ok;
+    };
+    const SysFile closed(Path("Closed.mrbb"));
+    const Case cases[] = {
+        {kBookSyncCmdBoss, book->GetBookFile(), UIDList(db, {Nth(book, 1)}), false, true},
+        {kBookPrintCmdBoss, book->GetBookFile(), UIDList(db), true, true},
+        {kBookExportCmdBoss, book->GetBookFile(), UIDList(db, {Nth(book, 0), Nth(book, 1)}), false, true},
+        {kBookPrintCmdBoss, book->GetBookFile(), UIDList(other->GetBookRef().GetDataBase(), {Nth(other, 0)}), false, false},
+        {kBookPrintCmdBoss, book->GetBookFile(), UIDList(db, {UID(9999)}), false, false},
+        {kBookExportCmdBoss, closed, UIDList(db), true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(output(c.cls, c.file, c.entries, c.whole) == 0, c.ok) << c.cls.Get();
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
+    EXPECT_EQ(record->GetLines(), (std::vector<std::string>{"synchronize Out.mrbb: b.mrbd", "print Out.mrbb: all",
+                                                             "export Out.mrbb: a.mrbd, b.mrbd"}));
+    EXPECT_FALSE(db->IsModified());
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+}
+
 TEST_F(BooksTest, ALargeBookKeepsItsOrderAcrossItsStretchesThroughEditsAndUndo)
 {
     host::BookFileContent content;

@@ -30,6 +30,15 @@ constexpr ImplementationID kBookContentListObserverImpl{0x10105};
 constexpr ImplementationID kBookContentTipImpl{0x10104};
 constexpr ImplementationID kPageRangeTipImpl{0x10118};
 constexpr ImplementationID kStyleSourceTipImpl{0x10114};
+// Clicks in a row's cells.
+constexpr ImplementationID kDocumentOpenEHImpl{0x1010f};
+constexpr ImplementationID kPageRangeEHImpl{0x1010a};
+constexpr ImplementationID kStyleSourceEHImpl{0x1010d};
+// Presses of the strip's buttons.
+constexpr ImplementationID kSaveBookButtonEHImpl{0x1012c};
+constexpr ImplementationID kRemoveDocumentButtonEHImpl{0x10116};
+constexpr ImplementationID kSynchronizeButtonEHImpl{0x10129};
+constexpr ImplementationID kPrintBookButtonEHImpl{0x1012b};
 
 // Widgets of a book's panel (the panel itself gets a widget ID of its own
 // from the panel list, counted up from 0x10165).

@@ -14,9 +14,11 @@
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/ListWidgets.h"
@@ -35,6 +37,12 @@ constexpr ZelIID kBookDocsProtocol{0x10008};
 constexpr ZelIID kBookStyleSourceProtocol{0x1000a};
 constexpr ZelIID kBookPaginationProtocol{0x10003};
 constexpr const char* kDocumentExtension = "mrbd";
+
+InterfacePtr<IApplication> Application()
+{
+    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
+}
 
 IBookShelf* Shelf() { return static_cast<IBookShelf*>(QueryInterfaceOrNil(gPlugInHost, IBookShelf::kDefaultIID)); }
 
@@ -213,6 +221,276 @@ public:
     }
 };
 
+// ---- clicks in a row's cells and presses of the strip's buttons -----------------
+
+IControlView* ListOfPanel(IControlView* panel)
+{
+    InterfacePtr<IPanelControlData> children(panel, IPanelControlData::kDefaultIID);
+    return children ? children->FindWidget(kBookContentListWidgetID) : nullptr;
+}
+
+// The list's selected rows in row order.
+std::vector<int32_t> SelectedRowsOf(IControlView* list)
+{
+    std::vector<int32_t> selected;
+    if (InterfacePtr<vistrel::IListBoxController> c{list, vistrel::IListBoxController::kDefaultIID})
+        c->GetSelectedRows(selected);
+    std::sort(selected.begin(), selected.end());
+    return selected;
+}
+
+// The selected documents of a panel go, and the book repaginates from the
+// lowest of them: one step. 1 when there is no list, book or selection.
+int32_t RemoveSelectedDocuments(IControlView* panel)
+{
+    IControlView* list = ListOfPanel(panel);
+    InterfacePtr<IPanelControlData> rows(list, IPanelControlData::kDefaultIID);
+    InterfacePtr<IBookShelf> shelf(Shelf());
+    const std::string path = PanelBookPath(panel);
+    if (!rows || !shelf || path.empty() || !shelf->LookupBook(SysFile(path)))
+        return 1;
+    std::vector<UID> entries;
+    const std::vector<int32_t> selected = SelectedRowsOf(list);
+    for (int32_t i : selected)
+        if (i < rows->Length())
+            entries.push_back(RowEntry(rows->GetWidget(i)).GetUID());
+    return RemoveDocuments(shelf, SysFile(path), entries, selected.empty() ? -1 : selected.front());
+}
+
+// The entries synchronising, printing or exporting take (the selected
+// rows', in row order) and the whole-book flag; false without a list or
+// an open book.
+bool ChosenEntries(IControlView* panel, UIDList* entries, bool* wholeBook, IBookModel** book)
+{
+    IControlView* list = ListOfPanel(panel);
+    InterfacePtr<IPanelControlData> rows(list, IPanelControlData::kDefaultIID);
+    *book = BookOfPath(PanelBookPath(panel));
+    if (!rows || !*book)
+        return false;
+    std::vector<bool> selected(size_t(rows->Length()), false);
+    for (int32_t i : SelectedRowsOf(list))
+        if (i < rows->Length())
+            selected[size_t(i)] = true;
+    const RowChoice choice = ChooseRows(selected);
+    *entries = UIDList((*book)->GetBookRef().GetDataBase());
+    for (int32_t i : choice.rows)
+        entries->Append(RowEntry(rows->GetWidget(i)).GetUID());
+    *wholeBook = choice.wholeBook;
+    return true;
+}
+
+// Runs the command of that class over the chosen documents, its data
+// interface given them by fill: 0 when there is no such command, 1
+// without a list or book, else the command's code.
+template <class Data, class Fill>
+int32_t RunOverChosen(IControlView* panel, ClassID cls, Fill fill)
+{
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    InterfacePtr<Data> data(cmd, Data::kDefaultIID);
+    if (!data)
+        return 0;
+    UIDList entries;
+    bool whole = true;
+    IBookModel* book = nullptr;
+    if (!ChosenEntries(panel, &entries, &whole, &book))
+        return 1;
+    fill(data.get(), book->GetBookFile(), entries, whole ? kTrue : kFalse);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+// Synchronises the chosen documents with the style source (the book's
+// stored options).
+int32_t SynchronizeBook(IControlView* panel)
+{
+    return RunOverChosen<IBookSyncCmdData>(panel, kBookSyncCmdBoss, [](IBookSyncCmdData* d, const SysFile& book,
+                                                                       const UIDList& entries, bool16 whole) {
+        d->Set(book, entries, whole, kTrue, kFalse);
+    });
+}
+
+// Prints the chosen documents, or exports them to PDF.
+int32_t OutputBook(IControlView* panel, bool exportPDF)
+{
+    return RunOverChosen<IBookOutputCmdData>(panel, exportPDF ? kBookExportCmdBoss : kBookPrintCmdBoss,
+                                             [](IBookOutputCmdData* d, const SysFile& book, const UIDList& entries,
+                                                bool16 whole) { d->Set(book, entries, whole); });
+}
+
+// Synchronising needs a document besides the style source (true too when
+// the book is not found).
+bool CanSynchronizePanel(IControlView* panel)
+{
+    IBookModel* book = BookOfPath(PanelBookPath(panel));
+    InterfacePtr<IUIDListData> selected(panel, IUIDListData::kDefaultIID);
+    return !book || !selected || CanSynchronize(selected->GetRef().UIDs(), book->GetStyleSourceUID());
+}
+
+// The row of a cell within its list and the book of the list's panel
+// while it is open (null otherwise).
+struct CellContext {
+    IControlView* row = nullptr;
+    IControlView* list = nullptr;
+    IControlView* panel = nullptr;
+    IBookModel* book = nullptr;
+    UIDRef entry;
+};
+CellContext ContextOf(IZelUnknown* cellBoss)
+{
+    CellContext c;
+    InterfacePtr<IControlView> cell(cellBoss, IControlView::kDefaultIID);
+    c.row = RowOfCell(cell);
+    c.list = c.row ? c.row->GetParentWidget() : nullptr;
+    c.panel = PanelOf(c.row);
+    c.entry = RowEntry(c.row);
+    IBookModel* book = c.panel ? BookOfPath(PanelBookPath(c.panel)) : nullptr;
+    if (book && c.entry.GetDataBase() == book->GetBookRef().GetDataBase())
+        c.book = book;
+    return c;
+}
+
+// A click on the document icon, name or page range selects the row (a
+// Shift or Command click adds it to the selection; a click on a selected
+// row keeps the selection) and makes its entry the book's current one; a double-click on the icon or the name opens
+// the selected rows' documents, each missing one asked about once.
+class CDocumentOpenEH : public CEventHandler {
+public:
+    explicit CDocumentOpenEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        const CellContext c = ContextOf(this);
+        if (!c.book)
+            return kFalse;
+        InterfacePtr<vistrel::IListBoxController> list(c.list, vistrel::IListBoxController::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(c.list, IPanelControlData::kDefaultIID);
+        // Rows stand in book order: the entry's index finds its row without
+        // a walk of the list, which is only the fallback.
+        InterfacePtr<IBookDocList> docs(c.book->GetBookRef(), IBookDocList::kDefaultIID);
+        int32_t index = docs ? docs->GetDocIndex(c.entry.GetUID()) : -1;
+        if (rows && (index < 0 || index >= rows->Length() || rows->GetWidget(index) != c.row)) {
+            index = -1;
+            for (int32_t i = 0; i < rows->Length() && index < 0; ++i)
+                if (rows->GetWidget(i) == c.row)
+                    index = i;
+        }
+        if (!list || index < 0)
+            return kFalse;
+        std::vector<int32_t> selected = SelectedRowsOf(c.list);
+        const bool among = std::find(selected.begin(), selected.end(), index) != selected.end();
+        if (e.modifiers & (kShiftModifier | kControlModifier)) {
+            if (!among) {
+                selected.insert(std::upper_bound(selected.begin(), selected.end(), index), index);
+                list->SelectRows(selected, kTrue);
+            }
+        } else if (!among) {
+            list->Select(index);
+        }
+        // After the selection, whose change makes its anchor current.
+        if (docs)
+            docs->SetCurrentDoc(c.entry.GetUID());
+        return kTrue;
+    }
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        InterfacePtr<IUIDListData> selected(c.panel, IUIDListData::kDefaultIID);
+        if (!c.book || !selected)
+            return kTrue;
+        CmdUtils::SequenceContext step(ZelString("Open Documents"));
+        InterfacePtr<ICommand> activate(CmdUtils::CreateCommand(kBookActivateCmdBoss));
+        if (InterfacePtr<ISysFileData> file{activate, ISysFileData::kDefaultIID}) {
+            file->Set(c.book->GetBookFile());
+            (void)CmdUtils::ProcessCommand(activate);
+        }
+        (void)OpenSelectedDocuments(Application().get(), selected->GetRef(), nullptr);
+        return step.End() == 0 ? kTrue : kFalse;
+    }
+};
+
+// The page range takes a click as the name does; its double-click is left
+// to the page numbering options.
+class CPageRangeEH final : public CDocumentOpenEH {
+public:
+    explicit CPageRangeEH(IZelUnknown* boss) : CDocumentOpenEH(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override { return kTrue; }
+};
+
+// A click on the style-source mark makes the row's document the book's
+// style source; the selection stays as it was.
+class CStyleSourceEH final : public CEventHandler {
+public:
+    explicit CStyleSourceEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        if (!c.book || c.entry.GetUID() == c.book->GetStyleSourceUID())
+            return kTrue;
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookSetStyleSourceCmdBoss));
+        InterfacePtr<IBookStyleSourceCmdData> data(cmd, IBookStyleSourceCmdData::kDefaultIID);
+        if (!data)
+            return kFalse;
+        data->Set(c.book->GetBookFile(), c.entry.GetUID());
+        return CmdUtils::ProcessCommand(cmd) == 0 ? kTrue : kFalse;
+    }
+};
+
+// A press of Synchronize synchronises the chosen documents when there is
+// one besides the style source, and disables the button when there is
+// not (the Synchronize Options dialog that Alt asks for is not here yet);
+// Print prints them, with Alt down exports them.
+template <bool Sync>
+class CBookOutputButtonEH final : public CEventHandler {
+public:
+    explicit CBookOutputButtonEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent& e) override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        IControlView* panel = PanelOf(button);
+        if (!button || !panel)
+            return kFalse;
+        const bool alt = (e.modifiers & kAltModifier) != 0;
+        if constexpr (Sync) {
+            if (alt)
+                return kTrue;
+            const bool can = CanSynchronizePanel(panel);
+            if (bool(button->IsEnabled()) != can)
+                button->Enable(can ? kTrue : kFalse);
+            if (can)
+                (void)SynchronizeBook(panel);
+        } else {
+            if (!button->IsEnabled())
+                return kFalse;
+            (void)OutputBook(panel, alt);
+        }
+        return kTrue;
+    }
+};
+
+// A press of Save saves the panel's book while it is open; Remove Documents
+// removes the selected documents. A disabled button takes no press.
+template <bool Save>
+class CBookButtonEH final : public CEventHandler {
+public:
+    explicit CBookButtonEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent&) override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        if (!button || !button->IsEnabled())
+            return kFalse;
+        IControlView* panel = PanelOf(button);
+        if constexpr (Save) {
+            IBookModel* book = BookOfPath(PanelBookPath(panel));
+            InterfacePtr<ICommand> save(book ? CmdUtils::CreateCommand(kBookSaveCmdBoss) : nullptr);
+            if (!save)
+                return kTrue;
+            save->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+            (void)CmdUtils::ProcessCommand(save);
+        } else {
+            (void)RemoveSelectedDocuments(panel);
+        }
+        return kTrue;
+    }
+};
+
 // ---- the document list's observer ------------------------------------------------
 
 class CBookContentListObserver final : public CObserver {
@@ -380,11 +658,6 @@ private:
         UpdateButtons();
     }
 
-    static InterfacePtr<IApplication> Application()
-    {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
-    }
 
     // A document of the book opened, closed or saved: its row's status,
     // the entry's changed mark cleared when it opens and set when it is
@@ -432,8 +705,16 @@ private:
     {
         IBookModel* book = Book();
         InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
-        for (int32_t i = 0; rows && i < rows->Length(); ++i)
-            RefreshRow(rows->GetWidget(i), book, IsSelected(rows->GetWidget(i)));
+        if (!rows)
+            return;
+        // The selection read once: asking per row would walk the list for
+        // every row.
+        std::vector<bool> selected(size_t(rows->Length()), false);
+        for (int32_t i : SelectedRows())
+            if (i >= 0 && i < rows->Length())
+                selected[size_t(i)] = true;
+        for (int32_t i = 0; i < rows->Length(); ++i)
+            RefreshRow(rows->GetWidget(i), book, selected[size_t(i)]);
     }
 
     void DropRow(IPanelControlData* rows, int32_t at)
@@ -730,3 +1011,10 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CBookContentTip, kBookContentTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeTip, kPageRangeTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceTip, kStyleSourceTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CRowPageRange, kRowPageRangeImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentOpenEH, kDocumentOpenEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeEH, kPageRangeEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceEH, kStyleSourceEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<true>, kSynchronizeButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<false>, kPrintBookButtonEHImpl)

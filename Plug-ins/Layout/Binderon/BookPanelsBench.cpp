@@ -1,7 +1,9 @@
 // A book's panel at book size: its rows brought in step after one document
 // moved (one row moves, the others are only compared) beside recreating
-// every row (the palette shown again with its rows gone), for books of
-// 10^2 to 10^4 documents. One book of each size is made once and kept.
+// every row (the palette shown again with its rows gone), a click on a
+// row's name (two rows change their selection) and the Remove Documents
+// button pressed for the last row with its undo, for books of 10^2 to
+// 10^4 documents. One book of each size is made once and kept.
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 #include "Plug-ins/Layout/Binderon/testing/BookDocuments.h"
@@ -14,6 +16,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Win32/TempFolder.h"
@@ -119,8 +122,40 @@ void BM_RecreateEveryRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Clicks on the names of two rows in the middle of the book, in turn.
+void BM_ClickARowsName(benchmark::State& state)
+{
+    Fixture& f = BookOf(Smoke() ? std::min<int64_t>(state.range(0), 100) : state.range(0));
+    const int32_t middle = f.rows->Length() / 2;
+    IControlView* names[] = {vistrel::FindWidgetBelow(f.rows->GetWidget(middle), kDocumentNameWidgetID),
+                             vistrel::FindWidgetBelow(f.rows->GetWidget(middle + 1), kDocumentNameWidgetID)};
+    int32_t n = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vistrel::ClickWidget(names[n++ % 2]));
+    state.counters["rows"] = double(f.rows->Length());
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The last row selected, removed by its button and put back by undo.
+void BM_RemoveTheLastRowAndUndo(benchmark::State& state)
+{
+    Fixture& f = BookOf(Smoke() ? std::min<int64_t>(state.range(0), 100) : state.range(0));
+    IControlView* list = vistrel::FindWidgetBelow(f.palette, kBookContentListWidgetID);
+    InterfacePtr<vistrel::IListBoxController> rows(list, vistrel::IListBoxController::kDefaultIID);
+    IControlView* remove = vistrel::FindWidgetBelow(f.palette, kRemoveDocumentButtonWidgetID);
+    for (auto _ : state) {
+        rows->SelectRows({f.rows->Length() - 1}, kTrue);
+        benchmark::DoNotOptimize(vistrel::ClickWidget(remove));
+        (void)Utils<ICmdUtils>()->Undo();
+    }
+    state.counters["rows"] = double(f.rows->Length());
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_RowsAfterOneMove)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RecreateEveryRow)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClickARowsName)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveTheLastRowAndUndo)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

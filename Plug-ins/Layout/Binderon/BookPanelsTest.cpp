@@ -10,11 +10,13 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/VistrelPart.h"
@@ -111,6 +113,14 @@ protected:
         IControlView* b = vistrel::FindWidgetBelow(m_palette, id);
         return b && b->IsEnabled();
     }
+    IControlView* Cell(int32_t row, WidgetID id) { return vistrel::FindWidgetBelow(Rows()->GetWidget(row), id); }
+    std::vector<int32_t> SelectedRows()
+    {
+        std::vector<int32_t> rows;
+        InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->GetSelectedRows(rows);
+        return rows;
+    }
+    UID Current(IBookModel* book) { return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetCurrentDoc(); }
     UID Nth(IBookModel* book, int32_t n) { return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetNthDoc(n); }
 
     win32::TempFolder m_folder;
@@ -208,6 +218,153 @@ TEST_F(BookPanelsTest, ClosingAPaletteClosesItsBookUnlessCancelled)
     m_palette = {};
     EXPECT_FALSE(InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(widget)));
     EXPECT_EQ(m_panels->GetPanelCount(), 0);
+}
+
+// Clicks in a row's cells: the name, icon or page range make the entry the
+// current one and select the row (Shift adds it); the style-source mark
+// makes the style source in one step without touching the selection, and
+// clicking the style source again changes nothing.
+TEST_F(BookPanelsTest, ClicksInCellsChooseTheCurrentEntryAndTheStyleSource)
+{
+    IBookModel* book = NewBook("Clicks.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 2), Document("c.mrbd", 1)}, -1), 0);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    struct Case {
+        int32_t row;
+        WidgetID cell;
+        bool shift;
+        std::vector<int32_t> selected;
+    };
+    for (const Case& c : {Case{0, kDocumentNameWidgetID, false, {0}}, Case{2, kPageRangeWidgetID, true, {0, 2}},
+                          Case{1, kDocumentIconWidgetID, true, {0, 1, 2}}, Case{1, kDocumentNameWidgetID, false, {0, 1, 2}},
+                          Case{2, kDocumentIconWidgetID, false, {0, 1, 2}}}) {
+        script->HoldShift(c.shift);
+        EXPECT_TRUE(vistrel::PressAt(Cell(c.row, c.cell), {1, 1})) << c.row;
+        script->HoldShift(false);
+        EXPECT_EQ(Current(book), Nth(book, c.row)) << c.row;
+        EXPECT_EQ(SelectedRows(), c.selected) << c.row;
+    }
+    InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->Select(0);
+
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    EXPECT_TRUE(vistrel::ClickWidget(Cell(2, kStyleSourceIconWidgetID)));
+    EXPECT_EQ(book->GetStyleSourceUID(), Nth(book, 2));
+    EXPECT_EQ(SelectedRows(), (std::vector<int32_t>{0}));
+    EXPECT_EQ(Shown()[2], "c 4 1511 1510");
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    EXPECT_TRUE(vistrel::ClickWidget(Cell(2, kStyleSourceIconWidgetID)));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(book->GetStyleSourceUID(), kInvalidUID);
+    EXPECT_EQ(Shown()[2], "c 4 1510 1510");
+}
+
+// A double-click on a selected row's name opens every selected row's
+// document, the rows showing them open.
+TEST_F(BookPanelsTest, ADoubleClickOpensTheSelectedDocuments)
+{
+    IBookModel* book = NewBook("Open.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 1), Document("c.mrbd", 1)}, -1), 0);
+    InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->SelectRows({0, 2}, kTrue);
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    const int32_t before = app->CountDocuments();
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(2, kDocumentNameWidgetID), {1, 1}));
+    EXPECT_EQ(app->CountDocuments(), before + 2);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a 1 1510 1516", "b 2 1510 1510", "c 3 1510 1516"}));
+    while (app->CountDocuments() > before) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(app->CountDocuments() - 1));
+        IDataBase* db = doc->GetDocDataBase();
+        doc = {};
+        m_files->Close(UIDRef(db, db->GetRootUID()), 0, kFalse, kTrue);
+    }
+}
+
+// Remove Documents takes the selected rows away and repaginates from the
+// lowest, one step; Save saves the modified book; a disabled button or a
+// book no longer open takes nothing.
+TEST_F(BookPanelsTest, TheStripsButtonsRemoveAndSave)
+{
+    IBookModel* book = NewBook("Buttons.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(),
+                              {Document("a.mrbd", 1), Document("b.mrbd", 2), Document("c.mrbd", 1), Document("d.mrbd", 3)}, -1),
+              0);
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    list->SelectRows({1, 3}, kTrue);
+    IControlView* remove = vistrel::FindWidgetBelow(m_palette, kRemoveDocumentButtonWidgetID);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    EXPECT_TRUE(vistrel::ClickWidget(remove));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a 1 1510 1510", "c 2 1510 1510"}));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Shown().size(), 4u);
+
+    list->SelectRows({}, kTrue);
+    EXPECT_FALSE(Enabled(kRemoveDocumentButtonWidgetID));
+    EXPECT_FALSE(vistrel::ClickWidget(remove));
+    EXPECT_EQ(Shown().size(), 4u);
+
+    IDataBase* db = book->GetBookRef().GetDataBase();
+    ASSERT_TRUE(db->IsModified());
+    ASSERT_TRUE(Enabled(kSaveBookButtonWidgetID));
+    EXPECT_TRUE(vistrel::ClickWidget(vistrel::FindWidgetBelow(m_palette, kSaveBookButtonWidgetID)));
+    EXPECT_FALSE(db->IsModified());
+
+    // Closed: the panel it leaves behind saves nothing.
+    const SysFile file = book->GetBookFile();
+    InterfacePtr<IControlView> panel(m_palette);
+    vistrel::TheDialogScript(m_host)->ExpectAlert(2);
+    ASSERT_TRUE(m_panels->PaletteClosing(m_palette));
+    ASSERT_FALSE(m_shelf->LookupBook(file));
+    EXPECT_TRUE(vistrel::ClickWidget(vistrel::FindWidgetBelow(panel, kSaveBookButtonWidgetID)));
+    EXPECT_FALSE(m_shelf->LookupBook(file));
+}
+
+// Synchronize and Print take the selected documents, or the whole book
+// with none or all selected; Alt turns printing into export; a selection
+// of only the style source synchronises nothing and disables the button.
+TEST_F(BookPanelsTest, SynchronizeAndPrintTakeTheChosenDocuments)
+{
+    IBookModel* book = NewBook("Out.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 1), Document("c.mrbd", 1)}, -1), 0);
+    ASSERT_TRUE(vistrel::ClickWidget(Cell(0, kStyleSourceIconWidgetID)));
+    InterfacePtr<IBookOutputRecord> record(static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(m_host.HostObject(), IBookOutputRecord::kDefaultIID)));
+    ASSERT_TRUE(record);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    struct Case {
+        std::vector<int32_t> selected;
+        WidgetID button;
+        bool alt;
+        std::string recorded; // empty: nothing
+        bool syncEnabled;
+    };
+    const Case cases[] = {
+        {{}, kPrintBookButtonWidgetID, false, "print Out.mrbb: all", true},
+        {{0, 2}, kPrintBookButtonWidgetID, false, "print Out.mrbb: a.mrbd, c.mrbd", true},
+        {{0, 2}, kPrintBookButtonWidgetID, true, "export Out.mrbb: a.mrbd, c.mrbd", true},
+        {{0, 1, 2}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: all", true},
+        {{0}, kSynchronizeButtonWidgetID, false, "", false},
+        {{1}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: b.mrbd", true},
+        {{1}, kSynchronizeButtonWidgetID, true, "", true}, // the options dialog's
+    };
+    for (const Case& c : cases) {
+        record->Clear();
+        list->SelectRows(c.selected, kTrue);
+        script->HoldAlt(c.alt);
+        EXPECT_TRUE(vistrel::PressAt(vistrel::FindWidgetBelow(m_palette, c.button), {1, 1}));
+        script->HoldAlt(false);
+        EXPECT_EQ(record->GetLines(), c.recorded.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.recorded})
+            << c.recorded;
+        EXPECT_EQ(Enabled(kSynchronizeButtonWidgetID), c.syncEnabled) << c.recorded;
+    }
+    // Nothing of it is an undo step.
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
 }
 
 } // namespace
