@@ -243,7 +243,7 @@ public:
         if (w == kAlignmentWidget)
             EnableLimit();
         if (m_frames.IsEmpty()) {
-            ApplyDefaults(w);
+            ApplyDefaults();
         } else if (w == kColumnCountWidget) {
             if (ApplyColumnsAndInsets())
                 RecomputeColumnWidth();
@@ -635,7 +635,7 @@ private:
     }
 
     // With no frame selected: every field written to the defaults.
-    void ApplyDefaults(WidgetID)
+    void ApplyDefaults()
     {
         std::optional<double> count, gutter, width, insets[4], minimum, limit;
         for (int k = 0; k < 4; ++k)
@@ -644,14 +644,13 @@ private:
         if (!Read(kColumnCountWidget, &count) || !Read(kGutterWidget, &gutter) || !Read(kColumnWidthWidget, &width) ||
             !Read(kFirstBaselineMinimumWidget, &minimum) || !Read(kSpacingLimitWidget, &limit))
             return Refused();
-        InterfacePtr<ITextFramePrefs> prefs(QueryFramePrefs(nullptr));
+        UIDRef document;
+        InterfacePtr<ITextFramePrefs> prefs(QueryFramePrefs(&document));
         if (!prefs)
             return;
         // A blank field keeps what the defaults hold.
         double own[4];
         prefs->GetInsets(&own[0], &own[1], &own[2], &own[3]);
-        UIDRef document;
-        InterfacePtr<ITextFramePrefs> target(QueryFramePrefs(&document));
         InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetFrameOptionsCmdBoss));
         InterfacePtr<IFrameOptionsData> data(cmd, IFrameOptionsData::kDefaultIID);
         if (!cmd || !data)

@@ -93,30 +93,10 @@ protected:
                 return text;
         return "(none)";
     }
-    static vistrel::DialogStep Type(WidgetID id, std::string text)
-    {
-        vistrel::DialogStep s;
-        s.kind = vistrel::DialogStep::kType;
-        s.widget = id;
-        s.text = std::move(text);
-        return s;
-    }
-    static vistrel::DialogStep Check(WidgetID id, State state)
-    {
-        vistrel::DialogStep s;
-        s.kind = vistrel::DialogStep::kCheck;
-        s.widget = id;
-        s.value = int32_t(state);
-        return s;
-    }
-    static vistrel::DialogStep Nudge(WidgetID id, int32_t direction)
-    {
-        vistrel::DialogStep s;
-        s.kind = vistrel::DialogStep::kNudge;
-        s.widget = id;
-        s.value = direction;
-        return s;
-    }
+    static vistrel::DialogStep Type(WidgetID id, std::string text) { return {vistrel::DialogStep::kType, id, {}, 0, std::move(text)}; }
+    static vistrel::DialogStep Check(WidgetID id, State state) { return {vistrel::DialogStep::kCheck, id, {}, int32_t(state)}; }
+    static vistrel::DialogStep Nudge(WidgetID id, int32_t up) { return {vistrel::DialogStep::kNudge, id, {}, up}; }
+    static vistrel::DialogStep Pick(WidgetID id, int32_t row) { return {vistrel::DialogStep::kPick, id, {}, row}; }
     static int32_t Undos() { return Utils<ICmdUtils>()->GetUndoCount(); }
     static std::string UndoName()
     {
@@ -136,13 +116,16 @@ TEST_F(FrameOptionsDialog, MixedFramesShowBlankAndAGutterChangeKeepsEachCount)
     Select({m_two, m_three});
     const int32_t before = Undos();
     vistrel::DialogAnswer ok;
-    ok.steps = {Type(kGutterWidget, "6"), Type(kTopInsetWidget, "4")};
+    ok.steps = {Type(kGutterWidget, "6"), Type(kTopInsetWidget, "4"), Pick(kFirstBaselineWidget, 2),
+                Pick(kAlignmentWidget, 1), Check(kIgnoreWrapWidget, ITriStateControlData::kSelected)};
     const vistrel::DialogTranscript& t = Run(ok);
     EXPECT_EQ(Field(t.shown, kColumnCountWidget), "");
     EXPECT_EQ(Field(t.shown, kGutterWidget), "12");
     EXPECT_EQ(Field(t.shown, kColumnWidthWidget), "");
     EXPECT_EQ(Field(t.shown, kFixedWidthWidget), "[ ] &Fixed Column Width");
     EXPECT_EQ(Field(t.shown, kTopInsetWidget), "0");
+    for (WidgetID w : {kFirstBaselineWidget, kAlignmentWidget, kIgnoreWrapWidget})
+        EXPECT_EQ(Field(t.typed, w), "(disabled)") << "no frame command for it yet: " << w.Get();
 
     EXPECT_EQ(FrameOf(m_two), (Frame{0, 300, 2, 6, 147, 0}));
     EXPECT_EQ(FrameOf(m_three), (Frame{0, 300, 3, 6, 96, 0}));
@@ -269,7 +252,8 @@ TEST_F(FrameOptionsDialog, WithNoFrameTheDocumentsDefaultsChangeInOneStep)
     const int32_t before = Undos();
     vistrel::DialogAnswer ok;
     ok.steps = {Type(kColumnCountWidget, "3"), Type(kGutterWidget, "18"), Type(kLeftInsetWidget, "6"),
-                Check(kFixedWidthWidget, ITriStateControlData::kSelected), Type(kColumnCountWidget, "99")};
+                Check(kFixedWidthWidget, ITriStateControlData::kSelected), Type(kColumnCountWidget, "99"),
+                Pick(kFirstBaselineWidget, 4), Pick(kAlignmentWidget, 3), Type(kSpacingLimitWidget, "8")};
     const vistrel::DialogTranscript& t = Run(ok);
     EXPECT_EQ(Field(t.shown, kColumnCountWidget), "1");
     EXPECT_EQ(Field(t.shown, kGutterWidget), "12");
@@ -283,6 +267,9 @@ TEST_F(FrameOptionsDialog, WithNoFrameTheDocumentsDefaultsChangeInOneStep)
     double l = 0, top = 0, r = 0, b = 0;
     own->GetInsets(&l, &top, &r, &b);
     EXPECT_EQ(l, 6);
+    EXPECT_EQ(own->GetFirstBaselineKind(), ITextFramePrefs::kFixed) << "the row found by its text";
+    EXPECT_EQ(own->GetVerticalJustification(), ITextFramePrefs::kJustify);
+    EXPECT_EQ(own->GetParagraphSpacingLimit(), 8) << "the limit box enabled by Justify";
     EXPECT_EQ(session->GetNumberOfColumns(), 1);
     EXPECT_EQ(Undos(), before + 1);
     EXPECT_EQ(UndoName(), "Set Frame Options");
@@ -290,6 +277,23 @@ TEST_F(FrameOptionsDialog, WithNoFrameTheDocumentsDefaultsChangeInOneStep)
     EXPECT_EQ(own->GetNumberOfColumns(), 1);
     EXPECT_EQ(own->GetGutter(), 12);
     EXPECT_FALSE(own->GetFixedColumnWidth());
+}
+
+// A column width below 12 points shows blank; a gutter change leaves the
+// blank width alone and shows the columns' new width.
+TEST_F(FrameOptionsDialog, AColumnNarrowerThanTwelvePointsShowsBlank)
+{
+    m_db->BeginTransaction("Narrow");
+    const UID narrow = host::NewTextFrame(m_db, host::NewStory(m_db), ZelRect{0, 600, 30, 700}, 2, 10.0);
+    m_db->EndTransaction();
+    Select({narrow});
+    vistrel::DialogAnswer ok;
+    ok.steps = {Type(kGutterWidget, "4")};
+    const vistrel::DialogTranscript& t = Run(ok);
+    EXPECT_EQ(Field(t.shown, kColumnWidthWidget), "");
+    EXPECT_EQ(Field(t.final, kColumnWidthWidget), "13") << "shown again once the columns are wide enough";
+    EXPECT_EQ(FrameOf(narrow), (Frame{0, 30, 2, 4, 13, 0}));
+    EXPECT_EQ(Script().Alerts().size(), 0u);
 }
 
 // The Object menu's item opens the dialog while text frames, or no page
