@@ -4,13 +4,53 @@
 
 #include "Platform/Public/IZelUnknown.h"
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IDType.h"
 
 namespace insetter {
 
 constexpr PluginID kInsetterPluginID{0xad01};
+constexpr ClassID kFrameOptionsDialogBoss{0xad01};
+constexpr ClassID kFrameOptionsActionBoss{0xad02};
 constexpr ClassID kSetFrameOptionsCmdBoss{0xad03};
+constexpr ImplementationID kFrameOptionsDialogObserverImpl{0xad01};
+constexpr ImplementationID kFrameOptionsDialogControllerImpl{0xad02};
+constexpr ImplementationID kFrameOptionsActionImpl{0xad03};
 constexpr ImplementationID kFrameOptionsDataImpl{0xad04};
 constexpr ImplementationID kSetFrameOptionsCmdImpl{0xad05};
+
+// The menu item "&Insetter..." and the dialog's view (501).
+constexpr ActionID kFrameOptionsAction{0xad01};
+constexpr uint32_t kFrameOptionsDialogView = 1000;
+
+// The dialog's widgets.
+constexpr WidgetID kColumnsTitleWidget{0xad12};
+constexpr WidgetID kColumnCountWidget{0xad0b};
+constexpr WidgetID kColumnCountNudgeWidget{0xad20};
+constexpr WidgetID kGutterWidget{0xad0d};
+constexpr WidgetID kGutterNudgeWidget{0xad21};
+constexpr WidgetID kColumnWidthWidget{0xad0f};
+constexpr WidgetID kColumnWidthNudgeWidget{0xad24};
+constexpr WidgetID kFixedWidthWidget{0xad11};
+constexpr WidgetID kInsetTitleWidget{0xad0a};
+constexpr WidgetID kTopInsetWidget{0xad01};
+constexpr WidgetID kLeftInsetWidget{0xad02};
+constexpr WidgetID kBottomInsetWidget{0xad05};
+constexpr WidgetID kRightInsetWidget{0xad06};
+constexpr WidgetID kTopInsetLabelWidget{0xad03};
+constexpr WidgetID kLeftInsetLabelWidget{0xad04};
+constexpr WidgetID kBottomInsetLabelWidget{0xad07};
+constexpr WidgetID kRightInsetLabelWidget{0xad08};
+constexpr WidgetID kTopInsetNudgeWidget{0xad1b};
+constexpr WidgetID kLeftInsetNudgeWidget{0xad1d};
+constexpr WidgetID kBottomInsetNudgeWidget{0xad1e};
+constexpr WidgetID kRightInsetNudgeWidget{0xad1f};
+constexpr WidgetID kFirstBaselineWidget{0xad28};
+constexpr WidgetID kFirstBaselineMinimumWidget{0xad30};
+constexpr WidgetID kFirstBaselineMinimumNudgeWidget{0xad31};
+constexpr WidgetID kAlignmentWidget{0xad2c};
+constexpr WidgetID kSpacingLimitWidget{0xad2e};
+constexpr WidgetID kSpacingLimitNudgeWidget{0xad2f};
+constexpr WidgetID kIgnoreWrapWidget{0xad14};
 
 } // namespace insetter
 
