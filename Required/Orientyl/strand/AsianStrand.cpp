@@ -644,13 +644,29 @@ private:
             return;
         }
         const std::vector<UID> before = m_pages.UIDs();
-        std::vector<AsianRun> runs;
-        std::vector<UID> uids;
-        std::vector<int32_t> lengths;
+        std::vector<UID> now;
         std::unordered_set<uint32_t> listed;
-        for (UID uid : *readBack.list) {
-            if (!listed.insert(uid.Get()).second)
-                continue;
+        for (UID uid : *readBack.list)
+            if (listed.insert(uid.Get()).second)
+                now.push_back(uid);
+        // The pages the same at either end keep their runs where they are:
+        // only those between are laid down again.
+        auto same = [&](size_t old, size_t read) {
+            return before[old] == now[read] && !readBack.changed.count(now[read].Get());
+        };
+        size_t head = 0, tail = 0;
+        while (head < before.size() && head < now.size() && same(head, head))
+            ++head;
+        while (tail < before.size() - head && tail < now.size() - head &&
+               same(before.size() - 1 - tail, now.size() - 1 - tail))
+            ++tail;
+        std::vector<AsianRun> runs;
+        std::vector<UID> uids(now.begin(), now.begin() + long(head));
+        std::vector<int32_t> lengths;
+        for (size_t place = 0; place < head; ++place)
+            lengths.push_back(m_pages.LengthAt(int32_t(place)));
+        for (size_t i = head; i < now.size() - tail; ++i) {
+            const UID uid = now[i];
             const int32_t place = m_pages.Find(uid.Get());
             const bool readAgain = readBack.changed.count(uid.Get()) > 0;
             RunPageContent c = place >= 0 && !readAgain ? Stretch(place)
@@ -661,9 +677,16 @@ private:
             lengths.push_back(SumOf(c.runs));
             std::move(c.runs.begin(), c.runs.end(), std::back_inserter(runs));
         }
+        // Held in the strand's own section until now: all of them go.
+        int32_t replaced = before.empty() ? m_runs.Length() : 0;
+        for (size_t place = head; place < before.size() - tail; ++place)
+            replaced += m_pages.LengthAt(int32_t(place));
+        for (size_t i = now.size() - tail; i < now.size(); ++i) {
+            uids.push_back(now[i]);
+            lengths.push_back(m_pages.LengthAt(int32_t(before.size() - (now.size() - i))));
+        }
+        m_runs.Replace(m_pages.Start(int32_t(head)), replaced, std::move(runs));
         m_pageObjects.DropUnlisted(before, uids);
-        m_runs.Clear();
-        m_runs.Put(0, std::move(runs));
         m_pages.Assign(std::move(uids), std::move(lengths));
     }
 
@@ -686,7 +709,7 @@ private:
             return;
         }
         const int32_t last = m_pages.Size() - 1;
-        int32_t first = m_pages.PlaceOf(std::max(from - 1, 0));
+        int32_t first = m_pages.PlaceOf(from);
         int32_t end = m_pages.PlaceOf(from + before);
         int32_t start = m_pages.Start(first);
         int32_t length = after - before;
@@ -730,21 +753,25 @@ private:
     void Repage(int32_t first, int32_t end, const std::vector<AsianRun>& runs)
     {
         const size_t n = runs.size();
-        const size_t pieces = n == 0 ? 0 : n <= size_t(kPageRuns) ? 1 : (n + kFillRuns - 1) / kFillRuns;
-        const size_t per = pieces ? (n + pieces - 1) / pieces : 0;
+        const size_t had = size_t(end - first + 1);
+        // As many pages as before while they are neither too full nor
+        // too thin: then the list of pages stays as it is.
+        const size_t pieces = n <= had * size_t(kPageRuns) && n >= had * size_t(kPageRuns / 8) ? had
+                              : n == 0                 ? 0
+                              : n <= size_t(kPageRuns) ? 1
+                                                       : (n + kFillRuns - 1) / kFillRuns;
         std::vector<int32_t> lengths;
-        for (size_t at = 0; at < n; at += per) {
+        for (size_t piece = 0; piece < pieces; ++piece) {
             int32_t sum = 0;
-            for (size_t i = at; i < std::min(n, at + per); ++i)
+            for (size_t i = piece * n / pieces; i < (piece + 1) * n / pieces; ++i)
                 sum += runs[i].length;
             lengths.push_back(sum);
         }
-        const int32_t had = end - first + 1;
-        if (int32_t(lengths.size()) == had) {
+        if (lengths.size() == had) {
             // The same pages: only their lengths change.
-            for (int32_t i = 0; i < had; ++i) {
-                m_pages.SetLength(first + i, lengths[size_t(i)]);
-                TouchPage(m_pages.UIDAt(first + i));
+            for (size_t i = 0; i < had; ++i) {
+                m_pages.SetLength(first + int32_t(i), lengths[i]);
+                TouchPage(m_pages.UIDAt(first + int32_t(i)));
             }
             return;
         }

@@ -815,6 +815,42 @@ TEST_F(CJKStrandPages, StepsStoreThePagesTheyTouchAndUndoToTheSameBytes)
     }
 }
 
+// Random steps over a paged strand, small and large (typing, deleting,
+// replacing and ruby over up to a few pages' worth), each undone and redone
+// at once, then all undone: the runs come back as they were every time,
+// and the pages split, join and go back to the section on the way.
+TEST_F(CJKStrandPages, RandomStepsUndoAndRedo)
+{
+    InterfacePtr<ITextModel> model = LongStory(4000);
+    const std::string start = Runs(model, true);
+    std::mt19937 random(11);
+    auto pick = [&](int32_t n) { return n <= 0 ? 0 : int32_t(random() % uint32_t(n)); };
+    std::vector<std::string> states{start};
+    for (int step = 0; step < 120; ++step) {
+        const int32_t total = model->TotalLength() - 1;
+        const int32_t size = pick(4) == 0 ? 1 + pick(3000) : 1 + pick(12);
+        const int32_t at = pick(total);
+        switch (total < 200 ? 0 : pick(4)) { // a short story grows again
+        case 0: Edit(model, at, 0, std::u16string(size_t(size), u'x')); break;
+        case 1: Edit(model, at, std::min(size, total - at), u""); break;
+        case 2: Edit(model, at, std::min(size, total - at), u"yz"); break;
+        default: // a ruby text of the step's own: the step always changes the runs
+            InStep("Ruby", [&] { Apply(model, at, std::min(size, 40), u"r" + std::u16string(1, char16_t(0x3041 + step))); });
+        }
+        const std::string after = Runs(model, true);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        ASSERT_EQ(Runs(model, true), states.back()) << "step " << step;
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        ASSERT_EQ(Runs(model, true), after) << "step " << step;
+        states.push_back(after);
+    }
+    // (The history may have let the earliest steps go.)
+    for (size_t i = states.size() - 1; i > 0 && Utils<ICmdUtils>()->CanUndo(); --i) {
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        ASSERT_EQ(Runs(model, true), states[i - 1]) << "undoing step " << i - 1;
+    }
+}
+
 // A strand saved before its runs were paged holds them all in its own
 // section: it reads as it was and pages at its next edit, whose undo gives
 // the one section back byte for byte.
