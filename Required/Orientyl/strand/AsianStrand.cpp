@@ -818,17 +818,8 @@ private:
     // can be made.
     UID NewPage()
     {
-        IDataBase* db = ::GetDataBase(this);
-        const UID uid = db ? db->NewUID(kAsianRunPageBoss) : kInvalidUID;
-        if (uid == kInvalidUID)
-            return kInvalidUID;
-        AsianRunPage* page = PageObject(uid);
-        if (!page) {
-            db->DeleteUID(uid);
-            return kInvalidUID;
-        }
-        page->Take();
-        return uid;
+        AsianRunPage* page = m_pageObjects.New<IAsianRunPage>(this, kAsianRunPageBoss, m_splicing);
+        return page ? ::GetUID(page) : kInvalidUID;
     }
 
     // Runs grown past kPageRuns go into pages of kFillRuns, in the step of
