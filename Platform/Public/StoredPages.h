@@ -176,6 +176,25 @@ public:
         return page;
     }
 
+    // A new page of class boss in owner's database, attached to owner and
+    // holding nothing of its own (what the owner gives it); null, leaving
+    // no UID behind, when none can be made.
+    template <class Interface, class Owner>
+    Page* New(Owner* owner, ClassID boss, bool& splicing)
+    {
+        IDataBase* db = ::GetDataBase(owner);
+        const UID uid = db ? db->NewUID(boss) : kInvalidUID;
+        if (uid == kInvalidUID)
+            return nullptr;
+        Page* page = Object<Interface>(owner, uid, boss, splicing);
+        if (!page) {
+            db->DeleteUID(uid);
+            return nullptr;
+        }
+        page->Take();
+        return page;
+    }
+
     // What a page read again holds, taken. A page holding nothing of its
     // own gives nothing: valid when it is there and was not read again.
     static Content TakeFrom(Page* page, bool readAgain)

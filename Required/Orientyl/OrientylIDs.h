@@ -126,6 +126,9 @@ constexpr ImplementationID kAsianStrandImpl{0x4216};
 constexpr ImplementationID kAsianRunDataImpl{0x4217};
 // The strand's face to the host's attribute applies (ruby groups follow them).
 constexpr ImplementationID kAsianStrandAttributesImpl{0x4249};
+// The pages a long strand keeps its runs in (class and implementation).
+constexpr ClassID kAsianRunPageBoss{0x42f1};
+constexpr ImplementationID kAsianRunPageImpl{0x42f1};
 
 // The conversion of older documents' CJK data.
 constexpr ClassID kAsianConversionProviderBoss{0x4298};

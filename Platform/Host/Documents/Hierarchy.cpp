@@ -432,17 +432,11 @@ bool CHierarchy::TouchPage(int32_t place)
 
 bool CHierarchy::NewPage(int32_t place, int32_t count)
 {
-    IDataBase* db = ::GetDataBase(this);
-    const UID uid = db ? db->NewUID(kChildPageBoss) : kInvalidUID;
-    if (uid == kInvalidUID)
+    ChildPage* page = m_pageObjects.New<IChildPage>(this, kChildPageBoss, m_splicing);
+    if (!page)
         return false;
-    ChildPage* page = PageObject(uid);
-    if (!page) {
-        db->DeleteUID(uid);
-        return false;
-    }
-    page->Take(); // a new page holds what the hierarchy gives it
-    m_pages.Insert(place, uid, count);
+    page->SetOwnerUID(::GetUID(this));
+    m_pages.Insert(place, ::GetUID(page), count);
     page->Changed();
     ZelUnknownDirty(); // the list of pages
     return true;

@@ -220,7 +220,12 @@ void TextModel::DropStrand(UID uid)
     for (auto it = m_strands.begin(); it != m_strands.end(); ++it)
         if (it->uid == uid) {
             m_strands.erase(it);
-            if (IDataBase* db = ::GetDataBase(this))
+            IDataBase* db = ::GetDataBase(this);
+            // Told it leaves the story first: a strand that keeps objects of
+            // its own beside its section lets them go.
+            if (InterfacePtr<IStrand> strand{static_cast<IStrand*>(InstantiateOrNil(db, uid, IStrand::kDefaultIID))})
+                strand->SetStory(kInvalidUID);
+            if (db)
                 db->DeleteUID(uid);
             ZelUnknownDirty();
             return;

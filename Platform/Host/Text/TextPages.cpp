@@ -158,19 +158,10 @@ TextPage* TextModel::PageObject(UID uid)
 
 TextPage* TextModel::NewPage(int32_t place, int32_t length)
 {
-    IDataBase* db = ::GetDataBase(this);
-    if (!db)
+    TextPage* page = m_pageObjects.New<ITextPage>(this, kTextPageBoss, m_splicing);
+    if (!page)
         return nullptr;
-    const UID uid = db->NewUID(kTextPageBoss);
-    if (uid == kInvalidUID)
-        return nullptr;
-    TextPage* page = PageObject(uid);
-    if (!page) {
-        db->DeleteUID(uid);
-        return nullptr;
-    }
-    page->Take(); // a new page holds what the model gives it
-    m_pages.Insert(place, uid.Get(), length);
+    m_pages.Insert(place, ::GetUID(page).Get(), length);
     page->Changed();
     ZelUnknownDirty(); // the list of pages
     return page;

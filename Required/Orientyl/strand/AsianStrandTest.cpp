@@ -29,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -690,6 +691,237 @@ TEST_F(CJKStrand, RubyAppliedAsTextAttributesMakesTheGroups)
     InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttributes(&ruby);
     ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
     EXPECT_EQ(Runs(plain), "-");
+}
+
+
+// A story of `length` characters with a three-character group every ten:
+// a strand long enough to keep its runs in pages.
+constexpr int32_t kGroupEvery = 10;
+
+// The stored sections of the strand and of every page of its runs, by UID.
+std::map<uint32_t, Bytes> StoredStrand(IDataBase* base, UID strand)
+{
+    auto* db = static_cast<host::DataBase*>(base);
+    db->WriteBackAll();
+    std::map<uint32_t, Bytes> out;
+    db->StoredSection(strand, kAsianStrandImpl, out[strand.Get()]);
+    for (UID page : db->UIDsOfClass(kAsianRunPageBoss))
+        db->StoredSection(page, kAsianRunPageImpl, out[page.Get()]);
+    return out;
+}
+
+// The UIDs whose stored sections differ between two states (or are in one).
+std::vector<uint32_t> Differ(const std::map<uint32_t, Bytes>& a, const std::map<uint32_t, Bytes>& b)
+{
+    std::vector<uint32_t> out;
+    for (const auto& [uid, bytes] : a)
+        if (auto it = b.find(uid); it == b.end() || it->second != bytes)
+            out.push_back(uid);
+    for (const auto& [uid, bytes] : b)
+        if (!a.count(uid))
+            out.push_back(uid);
+    return out;
+}
+
+
+class CJKStrandPages : public CJKStrand {
+protected:
+    InterfacePtr<ITextModel> LongStory(int32_t length)
+    {
+        InterfacePtr<ITextModel> model = NewStory(std::u16string(size_t(length - 1), u'\u6f22'), true);
+        InStep("Ruby", [&] {
+            for (int32_t at = 4; at + 3 < length; at += kGroupEvery)
+                Apply(model, at, 3, at % 20 ? u"a" : u"b");
+        });
+        return model;
+    }
+    UID StrandOf(ITextModel* model)
+    {
+        InterfacePtr<IStrand> strand(static_cast<IStrand*>(model->QueryStrand(kAsianStrandBoss, IStrand::kDefaultIID)));
+        return strand ? ::GetUID(strand) : kInvalidUID;
+    }
+    size_t CountPages() { return m_db->UIDsOfClass(kAsianRunPageBoss).size(); }
+    void Edit(ITextModel* model, int32_t index, int32_t count, const std::u16string& text)
+    {
+        InterfacePtr<ICommand> edit(
+            host::NewTextEditCmd(UIDRef(m_db, model->GetStoryUID()), index, count, WideString(text)));
+        ASSERT_TRUE(edit);
+        ASSERT_EQ(CmdUtils::ProcessCommand(edit), 0);
+    }
+};
+
+// A long strand keeps its runs in pages. A step that types or deletes a
+// little, or applies ruby to a few characters, stores one page and not the
+// strand's section; steps that grow, shrink or empty pages store the list
+// too, and a strand left short goes back to its own section with no page
+// left behind. Every step undoes and redoes to the same runs and the same
+// stored bytes, and the document saved and opened again has the same runs.
+TEST_F(CJKStrandPages, StepsStoreThePagesTheyTouchAndUndoToTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        int32_t index, count;
+        std::u16string text;
+        int changed; // sections the step stores: -1 for more than one
+        bool paged;  // after the step
+    };
+    const Case cases[] = {
+        {"typing inside a plain run", 1201, 0, u"x", 1, true},
+        {"typing inside a group", 1205, 0, u"x", 1, true},
+        {"deleting a character", 2500, 1, u"", 1, true},
+        {"replacing a group", 3004, 3, u"q", 1, true},
+        {"typing many groups' worth", 10, 0, std::u16string(4000, u'k'), 1, true},
+        {"deleting across pages", 300, 3000, u"", -1, true},
+        {"deleting all but the start", 200, 5799, u"", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t others = CountPages(); // the stories of the cases before
+        InterfacePtr<ITextModel> model = LongStory(6000);
+        const UID strand = StrandOf(model);
+        ASSERT_GT(CountPages(), others + 1);
+        const std::string before = Runs(model, true);
+        const auto storedBefore = StoredStrand(m_db, strand);
+        Edit(model, c.index, c.count, c.text);
+        const std::string after = Runs(model, true);
+        ASSERT_NE(after, before);
+        const auto storedAfter = StoredStrand(m_db, strand);
+        const std::vector<uint32_t> changed = Differ(storedBefore, storedAfter);
+        if (c.changed > 0) {
+            ASSERT_EQ(changed.size(), size_t(c.changed));
+            EXPECT_NE(changed[0], strand.Get()) << "a page, not the strand's section";
+        } else {
+            EXPECT_GT(changed.size(), 1u);
+        }
+        EXPECT_EQ(CountPages() > others, c.paged);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+            EXPECT_EQ(Runs(model, true), before);
+            EXPECT_TRUE(StoredStrand(m_db, strand) == storedBefore) << "undone to the same bytes";
+            ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+            EXPECT_EQ(Runs(model, true), after);
+            EXPECT_TRUE(StoredStrand(m_db, strand) == storedAfter) << "redone to the same bytes";
+        }
+        DocumentBytes();
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef opened;
+        ASSERT_EQ(handler->Open(SysFile(LastCopy()), &opened), 0);
+        {
+            InterfacePtr<ITextModel> read(opened.GetDataBase(), model->GetStoryUID(), ITextModel::kDefaultIID);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(Runs(read, true), after);
+        }
+        EXPECT_EQ(handler->Close(opened, IDocFileHandler::kSuppressUI, kFalse, kFalse), 0);
+    }
+}
+
+// Random steps over a paged strand, small and large (typing, deleting,
+// replacing and ruby over up to a few pages' worth), each undone and redone
+// at once, then all undone: the runs come back as they were every time,
+// and the pages split, join and go back to the section on the way.
+TEST_F(CJKStrandPages, RandomStepsUndoAndRedo)
+{
+    InterfacePtr<ITextModel> model = LongStory(4000);
+    const std::string start = Runs(model, true);
+    std::mt19937 random(11);
+    auto pick = [&](int32_t n) { return n <= 0 ? 0 : int32_t(random() % uint32_t(n)); };
+    std::vector<std::string> states{start};
+    for (int step = 0; step < 120; ++step) {
+        const int32_t total = model->TotalLength() - 1;
+        const int32_t size = pick(4) == 0 ? 1 + pick(3000) : 1 + pick(12);
+        const int32_t at = pick(total);
+        switch (total < 200 ? 0 : pick(4)) { // a short story grows again
+        case 0: Edit(model, at, 0, std::u16string(size_t(size), u'x')); break;
+        case 1: Edit(model, at, std::min(size, total - at), u""); break;
+        case 2: Edit(model, at, std::min(size, total - at), u"yz"); break;
+        default: // a ruby text of the step's own: the step always changes the runs
+            InStep("Ruby", [&] { Apply(model, at, std::min(size, 40), u"r" + std::u16string(1, char16_t(0x3041 + step))); });
+        }
+        const std::string after = Runs(model, true);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        ASSERT_EQ(Runs(model, true), states.back()) << "step " << step;
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        ASSERT_EQ(Runs(model, true), after) << "step " << step;
+        states.push_back(after);
+    }
+    // (The history may have let the earliest steps go.)
+    for (size_t i = states.size() - 1; i > 0 && Utils<ICmdUtils>()->CanUndo(); --i) {
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        ASSERT_EQ(Runs(model, true), states[i - 1]) << "undoing step " << i - 1;
+    }
+}
+
+// A strand saved before its runs were paged holds them all in its own
+// section: it reads as it was and pages at its next edit, whose undo gives
+// the one section back byte for byte.
+TEST_F(CJKStrandPages, ALongStrandInOneSectionReadsAsItWasAndPagesAtItsNextEdit)
+{
+    InterfacePtr<ITextModel> model = NewStory(std::u16string(2999, u'a'), true);
+    const UID strand = StrandOf(model);
+    std::vector<std::pair<int32_t, int16_t>> runs;
+    for (int32_t at = 0; at < 3000; at += 6)
+        runs.insert(runs.end(), {{3, 0}, {3, 1}});
+    auto* db = static_cast<host::DataBase*>(m_db);
+    db->WriteBackAll();
+    const Bytes oneSection = StrandRecord(model->GetStoryUID(), runs, int32_t(runs.size()));
+    host::ChangeSet write;
+    host::StoredChange change(host::StoredChange::kSection, strand, kAsianStrandBoss, kAsianStrandImpl);
+    change.hadBefore = change.hasAfter = true;
+    change.after = oneSection;
+    write.changes.push_back(std::move(change));
+    db->Apply(write, false);
+    ASSERT_EQ(RunData(model)->CountRuns(), 1000);
+    db->WriteBackAll();
+    Bytes stored;
+    ASSERT_TRUE(db->StoredSection(strand, kAsianStrandImpl, stored));
+    EXPECT_EQ(stored, oneSection) << "untouched, the same bytes";
+    EXPECT_EQ(CountPages(), 0u);
+
+    const std::string before = Runs(model);
+    Edit(model, 7, 0, u"x");
+    EXPECT_GT(CountPages(), 1u);
+    const std::string after = Runs(model);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Runs(model), before);
+    EXPECT_EQ(CountPages(), 0u);
+    db->WriteBackAll();
+    ASSERT_TRUE(db->StoredSection(strand, kAsianStrandImpl, stored));
+    EXPECT_EQ(stored, oneSection) << "undone, the one section again";
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(Runs(model), after);
+}
+
+// Pages go with their strand and come with its copies: a paste of many
+// groups into a story without the strand brings a paged strand, whose undo
+// takes it out with its pages; a story copied into another document reads
+// the same runs from pages of the copy's own.
+TEST_F(CJKStrandPages, PagesGoWithTheStrandAndComeWithItsCopies)
+{
+    InterfacePtr<ITextModel> from = LongStory(6000);
+    const std::string runs = Runs(from, true);
+    const size_t fromPages = CountPages();
+    InterfacePtr<ITextModel> to = NewStory(u"xyz", false);
+    std::unique_ptr<CopiedText> copy = from->Copy(0, 5999);
+    std::unique_ptr<UndoInfo> undo;
+    InStep("Paste", [&] { undo = to->Paste(0, *copy); });
+    ASSERT_TRUE(undo);
+    EXPECT_GT(CountPages(), fromPages) << "the pasted strand in pages";
+    InStep("Undo", [&] { undo->Undo(); });
+    EXPECT_EQ(Runs(to), "-");
+    EXPECT_EQ(CountPages(), fromPages) << "no page left behind";
+    InStep("Redo", [&] { undo->Redo(); });
+    EXPECT_GT(CountPages(), fromPages);
+
+    host::DataBase target(static_cast<host::DataBase*>(m_db)->Model(), kDocBoss);
+    UIDFixUpTable copied;
+    const std::vector<UID> copies =
+        target.CopyObjects(*static_cast<host::DataBase*>(m_db), {from->GetStoryUID()}, &copied);
+    ASSERT_EQ(copies.size(), 1u);
+    InterfacePtr<ITextModel> story(&target, copies[0], ITextModel::kDefaultIID);
+    ASSERT_TRUE(story);
+    EXPECT_EQ(Runs(story, true), runs);
+    EXPECT_EQ(target.UIDsOfClass(kAsianRunPageBoss).size(), fromPages);
+    EXPECT_EQ(Runs(from, true), runs) << "the source as it was";
 }
 
 } // namespace
