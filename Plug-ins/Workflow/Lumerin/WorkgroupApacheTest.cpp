@@ -485,6 +485,7 @@ TEST_F(WorkgroupLinks, SetDataLinkOnAnEmptyFrameAddsThePlaceholderThroughUndoRed
 
 // A placeholder's sharers whose objects went are dropped when the document
 // is read again, wherever they stand in the list; with none left, no list.
+// Its lock state is kept with it.
 TEST_F(Workgroup, APlaceholdersSharersWhoseObjectsWentAreDroppedOnReading)
 {
     auto host = Start("");
@@ -500,6 +501,10 @@ TEST_F(Workgroup, APlaceholdersSharersWhoseObjectsWentAreDroppedOnReading)
         ASSERT_TRUE(item);
         for (UID u : sharers)
             ASSERT_TRUE(item->AddSharer(u));
+        // A placeholder is a page item: it takes the lock the host's items take.
+        InterfacePtr<IItemLock> lock(db, holder, IItemLock::kDefaultIID);
+        ASSERT_TRUE(lock);
+        lock->SetLocked(kTrue);
     }
     db->EndTransaction();
     const fs::path saved = Root() / "sharers.mrbd";
@@ -520,6 +525,8 @@ TEST_F(Workgroup, APlaceholdersSharersWhoseObjectsWentAreDroppedOnReading)
                 listed += std::to_string(u.Get()) + " ";
         for (UID u : gone)
             EXPECT_FALSE(item && item->IsSharer(u));
+        InterfacePtr<IItemLock> lock(doc.GetDataBase(), holder, IItemLock::kDefaultIID);
+        EXPECT_TRUE(lock && lock->IsLocked()) << "the lock is stored with the placeholder";
         return item && item->HasSharers() ? listed : std::string("none");
     };
     // The second and the last go: both dropped, the others kept in order.
