@@ -576,6 +576,33 @@ TEST(ScriptedReaderTest, InjectedErrorsAndBadFixturesFailWithTheirCode)
         EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), c.code);
     }
 
+    // A number its field cannot hold refuses the script (it was converted
+    // unchecked: undefined for a huge or negative value).
+    const struct {
+        const char* name;
+        std::string from, to;
+    } outOfRange[] = {
+        {"reader ID", R"("readerID": 9)", R"("readerID": 1e300)"},
+        {"error code", R"("readerID": 9)", R"("error": {"at": "read", "code": 8.9e69}, "readerID": 9)"},
+        {"error index", R"("readerID": 9)", R"("error": {"at": "chunk", "index": -1e40}, "readerID": 9)"},
+        {"chunk depth", R"("depth": 2)", R"("depth": 1e20)"},
+        {"file type", R"("fileType": 1413830740)", R"("fileType": -1.5)"},
+        {"preference ID", R"("id": 1, "name")", R"("id": 1e12, "name")"},
+    };
+    for (const auto& c : outOfRange) {
+        SCOPED_TRACE(c.name);
+        std::string script = kScript;
+        ASSERT_NE(script.find(c.from), std::string::npos);
+        script.replace(script.find(c.from), c.from.size(), c.to);
+        OVMemStreamRead stream = StreamOf(script);
+        scripted::ScriptedReader reader;
+        OVErrorUtils::OVSetGlobalErrorCode(0, 0);
+        OVPreferenceList prefs;
+        reader.FillDefaultPrefs(prefs, stream);
+        EXPECT_NE(OVErrorUtils::OVGetGlobalErrorCode(), 0);
+        EXPECT_NE(reader.LastProblem().find("out of range"), std::string::npos) << reader.LastProblem();
+    }
+
     const struct {
         const char* name;
         std::string element;

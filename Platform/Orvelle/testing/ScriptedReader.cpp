@@ -72,6 +72,13 @@ T NumberAs(const json& j, const char* what)
     return static_cast<T>(d);
 }
 
+// The object's field as a T, or the fallback when it has none.
+template <class T>
+T FieldAs(const json& object, const char* key, T fallback)
+{
+    return object.contains(key) ? NumberAs<T>(object.at(key), key) : fallback;
+}
+
 std::vector<double> Numbers(const json& j, size_t count, const char* what)
 {
     if (!j.is_array() || j.size() != count)
@@ -282,13 +289,22 @@ struct ScriptedReader::State {
             if (script.contains("error")) {
                 const json& e = script["error"];
                 errorAt = e.value("at", "");
-                errorIndex = e.value("index", 0);
-                errorCode = e.value("code", 5);
+                errorIndex = FieldAs<int32_t>(e, "index", 0);
+                errorCode = FieldAs<int32_t>(e, "code", 5);
+            }
+            // Fields read later, checked now: a script holding a value its
+            // field cannot hold is refused whole.
+            (void)FieldAs<int32_t>(script, "readerID", kScriptedReaderID);
+            if (script.contains("format") && script["format"].is_object()) {
+                const json& f = script["format"];
+                (void)f.value("extension", std::string());
+                (void)FieldAs<uint32_t>(f, "fileType", 0u);
+                (void)FieldAs<uint32_t>(f, "creator", 0u);
             }
             for (const json& w : script.value("warnings", json::array()))
                 warnings.push_back(NumberAs<int32_t>(w, "warning"));
             for (const json& c : script.value("chunks", json::array()))
-                chunks.emplace_back(c.value("depth", 1), c.at("element"));
+                chunks.emplace_back(FieldAs<int32_t>(c, "depth", 1), c.at("element"));
         } catch (const Problem& p) {
             problem = p.text;
             return false;
@@ -326,7 +342,7 @@ void AddPrefsFromJson(OVPreferenceList& prefs, const json& items, int depth)
     for (const json& p : items) {
         const std::string kind = p.at("kind").get<std::string>();
         if (kind == "group") {
-            auto group = std::make_unique<OVGroupPreference>(p.at("id").get<int32_t>(), OVString(p.value("name", "")));
+            auto group = std::make_unique<OVGroupPreference>(NumberAs<int32_t>(p.at("id"), "id"), OVString(p.value("name", "")));
             AddPrefsFromJson(group->GetConstituents(), p.value("constituents", json::array()), depth + 1);
             prefs.AddPreference(std::move(group));
             continue;
@@ -337,7 +353,7 @@ void AddPrefsFromJson(OVPreferenceList& prefs, const json& items, int depth)
                                        : kind.ends_with("Enum") ? VT::kEnumeration
                                                                 : VT::kInteger;
         prefs.AddPreference(std::make_unique<OVValuePreference>(
-            type, p.at("id").get<int32_t>(), OVString(p.value("name", "")), ValueFromJson(kind, p.at("value"))));
+            type, NumberAs<int32_t>(p.at("id"), "id"), OVString(p.value("name", "")), ValueFromJson(kind, p.at("value"))));
     }
 }
 
