@@ -6,6 +6,7 @@
 // at the column's edge again. Read from the wax lines the host keeps, so
 // edits and their undo are followed as the host composes them.
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -60,27 +61,9 @@ struct Line {
     }
 };
 
-class DropCapLines : public ::testing::Test {
+class DropCapLines : public host::fixtures::HostDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        m_host.SetFeatureSet(kRomanFeatureSet);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult composer = m_host.LoadPlugIn(LINWRIGHT_MODULE);
-        ASSERT_TRUE(composer.ok) << composer.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        ASSERT_EQ(handler->New(&document), 0);
-        m_db = document.GetDataBase();
-    }
-    void TearDown() override
-    {
-        m_model = InterfacePtr<ITextModel>();
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    DropCapLines() : HostDocumentTest(host::fixtures::HostSetUp{{}, {LINWRIGHT_MODULE}, nullptr, kRomanFeatureSet}) {}
 
     // The text in a column, its paragraph at start with a drop cap of the
     // characters over the lines, composed.
@@ -144,9 +127,6 @@ protected:
         return lines;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    IDataBase* m_db = nullptr;
     UID m_story = kInvalidUID;
     InterfacePtr<ITextModel> m_model;
 };

@@ -8,6 +8,7 @@
 // stand where their alignment puts them. The natural advances are those of
 // the same text set ragged (left aligned), character by character.
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -80,26 +81,9 @@ struct Line {
 
 bool IsTrailing(char16_t c) { return c == u' ' || c == u'\r'; }
 
-class JustifiedLines : public ::testing::Test {
+class JustifiedLines : public host::fixtures::HostDocumentTest {
 protected:
-    void SetUp() override
-    {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        m_host.SetFeatureSet(kRomanFeatureSet);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult composer = m_host.LoadPlugIn(LINWRIGHT_MODULE);
-        ASSERT_TRUE(composer.ok) << composer.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        ASSERT_EQ(handler->New(&document), 0);
-        m_db = document.GetDataBase();
-    }
-    void TearDown() override
-    {
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    JustifiedLines() : HostDocumentTest(host::fixtures::HostSetUp{{}, {LINWRIGHT_MODULE}, nullptr, kRomanFeatureSet}) {}
 
     // The text in a frame one column wide, never hyphenated, its paragraphs
     // set with the settings, composed; its lines.
@@ -178,9 +162,6 @@ protected:
         return right;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    IDataBase* m_db = nullptr;
     UID m_story = kInvalidUID;
 };
 

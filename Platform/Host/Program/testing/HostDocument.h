@@ -33,6 +33,7 @@ struct HostSetUp {
     std::vector<OwnHostPart> parts;      // registered after the host's own
     std::vector<std::string> plugIns;  // module paths, loaded in this order
     void* broker = nullptr;            // the broker cookie the plug-ins' graphics run over
+    uint16_t featureSet = 0;           // the host's feature set (0: its own)
 };
 
 class HostDocument {
@@ -42,6 +43,8 @@ public:
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         if (setUp.broker)
             m_host.SetBrokerCookie(setUp.broker);
+        if (setUp.featureSet != 0)
+            m_host.SetFeatureSet(setUp.featureSet);
         Note("host parts", host::RegisterHostParts(m_host));
         for (const OwnHostPart& part : setUp.parts)
             Note("host part", m_host.RegisterHostPart(part));
