@@ -54,9 +54,17 @@ void Edit(IGridmere* model, const std::function<void(UndoerRequest&)>& edit)
     }
 }
 
+// Each edit below makes, moves or drops whole lines, so it costs the cells
+// of a line: a table read with millions of columns (a valid document) would
+// spend the run's time on one edit. Such tables are read and written back,
+// not edited.
+constexpr int32_t kMaxEditedLine = 1 << 12;
+
 void EditTable(IGridmere* model, uint8_t seed)
 {
     const int32_t rows = model->GetRowCount(), columns = model->GetColumnCount();
+    if (rows > kMaxEditedLine || columns > kMaxEditedLine)
+        return;
     const int32_t r = rows > 0 ? seed % (rows + 2) - 1 : seed % 3 - 1;
     const int32_t c = columns > 0 ? (seed / 7) % (columns + 2) - 1 : seed % 2;
     const int32_t n = seed % 5 - 1;
