@@ -83,18 +83,9 @@ protected:
     }
     // The bounds put back are the stored ones; the text frames' stories are
     // told, so their text is laid out in the frames as they are again.
-    void Undo() override { TellTextFrames(); }
-    void Redo() override { TellTextFrames(); }
+    void Undo() override { TextFramesLayoutChanged(*GetItemList()); }
+    void Redo() override { TextFramesLayoutChanged(*GetItemList()); }
     ZelString* CreateName() override { return new ZelString("Resize Items"); }
-
-private:
-    void TellTextFrames()
-    {
-        const UIDList& items = *GetItemList();
-        for (int32_t i = 0; i < items.Length(); ++i)
-            if (InterfacePtr<ITextFrame> frame{items.GetRef(i), ITextFrame::kDefaultIID})
-                TextFrameLayoutChanged(frame);
-    }
 };
 
 } // namespace

@@ -259,17 +259,10 @@ protected:
     }
 
     // The values put back are the stored ones; the frames' stories are told.
-    void Undo() override { TellFrames(); }
-    void Redo() override { TellFrames(); }
+    void Undo() override { TextFramesLayoutChanged(*GetItemList()); }
+    void Redo() override { TextFramesLayoutChanged(*GetItemList()); }
 
 private:
-    void TellFrames()
-    {
-        const UIDList& items = *GetItemList();
-        for (int32_t i = 0; i < items.Length(); ++i)
-            if (InterfacePtr<ITextFrame> frame{items.GetRef(i), ITextFrame::kDefaultIID})
-                TextFrameLayoutChanged(frame);
-    }
     static void Restore(const UIDRef& ref, const FrameState& s)
     {
         if (InterfacePtr<ITextInset> i{ref, ITextInset::kDefaultIID})

@@ -2262,6 +2262,13 @@ void TextFrameLayoutChanged(IZelUnknown* frame)
         own->LayoutChanged();
 }
 
+void TextFramesLayoutChanged(const UIDList& items)
+{
+    for (int32_t i = 0; i < items.Length(); ++i)
+        if (InterfacePtr<ITextFrame> frame{items.GetRef(i), ITextFrame::kDefaultIID})
+            TextFrameLayoutChanged(frame);
+}
+
 bool GetWaxLineRecord(IDataBase* db, UID story, int32_t line, WaxLineRecord* out)
 {
     InterfacePtr<IFrameList> list(db, story, IFrameList::kDefaultIID);

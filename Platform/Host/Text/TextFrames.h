@@ -62,6 +62,8 @@ bool TextFrameInsetsFit(IZelUnknown* frame, double left, double top, double righ
 // Whether the frame's columns fit in these bounds inside its insets.
 bool TextFrameBoundsFit(IZelUnknown* frame, const ZelRect& bounds);
 void TextFrameLayoutChanged(IZelUnknown* frame);
+// The same for every text frame of the list (a command's undo and redo).
+void TextFramesLayoutChanged(const UIDList& items);
 
 // What the frame list keeps of a composed line (README "Frames"): the
 // record's identity, new each time the line is composed, and its place
