@@ -1,8 +1,9 @@
 // Synchronising, printing and exporting a book: the commands a book's panel
 // runs over the documents of a book (all of them or the chosen ones), with
-// their data. The host has no printer, PDF writer or style copying yet:
-// each command is kept as a line in the shelf's output record (on the
-// session, beside IBookShelf) and changes nothing in the book.
+// their data. The host has no printer, PDF writer or style copying of its
+// own: each command checks its request and hands it, as a line, to the
+// output engine on the session (IBookOutputRecord); with no engine there the
+// command fails, and it never changes the book.
 #pragma once
 
 #include "Platform/Public/IBooks.h"
@@ -46,14 +47,17 @@ protected:
     ~IBookOutputCmdData() = default;
 };
 
-// What the output commands were asked, one line each: "<verb> <book file
-// name>: all" for the whole book, else the entries' file names after the
-// colon, comma-separated; the verbs are "synchronize", "print", "export".
+// The output engine's entry on the session: what the output commands
+// were asked, one line each: "<verb> <book file name>: all" for the whole
+// book, else the entries' file names after the colon, comma-separated; the
+// verbs are "synchronize", "print", "export". The host registers none; an
+// engine (or a test's recorder) is added to the session as a host part.
 class IBookOutputRecord : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x1001c};
     virtual const std::vector<std::string>& GetLines() = 0; // 3
     virtual void Clear() = 0;                               // 4
+    virtual void Add(const std::string& line) = 0;          // 5
 
 protected:
     ~IBookOutputRecord() = default;

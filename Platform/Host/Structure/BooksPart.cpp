@@ -76,7 +76,6 @@ constexpr ImplementationID kBookViewRequestCmdImpl{0x7f75d};
 constexpr ImplementationID kBookSyncCmdDataImpl{0x7f75e};
 constexpr ImplementationID kBookOutputCmdDataImpl{0x7f75f};
 constexpr ImplementationID kBookOutputCmdImpl{0x7f760};
-constexpr ImplementationID kBookOutputRecordImpl{0x7f761};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -1492,20 +1491,10 @@ private:
     bool16 m_whole = kTrue;
 };
 
-class CBookOutputRecord final : public CZelImplementation<IBookOutputRecord> {
-public:
-    explicit CBookOutputRecord(IZelUnknown* boss) : CZelImplementation(boss) {}
-    const std::vector<std::string>& GetLines() override { return m_lines; }
-    void Clear() override { m_lines.clear(); }
-    void Add(std::string line) { m_lines.push_back(std::move(line)); }
-
-private:
-    std::vector<std::string> m_lines;
-};
-
 // Synchronising, printing and exporting as the host can do them now: the
-// request is checked (the book open, every entry one of its own) and kept
-// in the output record; the book is left as it was.
+// request is checked (the book open, every entry one of its own) and handed
+// to the session's output engine; without one the command fails. The book
+// is left as it was.
 class CBookOutputCmd final : public Command {
 public:
     explicit CBookOutputCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
@@ -1540,10 +1529,11 @@ protected:
             }
         }
         PlugInHost* host = HostOf(Utils<ICmdUtils>());
-        InterfacePtr<IBookOutputRecord> record(
+        InterfacePtr<IBookOutputRecord> engine(
             host ? static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(host->HostObject(), IBookOutputRecord::kDefaultIID)) : nullptr);
-        if (record)
-            static_cast<CBookOutputRecord*>(record.get())->Add(std::move(line));
+        if (!engine)
+            return Fail("the host has no book output engine");
+        engine->Add(line);
     }
     ZelString* CreateName() override
     {
@@ -1603,9 +1593,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
     r.Implementation<CBookSyncCmdData>(kBookSyncCmdDataImpl);
     r.Implementation<CBookOutputCmdData>(kBookOutputCmdDataImpl);
     r.Implementation<CBookOutputCmd>(kBookOutputCmdImpl);
-    r.Implementation<CBookOutputRecord>(kBookOutputRecordImpl);
-    r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()},
-                           {IBookOutputRecord::kDefaultIID.Get(), kBookOutputRecordImpl.Get()}});
+    r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IBookUtils::kDefaultIID.Get(), kBookUtilsImpl.Get()}});
 
     const uint32_t command = ICommand::kDefaultIID.Get();

@@ -5,6 +5,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Structure/BookFile.h"
+#include "Platform/Host/Structure/testing/BookOutputRecorder.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
@@ -110,6 +111,9 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        if (m_outputEngine) {
+            ASSERT_EQ(m_host.RegisterHostPart(host::RegisterBookOutputRecorder), "");
+        }
         if (m_extraPart) {
             ASSERT_EQ(m_host.RegisterHostPart(m_extraPart), "");
         }
@@ -237,6 +241,7 @@ protected:
     }
 
     std::function<std::string(host::HostRegistrar&)> m_extraPart;
+    bool m_outputEngine = true; // the recorder standing for the book output engine
     win32::TempFolder m_folder;
     host::PlugInHost m_host;
     InterfacePtr<IDocFileHandler> m_files;
@@ -589,8 +594,9 @@ TEST_F(BooksTest, ClosingAModifiedBookAsksBeforeItsChangesGo)
 // A book larger than one stretch of entries: moves across stretches, a
 // removal emptying one, an insertion splitting one, each undone, with every
 // index and look-up checked against the order expected.
-// The output commands keep what they were asked and change nothing; one
-// naming an entry of another book, or a book not open, fails unrecorded.
+// The output commands hand the engine what they were asked and change
+// nothing; one naming an entry of another book, or a book not open, fails
+// and hands it nothing.
 TEST_F(BooksTest, OutputCommandsAreRecordedAndRefuseEntriesOfOtherBooks)
 {
     IBookModel* book = Create(Path("Out.mrbb"));
@@ -633,6 +639,35 @@ TEST_F(BooksTest, OutputCommandsAreRecordedAndRefuseEntriesOfOtherBooks)
     }
     EXPECT_EQ(record->GetLines(), (std::vector<std::string>{"synchronize Out.mrbb: b.mrbd", "print Out.mrbb: all",
                                                              "export Out.mrbb: a.mrbd, b.mrbd"}));
+    EXPECT_FALSE(db->IsModified());
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+}
+
+// Without an output engine on the session the output commands fail with
+// the reason rather than report a print or export that never happened.
+class BooksWithoutOutputEngineTest : public BooksTest {
+protected:
+    BooksWithoutOutputEngineTest() { m_outputEngine = false; }
+};
+
+TEST_F(BooksWithoutOutputEngineTest, OutputCommandsFailAndLeaveTheBookAlone)
+{
+    IBookModel* book = Create(Path("Out.mrbb"));
+    ASSERT_EQ(Add(book, {Document("a.mrbd", 1)}, -1), 0);
+    IDataBase* db = book->GetBookRef().GetDataBase();
+    db->SetModified(kFalse);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    for (ClassID cls : {kBookSyncCmdBoss, kBookPrintCmdBoss, kBookExportCmdBoss}) {
+        const int32_t code = Run(cls, [&](ICommand* c) {
+            if (InterfacePtr<IBookSyncCmdData> sync{c, IBookSyncCmdData::kDefaultIID})
+                sync->Set(book->GetBookFile(), UIDList(db), kTrue, kTrue, kFalse);
+            else
+                InterfacePtr<IBookOutputCmdData>(c, IBookOutputCmdData::kDefaultIID)->Set(book->GetBookFile(), UIDList(db), kTrue);
+        });
+        EXPECT_NE(code, 0) << cls.Get();
+        EXPECT_EQ(ErrorUtils::ZelGetGlobalErrorString().GetPlatformString(), "the host has no book output engine");
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+    }
     EXPECT_FALSE(db->IsModified());
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
 }

@@ -9,6 +9,7 @@
 
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
+#include "Platform/Host/Structure/testing/BookOutputRecorder.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
@@ -41,6 +42,7 @@ protected:
     {
         setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        ASSERT_EQ(m_host.RegisterHostPart(host::RegisterBookOutputRecorder), "");
         const host::LoadResult r = m_host.LoadPlugIn(BINDERON_MODULE);
         ASSERT_TRUE(r.ok) << r.error;
         ASSERT_EQ(m_host.StartUp(), "");
