@@ -62,23 +62,65 @@ InterfacePtr<ICommand> DocsCommand(ClassID cls, const SysFile& book, const std::
 
 } // namespace
 
-int32_t AddDocuments(IBookShelf* shelf, const SysFile& book, const ZelString& titleKey, int32_t insertAfter)
+namespace {
+
+// The host's documents asked for in the Add Documents dialog under the
+// key's translation; false when it was cancelled.
+bool AskForDocuments(const ZelString& titleKey, bool several, SysFileList* chosen)
 {
     InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kAddDocsFileDialogBoss));
     if (!dialog)
-        return 1;
+        return false;
     ZelString title = titleKey;
     title.Translate();
     ZelString family("PubFileFamily");
     family.Translate();
     dialog->AddExtension(family, ZelString(kHostDocumentExtension));
+    return dialog->DoDialog(nullptr, chosen, several ? kTrue : kFalse, &title) && chosen->Length() > 0;
+}
+
+} // namespace
+
+int32_t AddDocuments(IBookShelf* shelf, const SysFile& book, const ZelString& titleKey, int32_t insertAfter)
+{
     SysFileList chosen;
-    if (!dialog->DoDialog(nullptr, &chosen, kTrue, &title))
+    if (!AskForDocuments(titleKey, true, &chosen))
         return 0;
     std::vector<SysFile> files;
     for (int32_t i = 0; i < chosen.Length(); ++i)
         files.push_back(chosen.GetNthSysFile(i));
     return InsertDocuments(shelf, book, files, insertAfter);
+}
+
+int32_t ReplaceDocument(IBookShelf* shelf, const UIDRef& entry, const SysFile& book)
+{
+    SysFileList chosen;
+    if (!AskForDocuments(ZelString("Replace Document"), false, &chosen))
+        return 1;
+    IBookModel* model = shelf ? shelf->LookupBook(book) : nullptr;
+    if (!model)
+        return 1;
+    CmdUtils::SequenceContext step(ZelString("Replace Document"));
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kBookReplaceDocCmdBoss));
+    InterfacePtr<IUIDData> which(cmd, IUIDData::kDefaultIID);
+    InterfacePtr<ISysFileData> file(cmd, ISysFileData::kDefaultIID);
+    InterfacePtr<IStringData> path(cmd, IStringData::kDefaultIID);
+    if (!which || !file || !path) {
+        step.Abort();
+        return 1;
+    }
+    which->Set(entry);
+    file->Set(chosen.GetNthSysFile(0));
+    path->Set(ZelString(book.GetPath()));
+    int32_t result = CmdUtils::ProcessCommand(cmd);
+    InterfacePtr<IBookDocList> list(model->GetBookRef(), IBookDocList::kDefaultIID);
+    if (result == 0 && list)
+        result = Repaginate(model, std::max(list->GetDocIndex(entry.GetUID()), 0), kFalse);
+    if (result != 0) {
+        step.Abort();
+        return result;
+    }
+    return step.End();
 }
 
 int32_t InsertDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<SysFile>& files, int32_t insertAfter)

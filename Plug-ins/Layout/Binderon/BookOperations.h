@@ -42,6 +42,11 @@ constexpr const char* kHostDocumentExtension = "mrbd";
 // insertAfter, as InsertDocuments does; 0 when the dialog is cancelled.
 int32_t AddDocuments(IBookShelf* shelf, const SysFile& book, const ZelString& titleKey, int32_t insertAfter);
 
+// Asks for one document in the Add Documents dialog titled "Replace
+// Document" and puts it in the entry's place, repaginating from the entry,
+// one step; 1 when the dialog is cancelled or no book is open at the path.
+int32_t ReplaceDocument(IBookShelf* shelf, const UIDRef& entry, const SysFile& book);
+
 // Prepare, insert after insertAfter and repaginate from there, one step;
 // the host's error code (1 when no book is open at the path).
 int32_t InsertDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<SysFile>& files, int32_t insertAfter);

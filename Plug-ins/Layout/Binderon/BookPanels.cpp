@@ -404,7 +404,11 @@ public:
             file->Set(c.book->GetBookFile());
             (void)CmdUtils::ProcessCommand(activate);
         }
-        (void)OpenSelectedDocuments(Application().get(), selected->GetRef(), nullptr);
+        const SysFile bookFile = c.book->GetBookFile();
+        (void)OpenSelectedDocuments(Application().get(), selected->GetRef(), [&bookFile](const UIDRef& entry) {
+            InterfacePtr<IBookShelf> shelf(Shelf());
+            return ReplaceDocument(shelf, entry, bookFile);
+        });
         return step.End() == 0 ? kTrue : kFalse;
     }
 };

@@ -357,6 +357,41 @@ TEST_F(BookPanelsTest, AddDocumentsAsksAndKeepsTheDialogOpenForAnUnreadableFile)
     EXPECT_EQ(Shown()[1].substr(0, 4), "b 2 ") << "its file was renumbered meanwhile, so it shows changed";
 }
 
+// A double-click on a missing document offers to replace it: "Yes" asks for
+// one document, which takes the entry's place, one step, paginated from
+// there; "No" or a cancelled dialog changes nothing.
+TEST_F(BookPanelsTest, AMissingDocumentIsReplacedThroughTheDialog)
+{
+    IBookModel* book = NewBook("Replace.mrbb");
+    ASSERT_TRUE(book);
+    const SysFile gone = Document("gone.mrbd", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), gone}, -1), 0);
+    const std::string fresh = Document("fresh.mrbd", 2).GetPath();
+    ASSERT_TRUE(std::filesystem::remove(gone.GetPath()));
+    InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->SelectRows({1}, kTrue);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+
+    script->ExpectAlert(2); // No
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(1, kDocumentNameWidgetID), {1, 1}));
+    script->ExpectAlert(1); // Yes, then cancel the dialog
+    script->Expect({"Replace Document", {}, kCancelButtonWidgetID});
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(1, kDocumentNameWidgetID), {1, 1}));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+    EXPECT_EQ(Shown()[1].substr(0, 5), "gone ");
+
+    script->ExpectAlert(1);
+    script->Expect({"Replace Document", {{WidgetID(0), fresh + "\n" + Path("other.mrbd")}}});
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(1, kDocumentNameWidgetID), {1, 1}));
+    EXPECT_EQ(script->Pending(), 0u);
+    ASSERT_EQ(script->Questions().size(), 3u);
+    EXPECT_EQ(script->Questions()[0].text, gone.GetPath() + " is missing. Do you want to replace it with a new document?");
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a 1 1510 1510", "fresh 2-3 1510 1510"}));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Shown()[1].substr(0, 5), "gone ");
+}
+
 // Synchronize and Print take the selected documents, or the whole book
 // with none or all selected; Alt turns printing into export; a selection
 // of only the style source synchronises nothing and disables the button.
