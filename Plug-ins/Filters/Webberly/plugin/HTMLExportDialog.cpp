@@ -12,6 +12,7 @@
 #include "Plug-ins/Filters/Webberly/plugin/HTMLOptionsCopy.h"
 
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/IPageRange.h"
 #include "Platform/Vistrel/CAlert.h"
@@ -457,32 +458,80 @@ private:
     // The stored browsers whose files exist, then "Other...".
     void FillBrowsers(IHTMLExportOptions& o, IHTMLExportOptionsData& data)
     {
+        m_entries.clear();
+        const ZelString* current = o.GetBrowser();
+        m_selectedBrowser = -1;
+        for (int32_t i = 0; i < kLocatedBrowsers; ++i) {
+            const ZelString* entry = o.GetBrowserListEntry(i);
+            data.SetBrowserListEntry(i, entry);
+            std::error_code error;
+            if (!entry || entry->IsEmpty() || !std::filesystem::is_regular_file(entry->GetPlatformString(), error) ||
+                ListedAs(FileNameOf(entry->GetPlatformString())) >= 0)
+                continue;
+            if (current && *current == *entry)
+                m_selectedBrowser = int32_t(m_entries.size());
+            m_entries.push_back(*entry);
+        }
+        ShowBrowsers();
+    }
+
+public:
+    // A browser chosen in the list: "Other..." asks for one ("Locate
+    // Browser"); a browser chosen there is listed before "Other..." (the
+    // oldest dropped when three are listed, a file name listed already
+    // chosen as it is), selected and kept as the stored entries; a cancel
+    // selects the browser selected before.
+    void BrowserChosen(int32_t index, IHTMLExportOptionsData* data)
+    {
+        if (index < 0 || index < int32_t(m_entries.size())) {
+            m_selectedBrowser = index;
+            return;
+        }
+        InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kOpenFileDialogBoss));
+        SysFileList chosen;
+        if (dialog) {
+            ZelString title("Locate Browser");
+            title.Translate();
+            dialog->SetTitle(title);
+            dialog->SetFileTypeOption(4);
+        }
+        if (!dialog || !dialog->DoDialog(nullptr, &chosen, kFalse, nullptr) || chosen.Length() == 0) {
+            ShowBrowsers();
+            return;
+        }
+        const std::string path = chosen.GetNthSysFile(0).GetPath();
+        m_selectedBrowser = ListedAs(FileNameOf(path));
+        if (m_selectedBrowser < 0) {
+            if (int32_t(m_entries.size()) == kLocatedBrowsers)
+                m_entries.erase(m_entries.begin());
+            m_entries.emplace_back(path);
+            m_selectedBrowser = int32_t(m_entries.size()) - 1;
+        }
+        for (int32_t i = 0; data && i < kLocatedBrowsers; ++i)
+            data->SetBrowserListEntry(i, i < int32_t(m_entries.size()) ? &m_entries[size_t(i)] : nullptr);
+        ShowBrowsers();
+    }
+
+private:
+    static constexpr int32_t kLocatedBrowsers = 3;
+    // The item of a listed browser of that file name, or -1.
+    int32_t ListedAs(const std::string& name) const
+    {
+        for (size_t k = 0; k < m_entries.size(); ++k)
+            if (FileNameOf(m_entries[k].GetPlatformString()) == name)
+                return int32_t(k);
+        return -1;
+    }
+    void ShowBrowsers()
+    {
         InterfacePtr<IDropDownListController> list(Widget(kBrowserList), IDropDownListController::kDefaultIID);
         if (!list)
             return;
         list->Clear();
-        m_entries.clear();
-        const ZelString* current = o.GetBrowser();
-        int32_t selected = -1;
-        for (int32_t i = 0; i < 3; ++i) {
-            const ZelString* entry = o.GetBrowserListEntry(i);
-            data.SetBrowserListEntry(i, entry);
-            std::error_code error;
-            if (!entry || entry->IsEmpty() || !std::filesystem::is_regular_file(entry->GetPlatformString(), error))
-                continue;
-            const ZelString shown(FileNameOf(entry->GetPlatformString()));
-            bool listed = false;
-            for (int32_t k = 0; k < list->Count(); ++k)
-                listed = listed || list->GetItem(k) == shown;
-            if (listed)
-                continue;
-            if (current && *current == *entry)
-                selected = list->Count();
-            list->AddItem(shown);
-            m_entries.push_back(*entry);
-        }
+        for (const ZelString& entry : m_entries)
+            list->AddItem(ZelString(FileNameOf(entry.GetPlatformString())));
         list->AddItem(ZelString("Other..."));
-        list->Select(selected, kFalse);
+        list->Select(m_selectedBrowser, kFalse);
     }
 
     void Write(IHTMLExportOptionsData& d) override
@@ -564,6 +613,7 @@ private:
     std::vector<std::string> m_confirmed; // paths the user agreed to replace (or chose in the save dialog)
     std::string m_folder;                 // the output file's folder
     std::vector<ZelString> m_entries;     // the browsers listed, in item order
+    int32_t m_selectedBrowser = -1;       // the item of the browser chosen, or -1
 };
 
 // The panel's widgets that follow each other: the mode and the page marks,
@@ -595,6 +645,11 @@ public:
                 SetText(Child(row, from == kRowFileBox ? kRowFile : kRowTitle), TextOf(FindWidget(from)));
         } else if (from == kViewInBrowserBox && protocol == ITriStateControlData::kDefaultIID) {
             EnableWidget(FindWidget(kBrowserList), change.Get() == uint32_t(ITriStateControlData::kSelected));
+        } else if (from == kBrowserList && protocol == IDropDownListController::kDefaultIID) {
+            // The panel's own controller keeps the list of browsers.
+            InterfacePtr<IDialogController> controller(this, IDialogController::kDefaultIID);
+            if (controller)
+                static_cast<CHTMLDocumentsPanelController*>(controller.get())->BrowserChosen(int32_t(change.Get()), options);
         }
     }
 
@@ -606,7 +661,8 @@ private:
                 {kPageList, vistrel::kListBoxProtocol},
                 {kRowFileBox, ITextControlData::kDefaultIID},
                 {kRowTitleBox, ITextControlData::kDefaultIID},
-                {kViewInBrowserBox, ITriStateControlData::kDefaultIID}};
+                {kViewInBrowserBox, ITriStateControlData::kDefaultIID},
+                {kBrowserList, IDropDownListController::kDefaultIID}};
     }
     IControlView* SelectedRow()
     {

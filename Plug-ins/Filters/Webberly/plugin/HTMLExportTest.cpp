@@ -1073,6 +1073,53 @@ TEST_F(HTMLExportDialog, WrongFieldsAreReportedAndAnExistingFileIsAskedAboutOnce
     }
 }
 
+// "Other..." asks for a browser: a new one is listed before "Other..." and
+// chosen (the oldest of three dropped), one already listed by its file name
+// is chosen as it is, a cancel keeps the browser chosen before; Export
+// stores the chosen browser and the listed ones.
+TEST_F(HTMLExportDialog, LocateBrowserListsTheChosenBrowserAndKeepsThree)
+{
+    Pages(1);
+    std::vector<std::string> browsers;
+    for (const char* name : {"one", "two", "three", "four"}) {
+        browsers.push_back(Path(name));
+        std::ofstream(browsers.back()) << "browser";
+    }
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetViewInBrowser(kHTMLViewInBrowser);
+    const ZelString first(browsers[0]), gone(Path("gone"));
+    o->SetBrowserListEntry(0, &gone);
+    o->SetBrowserListEntry(1, &first);
+    o->SetBrowser(&first);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    auto locate = [&](const std::string& path) {
+        if (path.empty())
+            script->Expect({"Locate Browser", {}, kCancelButtonWidgetID});
+        else
+            script->Expect({"Locate Browser", {{WidgetID(0), path}}});
+    };
+    locate(browsers[1]);
+    locate(browsers[2]);
+    locate(browsers[3]);
+    locate("");
+    locate(Path("elsewhere/three"));
+    vistrel::DialogAnswer answer;
+    answer.steps = {Pick(0x13e0f, 1), Pick(0x13e0f, 2), Pick(0x13e0f, 3), Pick(0x13e0f, 3), Pick(0x13e0f, 3)};
+    const vistrel::DialogTranscript t = Run(answer, Path("out.html"));
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(Text(t.shown, 0x13e0f), "one");
+    ASSERT_EQ(t.typed.size(), 5u);
+    const char* const shown[] = {"two", "three", "four", "four", "three"};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(t.typed[i].second, shown[i]) << i;
+    ASSERT_TRUE(o->GetBrowser());
+    EXPECT_EQ(o->GetBrowser()->GetPlatformString(), browsers[2]);
+    for (int32_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(o->GetBrowserListEntry(i)) << i;
+        EXPECT_EQ(o->GetBrowserListEntry(i)->GetPlatformString(), browsers[size_t(i) + 1]) << i;
+    }
+}
+
 TEST_F(HTMLExportDialog, ColourListsShowTheStoredColourAsAWebColourOrCustom)
 {
     Pages(1);
