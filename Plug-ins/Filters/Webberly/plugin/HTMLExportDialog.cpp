@@ -96,6 +96,7 @@ constexpr WidgetID kImageBackgroundButton{0x13e1e};
 constexpr WidgetID kBackgroundColorList{0x13e1f};
 constexpr WidgetID kBackgroundColorSwatch{0x13e20};
 constexpr WidgetID kBackgroundImageName{0x13e21};
+constexpr WidgetID kChooseImageButton{0x13e22};
 // "Layout"
 constexpr WidgetID kPositioningList{0x13e25};
 constexpr WidgetID kMarginsList{0x13e27};
@@ -817,6 +818,7 @@ private:
         SelectDropDownItem(kNonStandardTextList, o.GetNonStandardText() == kHTMLMaintainEditability ? 1 : 0);
         const SysFile* image = o.GetBackgroundImage(0);
         data->SetBackgroundImage(0, image);
+        m_storedImage = image ? std::optional(*image) : std::nullopt;
         ShowBackgroundImage(panel, image && IsGIFOrJPEGFile(image->GetPath()) ? std::optional(image->GetPath())
                                                                             : std::nullopt);
         const int32_t kind = o.GetBackgroundKind(0);
@@ -843,8 +845,11 @@ private:
             d.SetBackgroundColor(0, &color);
         } else if (d.GetBackgroundKind(0) == kHTMLBackgroundImage) {
             const SysFile* image = d.GetBackgroundImage(0);
-            if (!image || !IsGIFOrJPEGFile(image->GetPath()))
+            if (!image || !IsGIFOrJPEGFile(image->GetPath())) {
                 d.SetBackgroundKind(0, kHTMLBackgroundNone);
+                // The image the options had stays: an unusable one is not stored.
+                d.SetBackgroundImage(0, m_storedImage ? &*m_storedImage : nullptr);
+            }
         }
     }
     RGBColor16 ColorOf(WidgetID swatch)
@@ -854,6 +859,7 @@ private:
     }
 
     ITriStateControlData::State m_recorded = ITriStateControlData::kUnselected;
+    std::optional<SysFile> m_storedImage; // the options' background image as the panel found it
 
 public:
     // The background widgets that the kind uses.
@@ -861,7 +867,8 @@ public:
     {
         for (WidgetID id : {kBackgroundColorList, kBackgroundColorSwatch})
             EnableWidget(panel ? panel->FindWidget(id) : nullptr, kind == kHTMLBackgroundColor);
-        EnableWidget(panel ? panel->FindWidget(kBackgroundImageName) : nullptr, kind == kHTMLBackgroundImage);
+        for (WidgetID id : {kBackgroundImageName, kChooseImageButton})
+            EnableWidget(panel ? panel->FindWidget(id) : nullptr, kind == kHTMLBackgroundImage);
     }
 };
 
@@ -890,6 +897,15 @@ public:
             CHTMLFormattingPanelController::EnableBackground(panel, kind);
             if (options)
                 options->SetBackgroundKind(0, kind);
+        } else if (from == kChooseImageButton && protocol == kButtonPressProtocol) {
+            // The image chosen stands in the dialog's options; one that is
+            // no GIF or JPEG shows as "None" and is dropped at Export.
+            SysFile image;
+            IControlView* button = FindWidget(kChooseImageButton);
+            if (button && button->IsEnabled() && ChooseImageFile(&image) && options) {
+                options->SetBackgroundImage(0, &image);
+                ShowBackgroundImage(panel, IsGIFOrJPEGFile(image.GetPath()) ? std::optional(image.GetPath()) : std::nullopt);
+            }
         } else if ((from == kTextColorList || from == kBackgroundColorList) &&
                    protocol == IDropDownListController::kDefaultIID) {
             InterfacePtr<IHTMLColorSwatch> swatch(FindWidget(from == kTextColorList ? kTextColorSwatch : kBackgroundColorSwatch),
@@ -906,7 +922,31 @@ private:
         return {{kOverrideTextColorBox, ITriStateControlData::kDefaultIID},
                 {kBackgroundCluster, IClusterPanelData::kDefaultIID},
                 {kTextColorList, IDropDownListController::kDefaultIID},
-                {kBackgroundColorList, IDropDownListController::kDefaultIID}};
+                {kBackgroundColorList, IDropDownListController::kDefaultIID},
+                {kChooseImageButton, kButtonPressProtocol}};
+    }
+    // Asks for an image in the host's open-file dialog; false when cancelled.
+    static bool ChooseImageFile(SysFile* chosen)
+    {
+        InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kOpenFileDialogBoss));
+        if (!dialog)
+            return false;
+        ZelString title("Open an Image File");
+        title.Translate();
+        dialog->SetTitle(title);
+        for (const auto& [name, extension] : {std::pair{"Image Files", "gif"}, std::pair{"Image Files", "jpg"},
+                                              std::pair{"GIF Files", "gif"}, std::pair{"JPEG Files", "jpg"}}) {
+            ZelString shown(name);
+            shown.Translate();
+            dialog->AddExtension(shown, ZelString(extension));
+        }
+        dialog->SetFileTypeOption(4);
+        dialog->SetDefaultExtension(ZelString("gif"));
+        SysFileList files;
+        if (!dialog->DoDialog(nullptr, &files, kFalse, nullptr) || files.Length() == 0)
+            return false;
+        *chosen = files.GetNthSysFile(0);
+        return true;
     }
 };
 

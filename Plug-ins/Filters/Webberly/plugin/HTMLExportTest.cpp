@@ -1120,6 +1120,45 @@ TEST_F(HTMLExportDialog, LocateBrowserListsTheChosenBrowserAndKeepsThree)
     }
 }
 
+// "Choose..." (enabled with the image background) asks for an image: a
+// JPEG is named and stored at Export; a PNG named .gif shows "None", and
+// Export then keeps the image stored before and sets no background.
+TEST_F(HTMLExportDialog, ChooseTakesAGIFOrJPEGImageForTheBackground)
+{
+    Pages(1);
+    WriteJpeg(Path("photo.jpg"));
+    WriteJpeg(Path("earlier.jpg"));
+    std::ofstream(Path("fake.gif"), std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    const SysFile earlier(Path("earlier.jpg"));
+    o->SetBackgroundImage(0, &earlier);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    struct Case {
+        const char* chosen;
+        const char* name;
+        int32_t kind;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"fake.gif", "None", kHTMLBackgroundNone, "earlier.jpg"},
+                          Case{"photo.jpg", "photo.jpg", kHTMLBackgroundImage, "photo.jpg"}}) {
+        SCOPED_TRACE(c.chosen);
+        script->Clear();
+        script->Expect({"Open an Image File", {{WidgetID(0), Path(c.chosen)}}});
+        vistrel::DialogAnswer answer;
+        answer.steps = {ShowPanel(1), vistrel::DialogStep{vistrel::DialogStep::kClick, WidgetID(0x13e22)},
+                        Choose(0x13e58, 0x13e1e), vistrel::DialogStep{vistrel::DialogStep::kClick, WidgetID(0x13e22)}};
+        const vistrel::DialogTranscript t = Run(answer, Path("background.html"));
+        EXPECT_EQ(script->Pending(), 0u) << "a press while disabled asks nothing";
+        ASSERT_EQ(script->Transcripts().size(), 2u);
+        EXPECT_EQ(script->Transcripts()[0].shown.back().second,
+                  "Image Files (gif)\nImage Files (jpg)\nGIF Files (gif)\nJPEG Files (jpg)\n");
+        EXPECT_EQ(Text(t.final, 0x13e21), c.name);
+        EXPECT_EQ(o->GetBackgroundKind(0), c.kind);
+        ASSERT_TRUE(o->GetBackgroundImage(0));
+        EXPECT_EQ(o->GetBackgroundImage(0)->GetPath(), Path(c.stored));
+    }
+}
+
 TEST_F(HTMLExportDialog, ColourListsShowTheStoredColourAsAWebColourOrCustom)
 {
     Pages(1);
