@@ -14,6 +14,8 @@
 #include "Platform/Public/IZelUnknown.h"
 #include "Platform/Public/Utils.h"
 
+#include <type_traits>
+
 class BossPointer {
 public:
     explicit BossPointer(IZelUnknown* boss) : m_boss(boss) {}
@@ -52,6 +54,16 @@ protected:
     void MarkDirty(ImplementationID impl = kInvalidImpl, bool16 undoRelevant = kTrue)
     {
         ::Dirty(m_boss.Get(), this, impl, undoRelevant);
+    }
+    // Sets a stored field, marking the data changed only when the value
+    // differs from the field's.
+    template <class T>
+    void ChangeStored(T& field, const std::type_identity_t<T>& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        ZelUnknownDirty();
     }
     IZelUnknown* Boss() const { return m_boss.Get(); }
 

@@ -26,18 +26,18 @@ namespace {
 class CStyleInfo final : public CZelImplementation<IStyleInfo> {
 public:
     explicit CStyleInfo(IZelUnknown* boss) : CZelImplementation(boss) {}
-    void SetName(const ZelString& name) override { Change(m_name, name); }
+    void SetName(const ZelString& name) override { ChangeStored(m_name, name); }
     const ZelString& GetName() override { return m_name; }
-    void SetIsParagraphStyle(bool16 paragraph) override { Change(m_paragraph, paragraph ? kTrue : kFalse); }
+    void SetIsParagraphStyle(bool16 paragraph) override { ChangeStored(m_paragraph, paragraph ? kTrue : kFalse); }
     bool16 IsParagraphStyle() override { return m_paragraph; }
-    void SetBasedOn(UID style) override { Change(m_basedOn, style); }
+    void SetBasedOn(UID style) override { ChangeStored(m_basedOn, style); }
     UID GetBasedOn() override { return m_basedOn; }
-    void SetNextStyle(UID style) override { Change(m_next, style); }
+    void SetNextStyle(UID style) override { ChangeStored(m_next, style); }
     UID GetNextStyle() override { return m_next; }
     void SetShortcut(int32_t key, int32_t modifiers) override
     {
-        Change(m_key, key);
-        Change(m_modifiers, modifiers);
+        ChangeStored(m_key, key);
+        ChangeStored(m_modifiers, modifiers);
     }
     void GetShortcut(int32_t* key, int32_t* modifiers) override
     {
@@ -46,9 +46,9 @@ public:
         if (modifiers)
             *modifiers = m_modifiers;
     }
-    void SetLinkedStyle(UID style) override { Change(m_linked, style); }
+    void SetLinkedStyle(UID style) override { ChangeStored(m_linked, style); }
     UID GetLinkedStyle() override { return m_linked; }
-    void SetKind(int32_t kind) override { Change(m_kind, kind); }
+    void SetKind(int32_t kind) override { ChangeStored(m_kind, kind); }
     int32_t GetKind() override { return m_kind; }
 
     void CopyFrom(IStyleInfo& other)
@@ -76,15 +76,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Change(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
-
     ZelString m_name;
     bool16 m_paragraph = kFalse;
     UID m_basedOn = kInvalidUID;

@@ -19,10 +19,10 @@ public:
     void SetPagesPerSpread(int16_t mode) override
     {
         if (mode == kSingleSided || mode == kFacingPages)
-            Change(m_mode, mode);
+            ChangeStored(m_mode, mode);
     }
     bool16 GetRightToLeftBinding() override { return m_rightToLeft; }
-    void SetRightToLeftBinding(bool16 on) override { Change(m_rightToLeft, on ? kTrue : kFalse); }
+    void SetRightToLeftBinding(bool16 on) override { ChangeStored(m_rightToLeft, on ? kTrue : kFalse); }
 
     // A record cut short or out of range reads as the defaults.
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -39,15 +39,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Change(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
-
     int16_t m_mode = kSingleSided;
     bool16 m_rightToLeft = kFalse;
 };

@@ -427,12 +427,12 @@ public:
     int32_t GetPageOrder() override { return m_order; }
     void SetPageOrder(int32_t order) override
     {
-        Set(m_order, order == kNextOdd || order == kNextEven ? order : int32_t(kContinue));
+        ChangeStored(m_order, order == kNextOdd || order == kNextEven ? order : int32_t(kContinue));
     }
     bool16 GetInsertBlankPage() override { return m_blank; }
-    void SetInsertBlankPage(bool16 insert) override { Set(m_blank, insert ? kTrue : kFalse); }
+    void SetInsertBlankPage(bool16 insert) override { ChangeStored(m_blank, insert ? kTrue : kFalse); }
     bool16 GetAutoPagination() override { return m_auto; }
-    void SetAutoPagination(bool16 automatic) override { Set(m_auto, automatic ? kTrue : kFalse); }
+    void SetAutoPagination(bool16 automatic) override { ChangeStored(m_auto, automatic ? kTrue : kFalse); }
     void SetBookRef(const UIDRef& book) override { m_book = book; }
     UIDRef GetBookRef() override { return m_book; }
     void ReadWrite(IZelStream* s, ImplementationID)
@@ -443,14 +443,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Set(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
     int32_t m_order = kContinue;
     bool16 m_blank = kFalse;
     bool16 m_auto = kTrue;

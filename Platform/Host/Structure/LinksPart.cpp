@@ -111,13 +111,13 @@ class CWorkgroupLinkData : public CZelImplementation<IWorkgroupLinkData> {
 public:
     explicit CWorkgroupLinkData(IZelUnknown* boss) : CZelImplementation(boss) {}
     ZelString GetLinkURL() override { return m_url; }
-    void SetLinkURL(const ZelString& url) override { Set(m_url, url); }
+    void SetLinkURL(const ZelString& url) override { ChangeStored(m_url, url); }
     ZelString GetETag() override { return m_etag; }
-    void SetETag(const ZelString& etag) override { Set(m_etag, etag); }
+    void SetETag(const ZelString& etag) override { ChangeStored(m_etag, etag); }
     ZelString GetDocURL() override { return m_docURL; }
-    void SetDocURL(const ZelString& url) override { Set(m_docURL, url); }
+    void SetDocURL(const ZelString& url) override { ChangeStored(m_docURL, url); }
     ZelString GetLockToken() override { return m_token; }
-    void SetLockToken(const ZelString& token) override { Set(m_token, token); }
+    void SetLockToken(const ZelString& token) override { ChangeStored(m_token, token); }
     ZelString GetURLName() override
     {
         const std::string& u = m_url.GetPlatformString();
@@ -125,13 +125,13 @@ public:
         return ZelString(slash == std::string::npos ? u : u.substr(slash + 1));
     }
     ZelString GetShownName() override { return m_name; }
-    void SetShownName(const ZelString& name) override { Set(m_name, name); }
+    void SetShownName(const ZelString& name) override { ChangeStored(m_name, name); }
     bool16 IsReserved() override { return m_reserved; }
     bool16 IsPlaced() override { return m_placed; }
-    void SetPlaced(bool16 placed) override { Set(m_placed, placed ? kTrue : kFalse); }
+    void SetPlaced(bool16 placed) override { ChangeStored(m_placed, placed ? kTrue : kFalse); }
     bool16 IsWorkgroupLink() override { return m_url.IsEmpty() ? kFalse : kTrue; }
     bool16 IsStoryLink() override { return kFalse; } // the host has no stories of the companion application
-    void SetReserved(bool16 reserved) override { Set(m_reserved, reserved ? kTrue : kFalse); }
+    void SetReserved(bool16 reserved) override { ChangeStored(m_reserved, reserved ? kTrue : kFalse); }
     bool16 IsEmbedded() override { return GetLinkPath().GetPath().empty() ? kTrue : kFalse; }
     SysFile GetLinkPath() override
     {
@@ -166,15 +166,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Set(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
-
     ZelString m_url, m_etag, m_docURL, m_token, m_name;
     bool16 m_reserved = kFalse;
     bool16 m_placed = kFalse;

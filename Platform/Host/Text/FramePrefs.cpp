@@ -33,15 +33,15 @@ public:
     explicit CTextFramePrefs(IZelUnknown* boss) : CZelImplementation(boss) {}
 
     int32_t GetNumberOfColumns() override { return m_f.columns; }
-    void SetNumberOfColumns(int32_t count) override { Change(m_f.columns, count); }
+    void SetNumberOfColumns(int32_t count) override { ChangeStored(m_f.columns, count); }
     double GetGutter() override { return m_f.gutter; }
-    void SetGutter(double points) override { Change(m_f.gutter, points); }
+    void SetGutter(double points) override { ChangeStored(m_f.gutter, points); }
     bool16 GetFixedColumnWidth() override { return m_f.fixed; }
-    void SetFixedColumnWidth(bool16 fixed) override { Change(m_f.fixed, fixed ? kTrue : kFalse); }
+    void SetFixedColumnWidth(bool16 fixed) override { ChangeStored(m_f.fixed, fixed ? kTrue : kFalse); }
     bool16 GetIgnoreTextWrap() override { return m_f.ignoreWrap; }
-    void SetIgnoreTextWrap(bool16 ignore) override { Change(m_f.ignoreWrap, ignore ? kTrue : kFalse); }
+    void SetIgnoreTextWrap(bool16 ignore) override { ChangeStored(m_f.ignoreWrap, ignore ? kTrue : kFalse); }
     double GetColumnWidth() override { return m_f.columnWidth; }
-    void SetColumnWidth(double points) override { Change(m_f.columnWidth, points); }
+    void SetColumnWidth(double points) override { ChangeStored(m_f.columnWidth, points); }
     void GetInsets(double* left, double* top, double* right, double* bottom) override
     {
         if (left)
@@ -55,23 +55,23 @@ public:
     }
     void SetInsets(double left, double top, double right, double bottom) override
     {
-        Change(m_f.insets[0], left);
-        Change(m_f.insets[1], top);
-        Change(m_f.insets[2], right);
-        Change(m_f.insets[3], bottom);
+        ChangeStored(m_f.insets[0], left);
+        ChangeStored(m_f.insets[1], top);
+        ChangeStored(m_f.insets[2], right);
+        ChangeStored(m_f.insets[3], bottom);
     }
     bool16 GetFlag() override { return m_f.flag; }
-    void SetFlag(bool16 on) override { Change(m_f.flag, on ? kTrue : kFalse); }
+    void SetFlag(bool16 on) override { ChangeStored(m_f.flag, on ? kTrue : kFalse); }
     bool16 GetPreview() override { return m_f.preview; }
-    void SetPreview(bool16 on) override { Change(m_f.preview, on ? kTrue : kFalse); }
+    void SetPreview(bool16 on) override { ChangeStored(m_f.preview, on ? kTrue : kFalse); }
     int32_t GetFirstBaselineKind() override { return m_f.baselineKind; }
-    void SetFirstBaselineKind(int32_t kind) override { Change(m_f.baselineKind, kind); }
+    void SetFirstBaselineKind(int32_t kind) override { ChangeStored(m_f.baselineKind, kind); }
     double GetFirstBaselineMinimum() override { return m_f.baselineMinimum; }
-    void SetFirstBaselineMinimum(double points) override { Change(m_f.baselineMinimum, points); }
+    void SetFirstBaselineMinimum(double points) override { ChangeStored(m_f.baselineMinimum, points); }
     int32_t GetVerticalJustification() override { return m_f.justification; }
-    void SetVerticalJustification(int32_t kind) override { Change(m_f.justification, kind); }
+    void SetVerticalJustification(int32_t kind) override { ChangeStored(m_f.justification, kind); }
     double GetParagraphSpacingLimit() override { return m_f.spacingLimit; }
-    void SetParagraphSpacingLimit(double points) override { Change(m_f.spacingLimit, points); }
+    void SetParagraphSpacingLimit(double points) override { ChangeStored(m_f.spacingLimit, points); }
 
     // A record cut short or out of range (a damaged or foreign file) reads
     // as the defaults: the document opens, its frames keep their own.
@@ -101,15 +101,6 @@ public:
     }
 
 private:
-    template <class T>
-    void Change(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
-
     Fields m_f;
 };
 

@@ -128,8 +128,8 @@ public:
     {
         if (Degenerate(b))
             return; // no fraction of an empty rectangle
-        Set(m_cx, (double(p.x) - double(b.left)) / b.Width());
-        Set(m_cy, (double(p.y) - double(b.top)) / b.Height());
+        ChangeStored(m_cx, (double(p.x) - double(b.left)) / b.Width());
+        ChangeStored(m_cy, (double(p.y) - double(b.top)) / b.Height());
     }
     double GetAngle() override { return m_angle; }
     double GetLength(const ZelRect& b) override { return Stretched(m_length, m_angle, b); }
@@ -137,8 +137,8 @@ public:
     {
         if (Degenerate(b))
             return;
-        Set(m_angle, angle);
-        Set(m_length, Shrunk(length, angle, b));
+        ChangeStored(m_angle, angle);
+        ChangeStored(m_length, Shrunk(length, angle, b));
     }
     double GetHiliteAngle() override { return m_hiliteAngle; }
     double GetHiliteLength(const ZelRect& b) override { return Stretched(m_hiliteLength, m_hiliteAngle, b); }
@@ -146,8 +146,8 @@ public:
     {
         if (Degenerate(b))
             return;
-        Set(m_hiliteAngle, angle);
-        Set(m_hiliteLength, Shrunk(length, angle, b));
+        ChangeStored(m_hiliteAngle, angle);
+        ChangeStored(m_hiliteLength, Shrunk(length, angle, b));
     }
     bool16 IsEqual(ITableAttrGradient* other) override
     {
@@ -184,14 +184,6 @@ private:
         const double a = Radians(angle);
         return std::hypot(std::cos(a) * length / b.Width(), std::sin(a) * length / b.Height());
     }
-    void Set(double& field, double value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        ZelUnknownDirty();
-    }
-
     double m_cx = 0, m_cy = 0, m_angle = 0, m_length = 1.0, m_hiliteAngle = 0, m_hiliteLength = 0;
 };
 
