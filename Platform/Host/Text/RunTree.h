@@ -73,6 +73,62 @@ public:
         }
     }
 
+    // The 0-based number of the run holding index (the runs before it);
+    // -1 outside [0, Length()). Costs log(runs) and one chunk.
+    int32_t RankAt(int32_t index) const
+    {
+        if (index < 0 || index >= Length())
+            return -1;
+        int32_t t = m_root, base = 0, before = 0;
+        for (;;) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = Sum(n.left);
+            if (index < base + left) {
+                t = n.left;
+            } else if (index < base + left + n.own) {
+                before += CountOf(n.left);
+                int32_t at = base + left;
+                for (const Run& r : n.runs) {
+                    if (index < at + r.length)
+                        return before;
+                    at += r.length;
+                    ++before;
+                }
+                return -1; // not reached: the chunk holds n.own characters
+            } else {
+                base += left + n.own;
+                before += CountOf(n.left) + int32_t(n.runs.size());
+                t = n.right;
+            }
+        }
+    }
+
+    // Run number rank (0-based) and its start; null outside [0, Count()).
+    const Run* Nth(int32_t rank, int32_t* start) const
+    {
+        if (rank < 0 || rank >= Count())
+            return nullptr;
+        int32_t t = m_root, base = 0;
+        for (;;) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = CountOf(n.left);
+            if (rank < left) {
+                t = n.left;
+            } else if (rank < left + int32_t(n.runs.size())) {
+                int32_t at = base + Sum(n.left);
+                for (int32_t i = 0; i < rank - left; ++i)
+                    at += n.runs[std::size_t(i)].length;
+                if (start)
+                    *start = at;
+                return &n.runs[std::size_t(rank - left)];
+            } else {
+                rank -= left + int32_t(n.runs.size());
+                base += Sum(n.left) + n.own;
+                t = n.right;
+            }
+        }
+    }
+
     // The run holding index grows by count (nothing outside the runs).
     void Grow(int32_t index, int32_t count)
     {

@@ -993,6 +993,26 @@ bool TextModel::ParagraphAt(int32_t index, int32_t* start, int32_t* length) cons
     return true;
 }
 
+int32_t TextModel::ParagraphNumberAt(int32_t index) const
+{
+    Sync();
+    return m_paragraphs.RankAt(index);
+}
+
+bool TextModel::NthParagraph(int32_t n, int32_t* start, int32_t* length) const
+{
+    Sync();
+    int32_t first = 0;
+    const Paragraph* p = m_paragraphs.Nth(n, &first);
+    if (!p)
+        return false;
+    if (start)
+        *start = first;
+    if (length)
+        *length = p->length;
+    return true;
+}
+
 void TextModel::IndexParagraphs()
 {
     m_paragraphs.Clear();
