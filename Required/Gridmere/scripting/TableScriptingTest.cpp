@@ -935,7 +935,8 @@ TEST_F(TableScriptingTest, TablesInAParagraph)
 
 // The selection as script objects: a selected row is a row object, one
 // cell a cell, two full rows a cell range; a proxy made the selection
-// selects its area, and one whose rows went away selects nothing.
+// selects its area (another tool in use gives way to the pointer tool
+// first), and one whose rows went away selects nothing.
 TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
 {
     Utils<ISelectionUtils> utils;
@@ -966,9 +967,13 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
     EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3}));
     host::SetPointerToolInUse(false);
     EXPECT_EQ(Proxy({0, 0, 1, 1})->GetObjectType(), kCellScriptType);
-    InterfacePtr<IScriptSelectionSuite>(Proxy({0, 0, 1, 1}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0);
-    host::SetPointerToolInUse(true);
-    EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3})) << "another tool in use";
+    EXPECT_EQ(InterfacePtr<IScriptSelectionSuite>(Proxy({0, 0, 1, 1}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0), 0);
+    Utils<IUtilityServices> services;
+    InterfacePtr<ITool> pointer(static_cast<ITool*>(services->QueryService(ITool::kDefaultIID)));
+    ASSERT_TRUE(pointer);
+    EXPECT_TRUE(pointer->IsInUse()) << "another tool in use gives way to the pointer tool";
+    EXPECT_EQ(selection->GetArea(), (GridArea{0, 0, 1, 1}));
+    ASSERT_EQ(own->SelectScriptObject(0), 0);
     InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
     ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
     EXPECT_EQ(own->SelectScriptObject(0), 1) << "its area is gone";
