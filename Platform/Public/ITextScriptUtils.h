@@ -1,6 +1,7 @@
 // ITextScriptUtils (0x28c, on the utilities boss): what scripts need of
-// text: the stretch of a story a script object stands for, and the script
-// object of the text frame that shows a text position.
+// text: the stretch of a story a script object stands for, the script
+// object of the text frame that shows a text position, and the script
+// object of a stretch of text.
 #pragma once
 
 #include "Platform/Public/IScripting.h"
@@ -11,13 +12,18 @@ class ITextScriptUtils : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x28c};
     // 3: the story (its UIDRef) and the stretch [start, start + length) of
-    // a story's or text frame's script object: a story all its text, a
-    // frame what it shows (length 0 when it shows nothing). 1 for any
-    // other object.
+    // a story's, text frame's or paragraph's script object: a story all its
+    // text, a frame what it shows (length 0 when it shows nothing), a
+    // paragraph its text and paragraph end. 1 for any other object, and for
+    // a paragraph that is gone.
     virtual int32_t GetTextRange(IScript* object, UIDRef* story, int32_t* start, int32_t* length) = 0;
     // 4: the script object of the story's text frame that shows the index
     // (one reference); null when no frame shows it.
     virtual IScript* QueryFrameScriptAt(ITextModel* story, int32_t index) = 0;
+    // 5: a script object of the stretch [start, start + length) of the
+    // story ('ctxt', one reference; its parent is the story); null when the
+    // stretch leaves the story.
+    virtual IScript* QueryTextScript(ITextModel* story, int32_t start, int32_t length) = 0;
 
 protected:
     ~ITextScriptUtils() = default;

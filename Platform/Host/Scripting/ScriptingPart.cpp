@@ -5,6 +5,7 @@
 #include "Platform/Host/Scripting/ScriptingPart.h"
 
 #include "Platform/Host/Model/HostLink.h"
+#include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -106,6 +107,110 @@ private:
     UIDRef m_object;
 };
 
+constexpr ScriptID kParagraphType = FourCC("cpar");
+constexpr ScriptID kTextType = FourCC("ctxt");
+
+// The paragraphs of a story's own text (its primary thread; the threads of
+// tables' cells follow it).
+int32_t CountParagraphs(ITextModel* story)
+{
+    const int32_t span = story ? story->GetPrimaryStoryThreadSpan() : 0;
+    return span > 0 ? static_cast<TextModel*>(story)->ParagraphNumberAt(span - 1) + 1 : 0;
+}
+
+// A stretch of a story's text as a script object, made on demand and never
+// stored: a paragraph ('cpar') keeps its story and its number, as a table's
+// proxy keeps its cell area, and stands for the paragraph that has the
+// number; a text range ('ctxt') keeps its story, start and length. Either is
+// gone when its story is, or when the story no longer has its paragraph or
+// reaches its range.
+class CTextStretchScript : public CProxyScript {
+public:
+    explicit CTextStretchScript(IZelUnknown* boss) : CProxyScript(boss) {}
+    void SetParagraph(const UIDRef& story, int32_t number)
+    {
+        SetObjectType(kParagraphType);
+        m_story = story;
+        m_number = number;
+    }
+    void SetRange(const UIDRef& story, int32_t start, int32_t length)
+    {
+        SetObjectType(kTextType);
+        m_story = story;
+        m_start = start;
+        m_length = length;
+    }
+    IScript* QueryParent() override
+    {
+        return Story() ? static_cast<IScript*>(m_story.InstantiateOrNil(IScript::kDefaultIID)) : nullptr;
+    }
+    IDataBase* GetDataBase() override { return Story() ? m_story.GetDataBase() : nullptr; }
+    bool16 HasBeenDeleted() override { return GetRange(nullptr, nullptr, nullptr) ? kFalse : kTrue; }
+    // A paragraph: 'indx' with its 1-based number among its story's
+    // paragraphs. A text range has no specifier of its own.
+    ScriptObject GetScriptObject() override
+    {
+        if (GetObjectType() != kParagraphType || HasBeenDeleted())
+            return {};
+        AddRef();
+        return {ScriptData::Int32(m_number + 1), kParagraphType, FourCC("indx"), InterfacePtr<IScript>(this), {}};
+    }
+    // The stretch (a paragraph's with its paragraph end); false when it is
+    // gone.
+    bool GetRange(UIDRef* story, int32_t* start, int32_t* length)
+    {
+        InterfacePtr<ITextModel> model(Story());
+        int32_t first = m_start, count = m_length;
+        if (!model)
+            return false;
+        if (GetObjectType() == kParagraphType) {
+            if (m_number >= CountParagraphs(model) ||
+                !static_cast<TextModel*>(model.get())->NthParagraph(m_number, &first, &count))
+                return false;
+        } else if (first < 0 || count < 0 || first + count > model->TotalLength()) {
+            return false;
+        }
+        if (story)
+            *story = m_story;
+        if (start)
+            *start = first;
+        if (length)
+            *length = count;
+        return true;
+    }
+
+private:
+    InterfacePtr<ITextModel> Story()
+    {
+        IDataBase* db = m_story.GetDataBase();
+        if (!db || db->GetClass(m_story.GetUID()) != kTextStoryBoss)
+            return {};
+        return InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID);
+    }
+
+    UIDRef m_story;
+    int32_t m_number = 0;
+    int32_t m_start = 0, m_length = 0;
+};
+
+CTextStretchScript* AsTextStretch(IZelUnknown* object)
+{
+    if (!object || AttributeBossUtilities::ClassOf(object) != kTextStretchScriptBoss)
+        return nullptr;
+    InterfacePtr<IScript> script(object, IScript::kDefaultIID);
+    return static_cast<CTextStretchScript*>(script.get());
+}
+
+// A new stretch object (one reference).
+CTextStretchScript* NewTextStretch()
+{
+    InterfacePtr<IScript> made(CreateObjectTyped<IScript>(kTextStretchScriptBoss));
+    CTextStretchScript* stretch = AsTextStretch(made);
+    if (stretch)
+        made.forget();
+    return stretch;
+}
+
 class CTextScriptUtils : public CZelImplementation<ITextScriptUtils> {
 public:
     explicit CTextScriptUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -119,6 +224,8 @@ public:
             *length = model->TotalLength();
             return kScriptNoError;
         }
+        if (CTextStretchScript* stretch = AsTextStretch(object))
+            return stretch->GetRange(story, start, length) ? kScriptNoError : kScriptFailure;
         InterfacePtr<ITextFrame> frame(object, ITextFrame::kDefaultIID);
         IDataBase* db = ::GetDataBase(frame);
         InterfacePtr<IFrameList> list(db && frame ? static_cast<IFrameList*>(InstantiateOrNil(db, frame->GetStoryUID(), IFrameList::kDefaultIID))
@@ -131,6 +238,15 @@ public:
         *start = first < 0 ? 0 : first;
         *length = first < 0 ? 0 : list->GetFrameTextSpan(n);
         return kScriptNoError;
+    }
+    IScript* QueryTextScript(ITextModel* story, int32_t start, int32_t length) override
+    {
+        if (!story || start < 0 || length < 0 || start + length > story->TotalLength())
+            return nullptr;
+        CTextStretchScript* text = NewTextStretch();
+        if (text)
+            text->SetRange(GetUIDRef(story), start, length);
+        return text;
     }
     IScript* QueryFrameScriptAt(ITextModel* story, int32_t index) override
     {
@@ -148,6 +264,58 @@ public:
 class CScriptProviderService : public CServiceProvider {
 public:
     explicit CScriptProviderService(IZelUnknown* boss) : CServiceProvider(boss, kScriptProviderService) {}
+};
+
+// A story's paragraphs ('cpar'): by index (from the end when negative) or
+// position, and counted; each lookup costs log(paragraphs) and the
+// paragraphs it makes.
+class CParagraphsScriptProvider : public RepresentScriptProvider {
+public:
+    explicit CParagraphsScriptProvider(IZelUnknown* boss) : RepresentScriptProvider(boss) {}
+    void Describe(ScriptProviderTable& table) override
+    {
+        table.Collection(FourCC("Pars"), kParagraphType, {FourCC("cflo")});
+        table.Event(FourCC("cflo"), FourCC("cnte"));
+    }
+    int32_t GetObject(ScriptID, IScriptRequestData* data, IScript* parent,
+                      std::vector<InterfacePtr<IScript>>& found) override
+    {
+        InterfacePtr<ITextModel> story(parent, ITextModel::kDefaultIID);
+        if (!story || !data)
+            return kScriptFailure;
+        const int32_t count = CountParagraphs(story);
+        const ScriptData& value = data->GetIndexValue();
+        int32_t n = 0;
+        ScriptID where = 0;
+        std::vector<int32_t> numbers;
+        if (data->GetIndexForm() == kFormByIndex && value.GetInt32(&n) == kScriptNoError) {
+            if (n < 0)
+                n += count + 1;
+            if (n >= 1 && n <= count)
+                numbers.push_back(n - 1);
+        } else if ((data->GetIndexForm() == kFormByIndex || data->GetIndexForm() == kFormByPosition) &&
+                   value.GetEnum(&where) == kScriptNoError) {
+            Utils<IScriptUtils> utils;
+            if (!utils || utils->ChoosePositions(where, count, numbers) != kScriptNoError)
+                return kScriptNoError;
+        }
+        for (int32_t number : numbers) {
+            InterfacePtr<IScript> paragraph(NewTextStretch());
+            if (!paragraph)
+                return kScriptFailure;
+            static_cast<CTextStretchScript*>(paragraph.get())->SetParagraph(GetUIDRef(story), number);
+            found.push_back(paragraph);
+        }
+        return kScriptNoError;
+    }
+    int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
+    {
+        InterfacePtr<ITextModel> story(target, ITextModel::kDefaultIID);
+        if (event != FourCC("cnte") || !story || !data)
+            return RepresentScriptProvider::HandleEvent(event, data, target);
+        data->AppendReturnData(target, event, ScriptData::Int32(CountParagraphs(story)));
+        return kScriptNoError;
+    }
 };
 
 class Request final : public IScriptRequestData {
@@ -485,9 +653,16 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss,
                         kTextStoryBoss, kTextFrameBoss})
         r.AddIn(cls, {{script, kHostScriptImpl.Get()}});
+    r.Implementation<CTextStretchScript>(kTextStretchScriptImpl);
+    r.Implementation<CParagraphsScriptProvider>(kParagraphsScriptProviderImpl);
     r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()},
                          {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()}});
-    return r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
+    std::string e = r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
+    e += r.Class(kTextStretchScriptBoss, kInvalidClass, {{script, kTextStretchScriptImpl.Get()}});
+    e += r.Class(kParagraphsScriptProviderBoss, kInvalidClass,
+                 {{IK2ServiceProvider::kDefaultIID.Get(), kScriptProviderServiceImpl.Get()},
+                  {IScriptProvider::kDefaultIID.Get(), kParagraphsScriptProviderImpl.Get()}});
+    return e;
 }
 
 } // namespace host

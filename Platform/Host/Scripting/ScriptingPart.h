@@ -1,5 +1,7 @@
 // The scripting layer's part of the host: script objects of the
-// application, documents, spreads, page items and swatches, the base class
+// application, documents, spreads, page items, swatches, stories, text
+// frames, paragraphs and text ranges (with the provider of a story's
+// paragraphs), the base class
 // of preference objects (0x7777), the script utilities (0x7715), the text
 // utilities of scripts (0x28c) and the
 // script-provider service (0x7705), and the driver that sends property
@@ -20,6 +22,12 @@ constexpr ImplementationID kScriptUtilsImpl{0xffae};
 constexpr ImplementationID kScriptProviderServiceImpl{0x7705};
 constexpr ImplementationID kTextScriptUtilsImpl{0xffaf};
 constexpr ClassID kPrefsScriptObjectBoss{0x7777};
+// A stretch of a story as a script object (a paragraph 'cpar', a text
+// range 'ctxt'), and the provider of a story's paragraphs.
+constexpr ClassID kTextStretchScriptBoss{0x7fc00};
+constexpr ImplementationID kTextStretchScriptImpl{0x7fc01};
+constexpr ClassID kParagraphsScriptProviderBoss{0x7fc02};
+constexpr ImplementationID kParagraphsScriptProviderImpl{0x7fc03};
 
 // Empty text on success.
 std::string RegisterScriptingPart(HostRegistrar& registrar);

@@ -45,29 +45,37 @@ public:
     }
 
     // The run holding index and its start; null outside [0, Length()).
-    const Run* Find(int32_t index, int32_t* start) const
+    const Run* Find(int32_t index, int32_t* start) const { return Locate(index, start, nullptr); }
+
+    // The 0-based number of the run holding index (the runs before it);
+    // -1 outside [0, Length()). Costs log(runs) and one chunk.
+    int32_t RankAt(int32_t index) const
     {
-        if (index < 0 || index >= Length())
+        int32_t rank = -1;
+        return Locate(index, nullptr, &rank) ? rank : -1;
+    }
+
+    // Run number rank (0-based) and its start; null outside [0, Count()).
+    const Run* Nth(int32_t rank, int32_t* start) const
+    {
+        if (rank < 0 || rank >= Count())
             return nullptr;
         int32_t t = m_root, base = 0;
         for (;;) {
             const Node& n = m_nodes[std::size_t(t)];
-            const int32_t left = Sum(n.left);
-            if (index < base + left) {
+            const int32_t left = CountOf(n.left);
+            if (rank < left) {
                 t = n.left;
-            } else if (index < base + left + n.own) {
-                int32_t at = base + left;
-                for (const Run& r : n.runs) {
-                    if (index < at + r.length) {
-                        if (start)
-                            *start = at;
-                        return &r;
-                    }
-                    at += r.length;
-                }
-                return nullptr; // not reached: the chunk holds n.own characters
+            } else if (rank < left + int32_t(n.runs.size())) {
+                int32_t at = base + Sum(n.left);
+                for (int32_t i = 0; i < rank - left; ++i)
+                    at += n.runs[std::size_t(i)].length;
+                if (start)
+                    *start = at;
+                return &n.runs[std::size_t(rank - left)];
             } else {
-                base += left + n.own;
+                rank -= left + int32_t(n.runs.size());
+                base += Sum(n.left) + n.own;
                 t = n.right;
             }
         }
@@ -181,6 +189,40 @@ public:
     }
 
 private:
+    // The run holding index, with its start and its number when asked.
+    const Run* Locate(int32_t index, int32_t* start, int32_t* rank) const
+    {
+        if (index < 0 || index >= Length())
+            return nullptr;
+        int32_t t = m_root, base = 0, before = 0;
+        for (;;) {
+            const Node& n = m_nodes[std::size_t(t)];
+            const int32_t left = Sum(n.left);
+            if (index < base + left) {
+                t = n.left;
+            } else if (index < base + left + n.own) {
+                before += CountOf(n.left);
+                int32_t at = base + left;
+                for (const Run& r : n.runs) {
+                    if (index < at + r.length) {
+                        if (start)
+                            *start = at;
+                        if (rank)
+                            *rank = before;
+                        return &r;
+                    }
+                    at += r.length;
+                    ++before;
+                }
+                return nullptr; // not reached: the chunk holds n.own characters
+            } else {
+                base += left + n.own;
+                before += CountOf(n.left) + int32_t(n.runs.size());
+                t = n.right;
+            }
+        }
+    }
+
     struct Node {
         std::vector<Run> runs; // in order, never empty
         uint32_t priority = 0;

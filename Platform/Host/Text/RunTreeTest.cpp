@@ -1,8 +1,9 @@
 // The run tree against a plain model (one value per character): random
 // replacements, growths and deletions over many chunks of runs, so
 // that chunks are cut, emptied and packed again; the runs stay merged at
-// every seam and are found where the model has them. Runs that hold their
-// characters (cut by themselves) against a plain string, and the keyed
+// every seam and are found where the model has them, by index and by
+// their number. Runs that hold their characters (cut by themselves)
+// against a plain string, and the keyed
 // list against a plain list of entries.
 #include "Platform/Host/Text/KeyedList.h"
 #include "Platform/Host/Text/RunTree.h"
@@ -99,7 +100,13 @@ TEST(RunTreeTest, RandomEditsKeepTheRunsOfAPlainModelMergedAndFoundByIndex)
                 chars.insert(chars.begin() + at, size_t(count), chars[size_t(at)]);
             }
             break;
-        case 3: { // lookups
+        case 3: { // lookups, by index and by the run's number
+            const std::vector<Piece> want = Encode(chars);
+            std::vector<int32_t> rankOf, startOf; // per character, per run
+            for (size_t i = 0, at = 0; i < want.size(); at += size_t(want[i++].length)) {
+                startOf.push_back(int32_t(at));
+                rankOf.insert(rankOf.end(), size_t(want[i].length), int32_t(i));
+            }
             for (int k = 0; k < 20 && total > 0; ++k) {
                 const int32_t at = int32_t(next(uint32_t(total)));
                 int32_t start = -1;
@@ -109,9 +116,24 @@ TEST(RunTreeTest, RandomEditsKeepTheRunsOfAPlainModelMergedAndFoundByIndex)
                 ASSERT_TRUE(start <= at && at < start + r->length);
                 ASSERT_TRUE(start == 0 || chars[size_t(start - 1)] != r->value);
                 ASSERT_TRUE(start + r->length == total || chars[size_t(start + r->length)] != r->value);
+                const int32_t rank = tree.RankAt(at);
+                ASSERT_EQ(rank, rankOf[size_t(at)]) << at;
+                int32_t nthStart = -1;
+                const Piece* nth = tree.Nth(rank, &nthStart);
+                ASSERT_EQ(nth, r) << rank;
+                ASSERT_EQ(nthStart, startOf[size_t(rank)]);
             }
             EXPECT_FALSE(tree.Find(total, nullptr));
             EXPECT_FALSE(tree.Find(-1, nullptr));
+            EXPECT_EQ(tree.RankAt(total), -1);
+            EXPECT_EQ(tree.RankAt(-1), -1);
+            EXPECT_FALSE(tree.Nth(tree.Count(), nullptr));
+            EXPECT_FALSE(tree.Nth(-1, nullptr));
+            if (!want.empty()) {
+                int32_t lastStart = -1;
+                ASSERT_TRUE(tree.Nth(int32_t(want.size()) - 1, &lastStart));
+                EXPECT_EQ(lastStart, startOf.back());
+            }
             break;
         }
         }

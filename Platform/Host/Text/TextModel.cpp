@@ -979,18 +979,42 @@ namespace {
 constexpr auto kSeparate = [](auto&, auto&) { return false; };
 } // namespace
 
+namespace {
+
+template <class Run>
+bool Answer(const Run* run, int32_t first, int32_t* start, int32_t* length)
+{
+    if (!run)
+        return false;
+    if (start)
+        *start = first;
+    if (length)
+        *length = run->length;
+    return true;
+}
+
+} // namespace
+
 bool TextModel::ParagraphAt(int32_t index, int32_t* start, int32_t* length) const
 {
     Sync();
     int32_t first = 0;
     const Paragraph* p = m_paragraphs.Find(index, &first);
-    if (!p)
-        return false;
-    if (start)
-        *start = first;
-    if (length)
-        *length = p->length;
-    return true;
+    return Answer(p, first, start, length);
+}
+
+int32_t TextModel::ParagraphNumberAt(int32_t index) const
+{
+    Sync();
+    return m_paragraphs.RankAt(index);
+}
+
+bool TextModel::NthParagraph(int32_t n, int32_t* start, int32_t* length) const
+{
+    Sync();
+    int32_t first = 0;
+    const Paragraph* p = m_paragraphs.Nth(n, &first);
+    return Answer(p, first, start, length);
 }
 
 void TextModel::IndexParagraphs()

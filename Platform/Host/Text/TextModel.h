@@ -121,6 +121,11 @@ public:
     // through its own paragraph end, or the story's end); false outside the
     // story. Log-time: the model keeps its paragraphs' lengths.
     bool ParagraphAt(int32_t index, int32_t* start, int32_t* length) const;
+    // The 0-based number of the paragraph holding index among the story's
+    // paragraphs (-1 outside), and paragraph number n (false outside); both
+    // log-time.
+    int32_t ParagraphNumberAt(int32_t index) const;
+    bool NthParagraph(int32_t n, int32_t* start, int32_t* length) const;
 
 private:
     // A thread's dictionary (kInvalidUID: the story's own, the first) and key.

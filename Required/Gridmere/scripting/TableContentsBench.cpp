@@ -7,9 +7,11 @@
 // iteration writes new text into every cell. Reported: time per cell, the
 // undo step's bytes (the journal's for SQLite), and the ratio between
 // sizes is read off the per-cell times. Beside them a one-cell scrap
-// pasted tiled over the whole table.
+// pasted tiled over the whole table, and a table reached through its
+// paragraph in stories of 10^4 to 10^6 paragraphs.
 //
-// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10 and 100 rows.
+// VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10 and 100 rows, and 100
+// paragraphs.
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -26,6 +28,7 @@
 #include "Required/Gridmere/commands/ITableUtils.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/scripting/ITableScriptArea.h"
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
 #include <benchmark/benchmark.h>
@@ -35,6 +38,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace gridmere {
 namespace {
@@ -205,6 +209,60 @@ void SQLiteOneTransaction(benchmark::State& state)
     Report(state, int64_t(rows) * kColumns, journal);
 }
 
+// A story of n paragraphs with a 2 x 2 table in the middle one, made once
+// per size.
+InterfacePtr<IScript> StoryOfParagraphs(int32_t paragraphs)
+{
+    static std::map<int32_t, UIDRef> stories;
+    if (auto it = stories.find(paragraphs); it != stories.end())
+        return InterfacePtr<IScript>(it->second, IScript::kDefaultIID);
+    if (!Host().Ready())
+        return {};
+    IDataBase* db = Host().NewDocument();
+    const UID uid = host::NewStory(db);
+    InterfacePtr<ITextModel> story(db, uid, ITextModel::kDefaultIID);
+    std::u16string text;
+    for (int32_t i = 1; i < paragraphs; ++i)
+        text += u"p\r";
+    Utils<ITableUtils> utils;
+    if (!story || !utils || !story->Insert(0, WideString(text)) ||
+        utils->InsertTable(story, 2 * (paragraphs / 2), 0, 2, 2, ZelReal(20.0), ZelReal(30.0), kTextCellStoryThreadBoss, 0) != 0)
+        return {};
+    stories[paragraphs] = UIDRef(db, uid);
+    return InterfacePtr<IScript>(story, IScript::kDefaultIID);
+}
+
+// The middle paragraph found by its number, its tables counted and its
+// specifier resolved again: what a script does to reach a table in a
+// paragraph. Each costs log(paragraphs).
+void TablesOfAParagraph(benchmark::State& state)
+{
+    const int32_t paragraphs = int32_t(state.range(0));
+    InterfacePtr<IScript> story = StoryOfParagraphs(paragraphs);
+    if (!story) {
+        state.SkipWithError("no story");
+        return;
+    }
+    host::ScriptDriver driver;
+    for (auto _ : state) {
+        std::vector<InterfacePtr<IScript>> found, again;
+        ScriptData count;
+        if (driver.Lookup(story, FourCC("cpar"), kFormByIndex, ScriptData::Int32(paragraphs / 2 + 1), found) != 0 ||
+            found.size() != 1 ||
+            driver.Event(found[0], FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(kTableScriptType)}}, {}, &count) != 0 ||
+            driver.Resolve(found[0]->GetScriptObject(), again) != 0 || again.size() != 1) {
+            state.SkipWithError("the lookup failed");
+            break;
+        }
+        int32_t n = 0;
+        if (count.GetInt32(&n) != 0 || n != 1) {
+            state.SkipWithError("the table was not found in its paragraph");
+            break;
+        }
+    }
+    state.counters["paragraphs"] = double(paragraphs);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     if (std::getenv("VELTRANE_BENCH_SMOKE")) {
@@ -238,10 +296,20 @@ void TiledSizes(benchmark::internal::Benchmark* b)
     b->Arg(100)->Arg(1000)->Arg(10000);
 }
 
+void ParagraphSizes(benchmark::internal::Benchmark* b)
+{
+    if (std::getenv("VELTRANE_BENCH_SMOKE")) {
+        b->Arg(100);
+        return;
+    }
+    b->Arg(10000)->Arg(100000)->Arg(1000000);
+}
+
 BENCHMARK(ScriptContents)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(ScrapTiledOverTheTable)->Apply(TiledSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(EachCellThroughTheFacade)->Apply(FacadeSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SQLiteOneTransaction)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(TablesOfAParagraph)->Apply(ParagraphSizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace gridmere

@@ -5,6 +5,7 @@
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextScriptUtils.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 #include "Required/Gridmere/attributes/CellStrokeInfo.h"
@@ -433,8 +434,24 @@ int32_t AccessContents(IScriptRequestData* data, IScript* target, int32_t flags,
     CellTextLocator cells(t.table);
     if (!cells.IsValid() || !data)
         return kScriptFailure;
-    if (objects)
-        return kScriptFailure; // text objects of cells: the host has no text object yet
+    if (objects) {
+        // A text object per cell, its text without the closing return;
+        // always a list.
+        Utils<ITextScriptUtils> text;
+        if (!(flags & kScriptGet) || !text)
+            return kScriptFailure;
+        std::vector<ScriptData> list;
+        for (auto it = t.table->BeginCells(t.area), end = t.table->EndCells(t.area); it != end; ++it) {
+            const RangeData range = cells.GetTextRange(*it);
+            InterfacePtr<IScript> object(
+                text->QueryTextScript(cells.Story(), range.start, range.Length() > 0 ? range.Length() - 1 : 0));
+            if (!object)
+                return kScriptFailure;
+            list.push_back(ScriptData::Object(object));
+        }
+        data->AppendReturnData(target, code, ScriptData::List(std::move(list)));
+        return kScriptNoError;
+    }
     if (flags & kScriptGet) {
         std::vector<ScriptData> values;
         for (auto it = t.table->BeginCells(t.area), end = t.table->EndCells(t.area); it != end; ++it) {

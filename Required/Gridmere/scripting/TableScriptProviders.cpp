@@ -212,7 +212,8 @@ public:
         for (ScriptID kind : kinds)
             for (ScriptID e : {FourCC("delo"), FourCC("merg"), FourCC("Splt")})
                 table.Event(kind, e);
-        for (ScriptID p : {FourCC("PRow"), FourCC("PCol"), FourCC("RwCt"), FourCC("colc"), FourCC("pnam"), FourCC("pidx")})
+        for (ScriptID p : {FourCC("PRow"), FourCC("PCol"), FourCC("RwCt"), FourCC("colc"), FourCC("pnam"), FourCC("pidx"),
+                           FourCC("strp")})
             table.Property(kinds, p, false);
         for (ScriptID p : {FourCC("hght"), FourCC("wdwh"), FourCC("VJal"), FourCC("tcnt"), FourCC("pcnt")})
             table.Property(kinds, p, true);
@@ -290,8 +291,8 @@ public:
 
     int32_t AccessProperty(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags) override
     {
-        if (code == FourCC("tcnt") || code == FourCC("pcnt"))
-            return AccessContents(data, object, flags, code, false);
+        if (code == FourCC("tcnt") || code == FourCC("pcnt") || code == FourCC("strp"))
+            return AccessContents(data, object, flags, code, code == FourCC("strp"));
         if (code == FourCC("kang") && (flags & kScriptSet)) {
             // The rotation: a right angle, within the tolerance.
             ScriptData value;

@@ -1,10 +1,11 @@
 // The script face of the table selection (0xb612 on the selection base
 // class, so on the selection itself and on every script proxy): the
 // selection reports its area as a cell, row or column object; a proxy
-// selects its own area.
+// selects its own area, with the pointer tool brought forward first.
 #include "Required/Gridmere/scripting/TableScripting.h"
 
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/ITools.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -44,11 +45,16 @@ public:
         GridArea area;
         if (const int32_t result = where->GetArea(&area))
             return result;
-        // Cells are selected with the pointer tool; the host has no command
-        // that brings a tool forward, so another tool in use is a failure.
+        // Cells are selected with the pointer tool: another tool in use
+        // gives way to it first, through the tool manager.
         InterfacePtr<ITool> tool(static_cast<ITool*>(QueryUtilsService(ITool::kDefaultIID)));
-        if (!tool || !tool->IsInUse())
+        if (!tool)
             return kScriptFailure;
+        if (!tool->IsInUse()) {
+            InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+            if (!tools || !tools->SetActiveTool(kPointerToolBoss) || !tool->IsInUse())
+                return kScriptFailure;
+        }
         // Mode 2 selects the whole of the selected table.
         if (mode == 2)
             selection->SelectAll(kTrue);

@@ -15,6 +15,7 @@
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextScriptUtils.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/WideString.h"
 #include "Required/Gridmere/GridmereIDs.h"
@@ -461,7 +462,8 @@ TEST_F(TableScriptingTest, ValuesTheAccessorsConvert)
 
 // The contents of cells: one cell's text itself, several cells' a list in
 // the cells' order; a list sets cell by cell ('nada' and a short list leave
-// cells as they are), one text every cell; one undo step for all.
+// cells as they are), one text every cell; one undo step for all; the
+// cells' text objects.
 TEST_F(TableScriptingTest, ContentsOfCellsRowsAndTables)
 {
     InterfacePtr<IScript> row = Proxy({1, 0, 2, 4}), block = Proxy({0, 0, 2, 2});
@@ -487,6 +489,40 @@ TEST_F(TableScriptingTest, ContentsOfCellsRowsAndTables)
     EXPECT_EQ(m_driver.Set(row, FourCC("tcnt"), ScriptData::List({ScriptData::Int32(3)})), kScriptTypeMismatch);
     ASSERT_EQ(m_driver.Get(m_script, FourCC("tcnt"), &read), 0);
     EXPECT_EQ(read.GetList().size(), 16u) << "a table's contents: every cell";
+
+    // 'strp': a text object per anchor cell, each its cell's text without
+    // the closing return, in the cells' order; a list even for one cell,
+    // and never set.
+    ASSERT_EQ(m_driver.Set(row, FourCC("tcnt"),
+                           ScriptData::List({ScriptData::String("w"), ScriptData::String("x"), ScriptData::String("y")})),
+              0);
+    Utils<ITextScriptUtils> text;
+    auto textsOf = [&](const ScriptData& list) {
+        std::vector<std::string> out;
+        for (const ScriptData& item : list.GetList()) {
+            IScript* raw = nullptr;
+            UIDRef story;
+            int32_t start = 0, length = 0;
+            if (item.GetObject(&raw) != 0 || raw->GetObjectType() != FourCC("ctxt") ||
+                text->GetTextRange(raw, &story, &start, &length) != 0) {
+                out.push_back("no text object");
+                if (raw)
+                    raw->Release();
+                continue;
+            }
+            raw->Release();
+            InterfacePtr<ITextModel> model(story, ITextModel::kDefaultIID);
+            WideString chars;
+            model->GetText(start, length, &chars);
+            out.push_back(chars.GetUTF8());
+        }
+        return out;
+    };
+    ASSERT_EQ(m_driver.Get(block, FourCC("strp"), &read), 0);
+    EXPECT_EQ(textsOf(read), (std::vector<std::string>{"", "", "w", "x"}));
+    ASSERT_EQ(m_driver.Get(Proxy({1, 3, 2, 4}), FourCC("strp"), &read), 0);
+    EXPECT_EQ(textsOf(read), std::vector<std::string>{"same"}) << "one cell: still a list";
+    EXPECT_EQ(m_driver.Set(row, FourCC("strp"), ScriptData::List({})), kScriptFailure) << "read-only";
 }
 
 // Events of cells, rows, columns and tables, each its command's result:
@@ -757,9 +793,150 @@ TEST_F(TableScriptingTest, ATableMadeFromAStorysText)
     EXPECT_EQ(table->GetColumnCount(), 3);
 }
 
+// Paragraphs of a story as parents of tables: found by index, position
+// and specifier, each holding the tables anchored in it; a table made in a
+// paragraph goes before its paragraph end, and one made without a position
+// is the paragraph's text made a table; a paragraph whose number the story
+// no longer has is gone.
+TEST_F(TableScriptingTest, TablesInAParagraph)
+{
+    const UID other = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, other, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"first\rx\ty\tz\r\rlast"));
+    InterfacePtr<IScript> story(model, IScript::kDefaultIID);
+    Utils<ITextScriptUtils> text;
+    ASSERT_TRUE(story && text);
+    auto textOf = [&](IScript* paragraph) {
+        UIDRef where;
+        int32_t start = 0, length = 0;
+        if (!paragraph || text->GetTextRange(paragraph, &where, &start, &length) != 0)
+            return std::string("none");
+        InterfacePtr<ITextModel> in(where, ITextModel::kDefaultIID);
+        WideString chars;
+        in->GetText(start, length, &chars);
+        std::string out;
+        for (char16_t c : chars.Get())
+            out += c == u'\r' ? '|' : c == u'\t' ? '>' : char(c);
+        return out;
+    };
+    const ScriptID par = FourCC("cpar"), tbl = kTableScriptType;
+    struct Case {
+        const char* what;
+        int32_t form;
+        ScriptData value;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"index 1", kFormByIndex, ScriptData::Int32(1), {"first|"}},
+        {"index -1", kFormByIndex, ScriptData::Int32(-1), {"last|"}},
+        {"'midd' of four", kFormByPosition, ScriptData::Enum(FourCC("midd")), {"|"}},
+        {"'all '", kFormByPosition, ScriptData::Enum(FourCC("all ")), {"first|", "x>y>z|", "|", "last|"}},
+        {"index 5", kFormByIndex, ScriptData::Int32(5), {}},
+        {"index -5", kFormByIndex, ScriptData::Int32(-5), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> texts;
+        for (const auto& p : Find(story, par, c.form, c.value))
+            texts.push_back(textOf(p));
+        EXPECT_EQ(texts, c.found);
+    }
+    ScriptData reply;
+    ASSERT_EQ(m_driver.Event(story, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(par)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "4");
+    auto paragraph = [&](int32_t n) {
+        Objects found = Find(story, par, kFormByIndex, ScriptData::Int32(n));
+        return found.empty() ? InterfacePtr<IScript>() : found[0];
+    };
+    InterfacePtr<IScript> second = paragraph(2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetObjectType(), par);
+    InterfacePtr<IScript> secondParent(second->QueryParent());
+    EXPECT_EQ(secondParent.get(), story.get());
+    Objects again;
+    ASSERT_EQ(m_driver.Resolve(second->GetScriptObject(), again), 0);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(textOf(again[0]), "x>y>z|") << "its specifier finds it again";
+
+    // Made in each paragraph: at its end, from its text, in an empty one,
+    // at its start.
+    auto make = [&](IScript* in, ScriptID where) {
+        std::map<ScriptID, ScriptData> arguments{{FourCC("kocl"), ScriptData::Enum(tbl)}};
+        if (where)
+            arguments[FourCC("insh")] = ScriptData::Enum(where);
+        ScriptData made;
+        const int32_t result = m_driver.Event(in, FourCC("crel"), arguments, {}, &made);
+        IScript* raw = nullptr;
+        if (result != 0 || made.GetObject(&raw) != 0)
+            return InterfacePtr<IGridmere>();
+        InterfacePtr<IGridmere> table(raw, IGridmere::kDefaultIID);
+        raw->Release();
+        return table;
+    };
+    auto at = [](IGridmere* table) {
+        InterfacePtr<ITableStoryLink> link(table, ITableStoryLink::kDefaultIID);
+        return link ? link->GetTextIndex() : -1;
+    };
+    InterfacePtr<IGridmere> atEnd = make(paragraph(1), FourCC("end "));
+    ASSERT_TRUE(atEnd);
+    EXPECT_EQ(atEnd->GetRowCount() * 10 + atEnd->GetColumnCount(), 44);
+    EXPECT_EQ(at(atEnd), 5) << "before the first paragraph's end";
+    const int32_t steps = m_cmds->GetUndoCount();
+    InterfacePtr<IGridmere> converted = make(paragraph(2), 0);
+    ASSERT_TRUE(converted);
+    EXPECT_EQ(converted->GetRowCount() * 10 + converted->GetColumnCount(), 13) << "its text made a table";
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1);
+    InterfacePtr<IGridmere> inEmpty = make(paragraph(3), 0);
+    ASSERT_TRUE(inEmpty);
+    EXPECT_EQ(inEmpty->GetRowCount() * 10 + inEmpty->GetColumnCount(), 44) << "nothing to convert: a new table";
+    InterfacePtr<IGridmere> atStart = make(paragraph(4), FourCC("bgng"));
+    ASSERT_TRUE(atStart);
+    EXPECT_EQ(textOf(paragraph(1)).substr(0, 5), "first");
+
+    // Each paragraph holds its own table.
+    ASSERT_EQ(m_driver.Event(story, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(par)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "4") << "tables bring no paragraphs";
+    IGridmere* expected[] = {atEnd, converted, inEmpty, atStart};
+    for (int32_t n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        InterfacePtr<IScript> p = paragraph(n);
+        ASSERT_EQ(m_driver.Event(p, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(tbl)}}, {}, &reply), 0);
+        EXPECT_EQ(Show(reply), "1");
+        const Objects found = Find(p, tbl, kFormByIndex, ScriptData::Int32(1));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(InterfacePtr<IGridmere>(found[0], IGridmere::kDefaultIID).get(), expected[n - 1]);
+    }
+    UIDRef where;
+    int32_t lastStart = -1, lastLength = 0;
+    ASSERT_EQ(text->GetTextRange(paragraph(4), &where, &lastStart, &lastLength), 0);
+    EXPECT_EQ(at(atStart), lastStart) << "at the last paragraph's start";
+
+    // Undone, the converted paragraph has its text back and no table.
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(textOf(paragraph(2)), "x>y>z|");
+    ASSERT_EQ(m_driver.Event(paragraph(2), FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(tbl)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "0");
+
+    // A paragraph whose number the story no longer has is gone, and
+    // nothing is made in it.
+    InterfacePtr<IScript> fourth = paragraph(4);
+    ASSERT_TRUE(fourth);
+    EXPECT_FALSE(fourth->HasBeenDeleted());
+    model->Delete(model->GetPrimaryStoryThreadSpan() - 6, 5); // "last" and the return before it
+    EXPECT_TRUE(fourth->HasBeenDeleted());
+    EXPECT_TRUE(fourth->GetScriptObject().IsEmpty());
+    EXPECT_EQ(textOf(fourth), "none");
+    EXPECT_EQ(m_driver.Event(fourth, FourCC("crel"), {{FourCC("kocl"), ScriptData::Enum(tbl)}}, {}, &reply),
+              kScriptReadOnly) << "no text to make it in";
+    EXPECT_EQ(m_driver.Event(fourth, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(tbl)}}, {}, &reply), 0);
+    EXPECT_EQ(Show(reply), "0");
+}
+
 // The selection as script objects: a selected row is a row object, one
 // cell a cell, two full rows a cell range; a proxy made the selection
-// selects its area, and one whose rows went away selects nothing.
+// selects its area (another tool in use gives way to the pointer tool
+// first), and one whose rows went away selects nothing.
 TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
 {
     Utils<ISelectionUtils> utils;
@@ -790,9 +967,13 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
     EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3}));
     host::SetPointerToolInUse(false);
     EXPECT_EQ(Proxy({0, 0, 1, 1})->GetObjectType(), kCellScriptType);
-    InterfacePtr<IScriptSelectionSuite>(Proxy({0, 0, 1, 1}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0);
-    host::SetPointerToolInUse(true);
-    EXPECT_EQ(selection->GetArea(), (GridArea{3, 1, 4, 3})) << "another tool in use";
+    EXPECT_EQ(InterfacePtr<IScriptSelectionSuite>(Proxy({0, 0, 1, 1}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0), 0);
+    Utils<IUtilityServices> services;
+    InterfacePtr<ITool> pointer(static_cast<ITool*>(services->QueryService(ITool::kDefaultIID)));
+    ASSERT_TRUE(pointer);
+    EXPECT_TRUE(pointer->IsInUse()) << "another tool in use gives way to the pointer tool";
+    EXPECT_EQ(selection->GetArea(), (GridArea{0, 0, 1, 1}));
+    ASSERT_EQ(own->SelectScriptObject(0), 0);
     InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
     ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
     EXPECT_EQ(own->SelectScriptObject(0), 1) << "its area is gone";

@@ -1,7 +1,8 @@
 // Tables as elements of text (0xb6ab): the tables anchored in the stretch of
-// a story that a story, a text frame or a cell stands for, counted, found by
-// index or position, made there (a new empty table at an insertion point, or
-// the stretch's text made a table), and a table's place in its story.
+// a story that a story, a text frame, a paragraph or a cell stands for,
+// counted, found by index or position, made there (a new empty table at an
+// insertion point, or the stretch's text made a table), and a table's place
+// in its story.
 #include "Required/Gridmere/scripting/TableScripting.h"
 
 #include "Platform/Public/ILinguisticUtils.h"
@@ -247,6 +248,12 @@ private:
             if (s.kind == TextStretch::kStory) {
                 start = atEnd ? total - 1 : 0;
                 end = atStart ? 0 : total - 1;
+            } else if (target->GetObjectType() == FourCC("cpar")) {
+                // A paragraph's text stops before its paragraph end.
+                end = s.length > 0 ? s.start + s.length - 1 : s.start;
+                start = atEnd ? end : s.start;
+                if (atStart)
+                    end = start;
             } else {
                 // A stretch that reaches the end of its thread (the story's
                 // final character, a cell's closing return) stops before it.
