@@ -12,7 +12,9 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace host {
 
@@ -117,14 +119,17 @@ public:
 
 private:
     // The classes that may be in force at index: every class any source
-    // names.
-    std::set<ClassID> ClassesAt(ITextModel* model, int32_t index)
+    // names, once each, in ascending order. Gathered in one vector (a run
+    // style names dozens of classes, and a node for each would be asked of
+    // the heap every time a composer reads a run).
+    std::vector<ClassID> ClassesAt(ITextModel* model, int32_t index)
     {
         IDataBase* db = ::GetDataBase(this);
-        std::set<ClassID> classes;
+        std::vector<ClassID> classes;
+        classes.reserve(64);
         auto add = [&](const AttributeBossList* list) {
             for (int32_t i = 0; list && i < list->CountBosses(); ++i)
-                classes.insert(list->GetClassN(i));
+                classes.push_back(list->GetClassN(i));
         };
         if (InterfacePtr<ITextAttributes> defaults{QueryTextDefaults(db)})
             add(defaults->GetList());
@@ -142,6 +147,8 @@ private:
                 s = info ? info->GetBasedOn() : kInvalidUID;
             }
         }
+        std::sort(classes.begin(), classes.end());
+        classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
         return classes;
     }
 };

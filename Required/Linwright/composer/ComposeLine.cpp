@@ -290,6 +290,8 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
     std::vector<Part> parts;
     std::vector<OutputGlyph> glyphs;
     std::u16string text; // the line's characters
+    glyphs.reserve(size_t(fitted.span) + 1); // its characters and the end
+    text.reserve(size_t(fitted.span));
     bool anyRuby = false;
     int32_t taken = 0, pen = 0;
     // The drop cap's characters lead the line: its glyphs and the block's
@@ -386,14 +388,18 @@ InterfacePtr<IComposedRunContainer> OutputLine(ComposerContext& context, RunMeas
         // Beside a drop cap the rest of the line is fitted to the room
         // after the block.
         const int32_t restX = capGlyphs < glyphs.size() ? glyphs[capGlyphs].x : 0;
-        std::vector<OutputGlyph> rest(glyphs.begin() + std::ptrdiff_t(capGlyphs), glyphs.end());
-        for (OutputGlyph& g : rest)
-            g.x -= restX;
-        scale = FitToMeasure(&rest, text.substr(capGlyphs), fitted.measure - hyphen - FromFixed(restX),
-                             fitted.mode, settings);
-        for (size_t i = 0; i < rest.size(); ++i) {
-            glyphs[capGlyphs + i] = rest[i];
-            glyphs[capGlyphs + i].x += restX;
+        if (capGlyphs == 0 && restX == 0) {
+            scale = FitToMeasure(&glyphs, text, fitted.measure - hyphen, fitted.mode, settings);
+        } else {
+            std::vector<OutputGlyph> rest(glyphs.begin() + std::ptrdiff_t(capGlyphs), glyphs.end());
+            for (OutputGlyph& g : rest)
+                g.x -= restX;
+            scale = FitToMeasure(&rest, text.substr(capGlyphs), fitted.measure - hyphen - FromFixed(restX),
+                                 fitted.mode, settings);
+            for (size_t i = 0; i < rest.size(); ++i) {
+                glyphs[capGlyphs + i] = rest[i];
+                glyphs[capGlyphs + i].x += restX;
+            }
         }
     }
     // The line starts where its room does: the host sets a composed line

@@ -147,7 +147,7 @@ private:
         if (m_context->LineRunMeasure())
             return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
                                       vertical);
-        HostRunMeasure measure(m_japanese != 0, &m_fonts);
+        HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
         m_context->SetLineRunMeasure(&measure);
         const bool16 composed =
             ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
@@ -158,6 +158,7 @@ private:
     int32_t m_japanese;
     ComposerContext* m_context;
     HostFontTable m_fonts;
+    GlyphShaper m_shaper; // its scratch kept across lines
 };
 
 class ParagraphComposer final : public Composer {

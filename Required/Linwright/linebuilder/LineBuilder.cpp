@@ -13,6 +13,7 @@
 #include "Platform/Public/UnicodeClass.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace linwright {
@@ -72,9 +73,72 @@ bool BreaksAfter(char16_t c, bool punctuation)
     }
 }
 
+namespace {
+
+// A free list of one kind of a builder's objects with room for
+// LineBuilder::kPooled: what a builder gives back keeps its room (its
+// capacity) for the next builder, so composing line after line asks the
+// heap for none of them once the longest run has been gathered. One set of
+// pools for the thread (the host composes on its one thread); emptied when
+// it ends.
+template <class T>
+class FreeList {
+public:
+    // Into *into: a pooled object's room, or none when the pool is empty.
+    void Take(T* into)
+    {
+        if (m_count > 0)
+            into->swap(m_items[size_t(--m_count)]);
+    }
+    // The object's room kept (it is emptied), or let go when the pool is full.
+    void Give(T* from)
+    {
+        from->clear();
+        if (m_count < LineBuilder::kPooled && from->capacity() > 0)
+            m_items[size_t(m_count++)].swap(*from);
+    }
+    int32_t Count() const { return m_count; }
+
+private:
+    std::array<T, size_t(LineBuilder::kPooled)> m_items;
+    int32_t m_count = 0;
+};
+
+struct BuilderPools {
+    FreeList<std::vector<GlyphRecord>> records;
+    FreeList<std::u16string> texts;
+    FreeList<std::vector<StyleRun>> styleTables;
+};
+
+BuilderPools& Pools()
+{
+    thread_local BuilderPools pools;
+    return pools;
+}
+
+} // namespace
+
 LineBuilder::LineBuilder(ParagraphTextAccess* access, RunMeasure* measure, int32_t index)
     : CompositionElement(index), m_access(access), m_measure(measure)
 {
+    BuilderPools& pools = Pools();
+    pools.records.Take(&m_run.records);
+    pools.texts.Take(&m_run.text);
+    pools.styleTables.Take(&m_styles);
+}
+
+LineBuilder::~LineBuilder()
+{
+    BuilderPools& pools = Pools();
+    pools.records.Give(&m_run.records);
+    pools.texts.Give(&m_run.text);
+    pools.styleTables.Give(&m_styles); // lets the runs' styles go
+}
+
+LineBuilder::PoolCounts LineBuilder::Pooled()
+{
+    const BuilderPools& pools = Pools();
+    return PoolCounts{pools.records.Count(), pools.texts.Count(), pools.styleTables.Count()};
 }
 
 int32_t LineBuilder::AppendFrom(int32_t at, int32_t most)

@@ -69,8 +69,20 @@ public:
     // Without a limit a run gathers at most this many characters.
     static constexpr int32_t kUnlimitedRun = 100;
 
-    // access and measure are borrowed for the builder's life.
+    // access and measure are borrowed for the builder's life. The run's
+    // glyph records, its text and its style-run table come from the
+    // builders' pools (with the room an earlier builder's runs gave them)
+    // and go back to them when the builder goes.
     LineBuilder(ParagraphTextAccess* access, RunMeasure* measure, int32_t index);
+    ~LineBuilder() override;
+
+    // How many of each the pools hold now (the objects builders gave back
+    // and no builder has taken since); at most kPooled each.
+    struct PoolCounts {
+        int32_t records = 0, texts = 0, styleTables = 0;
+    };
+    static constexpr int32_t kPooled = 4;
+    static PoolCounts Pooled();
 
     // Gathers the run from index (limit < 0: none); the characters gathered.
     // stop: the run ended at a line end, the paragraph's end or the

@@ -139,6 +139,46 @@ TEST_F(LineBuilderOverText, TheUnlimitedCutNeverSplitsAWord)
     EXPECT_EQ(builder.CharacterCount(), 151);
 }
 
+// A builder's glyph records, text and style-run table come from the pools
+// and go back to them with their room when it goes: a paragraph's next
+// builders gather and measure their runs into the room of the builders
+// before, with nothing of their runs left; the pools keep no more than
+// their room, and no style a run held.
+TEST_F(LineBuilderOverText, BuildersTakeTheirRunsFromThePoolsAndGiveThemBack)
+{
+    Open(std::u16string(300, u'a') + u"\r");
+    {
+        std::vector<std::unique_ptr<LineBuilder>> many;
+        for (int32_t i = 0; i < LineBuilder::kPooled + 2; ++i) {
+            many.push_back(std::make_unique<LineBuilder>(&m_access, &m_measure, 0));
+            EXPECT_EQ(many.back()->Fill(0, -1), LineBuilder::kUnlimitedRun);
+        }
+    }
+    const LineBuilder::PoolCounts full = LineBuilder::Pooled();
+    EXPECT_EQ(full.records, LineBuilder::kPooled);
+    EXPECT_EQ(full.texts, LineBuilder::kPooled);
+    EXPECT_EQ(full.styleTables, LineBuilder::kPooled);
+    {
+        LineBuilder next(&m_access, &m_measure, 0);
+        EXPECT_EQ(LineBuilder::Pooled().records, LineBuilder::kPooled - 1);
+        EXPECT_EQ(next.CharacterCount(), 0);
+        EXPECT_FALSE(next.Run().Measured() && next.Run().Count() > 0);
+        EXPECT_TRUE(next.StyleRuns().empty());
+        EXPECT_GE(next.Run().records.capacity(), size_t(LineBuilder::kUnlimitedRun) + 1);
+        EXPECT_GE(next.Run().text.capacity(), size_t(LineBuilder::kUnlimitedRun));
+        const auto* before = next.Run().records.data();
+        bool stop = false;
+        int32_t invisible = 0;
+        ASSERT_EQ(next.FillRun(200, 40, kFillKeepStart | kFillNoExtend, &stop, &invisible), 40);
+        EXPECT_EQ(next.Run().records.data(), before) << "measured into the pooled room";
+        EXPECT_EQ(next.Run().text, std::u16string(40, u'a'));
+        EXPECT_DOUBLE_EQ(next.NaturalWidth(), 40 * 5);
+    }
+    EXPECT_EQ(LineBuilder::Pooled().records, LineBuilder::kPooled);
+    // The pools outlive the source: its check that every run gave its
+    // style back (OneChunk) also holds for the pooled tables.
+}
+
 TEST_F(LineBuilderOverText, GatheringStopsAtLineEndsAndLimits)
 {
     Open(u"\u00ad\u200bab\ncd ef gh\r");

@@ -74,8 +74,10 @@ private:
 // host's run styles.
 class HostRunMeasure final : public RunMeasure {
 public:
-    explicit HostRunMeasure(bool japanese = false, HostFontTable* fonts = nullptr)
-        : m_reader(fonts), m_measure(m_reader, japanese)
+    // fonts and shaper: the caller's, kept across measures (borrowed; null:
+    // none kept, the measure's own shaper).
+    explicit HostRunMeasure(bool japanese = false, HostFontTable* fonts = nullptr, GlyphShaper* shaper = nullptr)
+        : m_reader(fonts), m_measure(m_reader, japanese, shaper)
     {
     }
     void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override { m_measure.Measure(run, styles); }

@@ -7,14 +7,13 @@ namespace linwright {
 namespace {
 
 // The shaper edits its runs in place (glyph counts, flags): it gets copies,
-// so the builder's own style runs stay as gathered.
-std::vector<StyleRun> CopyRuns(const std::vector<StyleRun>& styles)
+// so the builder's own style runs stay as gathered (into the measure's
+// scratch, which keeps its room; the copies' styles are let go after).
+void CopyRuns(const std::vector<StyleRun>& styles, std::vector<StyleRun>* runs)
 {
-    std::vector<StyleRun> runs;
-    runs.reserve(styles.size());
+    runs->clear();
     for (const StyleRun& s : styles)
-        runs.push_back(s);
-    return runs;
+        runs->push_back(s);
 }
 
 } // namespace
@@ -25,11 +24,12 @@ void ShapedRunMeasure::Measure(ShapedRun& run, const std::vector<StyleRun>& styl
     run.records.assign(n + 1, GlyphRecord{});
     if (n == 0 || styles.empty())
         return;
-    std::vector<StyleRun> runs = CopyRuns(styles);
+    CopyRuns(styles, &m_runs);
     RunMeasurer measurer(m_japanese);
     ShapeSettings settings;
     settings.japanese = m_japanese;
-    m_shaper.Shape(measurer, m_reader, run.text, runs, 0, settings);
+    m_shaper.Shape(measurer, m_reader, run.text, m_runs, 0, settings);
+    m_runs.clear();
     const std::vector<fontrel::GlyphRecord>& glyphs = m_shaper.Glyphs();
     // One record per character and the end; should the shaper ever give
     // fewer, the missing ones stand at the last position given (no
@@ -58,12 +58,14 @@ double ShapedRunMeasure::HyphenWidth(IZelUnknown* style)
     StyleRun one;
     one.SetStyle(style);
     one.glyphCount = one.textCount = 1;
-    std::vector<StyleRun> runs;
-    runs.push_back(std::move(one));
+    m_runs.clear();
+    m_runs.push_back(std::move(one));
     RunMeasurer measurer(m_japanese);
     ShapeSettings settings;
     settings.japanese = m_japanese;
-    m_shaper.Shape(measurer, m_reader, u"-", runs, 0, settings);
+    static const std::u16string kHyphen = u"-";
+    m_shaper.Shape(measurer, m_reader, kHyphen, m_runs, 0, settings);
+    m_runs.clear();
     const std::vector<fontrel::GlyphRecord>& glyphs = m_shaper.Glyphs();
     return glyphs.size() >= 2 ? FromFixed(glyphs[1].x - glyphs[0].x) : 0;
 }

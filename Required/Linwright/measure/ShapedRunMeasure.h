@@ -13,10 +13,15 @@ namespace linwright {
 
 class ShapedRunMeasure final : public RunMeasure {
 public:
-    // reader outlives the measure.
-    explicit ShapedRunMeasure(RunValuesReader& reader, bool japanese = false) : m_reader(reader), m_japanese(japanese)
+    // reader outlives the measure. shaper: a caller's, kept across measures
+    // (a composer's across its lines) so that its scratch keeps its room
+    // (borrowed; null: the measure's own).
+    explicit ShapedRunMeasure(RunValuesReader& reader, bool japanese = false, GlyphShaper* shaper = nullptr)
+        : m_reader(reader), m_japanese(japanese), m_shaper(shaper ? *shaper : m_ownShaper)
     {
     }
+    ShapedRunMeasure(const ShapedRunMeasure&) = delete;
+    ShapedRunMeasure& operator=(const ShapedRunMeasure&) = delete;
     void Measure(ShapedRun& run, const std::vector<StyleRun>& styles) override;
     // The width of "-" shaped alone in the style.
     double HyphenWidth(IZelUnknown* style) override;
@@ -26,7 +31,9 @@ public:
 private:
     RunValuesReader& m_reader;
     bool m_japanese;
-    GlyphShaper m_shaper;
+    GlyphShaper m_ownShaper;
+    GlyphShaper& m_shaper;
+    std::vector<StyleRun> m_runs; // the copies the shaper edits
 };
 
 } // namespace linwright

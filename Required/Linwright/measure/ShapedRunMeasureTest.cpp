@@ -127,5 +127,75 @@ TEST(ShapedRunMeasure, CandidatesAreTheShapersWidthsLigaturesIncluded)
     EXPECT_EQ(source->style.refs, 1);
 }
 
+// Two styles that read differently: the second smaller, in small
+// capitals, tracked and without ligatures.
+class TwoValues final : public RunValuesReader {
+public:
+    TwoValues(const RunValues& a, IZelUnknown* second, const RunValues& b) : m_a(a), m_second(second), m_b(b) {}
+    const RunValues* ValuesOf(IZelUnknown* style) override { return style == m_second ? &m_b : &m_a; }
+    bool ShapesWith(IZelUnknown* a, IZelUnknown* b) override { return ValuesOf(a) == ValuesOf(b); }
+
+private:
+    RunValues m_a;
+    IZelUnknown* m_second;
+    RunValues m_b;
+};
+
+// A composer keeps one shaper across its lines, its scratch (feature lists,
+// kept records, cluster starts) keeping the room of the runs shaped before:
+// whatever it shaped last (longer text, more style runs, other features),
+// each run comes out as a fresh shaper sets it.
+TEST(ShapedRunMeasure, AShaperKeptAcrossMeasuresSetsEachRunAsAFreshOne)
+{
+    const EngineFont serif = testing::InstalledFont("DejaVu Serif");
+    ASSERT_NE(serif.face, nullptr);
+    BareStyle plain, other;
+    RunValues small = testing::ValuesAt(serif, 9);
+    small.capitalisation = 1;
+    small.tracking = 0.5;
+    small.ligatures = false;
+    TwoValues reader(testing::ValuesAt(serif, 12), &other, small);
+    struct Piece {
+        std::u16string text;
+        IZelUnknown* style;
+    };
+    using Text = std::vector<Piece>;
+    const Text texts[] = {
+        {{u"The office affirms fifty flourishes in five fine fields, ", &plain},
+         {u"officially filed.", &other},
+         {u" Waffles after.\r", &plain}},
+        {{u"fi", &plain}},
+        {{u"AVAWAY To Ta ", &other}, {u"office", &plain}},
+        {{u"Short.\r", &plain}},
+    };
+    auto shape = [&](GlyphShaper& shaper, const Text& pieces) {
+        std::u16string text;
+        std::vector<StyleRun> runs;
+        for (const Piece& p : pieces) {
+            text += p.text;
+            StyleRun r;
+            r.SetStyle(p.style);
+            r.glyphCount = r.textCount = int32_t(p.text.size());
+            runs.push_back(std::move(r));
+        }
+        RunMeasurer measurer(false);
+        shaper.Shape(measurer, reader, text, runs, 0, ShapeSettings{});
+        std::vector<std::pair<int32_t, int32_t>> got;
+        for (const fontrel::GlyphRecord& g : shaper.Glyphs())
+            got.emplace_back(g.x, int32_t(g.glyph));
+        return got;
+    };
+    GlyphShaper kept;
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(::testing::Message() << "round " << round << ", text " << i);
+            GlyphShaper fresh;
+            const auto expected = shape(fresh, texts[i]);
+            EXPECT_EQ(shape(kept, texts[i]), expected);
+        }
+    EXPECT_EQ(plain.refs, 1);
+    EXPECT_EQ(other.refs, 1);
+}
+
 } // namespace
 } // namespace linwright

@@ -79,17 +79,22 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
     // Each run's characters in the shaping string, as they stand before any
     // feature removes records.
     m_runStart.assign(runs.size(), 0);
-    std::vector<int32_t> characters(runs.size(), 0);
+    std::vector<int32_t>& characters = m_characters;
+    characters.assign(runs.size(), 0);
     for (size_t r = 0, at = 0; r < runs.size(); ++r) {
         m_runStart[r] = uint32_t(at);
         characters[r] = runs[r].glyphCount;
         at += size_t(runs[r].glyphCount);
     }
-    m_runFeatures.assign(runs.size(), {});
+    // Each list keeps its room from the runs shaped before.
+    if (m_runFeatures.size() < runs.size())
+        m_runFeatures.resize(runs.size());
+    for (size_t r = 0; r < runs.size(); ++r)
+        m_runFeatures[r].Clear();
 
     Fixed position = 0;
     hooks.BeginMeasure(position);
-    fontrel::FeatureList groupList;
+    fontrel::FeatureList& groupList = m_groupList;
     for (size_t first = 0; first < runs.size();) {
         // The group: runs of one vertical-forms state whose styles shape together.
         size_t end = first + 1;
@@ -331,8 +336,8 @@ void GlyphShaper::ChooseFeatures(const RunValues& v, const RunValues* previous, 
 void GlyphShaper::ApplyGroup(const RunValues& v, int32_t first, int32_t count, const fontrel::FeatureList& list)
 {
     const fontrel::LayoutEngine* layout = v.font.Layout();
-    std::vector<GlyphRecord> kept;
-    kept.reserve(size_t(count));
+    std::vector<GlyphRecord>& kept = m_kept;
+    kept.clear();
     if (layout && layout->CountLayoutFeatures() > 0) {
         const std::u16string_view chars = std::u16string_view(m_string).substr(size_t(first), size_t(count));
         const bool vertical = false; // substitutions: vertical forms come as "vert" in the list
@@ -351,7 +356,8 @@ void GlyphShaper::ApplyGroup(const RunValues& v, int32_t first, int32_t count, c
     } else if (v.font.face) {
         // No layout tables: ligatures by glyph names, the last range first
         // so the earlier ranges' positions hold.
-        std::vector<uint32_t> glyphs;
+        std::vector<uint32_t>& glyphs = m_glyphIds;
+        glyphs.clear();
         for (int32_t i = 0; i < count; ++i)
             glyphs.push_back(uint32_t(m_glyphs[size_t(first + i)].glyph));
         const fontrel::LayoutEngine* names = v.font.face->Layout();
@@ -383,13 +389,14 @@ void GlyphShaper::InsertFillers(std::vector<StyleRun>& runs, size_t firstRun, si
     const int32_t groupCount = int32_t(m_flags.size());
     const int32_t compacted = int32_t(std::count(m_flags.begin(), m_flags.end(), 0));
     // The run that owns each position of the group, as the text gave them.
-    std::vector<size_t> owner(size_t(groupCount), firstRun);
+    std::vector<size_t>& owner = m_owner;
+    owner.assign(size_t(groupCount), firstRun);
     for (size_t r = firstRun + 1; r < endRun; ++r)
         std::fill(owner.begin() + (int32_t(m_runStart[r]) - groupStart), owner.end(), r);
     // The record after the group: the next group's first, or the end.
     const GlyphRecord after = m_glyphs[size_t(groupStart + compacted)];
-    std::vector<GlyphRecord> expanded;
-    expanded.reserve(size_t(groupCount));
+    std::vector<GlyphRecord>& expanded = m_expanded;
+    expanded.clear();
     int32_t c = 0; // the next compacted record
     for (int32_t p = 0; p < groupCount;) {
         if (!(m_flags[size_t(p)] & fontrel::kLigatureComponent) || expanded.empty()) {
@@ -506,14 +513,16 @@ bool GlyphShaper::ApplyPositioning(const RunToMeasure& run, const fontrel::Featu
     const fontrel::LayoutEngine* layout = run.values->font.Layout();
     if (!layout || run.count <= 0 || run.text.empty())
         return false;
-    fontrel::FeatureList list;
+    fontrel::FeatureList& list = m_positionList;
+    list.Clear();
     if (run.runIndex >= 0 && size_t(run.runIndex) < m_runFeatures.size())
         list = m_runFeatures[size_t(run.runIndex)];
     for (size_t f = 0; f < features.Size(); ++f)
         list.AddFeature(features.tags[f], features.ranges[f].first, features.ranges[f].second, features.values[f]);
     layout->Apply(run.text, list, run.vertical, &m_shaped, &m_scratchFlags);
     // One record per cluster, as the substitution pass left them.
-    std::vector<size_t> starts;
+    std::vector<size_t>& starts = m_starts;
+    starts.clear();
     for (size_t i = 0; i < m_shaped.size(); ++i)
         if (i == 0 || m_shaped[i - 1].cluster != m_shaped[i].cluster)
             starts.push_back(i);

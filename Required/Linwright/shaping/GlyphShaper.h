@@ -131,6 +131,14 @@ private:
     std::vector<fontrel::FeatureList> m_runFeatures; // each run's substitutions, positions from its start
     std::vector<fontrel::ShapedGlyph> m_shaped;
     std::vector<uint8_t> m_scratchFlags;
+    // Scratch of one Shape, kept with its room for the next (a shaper kept
+    // across lines asks the heap for none once it has shaped the longest).
+    std::vector<int32_t> m_characters;       // each run's characters before features
+    fontrel::FeatureList m_groupList;        // the group's substitutions
+    fontrel::FeatureList m_positionList;     // one run's positioning features
+    std::vector<fontrel::GlyphRecord> m_kept, m_expanded;
+    std::vector<uint32_t> m_glyphIds;
+    std::vector<size_t> m_owner, m_starts;
     bool m_hasTab = false, m_hasFixedSpace = false, m_hasEmQuad = false, m_hasInline = false, m_hasMarker = false,
          m_countChanged = false, m_hasBell = false, m_japanese = false;
     int32_t m_lastTab = -1;
