@@ -16,6 +16,10 @@ constexpr ServiceID kBeforeOpenDocSignalResponderService{0xe0a};
 constexpr ServiceID kAfterOpenDocSignalResponderService{0xe0b};
 constexpr ServiceID kBeforeRevertDocSignalResponderService{0xe0d};
 constexpr ServiceID kAfterRevertDocSignalResponderService{0xe0e};
+// A document's used fonts gathered anew (its used-font list 0xaf04, after
+// each refresh; the host's provider 0xe39): a responder may take in what the
+// text uses. A refresh made while its responders run is not signalled again.
+constexpr ServiceID kUsedFontsDocSignalResponderService{0xe14};
 
 class ISignalMgr : public IZelUnknown {
 public:

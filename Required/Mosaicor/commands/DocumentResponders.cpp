@@ -169,8 +169,11 @@ int16_t LoadCompositeFontFile(IDocument& doc, const std::string& path)
 } // namespace
 
 // The composite fonts the document's text is set in but its list lacks,
-// loaded from their files; 1 when one of them had a file.
-int16_t LoadMissingCompositeFonts(IDocument& doc)
+// loaded from their files; 1 when one of them had a file. `refresh` false
+// takes the used-font list as it stands (it was just gathered). A refresh
+// is heard by the used-fonts responder, which takes the fonts in itself:
+// what it took in counts as found here.
+int16_t LoadMissingCompositeFonts(IDocument& doc, bool refresh)
 {
     IDataBase* db = doc.GetDocDataBase();
     InterfacePtr<IUsedFontList> used(&doc, IUsedFontList::kDefaultIID);
@@ -178,11 +181,17 @@ int16_t LoadMissingCompositeFonts(IDocument& doc)
     InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
     if (!used || !list || !fonts)
         return 0;
-    used->Refresh();
+    if (list->GetNumStyles() <= 1)
+        if (InterfacePtr<ICompositeFontData> root{db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID};
+            !root || root->CountComponents() == 0)
+            return 0; // nothing composite was ever set up here: the text uses none
+    const int32_t listed = list->GetNumStyles();
+    if (refresh)
+        used->Refresh();
     InterfacePtr<ICompositeFontManager> manager = SessionManager();
     if (!manager)
         return 0;
-    int16_t result = 0;
+    int16_t result = list->GetNumStyles() > listed ? 1 : 0;
     for (int32_t i = 0; i < used->CountFonts(); ++i) {
         InterfacePtr<IFontFamily> family(db, used->GetNthFontFamily(i), IFontFamily::kDefaultIID);
         if (!family)
@@ -401,6 +410,21 @@ private:
     }
 };
 
+// A document's used fonts gathered anew (the used-font list's signal): the
+// composite fonts its text uses but its list lacks are taken in from their
+// files. The list was just gathered, so it is not walked again.
+class CCompositeFontUsedFontsResponder final : public CResponder {
+public:
+    explicit CCompositeFontUsedFontsResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        if (!mgr || mgr->GetSignal() != kUsedFontsDocSignalResponderService)
+            return;
+        if (InterfacePtr<IDocument> doc{QueryDocument(mgr)})
+            (void)LoadMissingCompositeFonts(*doc, false);
+    }
+};
+
 // A new document's workspace (after the template's responder): the
 // session's composite fonts and its template, then the close-and-save
 // observer. What it adds is no change of the user's, and no undo step.
@@ -495,7 +519,7 @@ public:
             return;
         ZelString name;
         cmd->GetName(&name);
-        if (name.GetPlatformString() != kResaveName && LoadMissingCompositeFonts(*doc) == 1)
+        if (name.GetPlatformString() != kResaveName && LoadMissingCompositeFonts(*doc, true) == 1)
             ScheduleResave(*doc);
         DeletePlaceholderFile();
     }
@@ -603,5 +627,6 @@ private:
 
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontOpenDocResponder, kCompositeFontOpenDocResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontNewDocResponder, kCompositeFontNewDocResponderImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontUsedFontsResponder, kCompositeFontUsedFontsResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontCloseSaveObserver, kCompositeFontCloseSaveObserverImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IObserver, ZelIID(kCompositeFontCloseSaveObserverIID))

@@ -1,8 +1,9 @@
 // Composite fonts around document life: a closing document deletes only
 // the font files nothing else uses (and never leaves the folder by a stored
-// name), an opened document gets the files its fonts lack, and a save whose
-// text uses a composite font its list lacks takes the font in and saves once
-// more.
+// name), an opened document gets the files its fonts lack, a document whose
+// used fonts are gathered takes in the composite fonts its text uses, and a
+// save whose text uses a composite font its list lacks takes the font in and
+// saves once more.
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -259,6 +260,34 @@ TEST_F(DocumentLife, ASaveWhoseTextUsesAFontItsListLacksTakesItInAndSavesOnceMor
     // Its own save finds nothing missing: no further one.
     ASSERT_EQ(handler->Save(UIDRef(m_db, m_db->GetRootUID()), IDocFileHandler::kSuppressUI), 0);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Whoever gathers a document's used fonts (here the test) has the composite
+// fonts its text uses but its list lacks taken in from their files, once,
+// each component on the document's own family.
+TEST_F(DocumentLife, GatheringUsedFontsTakesInTheCompositeFontsTheTextUses)
+{
+    AddFontTo(Session(), Session()->GetRootUID(), "Sess");
+    ASSERT_EQ(WriteIn(Session(), Session()->GetRootUID(), "Sess"), 0);
+    Rescan();
+    SetTextIn(m_db, "Sess");
+    SetTextIn(m_db, "DejaVu Sans");
+    ASSERT_FALSE(Listed(m_db, "Sess"));
+    InterfacePtr<IUsedFontList> used(InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID),
+                                     IUsedFontList::kDefaultIID);
+    used->Refresh();
+    InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> taken(m_db, list->FindEntryByName(ZelString("Sess")), ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(taken) << "taken in from its file";
+    ASSERT_EQ(taken->CountComponents(), 2);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(taken->QueryComponent(1))->GetFontUID(),
+              families->GetFontFamilyUID(ZelString("DejaVu Sans"), 0));
+    EXPECT_EQ(used->CountFonts(), 2) << "the list the responder was told of stands";
+
+    const int32_t fonts = list->GetNumStyles();
+    used->Refresh();
+    EXPECT_EQ(list->GetNumStyles(), fonts) << "a font the list has is not taken in again";
 }
 
 } // namespace
