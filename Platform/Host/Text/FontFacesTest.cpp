@@ -218,6 +218,36 @@ TEST_F(HostFontFaces, FontListWaitsPollOnTheHostClock)
     EXPECT_NE(m_fonts->GetFontListState(0), before) << "the placeholder is listed";
 }
 
+// A composite font's group writes in its base component's script, the one
+// its font reports; the families beside it keep theirs.
+TEST_F(HostFontFaces, ACompositeFontsGroupHasItsBaseComponentsScript)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IFontFamilyList> families(db, InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace(),
+                                           IFontFamilyList::kDefaultIID);
+    struct Case {
+        const char* family;
+        int32_t script;
+    };
+    constexpr Case kCases[] = {
+        {"Min", 1},          // on a Japanese face
+        {"Lack", 1},         // a later component missing: the base still tells
+        {"DejaVu Sans", 0},
+        {"Nowhere Sans", 0}, // neither installed nor a composite font
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.family);
+        InterfacePtr<IFontFamily> family(db, families->GetFontFamilyUID(c.family, 1), IFontFamily::kDefaultIID);
+        ASSERT_TRUE(family);
+        EXPECT_EQ(family->GetScript(), c.script);
+    }
+    EXPECT_EQ(Font("QTC-4D696E")->GetWritingScript(), 1);
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
 // A document's story of three words, set in the composite font "Min", a
 // family nobody has and an installed one.
 UIDRef NewDocumentWithText(InterfacePtr<ITextModel>& model)
