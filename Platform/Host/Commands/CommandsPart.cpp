@@ -615,10 +615,13 @@ public:
     }
     const SysFile& GetFile() override { return m_file; }
     UIDRef GetDocument() override { return m_document; }
+    void SetKind(int32_t kind) override { m_kind = kind; }
+    int32_t GetKind() override { return m_kind; }
 
 private:
     SysFile m_file;
     UIDRef m_document;
+    int32_t m_kind = 0;
 };
 
 template <uint32_t service>

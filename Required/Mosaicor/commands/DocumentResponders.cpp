@@ -323,6 +323,26 @@ bool WriteFilesByName(IDocument& doc)
     return written;
 }
 
+// Writes the file of each font of the document that the font engine lists
+// by its PostScript name but cannot use (its file stale, a face missing).
+// Asks nothing else of the folder: no rescan, no other document.
+bool WriteFilesByAvailability(IDocument& doc)
+{
+    IDataBase* db = doc.GetDocDataBase();
+    InterfacePtr<ICompositeFontList> list(db, doc.GetDocWorkSpace(), ICompositeFontList::kDefaultIID);
+    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+    if (!list || !fonts)
+        return false;
+    bool written = false;
+    for (const UID uid : FontsOf(*list)) {
+        InterfacePtr<ICompositeFontData> font(db, uid, ICompositeFontData::kDefaultIID);
+        InterfacePtr<IZelFont> known(font ? fonts->QueryFont(font->GetPostScriptName()) : nullptr);
+        if (known && known->GetFontState() != IZelFont::kStateAvailable && WriteFontFile(doc, uid))
+            written = true;
+    }
+    return written;
+}
+
 // Gives `to` (a font of the document) the components of `from` (a font of
 // the session), each on the document's family of the same name: family
 // references are never carried from one database into another.
@@ -377,12 +397,18 @@ IDocument* QueryDocument(ISignalMgr* mgr)
 }
 
 // An opened document: a template from the session's when it has no fonts
-// (Japanese interface, an empty root), else the files its fonts lack.
+// (Japanese interface, an empty root), else the files its fonts lack. Only
+// the open command's open (the user's document) gets the observers and the
+// check by name against every font and open document; a file the host
+// reads and closes again gets the files of fonts the engine lists but
+// cannot use, and nothing stays attached to it.
 class CCompositeFontOpenDocResponder final : public CResponder {
 public:
     explicit CCompositeFontOpenDocResponder(IZelUnknown* boss) : CResponder(boss) {}
     void Respond(ISignalMgr* mgr) override
     {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        const bool byCommand = data && data->GetKind() == IDocumentSignalData::kOpenedByCommand;
         InterfacePtr<IDocument> doc(QueryDocument(mgr));
         IDataBase* db = doc ? doc->GetDocDataBase() : nullptr;
         InterfacePtr<ICompositeFontList> list(db, doc ? doc->GetDocWorkSpace() : kInvalidUID, ICompositeFontList::kDefaultIID);
@@ -393,12 +419,13 @@ public:
                 CopySessionTemplate(*doc, *list);
         } else {
             const int32_t state = FontListState();
-            if (WriteFilesByName(*doc))
+            if (byCommand ? WriteFilesByName(*doc) : WriteFilesByAvailability(*doc))
                 WaitForFontList(state);
-            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)})
+            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)}; names && byCommand)
                 names->AutoAttach();
         }
-        AttachCloseSaveObserver(*doc);
+        if (byCommand)
+            AttachCloseSaveObserver(*doc);
     }
 
 private:

@@ -4,8 +4,11 @@
 // used fonts are gathered takes in the composite fonts its text uses, and a
 // save whose text uses a composite font its list lacks takes the font in and
 // saves once more.
+#include "Platform/Fontrel/testing/CompositeFontFixture.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Vistrel/VistrelPart.h"
@@ -141,6 +144,39 @@ TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
     InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
     EXPECT_EQ(fonts->CountFontGroupFaces(ZelString("Mine")), 1) << "usable once the open is done";
 
+}
+
+// A document file the host reads and closes again (a book's walk) gets the
+// files only of fonts the font engine lists but cannot use, and nothing
+// stays attached to it: its close deletes no file.
+TEST_F(DocumentLife, AFileTheHostReadsAndClosesGetsOnlyTheFilesTheEngineCannotUse)
+{
+    const std::string stalePostScriptName = AddFont("Stale")->GetPostScriptName().GetPlatformString();
+    AddFont("Unlisted");
+    const std::string path = m_folder / "read.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+    m_db = nullptr;
+    // The engine lists "Stale" from a file whose roman face is missing.
+    fontrel::testing::FixtureFont stale = fontrel::testing::JapaneseWithRoman(stalePostScriptName, "Stale");
+    stale.components[1].fontName = "NoSuchFace-UniJIS-UCS2-H";
+    fs::create_directories(Folder());
+    fontrel::testing::WriteFile(Folder() / "Stale", fontrel::testing::ContainerBytes(stale));
+    Rescan();
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    ASSERT_NE(InterfacePtr<IZelFont>(fonts->QueryFont(ZelString(stalePostScriptName)))->GetFontState(),
+              IZelFont::kStateAvailable);
+
+    InterfacePtr<host::IDocumentStore> store(host::QueryDocumentStore(m_host.HostObject()));
+    UIDRef read;
+    ASSERT_EQ(store->OpenDocument(SysFile(path), false, IDocumentSignalData::kOpenedToRead, &read), 0);
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Stale"}) << "no file for a font the engine does not list";
+    Rescan();
+    EXPECT_EQ(InterfacePtr<IZelFont>(fonts->QueryFont(ZelString(stalePostScriptName)))->GetFontState(),
+              IZelFont::kStateAvailable)
+        << "written again";
+    store->CloseDocument(read.GetDataBase());
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Stale"});
 }
 
 // Fonts whose names the session already has: an equal definition stays, one
