@@ -30,6 +30,9 @@ constexpr ImplementationID kCompositeFontStartupImpl{0xcb23};
 // close-and-save observer on every document (IID 0xcb05).
 constexpr ImplementationID kCompositeFontNewDocResponderImpl{0xcb10};
 constexpr ImplementationID kCompositeFontOpenDocResponderImpl{0xcb11};
+// The used-fonts responder (the host's provider 0xe39 of signal 0xe14):
+// takes in the composite fonts a document's text uses but its list lacks.
+constexpr ImplementationID kCompositeFontUsedFontsResponderImpl{0xcb12};
 constexpr ImplementationID kCompositeFontCloseSaveObserverImpl{0xcb1f};
 constexpr uint32_t kCompositeFontCloseSaveObserverIID = 0xcb05;
 // The duplicate-name observer on every document (IID 0xcb07), attached when

@@ -615,10 +615,13 @@ public:
     }
     const SysFile& GetFile() override { return m_file; }
     UIDRef GetDocument() override { return m_document; }
+    void SetKind(int32_t kind) override { m_kind = kind; }
+    int32_t GetKind() override { return m_kind; }
 
 private:
     SysFile m_file;
     UIDRef m_document;
+    int32_t m_kind = 0;
 };
 
 template <uint32_t service>
@@ -657,6 +660,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0b>>(kAfterOpenSignalServiceImpl);
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
+    r.Implementation<CSignalService<0xe14>>(kUsedFontsSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
     r.Implementation<CSignalService<kConversionService.Get()>>(kConversionServiceProviderImpl);
     // The start-up service (0x107, the host's provider 0x1a9) has two kinds

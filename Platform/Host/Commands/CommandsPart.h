@@ -22,6 +22,7 @@ constexpr ImplementationID kBeforeOpenSignalServiceImpl{0xe33};
 constexpr ImplementationID kAfterOpenSignalServiceImpl{0xe30};
 constexpr ImplementationID kBeforeRevertSignalServiceImpl{0xe32};
 constexpr ImplementationID kAfterRevertSignalServiceImpl{0xe2f};
+constexpr ImplementationID kUsedFontsSignalServiceImpl{0xe39};
 constexpr ImplementationID kCmdUtilsImpl{0xfe10};
 constexpr ImplementationID kErrorUtilsImpl{0xfe11};
 constexpr ImplementationID kCommandProcessorHolderImpl{0xfe12};

@@ -308,7 +308,7 @@ public:
         return ref;
     }
 
-    int32_t OpenDocument(const SysFile& file, bool revert, UIDRef* document) override
+    int32_t OpenDocument(const SysFile& file, bool revert, int32_t kind, UIDRef* document) override
     {
         PlugInHost* host = Host();
         if (!host)
@@ -319,6 +319,7 @@ public:
         InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
         if (mgr && data) {
             data->Set(file, UIDRef());
+            data->SetKind(kind);
             SignalResponders(registry, revert ? kBeforeRevertDocSignalResponderService : kBeforeOpenDocSignalResponderService,
                              mgr);
             if (mgr->GetAborted())
@@ -621,7 +622,7 @@ protected:
         if (!file || !store)
             return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
         UIDRef ref;
-        if (store->OpenDocument(file->GetSysFile(), plain && !plain->Get(), &ref) == 0)
+        if (store->OpenDocument(file->GetSysFile(), plain && !plain->Get(), IDocumentSignalData::kOpenedByCommand, &ref) == 0)
             SetItemList(UIDList(ref.GetDataBase(), {ref.GetUID()}));
     }
     ZelString* CreateName() override { return new ZelString("Open Document"); }

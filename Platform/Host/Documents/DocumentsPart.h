@@ -78,8 +78,10 @@ public:
     virtual UIDRef NewDocument() = 0;
     // Opens the file: before-open signal (a refusal gives 2), the database,
     // the open announcement, the after-open signal. revert picks the revert
-    // signals. 0, 1 (with the reason in the global error text) or 2.
-    virtual int32_t OpenDocument(const SysFile& file, bool revert, UIDRef* document) = 0;
+    // signals; kind (IDocumentSignalData's kOpenedByCommand for the open
+    // command, kOpenedToRead for a file read and closed again) goes with
+    // both signals. 0, 1 (with the reason in the global error text) or 2.
+    virtual int32_t OpenDocument(const SysFile& file, bool revert, int32_t kind, UIDRef* document) = 0;
     // Announces the close on the document's subject, then closes it.
     virtual int32_t CloseDocument(IDataBase* db) = 0;
     virtual DataBase* Find(IDataBase* db) = 0;

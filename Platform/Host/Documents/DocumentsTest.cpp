@@ -34,7 +34,10 @@ public:
         InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
         gLog.push_back("signal " + std::to_string(mgr->GetSignal().Get()) + " " +
                        std::filesystem::path(data->GetFile().GetPath()).filename().string() +
-                       (data->GetDocument().GetDataBase() ? " with document" : ""));
+                       (data->GetDocument().GetDataBase() ? " with document" : "") +
+                       (data->GetKind() == IDocumentSignalData::kOpenedByCommand ? " by command"
+                        : data->GetKind() == IDocumentSignalData::kOpenedToRead  ? " to read"
+                                                                                 : ""));
         if (gRefuse && mgr->GetSignal() == kBeforeOpenDocSignalResponderService)
             mgr->SetAborted(kTrue);
     }
@@ -121,7 +124,7 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     gLog.clear();
     UIDRef again;
     ASSERT_EQ(files->Open(SysFile(Path("one.doc")), &again), 0);
-    EXPECT_EQ(gLog, (std::vector<std::string>{"signal 3594 one.doc", "signal 3595 one.doc with document"}));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"signal 3594 one.doc by command", "signal 3595 one.doc with document by command"}));
     EXPECT_EQ(front->GetFrontDocumentRef(), again);
     Utils<IDataBaseTable> table; // a database by its 32-bit value, for Parts that pass it so
     EXPECT_EQ(table->FromValue32(again.GetDataBase()->GetValue32()), again.GetDataBase());
@@ -157,6 +160,16 @@ TEST_F(DocumentsTest, DocumentsAreMadeSavedClosedAndOpenedWithSignalsAndAnnounce
     EXPECT_EQ(app->CountDocuments(), 1);
     gRefuse = false;
     EXPECT_EQ(files->Open(SysFile(Path("missing.doc")), &refused), IErrorUtils::kFailure);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+
+    // A file the host reads and closes again is signalled as such.
+    ASSERT_EQ(files->Close(again, 0, kFalse, kTrue), 0);
+    gLog.clear();
+    InterfacePtr<host::IDocumentStore> store(host::QueryDocumentStore(host.Get().HostObject()));
+    UIDRef read;
+    ASSERT_EQ(store->OpenDocument(SysFile(Path("one.doc")), false, IDocumentSignalData::kOpenedToRead, &read), 0);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"signal 3594 one.doc to read", "signal 3595 one.doc with document to read"}));
+    EXPECT_EQ(store->CloseDocument(read.GetDataBase()), 0);
 }
 
 TEST_F(DocumentsTest, TheSessionWorkspaceKeepsItsDataAcrossRuns)

@@ -1319,7 +1319,8 @@ int32_t CountAndNumber(const std::string& path, int32_t knownCount, int32_t firs
         return -1;
     InterfacePtr<IDocumentStore> store(QueryDocumentStore(Utils<ICmdUtils>()));
     UIDRef ref;
-    if (!store || store->OpenDocument(SysFile(path), false, &ref) != 0 || !ref.GetDataBase()) {
+    if (!store || store->OpenDocument(SysFile(path), false, IDocumentSignalData::kOpenedToRead, &ref) != 0 ||
+        !ref.GetDataBase()) {
         ErrorUtils::ZelSetGlobalErrorCode(0);
         return -1;
     }

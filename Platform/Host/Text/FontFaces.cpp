@@ -7,7 +7,12 @@
 #include "Platform/Fontrel/Face.h"
 #include "Platform/Fontrel/FontDatabase.h"
 #include "Platform/Fontrel/Fonts.h"
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Model/HostLink.h"
+#include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IResponder.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/ITextModel.h"
@@ -234,6 +239,7 @@ public:
                 }
             }
         }
+        SignalUsedFonts(db);
     }
     int32_t CountFonts() override { return int32_t(m_fonts.size()); }
     ZelString GetNthFontName(int32_t n) override { return In(n) ? m_fonts[size_t(n)].name : ZelString(); }
@@ -250,6 +256,28 @@ private:
         UID family;
         ZelString style, name;
     };
+    // Tells the used-fonts responders that the list is new (nothing to do
+    // while none listens). They may refresh it again: that refresh is not
+    // told, so a responder's own question ends there.
+    void SignalUsedFonts(IDataBase* db)
+    {
+        if (m_signalling)
+            return;
+        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
+        PlugInHost* host = HostOf(utils);
+        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+        if (!registry || registry->GetServiceProviderCount(kUsedFontsDocSignalResponderService) == 0)
+            return;
+        InterfacePtr<IDocument> doc(this, IDocument::kDefaultIID);
+        InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        if (!doc || !data)
+            return;
+        data->Set(doc->GetSysFile(), UIDRef(db, db->GetRootUID()));
+        m_signalling = true;
+        (void)SignalResponders(registry, kUsedFontsDocSignalResponderService, mgr);
+        m_signalling = false;
+    }
     static void AddOnce(std::vector<ZelString>& v, const ZelString& s)
     {
         if (std::find(v.begin(), v.end(), s) == v.end())
@@ -258,6 +286,7 @@ private:
     bool In(int32_t n) const { return n >= 0 && n < int32_t(m_fonts.size()); }
     std::vector<Used> m_fonts;
     std::vector<ZelString> m_names[3];
+    bool m_signalling = false;
 };
 
 } // namespace

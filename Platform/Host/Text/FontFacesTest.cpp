@@ -14,6 +14,7 @@
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
+#include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelFont.h"
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,7 @@ protected:
         lacking.components[1].fontName = "NoSuchFace-UniJIS-UCS2-H";
         fixture::WriteFile(m_folder / "Fonts/CompositeFont/Lack", fixture::ContainerBytes(lacking));
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
+        RegisterMore();
         ASSERT_EQ(m_host.StartUp(), "");
         m_fonts = InterfacePtr<IFontMgr>(m_host.HostObject(), IFontMgr::kDefaultIID);
         ASSERT_TRUE(m_fonts);
@@ -59,6 +62,7 @@ protected:
         unsetenv("VELTRANE_APP_FOLDER");
         unsetenv("VELTRANE_WORKSPACE");
     }
+    virtual void RegisterMore() {}
     InterfacePtr<IZelFont> Font(const char* postScriptName) { return InterfacePtr<IZelFont>(m_fonts->QueryFont(postScriptName)); }
     static std::string Text(IZelFont* font, const char* key)
     {
@@ -214,7 +218,9 @@ TEST_F(HostFontFaces, FontListWaitsPollOnTheHostClock)
     EXPECT_NE(m_fonts->GetFontListState(0), before) << "the placeholder is listed";
 }
 
-TEST_F(HostFontFaces, ADocumentsUsedFonts)
+// A composite font's group writes in its base component's script, the one
+// its font reports; the families beside it keep theirs.
+TEST_F(HostFontFaces, ACompositeFontsGroupHasItsBaseComponentsScript)
 {
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDRef document;
@@ -222,8 +228,38 @@ TEST_F(HostFontFaces, ADocumentsUsedFonts)
     IDataBase* db = document.GetDataBase();
     InterfacePtr<IFontFamilyList> families(db, InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace(),
                                            IFontFamilyList::kDefaultIID);
+    struct Case {
+        const char* family;
+        int32_t script;
+    };
+    constexpr Case kCases[] = {
+        {"Min", 1},          // on a Japanese face
+        {"Lack", 1},         // a later component missing: the base still tells
+        {"DejaVu Sans", 0},
+        {"Nowhere Sans", 0}, // neither installed nor a composite font
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.family);
+        InterfacePtr<IFontFamily> family(db, families->GetFontFamilyUID(c.family, 1), IFontFamily::kDefaultIID);
+        ASSERT_TRUE(family);
+        EXPECT_EQ(family->GetScript(), c.script);
+    }
+    EXPECT_EQ(Font("QTC-4D696E")->GetWritingScript(), 1);
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// A document's story of three words, set in the composite font "Min", a
+// family nobody has and an installed one.
+UIDRef NewDocumentWithText(InterfacePtr<ITextModel>& model)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    EXPECT_EQ(handler->New(&document), 0);
+    IDataBase* db = document.GetDataBase();
+    InterfacePtr<IFontFamilyList> families(db, InterfacePtr<IDocument>(document, IDocument::kDefaultIID)->GetDocWorkSpace(),
+                                           IFontFamilyList::kDefaultIID);
     const UID story = host::NewStory(db);
-    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+    model = InterfacePtr<ITextModel>(db, story, ITextModel::kDefaultIID);
     model->Insert(0, WideString(u"abc def ghi"));
     auto apply = [&](int32_t start, int32_t length, const char* family) {
         InterfacePtr<IZelUnknown> attribute(static_cast<IZelUnknown*>(CreateObject(kTextAttrFontUIDBoss, IID_IZELUNKNOWN)));
@@ -237,6 +273,15 @@ TEST_F(HostFontFaces, ADocumentsUsedFonts)
     apply(0, 3, "Min");
     apply(4, 3, "Nowhere Sans");
     apply(8, 3, "DejaVu Sans");
+    return document;
+}
+
+TEST_F(HostFontFaces, ADocumentsUsedFonts)
+{
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    InterfacePtr<ITextModel> model;
+    const UIDRef document = NewDocumentWithText(model);
+    IDataBase* db = document.GetDataBase();
 
     InterfacePtr<IUsedFontList> used(document, IUsedFontList::kDefaultIID);
     ASSERT_TRUE(used);
@@ -268,6 +313,61 @@ TEST_F(HostFontFaces, ADocumentsUsedFonts)
     EXPECT_TRUE(used->GetNthFontName(used->CountFonts()).IsEmpty());
     model = InterfacePtr<ITextModel>();
     handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// What a used-fonts responder hears: the document, once per refresh, with
+// the list already gathered; a refresh it makes itself is not told again.
+struct UsedFontsHeard {
+    std::vector<UIDRef> documents;
+    std::vector<int32_t> fontsWhenTold;
+};
+UsedFontsHeard gUsedFontsHeard;
+
+class CUsedFontsResponder : public CResponder {
+public:
+    explicit CUsedFontsResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        const UIDRef document = data->GetDocument();
+        gUsedFontsHeard.documents.push_back(document);
+        InterfacePtr<IUsedFontList> used(document, IUsedFontList::kDefaultIID);
+        gUsedFontsHeard.fontsWhenTold.push_back(used->CountFonts());
+        used->Refresh();
+    }
+};
+
+class HostUsedFontsSignal : public HostFontFaces {
+protected:
+    void RegisterMore() override
+    {
+        gUsedFontsHeard = {};
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CUsedFontsResponder>(0xfe7b);
+            return r.Class(0xfe7b, kInvalidClass, {{0x124, 0xe39}, {0x169, 0xfe7b}});
+        }),
+                  "");
+    }
+};
+
+TEST_F(HostUsedFontsSignal, EachRefreshTellsTheResponderOnceWithTheListGathered)
+{
+    InterfacePtr<ITextModel> model;
+    const UIDRef document = NewDocumentWithText(model);
+    InterfacePtr<IUsedFontList> used(document, IUsedFontList::kDefaultIID);
+    EXPECT_TRUE(gUsedFontsHeard.documents.empty()) << "making the document gathers nothing";
+    used->Refresh();
+    used->Refresh();
+    ASSERT_EQ(gUsedFontsHeard.documents.size(), 2u) << "the responder's own refreshes are not told";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(gUsedFontsHeard.documents[i].GetDataBase(), document.GetDataBase());
+        EXPECT_EQ(gUsedFontsHeard.documents[i].GetUID(), document.GetUID());
+        EXPECT_EQ(gUsedFontsHeard.fontsWhenTold[i], 3);
+    }
+    EXPECT_EQ(used->CountFonts(), 3);
+    model = InterfacePtr<ITextModel>();
+    InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
+        ->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

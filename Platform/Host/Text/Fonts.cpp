@@ -146,13 +146,20 @@ public:
     }
     // From the languages fontconfig finds the faces to cover. A pan-CJK
     // family covers them all and reads as Japanese, the first asked for;
-    // a family without any of them (or not installed) is Roman, 0.
+    // a family without any of them (or not installed) is Roman, 0. A
+    // composite font's group (no installed face has its name) writes in the
+    // script of its base component's face.
     int32_t GetScript() override
     {
-        const std::vector<std::string> languages = fontrel::LanguagesOf(m_name.GetPlatformString());
+        const std::string name = m_name.GetPlatformString();
+        const std::vector<std::string> languages = fontrel::LanguagesOf(name);
         for (auto [language, script] : kLanguageScripts)
             if (std::binary_search(languages.begin(), languages.end(), std::string(language)))
                 return script;
+        if (languages.empty() && fontrel::FacesOf(name).empty())
+            if (InterfacePtr<IZelFont> font{QueryFontGroupFace(m_name, 0)};
+                font && font->GetFontTechnology() == IZelFont::kTechnologyComposite)
+                return font->GetWritingScript();
         return 0;
     }
     ZelString GetNativeName() override { return m_name; }

@@ -169,8 +169,11 @@ int16_t LoadCompositeFontFile(IDocument& doc, const std::string& path)
 } // namespace
 
 // The composite fonts the document's text is set in but its list lacks,
-// loaded from their files; 1 when one of them had a file.
-int16_t LoadMissingCompositeFonts(IDocument& doc)
+// loaded from their files; 1 when one of them had a file. `refresh` false
+// takes the used-font list as it stands (it was just gathered). A refresh
+// is heard by the used-fonts responder, which takes the fonts in itself:
+// what it took in counts as found here.
+int16_t LoadMissingCompositeFonts(IDocument& doc, bool refresh)
 {
     IDataBase* db = doc.GetDocDataBase();
     InterfacePtr<IUsedFontList> used(&doc, IUsedFontList::kDefaultIID);
@@ -178,11 +181,17 @@ int16_t LoadMissingCompositeFonts(IDocument& doc)
     InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
     if (!used || !list || !fonts)
         return 0;
-    used->Refresh();
+    if (list->GetNumStyles() <= 1)
+        if (InterfacePtr<ICompositeFontData> root{db, list->GetRootStyleUID(), ICompositeFontData::kDefaultIID};
+            !root || root->CountComponents() == 0)
+            return 0; // nothing composite was ever set up here: the text uses none
+    const int32_t listed = list->GetNumStyles();
+    if (refresh)
+        used->Refresh();
     InterfacePtr<ICompositeFontManager> manager = SessionManager();
     if (!manager)
         return 0;
-    int16_t result = 0;
+    int16_t result = list->GetNumStyles() > listed ? 1 : 0;
     for (int32_t i = 0; i < used->CountFonts(); ++i) {
         InterfacePtr<IFontFamily> family(db, used->GetNthFontFamily(i), IFontFamily::kDefaultIID);
         if (!family)
@@ -314,6 +323,26 @@ bool WriteFilesByName(IDocument& doc)
     return written;
 }
 
+// Writes the file of each font of the document that the font engine lists
+// by its PostScript name but cannot use (its file stale, a face missing).
+// Asks nothing else of the folder: no rescan, no other document.
+bool WriteFilesByAvailability(IDocument& doc)
+{
+    IDataBase* db = doc.GetDocDataBase();
+    InterfacePtr<ICompositeFontList> list(db, doc.GetDocWorkSpace(), ICompositeFontList::kDefaultIID);
+    InterfacePtr<IFontMgr> fonts(gPlugInHost, IFontMgr::kDefaultIID);
+    if (!list || !fonts)
+        return false;
+    bool written = false;
+    for (const UID uid : FontsOf(*list)) {
+        InterfacePtr<ICompositeFontData> font(db, uid, ICompositeFontData::kDefaultIID);
+        InterfacePtr<IZelFont> known(font ? fonts->QueryFont(font->GetPostScriptName()) : nullptr);
+        if (known && known->GetFontState() != IZelFont::kStateAvailable && WriteFontFile(doc, uid))
+            written = true;
+    }
+    return written;
+}
+
 // Gives `to` (a font of the document) the components of `from` (a font of
 // the session), each on the document's family of the same name: family
 // references are never carried from one database into another.
@@ -368,12 +397,18 @@ IDocument* QueryDocument(ISignalMgr* mgr)
 }
 
 // An opened document: a template from the session's when it has no fonts
-// (Japanese interface, an empty root), else the files its fonts lack.
+// (Japanese interface, an empty root), else the files its fonts lack. Only
+// the open command's open (the user's document) gets the observers and the
+// check by name against every font and open document; a file the host
+// reads and closes again gets the files of fonts the engine lists but
+// cannot use, and nothing stays attached to it.
 class CCompositeFontOpenDocResponder final : public CResponder {
 public:
     explicit CCompositeFontOpenDocResponder(IZelUnknown* boss) : CResponder(boss) {}
     void Respond(ISignalMgr* mgr) override
     {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        const bool byCommand = data && data->GetKind() == IDocumentSignalData::kOpenedByCommand;
         InterfacePtr<IDocument> doc(QueryDocument(mgr));
         IDataBase* db = doc ? doc->GetDocDataBase() : nullptr;
         InterfacePtr<ICompositeFontList> list(db, doc ? doc->GetDocWorkSpace() : kInvalidUID, ICompositeFontList::kDefaultIID);
@@ -384,12 +419,13 @@ public:
                 CopySessionTemplate(*doc, *list);
         } else {
             const int32_t state = FontListState();
-            if (WriteFilesByName(*doc))
+            if (byCommand ? WriteFilesByName(*doc) : WriteFilesByAvailability(*doc))
                 WaitForFontList(state);
-            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)})
+            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)}; names && byCommand)
                 names->AutoAttach();
         }
-        AttachCloseSaveObserver(*doc);
+        if (byCommand)
+            AttachCloseSaveObserver(*doc);
     }
 
 private:
@@ -398,6 +434,21 @@ private:
         InterfacePtr<ICompositeFontData> root(doc.GetDocDataBase(), list.GetRootStyleUID(), ICompositeFontData::kDefaultIID);
         if (root && root->CountComponents() == 0)
             mosaicor::CopySessionTemplate(doc, list);
+    }
+};
+
+// A document's used fonts gathered anew (the used-font list's signal): the
+// composite fonts its text uses but its list lacks are taken in from their
+// files. The list was just gathered, so it is not walked again.
+class CCompositeFontUsedFontsResponder final : public CResponder {
+public:
+    explicit CCompositeFontUsedFontsResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        if (!mgr || mgr->GetSignal() != kUsedFontsDocSignalResponderService)
+            return;
+        if (InterfacePtr<IDocument> doc{QueryDocument(mgr)})
+            (void)LoadMissingCompositeFonts(*doc, false);
     }
 };
 
@@ -495,7 +546,7 @@ public:
             return;
         ZelString name;
         cmd->GetName(&name);
-        if (name.GetPlatformString() != kResaveName && LoadMissingCompositeFonts(*doc) == 1)
+        if (name.GetPlatformString() != kResaveName && LoadMissingCompositeFonts(*doc, true) == 1)
             ScheduleResave(*doc);
         DeletePlaceholderFile();
     }
@@ -603,5 +654,6 @@ private:
 
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontOpenDocResponder, kCompositeFontOpenDocResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontNewDocResponder, kCompositeFontNewDocResponderImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontUsedFontsResponder, kCompositeFontUsedFontsResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontCloseSaveObserver, kCompositeFontCloseSaveObserverImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IObserver, ZelIID(kCompositeFontCloseSaveObserverIID))

@@ -1,10 +1,14 @@
 // Composite fonts around document life: a closing document deletes only
 // the font files nothing else uses (and never leaves the folder by a stored
-// name), an opened document gets the files its fonts lack, and a save whose
-// text uses a composite font its list lacks takes the font in and saves once
-// more.
+// name), an opened document gets the files its fonts lack, a document whose
+// used fonts are gathered takes in the composite fonts its text uses, and a
+// save whose text uses a composite font its list lacks takes the font in and
+// saves once more.
+#include "Platform/Fontrel/testing/CompositeFontFixture.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Vistrel/VistrelPart.h"
@@ -142,6 +146,39 @@ TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
 
 }
 
+// A document file the host reads and closes again (a book's walk) gets the
+// files only of fonts the font engine lists but cannot use, and nothing
+// stays attached to it: its close deletes no file.
+TEST_F(DocumentLife, AFileTheHostReadsAndClosesGetsOnlyTheFilesTheEngineCannotUse)
+{
+    const std::string stalePostScriptName = AddFont("Stale")->GetPostScriptName().GetPlatformString();
+    AddFont("Unlisted");
+    const std::string path = m_folder / "read.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+    m_db = nullptr;
+    // The engine lists "Stale" from a file whose roman face is missing.
+    fontrel::testing::FixtureFont stale = fontrel::testing::JapaneseWithRoman(stalePostScriptName, "Stale");
+    stale.components[1].fontName = "NoSuchFace-UniJIS-UCS2-H";
+    fs::create_directories(Folder());
+    fontrel::testing::WriteFile(Folder() / "Stale", fontrel::testing::ContainerBytes(stale));
+    Rescan();
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    ASSERT_NE(InterfacePtr<IZelFont>(fonts->QueryFont(ZelString(stalePostScriptName)))->GetFontState(),
+              IZelFont::kStateAvailable);
+
+    InterfacePtr<host::IDocumentStore> store(host::QueryDocumentStore(m_host.HostObject()));
+    UIDRef read;
+    ASSERT_EQ(store->OpenDocument(SysFile(path), false, IDocumentSignalData::kOpenedToRead, &read), 0);
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Stale"}) << "no file for a font the engine does not list";
+    Rescan();
+    EXPECT_EQ(InterfacePtr<IZelFont>(fonts->QueryFont(ZelString(stalePostScriptName)))->GetFontState(),
+              IZelFont::kStateAvailable)
+        << "written again";
+    store->CloseDocument(read.GetDataBase());
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Stale"});
+}
+
 // Fonts whose names the session already has: an equal definition stays, one
 // with another baseline and one whose name differs only in letter case get
 // renamed copies with files, the text follows, the old definitions go.
@@ -259,6 +296,34 @@ TEST_F(DocumentLife, ASaveWhoseTextUsesAFontItsListLacksTakesItInAndSavesOnceMor
     // Its own save finds nothing missing: no further one.
     ASSERT_EQ(handler->Save(UIDRef(m_db, m_db->GetRootUID()), IDocFileHandler::kSuppressUI), 0);
     EXPECT_FALSE(doc->IsModified());
+}
+
+// Whoever gathers a document's used fonts (here the test) has the composite
+// fonts its text uses but its list lacks taken in from their files, once,
+// each component on the document's own family.
+TEST_F(DocumentLife, GatheringUsedFontsTakesInTheCompositeFontsTheTextUses)
+{
+    AddFontTo(Session(), Session()->GetRootUID(), "Sess");
+    ASSERT_EQ(WriteIn(Session(), Session()->GetRootUID(), "Sess"), 0);
+    Rescan();
+    SetTextIn(m_db, "Sess");
+    SetTextIn(m_db, "DejaVu Sans");
+    ASSERT_FALSE(Listed(m_db, "Sess"));
+    InterfacePtr<IUsedFontList> used(InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID),
+                                     IUsedFontList::kDefaultIID);
+    used->Refresh();
+    InterfacePtr<ICompositeFontList> list(m_db, m_workspace, ICompositeFontList::kDefaultIID);
+    InterfacePtr<ICompositeFontData> taken(m_db, list->FindEntryByName(ZelString("Sess")), ICompositeFontData::kDefaultIID);
+    ASSERT_TRUE(taken) << "taken in from its file";
+    ASSERT_EQ(taken->CountComponents(), 2);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    EXPECT_EQ(InterfacePtr<ICompositeFontComponent>(taken->QueryComponent(1))->GetFontUID(),
+              families->GetFontFamilyUID(ZelString("DejaVu Sans"), 0));
+    EXPECT_EQ(used->CountFonts(), 2) << "the list the responder was told of stands";
+
+    const int32_t fonts = list->GetNumStyles();
+    used->Refresh();
+    EXPECT_EQ(list->GetNumStyles(), fonts) << "a font the list has is not taken in again";
 }
 
 } // namespace

@@ -10,6 +10,28 @@
 namespace mosaicor::test {
 namespace {
 
+// The base component set in a composite font's group (a CJK one: its base
+// is on a Japanese face) is named after the face that draws its first code,
+// so a font made on it is written, and reads back on that face.
+TEST_F(FileCommands, ABaseComponentSetInACompositeFontsGroupIsNamedAfterItsFace)
+{
+    AddFont("Mine");
+    ASSERT_EQ(Write("Mine"), 0);
+    Rescan();
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    InterfacePtr<IZelFont> mine(fonts->QueryFont(ZelString("QTC-004D0069006E0065")));
+    ASSERT_TRUE(mine);
+    InterfacePtr<IFontFamilyList> families(m_db, m_workspace, IFontFamilyList::kDefaultIID);
+    auto nested = AddFont("Nested");
+    InterfacePtr<ICompositeFontComponent> base(nested->QueryComponent(0));
+    base->SetFontUID(families->GetFontFamilyUID(mine->GetFamilyName(), 1));
+    EXPECT_EQ(nested->GetComponentFontName(0, 1), ZelString("NotoSansCJKjp-Regular-UniJIS-UCS2-H"));
+    ASSERT_EQ(Write("Nested"), 0) << "not refused as a base without a CJK face";
+    auto back = ReadBack(Folder() / "Nested");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetComponentFontName(0, 0), ZelString("NotoSansCJKjp-Regular"));
+}
+
 TEST_F(FileCommands, AWrittenFontIsAFileTheFontEngineListsAndReadsBackEqual)
 {
     auto font = AddFont("Mine");

@@ -152,7 +152,7 @@ std::string ComponentFaceNameOfChar(IZelFont& composite, uint32_t c)
     if (composite.GetDictValue("QTCComponentDicts", dictionaries.data(), bytes) != bytes)
         return {};
     const int32_t glyph = composite.GetGlyphForChar(c);
-    const int32_t component = glyph > 0 ? fontrel::ComponentOfGlyph(composite.GetFontHandle(), uint32_t(glyph)) : -1;
+    const int32_t component = glyph > 0 ? fontrel::ComponentOfGlyph(composite.GetFontHandle(), uint32_t(glyph)) : 0;
     if (component < 0 || component >= count)
         return {};
     return fontrel::DictText(dictionaries[size_t(component)], "fontname");

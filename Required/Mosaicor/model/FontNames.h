@@ -53,7 +53,9 @@ IZelFont* QueryCompositeFamilyFont(IDataBase* db, UID family, const ZelString& s
 // In a composite font, for the glyph it gives the character: the
 // PostScript name of the component face that draws it (its component
 // dictionary's "fontname"), empty when no component's block holds it; and
-// that glyph's first character in the component face, 0 when none.
+// that glyph's first character in the component face, 0 when none. A code
+// the font gives no glyph (the base class's 0000 among them) falls to the
+// face of its base component, the one that covers what the others leave.
 std::string ComponentFaceNameOfChar(IZelFont& composite, uint32_t c);
 uint32_t ComponentCharOfChar(IZelFont& composite, uint32_t c);
 
