@@ -394,8 +394,72 @@ MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosit
     return m_status.lastLeftOf(p);
 }
 
+// A ring passing a vertex that nothing else reaches: one piece ends at p and
+// the next piece of its ring begins there, running on the same way. The new
+// chain takes the old one's slot, and the boundary it carries, if any, ends
+// and begins again; what HandlePoint does for a group of one below and one
+// above, in the same order, so the sweep's numbers and results are the same.
+// Answers false, having changed nothing, for any other point.
+bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
+{
+    if (ev->sibling != nullptr || ev->eventClass() != kVertexEvent)
+        return false;
+    SweepEdge* ending = ev->a;
+    SweepEdge* next = ev->b;
+    if (ending->chain == nullptr)
+        std::swap(ending, next);
+    MonotoneChain* c = ending->chain;
+    if (c == nullptr || next->chain != nullptr || c->fresh || !c->isLastBlock())
+        return false;
+    const IntPoint at = p.integer();
+    if (!(c->lastPoint() == at) || !(next->lowerEnd() == at))
+        return false;
+    // Nothing else passes through p.
+    MonotoneChain* left = c->prev;
+    MonotoneChain* right = c->next;
+    if ((left != nullptr && sideOf(*left, p) >= 0) || (right != nullptr && sideOf(*right, p) == 0))
+        return false;
+    const Label* labelRight = right != nullptr ? right->label : m_policy->outerLabel();
+    const Label* label = m_policy->labelAcrossEdge(labelRight, *next->data, next->direction());
+    const bool carrier = m_policy->isBoundary(label, labelRight);
+    if (carrier != (c->boundary != nullptr))
+        return false;
+
+    ++m_pointsHandled;
+    if (m_observer != nullptr)
+        m_observer(m_observerUser, p);
+    MonotoneChain* n = NewChain(next);
+    n->aboveNext = nullptr;
+    const int i = n->segmentAt(p);
+    kernelAssert(i >= 0 && i + 1 < n->pointCount);
+    n->direction = n->segmentVector(i);
+    m_status.replaceRun(c, n, 1);
+    n->label = label;
+    n->face = representative(c->face);
+    if (carrier) {
+        BoundaryEdge* ended = c->boundary;
+        ended->endAt(static_cast<float>(c->sourceParameter(p)), p.rounded());
+        c->boundary = nullptr;
+        Face* faceRight = representative(right != nullptr ? right->face : m_outer);
+        BoundaryEdge* begun = NewBoundary(n, p, n->face, faceRight);
+        n->boundary = begun;
+        // Round p: in along the ended edge, out along the begun one, and back.
+        Link(HalfRef(ended, 0), HalfRef(begun, 0));
+        Link(HalfRef(begun, 1), HalfRef(ended, 1));
+    }
+    ReleaseChain(c);
+    if (!n->isLastBlock())
+        ScheduleAdvance(n);
+    n->fresh = 0;
+    CheckPair(left, n, p);
+    CheckPair(n, right, p);
+    return true;
+}
+
 void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
 {
+    if (PassVertex(p, batch))
+        return;
     ++m_pointsHandled;
     bool byVertex = false, byCrossing = false;
     MonotoneChain* starting = nullptr;

@@ -82,6 +82,7 @@ public:
 
 private:
     void HandlePoint(const SweepPosition& p, SweepEvent* batch);
+    bool PassVertex(const SweepPosition& p, const SweepEvent* ev);
     MonotoneChain* LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const;
     MonotoneChain* NewChain(SweepEdge* edge);
     void ReleaseChain(MonotoneChain* chain);
