@@ -419,11 +419,12 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     MonotoneChain* right = c->next;
     if ((left != nullptr && sideOf(*left, p) >= 0) || (right != nullptr && sideOf(*right, p) == 0))
         return false;
-    const Label* labelRight = right != nullptr ? right->label : m_policy->outerLabel();
-    const Label* label = m_policy->labelAcrossEdge(labelRight, *next->data, next->direction());
-    const bool carrier = m_policy->isBoundary(label, labelRight);
-    if (carrier != (c->boundary != nullptr))
+    // The regions either side are the ones the old piece parted, so the
+    // label, crossing the same path the same way, is the old one, and so is
+    // whether the chain carries a boundary.
+    if (next->data->path != ending->data->path || next->direction() != ending->direction())
         return false;
+    const bool carrier = c->boundary != nullptr;
 
     ++m_pointsHandled;
     if (m_observer != nullptr)
@@ -434,7 +435,7 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     kernelAssert(i >= 0 && i + 1 < n->pointCount);
     n->direction = n->segmentVector(i);
     m_status.replaceRun(c, n, 1);
-    n->label = label;
+    n->label = c->label;
     n->face = representative(c->face);
     if (carrier) {
         BoundaryEdge* ended = c->boundary;
