@@ -251,13 +251,18 @@ void Sweep::release()
 MonotoneChain* Sweep::NewChain(SweepEdge* edge)
 {
     auto* chain = new (m_chains.allocateUnit()) MonotoneChain();
+    StartChain(chain, edge);
+    return chain;
+}
+
+void Sweep::StartChain(MonotoneChain* chain, SweepEdge* edge)
+{
     chain->edge = edge;
     edge->chain = chain;
     edge->indeterminate = m_counters->nextIndeterminate();
     chain->id = edge->indeterminate;
     chain->begin(m_context, edge->piece());
     chain->fresh = 1;
-    return chain;
 }
 
 void Sweep::ReleaseChain(MonotoneChain* chain)
@@ -395,11 +400,12 @@ MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosit
 }
 
 // A ring passing a vertex that nothing else reaches: one piece ends at p and
-// the next piece of its ring begins there, running on the same way. The new
-// chain takes the old one's slot, and the boundary it carries, if any, ends
-// and begins again; what HandlePoint does for a group of one below and one
-// above, in the same order, so the sweep's numbers and results are the same.
-// Answers false, having changed nothing, for any other point.
+// the next piece of its ring begins there, running on the same way. The
+// chain record is started again on the next piece in its place in the
+// status, and the boundary it carries, if any, ends and begins again: what
+// HandlePoint does for a group of one below and one above, in the same
+// order, so the sweep's numbers and results are the same. Answers false,
+// having changed nothing, for any other point.
 bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
 {
     if (ev->sibling != nullptr || ev->eventClass() != kVertexEvent)
@@ -424,23 +430,31 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     // whether the chain carries a boundary.
     if (next->data->path != ending->data->path || next->direction() != ending->direction())
         return false;
-    const bool carrier = c->boundary != nullptr;
 
     ++m_pointsHandled;
     if (m_observer != nullptr)
         m_observer(m_observerUser, p);
-    MonotoneChain* n = NewChain(next);
-    n->aboveNext = nullptr;
+    BoundaryEdge* ended = c->boundary;
+    if (ended != nullptr)
+        ended->endAt(static_cast<float>(c->sourceParameter(p)), p.rounded());
+    // The chain record, with its slot and its neighbours, serves the next
+    // piece.
+    void** slot = c->slot;
+    const Label* label = c->label;
+    Face* face = representative(c->face);
+    c->releasePoints(m_context);
+    ending->chain = nullptr;
+    MonotoneChain* n = new (c) MonotoneChain();
+    n->slot = slot;
+    n->prev = left;
+    n->next = right;
+    n->label = label;
+    n->face = face;
+    StartChain(n, next);
     const int i = n->segmentAt(p);
     kernelAssert(i >= 0 && i + 1 < n->pointCount);
     n->direction = n->segmentVector(i);
-    m_status.replaceRun(c, n, 1);
-    n->label = c->label;
-    n->face = representative(c->face);
-    if (carrier) {
-        BoundaryEdge* ended = c->boundary;
-        ended->endAt(static_cast<float>(c->sourceParameter(p)), p.rounded());
-        c->boundary = nullptr;
+    if (ended != nullptr) {
         Face* faceRight = representative(right != nullptr ? right->face : m_outer);
         BoundaryEdge* begun = NewBoundary(n, p, n->face, faceRight);
         n->boundary = begun;
@@ -448,7 +462,6 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
         Link(HalfRef(ended, 0), HalfRef(begun, 0));
         Link(HalfRef(begun, 1), HalfRef(ended, 1));
     }
-    ReleaseChain(c);
     if (!n->isLastBlock())
         ScheduleAdvance(n);
     n->fresh = 0;

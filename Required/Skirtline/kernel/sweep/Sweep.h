@@ -85,6 +85,7 @@ private:
     bool PassVertex(const SweepPosition& p, const SweepEvent* ev);
     MonotoneChain* LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const;
     MonotoneChain* NewChain(SweepEdge* edge);
+    void StartChain(MonotoneChain* chain, SweepEdge* edge);
     void ReleaseChain(MonotoneChain* chain);
     Face* NewFace(const Label* label);
     void MergeFaces(Face* a, Face* b);
