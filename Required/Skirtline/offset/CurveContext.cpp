@@ -13,9 +13,12 @@ namespace skirtline::offset {
 
 using sweep::kernelAssert;
 
+// The plain root of the squares: offset coordinates are far from where the
+// squares overflow or underflow, and hypot's care for that range took a
+// twentieth of a large offset.
 double length(Vec a)
 {
-    return std::hypot(a.x, a.y);
+    return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
 double distance(Vec a, Vec b)

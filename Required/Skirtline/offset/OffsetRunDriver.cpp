@@ -127,7 +127,8 @@ private:
     }
     static double Distance(sweep::IntPoint a, sweep::IntPoint b)
     {
-        return std::hypot(double(a.x) - b.x, double(a.y) - b.y);
+        const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
+        return std::sqrt(dx * dx + dy * dy);
     }
     void Flush()
     {

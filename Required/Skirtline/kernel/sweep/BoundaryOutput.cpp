@@ -192,6 +192,14 @@ int walkFaceBoundary(Face* face, BoundaryWalkFn callback, void* user, bool allPi
     return 0;
 }
 
+// The root of the squares: integer coordinates are far from where they
+// overflow, and hypot's care for that range cost more than the walk.
+double LengthSink::Length(IntPoint from, IntPoint to)
+{
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 void LengthSink::Add(double length, const PathRecord& record)
 {
     m_total += length;
@@ -201,16 +209,13 @@ void LengthSink::Add(double length, const PathRecord& record)
 
 void LengthSink::LineTo(IntPoint point, const PathRecord& record)
 {
-    Add(std::hypot(double(point.x) - m_current.x, double(point.y) - m_current.y), record);
+    Add(Length(m_current, point), record);
     m_current = point;
 }
 
 void LengthSink::CurveTo(IntPoint c1, IntPoint c2, IntPoint end, const PathRecord& record)
 {
-    const double a = std::hypot(double(c1.x) - m_current.x, double(c1.y) - m_current.y);
-    const double b = std::hypot(double(c2.x) - c1.x, double(c2.y) - c1.y);
-    const double c = std::hypot(double(end.x) - c2.x, double(end.y) - c2.y);
-    Add(a + b + c, record);
+    Add(Length(m_current, c1) + Length(c1, c2) + Length(c2, end), record);
     m_current = end;
 }
 

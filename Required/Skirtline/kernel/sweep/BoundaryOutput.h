@@ -56,6 +56,7 @@ public:
     double tagged() const { return m_tagged; }
 
 private:
+    static double Length(IntPoint from, IntPoint to);
     void Add(double length, const PathRecord& record);
     double m_total = 0;
     double m_tagged = 0;

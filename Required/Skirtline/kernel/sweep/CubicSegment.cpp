@@ -95,7 +95,7 @@ int32_t CubicSegment::flatnessDepth(double tolerance) const
         return 0;
     const double ax = double(p0.x) - 2.0 * p1.x + p2.x, ay = double(p0.y) - 2.0 * p1.y + p2.y;
     const double bx = double(p1.x) - 2.0 * p2.x + p3.x, by = double(p1.y) - 2.0 * p2.y + p3.y;
-    const double m = std::max(std::hypot(ax, ay), std::hypot(bx, by));
+    const double m = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
     const double v = 0.75 * m / tolerance;
     int32_t k = 0;
     if (v > 2147483647.0) {

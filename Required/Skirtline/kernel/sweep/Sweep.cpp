@@ -251,13 +251,18 @@ void Sweep::release()
 MonotoneChain* Sweep::NewChain(SweepEdge* edge)
 {
     auto* chain = new (m_chains.allocateUnit()) MonotoneChain();
+    StartChain(chain, edge);
+    return chain;
+}
+
+void Sweep::StartChain(MonotoneChain* chain, SweepEdge* edge)
+{
     chain->edge = edge;
     edge->chain = chain;
     edge->indeterminate = m_counters->nextIndeterminate();
     chain->id = edge->indeterminate;
     chain->begin(m_context, edge->piece());
     chain->fresh = 1;
-    return chain;
 }
 
 void Sweep::ReleaseChain(MonotoneChain* chain)
@@ -394,8 +399,81 @@ MonotoneChain* Sweep::LeftOfGroupAround(MonotoneChain*& member, const SweepPosit
     return m_status.lastLeftOf(p);
 }
 
+// A ring passing a vertex that nothing else reaches: one piece ends at p and
+// the next piece of its ring begins there, running on the same way. The
+// chain record is started again on the next piece in its place in the
+// status, and the boundary it carries, if any, ends and begins again: what
+// HandlePoint does for a group of one below and one above, in the same
+// order, so the sweep's numbers and results are the same. Answers false,
+// having changed nothing, for any other point.
+bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
+{
+    if (ev->sibling != nullptr || ev->eventClass() != kVertexEvent)
+        return false;
+    SweepEdge* ending = ev->a;
+    SweepEdge* next = ev->b;
+    if (ending->chain == nullptr)
+        std::swap(ending, next);
+    MonotoneChain* c = ending->chain;
+    if (c == nullptr || next->chain != nullptr || c->fresh || !c->isLastBlock())
+        return false;
+    const IntPoint at = p.integer();
+    if (!(c->lastPoint() == at) || !(next->lowerEnd() == at))
+        return false;
+    // Nothing else passes through p.
+    MonotoneChain* left = c->prev;
+    MonotoneChain* right = c->next;
+    if ((left != nullptr && sideOf(*left, p) >= 0) || (right != nullptr && sideOf(*right, p) == 0))
+        return false;
+    // The regions either side are the ones the old piece parted, so the
+    // label, crossing the same path the same way, is the old one, and so is
+    // whether the chain carries a boundary.
+    if (next->data->path != ending->data->path || next->direction() != ending->direction())
+        return false;
+
+    ++m_pointsHandled;
+    if (m_observer != nullptr)
+        m_observer(m_observerUser, p);
+    BoundaryEdge* ended = c->boundary;
+    if (ended != nullptr)
+        ended->endAt(static_cast<float>(c->sourceParameter(p)), p.rounded());
+    // The chain record, with its slot and its neighbours, serves the next
+    // piece.
+    void** slot = c->slot;
+    const Label* label = c->label;
+    Face* face = representative(c->face);
+    c->releasePoints(m_context);
+    ending->chain = nullptr;
+    MonotoneChain* n = new (c) MonotoneChain();
+    n->slot = slot;
+    n->prev = left;
+    n->next = right;
+    n->label = label;
+    n->face = face;
+    StartChain(n, next);
+    const int i = n->segmentAt(p);
+    kernelAssert(i >= 0 && i + 1 < n->pointCount);
+    n->direction = n->segmentVector(i);
+    if (ended != nullptr) {
+        Face* faceRight = representative(right != nullptr ? right->face : m_outer);
+        BoundaryEdge* begun = NewBoundary(n, p, n->face, faceRight);
+        n->boundary = begun;
+        // Round p: in along the ended edge, out along the begun one, and back.
+        Link(HalfRef(ended, 0), HalfRef(begun, 0));
+        Link(HalfRef(begun, 1), HalfRef(ended, 1));
+    }
+    if (!n->isLastBlock())
+        ScheduleAdvance(n);
+    n->fresh = 0;
+    CheckPair(left, n, p);
+    CheckPair(n, right, p);
+    return true;
+}
+
 void Sweep::HandlePoint(const SweepPosition& p, SweepEvent* batch)
 {
+    if (PassVertex(p, batch))
+        return;
     ++m_pointsHandled;
     bool byVertex = false, byCrossing = false;
     MonotoneChain* starting = nullptr;

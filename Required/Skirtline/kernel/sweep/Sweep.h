@@ -82,8 +82,10 @@ public:
 
 private:
     void HandlePoint(const SweepPosition& p, SweepEvent* batch);
+    bool PassVertex(const SweepPosition& p, const SweepEvent* ev);
     MonotoneChain* LeftOfGroupAround(MonotoneChain*& member, const SweepPosition& p) const;
     MonotoneChain* NewChain(SweepEdge* edge);
+    void StartChain(MonotoneChain* chain, SweepEdge* edge);
     void ReleaseChain(MonotoneChain* chain);
     Face* NewFace(const Label* label);
     void MergeFaces(Face* a, Face* b);
