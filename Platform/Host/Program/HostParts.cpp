@@ -15,7 +15,7 @@
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
-#include "Platform/Host/Text/TextHitTest.h"
+#include "Platform/Host/Text/TextHits.h"
 #include "Platform/Host/Tools/ToolsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 

@@ -4,7 +4,7 @@
 // glyphs alone, so a click or a caret costs one line whatever the story's
 // length. Text on a path is asked of its frame's glyph drawer, guarded: it
 // is plug-in code.
-#include "Platform/Host/Text/TextHitTest.h"
+#include "Platform/Host/Text/TextHits.h"
 
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Host/Model/HostLink.h"
