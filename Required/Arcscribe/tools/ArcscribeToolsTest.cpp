@@ -8,7 +8,15 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextHitTest.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/WideString.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -301,6 +309,69 @@ TEST_F(ArcscribeToolsTest, TheTextCursorShowsOverTextOnAPath)
 }
 
 // A type-on-path item is never selected itself: its path is, once.
+// A press on text, on a path or in a text frame, puts the caret where it
+// hits (the place whose caret the host's text hit test draws there), and
+// dragging on selects from there to each place the mouse reaches; a move
+// off the text keeps what is selected. The text cursor shows over both.
+TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
+{
+    SetText(m_open, 20, 180);
+    const UID spline = InterfacePtr<IArcscribeData>(m_db, m_open, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+    // A text frame over empty page, away from the paths.
+    InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData>(create, INewPageItemCmdData::kDefaultIID)
+        ->Set(m_db, kSplineItemBoss, 0, m_spread, {{300, 500}, {500, 600}});
+    InterfacePtr<IPageItemContentData>(create, IPageItemContentData::kDefaultIID)->Set(UIDRef(), IPageItemContentData::kTextContent);
+    ASSERT_EQ(CmdUtils::ProcessCommand(create), 0);
+    const UID frame = InterfacePtr<IGraphicFrameData>(m_db, (*create->GetItemList())[0], IGraphicFrameData::kDefaultIID)->GetContentUID();
+    const auto storyOf = [&](UID textFrame) {
+        const UID story = InterfacePtr<ITextFrame>(m_db, textFrame, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+        return story;
+    };
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    const auto focus = [&] {
+        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
+        InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> f(target ? target->QueryTextFocus() : nullptr);
+        return f ? std::make_pair(f->GetStart(nullptr), f->GetEnd()) : std::make_pair(-1, -1);
+    };
+    Utils<ITextHitTest> hits;
+    InterfacePtr<ITool> tool(m_tools->QueryTool(kArcscribeHorzToolBoss));
+    InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
+    for (const UID textFrame : {spline, frame}) {
+        SCOPED_TRACE(textFrame == spline ? "on the path" : "in a text frame");
+        const UID story = storyOf(textFrame);
+        // The window point at the middle of the caret at an index.
+        const auto at = [&](int32_t index) {
+            ZelPoint top, bottom;
+            EXPECT_TRUE(hits->GetCaretLine(m_db, story, index, &top, &bottom));
+            return Window(ZelPoint{(double(top.x) + double(bottom.x)) / 2, (double(top.y) + double(bottom.y)) / 2});
+        };
+        PluginID plugin;
+        EXPECT_EQ(cursor->GetCursor(at(4), 0, &plugin), kHostTextCursor);
+
+        selection->DeselectAll();
+        InterfacePtr<ITracker> tracker = Tracker();
+        EXPECT_TRUE(vistrel::PressAt(tracker, at(3)));
+        EXPECT_EQ(focus(), std::make_pair(3, 3)) << "the caret where the press hit";
+        EXPECT_TRUE(vistrel::MoveTo(tracker, at(7)));
+        EXPECT_EQ(focus(), std::make_pair(3, 7));
+        EXPECT_TRUE(vistrel::MoveTo(tracker, at(1)));
+        EXPECT_EQ(focus(), std::make_pair(1, 3)) << "back past the press";
+        EXPECT_TRUE(vistrel::MoveTo(tracker, Window({150, 150})));
+        EXPECT_EQ(focus(), std::make_pair(1, 3)) << "off the text";
+        EXPECT_TRUE(vistrel::ReleaseAt(tracker, at(9)));
+        EXPECT_EQ(focus(), std::make_pair(3, 9));
+        InterfacePtr<IArcscribeCreationData> data(tracker, IArcscribeCreationData::kDefaultIID);
+        ArcscribeRange range;
+        EXPECT_FALSE(data->GetCreatedRange(range)) << "nothing is created";
+    }
+}
+
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
 {
     SetText(m_open, 20, 180);
