@@ -18,6 +18,8 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
 #include <algorithm>
@@ -250,6 +252,7 @@ private:
         created.SetStart(extent->first);
         created.SetEnd(extent->second);
         m_created = created;
+        Create(created);
     }
     void Aborted() override
     {
@@ -304,6 +307,41 @@ private:
             return false;
         }
         return true;
+    }
+
+    // "Set Arcscribe" on the path, in a sequence of that name, then the
+    // insertion point at the start of the new text, in the same sequence.
+    // A failed command aborts the sequence: nothing is left of it.
+    void Create(const ArcscribeRange& range)
+    {
+        if (InterfacePtr<ISelectionManager> selection = SelectionManager())
+            selection->DeselectAll();
+        Utils<ICmdUtils> cmds;
+        ICommandSequence* seq = cmds ? cmds->BeginCommandSequence() : nullptr;
+        if (!seq)
+            return;
+        seq->SetName(ZelString("Set Arcscribe"));
+        InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kZYPSetArcscribeCmdBoss));
+        InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+        if (data) {
+            data->SetReference(m_path.GetDataBase(), m_path.GetUID());
+            data->SetRange(range);
+            data->SetOptions(m_options);
+            set->SetItemList(UIDList(m_path.GetDataBase(), {m_path.GetUID()}));
+        }
+        if (!data || CmdUtils::ProcessCommand(set) != 0) {
+            cmds->AbortCommandSequence(seq);
+            return;
+        }
+        InterfacePtr<IArcscribeData> made(m_path, IArcscribeData::kDefaultIID);
+        InterfacePtr<ITextFrame> frame(m_path.GetDataBase(), made ? made->GetGhostSplineUID() : kInvalidUID,
+                                       ITextFrame::kDefaultIID);
+        if (frame) {
+            m_typing.story = UIDRef(m_path.GetDataBase(), frame->GetStoryUID());
+            Select(0, 0);
+            m_typing = {};
+        }
+        cmds->EndCommandSequence(seq);
     }
 
     ZelPoint InnerPoint(const ZelPoint& window) const

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 namespace arcscribe {
 namespace {
@@ -106,6 +107,18 @@ protected:
         set->SetItemList(UIDList(m_db, {path}));
         ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
     }
+    // The story and range of the text selection in force; an invalid story
+    // when none.
+    std::tuple<UID, int32_t, int32_t> Focus()
+    {
+        InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
+        InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> f(target ? target->QueryTextFocus() : nullptr);
+        InterfacePtr<ITextModel> model(f ? f->QueryTextModel() : nullptr);
+        return f && model ? std::make_tuple(model->GetStoryUID(), f->GetStart(nullptr), f->GetEnd())
+                          : std::make_tuple(kInvalidUID, -1, -1);
+    }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
     {
@@ -157,9 +170,15 @@ TEST_F(ArcscribeToolsTest, TheTwoToolsFollowThePointerToolWithTheirCreationTrack
         ASSERT_TRUE(tool);
         EXPECT_TRUE(tool->IsInUse());
 
-        // A click on the open path through the view, with the tool in use.
+        // A click on the open path through the view, with the tool in use,
+        // puts text along it; one undo takes it away.
         EXPECT_TRUE(vistrel::PressAt(m_view, Window({150, 100})));
         EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({150, 100})));
+        InterfacePtr<IArcscribeData> path(m_db, m_open, IArcscribeData::kDefaultIID);
+        EXPECT_NE(path->GetItemUID(), kInvalidUID);
+        EXPECT_EQ(path->GetRangePtr()->vertical, c.vertical);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(path->GetItemUID(), kInvalidUID);
         InterfacePtr<ITracker> tracker = Tracker(c.tool);
         ASSERT_TRUE(tracker);
         EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
@@ -167,6 +186,7 @@ TEST_F(ArcscribeToolsTest, TheTwoToolsFollowThePointerToolWithTheirCreationTrack
         InterfacePtr<IArcscribeCreationData> created(tracker, IArcscribeCreationData::kDefaultIID);
         ASSERT_TRUE(created && created->GetCreatedRange(range));
         EXPECT_EQ(range.vertical, c.vertical);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     }
 }
 
@@ -204,11 +224,24 @@ TEST_F(ArcscribeToolsTest, ScriptedPressesAndDragsGiveTheRangeOfTheNewText)
         EXPECT_EQ(data->GetPath(), UIDRef(m_db, c.path));
         ArcscribeRange range;
         ASSERT_EQ(bool(data->GetCreatedRange(range)), c.range.has_value());
+        InterfacePtr<IArcscribeData> path(m_db, c.path, IArcscribeData::kDefaultIID);
         if (c.range) {
             EXPECT_NEAR(range.GetStart(), c.range->first, 1e-6);
             EXPECT_NEAR(range.GetEnd(), c.range->second, 1e-6);
             EXPECT_EQ(range.sizeA, 18);
+            // "Set Arcscribe" put the text there, the insertion point at
+            // its start; one undo takes both away.
+            ASSERT_NE(path->GetItemUID(), kInvalidUID);
+            EXPECT_NEAR(path->GetRangePtr()->GetStart(), c.range->first, 1e-6);
+            EXPECT_NEAR(path->GetRangePtr()->GetEnd(), c.range->second, 1e-6);
+            const UID story = InterfacePtr<ITextFrame>(m_db, path->GetGhostSplineUID(), ITextFrame::kDefaultIID)->GetStoryUID();
+            EXPECT_EQ(Focus(), std::make_tuple(story, 0, 0));
+            ZelString name;
+            Utils<ICmdUtils>()->GetUndoName(&name);
+            EXPECT_EQ(name, ZelString("Set Arcscribe"));
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         }
+        EXPECT_EQ(path->GetItemUID(), kInvalidUID) << "nothing left of it";
     }
 }
 
@@ -333,12 +366,6 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
         return story;
     };
     InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
-    const auto focus = [&] {
-        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
-        InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
-        InterfacePtr<ITextFocus> f(target ? target->QueryTextFocus() : nullptr);
-        return f ? std::make_pair(f->GetStart(nullptr), f->GetEnd()) : std::make_pair(-1, -1);
-    };
     Utils<ITextHitTest> hits;
     InterfacePtr<ITool> tool(m_tools->QueryTool(kArcscribeHorzToolBoss));
     InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
@@ -357,15 +384,15 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
         selection->DeselectAll();
         InterfacePtr<ITracker> tracker = Tracker();
         EXPECT_TRUE(vistrel::PressAt(tracker, at(3)));
-        EXPECT_EQ(focus(), std::make_pair(3, 3)) << "the caret where the press hit";
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 3)) << "the caret where the press hit";
         EXPECT_TRUE(vistrel::MoveTo(tracker, at(7)));
-        EXPECT_EQ(focus(), std::make_pair(3, 7));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 7));
         EXPECT_TRUE(vistrel::MoveTo(tracker, at(1)));
-        EXPECT_EQ(focus(), std::make_pair(1, 3)) << "back past the press";
+        EXPECT_EQ(Focus(), std::make_tuple(story, 1, 3)) << "back past the press";
         EXPECT_TRUE(vistrel::MoveTo(tracker, Window({150, 150})));
-        EXPECT_EQ(focus(), std::make_pair(1, 3)) << "off the text";
+        EXPECT_EQ(Focus(), std::make_tuple(story, 1, 3)) << "off the text";
         EXPECT_TRUE(vistrel::ReleaseAt(tracker, at(9)));
-        EXPECT_EQ(focus(), std::make_pair(3, 9));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 9));
         InterfacePtr<IArcscribeCreationData> data(tracker, IArcscribeCreationData::kDefaultIID);
         ArcscribeRange range;
         EXPECT_FALSE(data->GetCreatedRange(range)) << "nothing is created";
@@ -440,8 +467,26 @@ protected:
         EXPECT_TRUE(vistrel::DragAlong(tracker, window));
         ArcscribeOptions options;
         ArcscribeRange range;
-        if (!data->GetResult(options, range))
+        InterfacePtr<IArcscribeData> path(m_db, m_open, IArcscribeData::kDefaultIID);
+        if (!data->GetResult(options, range)) {
+            EXPECT_NEAR(path->GetRangePtr()->GetStart(), 50, 1e-9) << "nothing changed";
+            EXPECT_NEAR(path->GetRangePtr()->GetEnd(), 150, 1e-9);
             return std::nullopt;
+        }
+        // "Change Size and Position" gave the path the drag's range and
+        // options; one undo gives the press's back.
+        ZelString name;
+        Utils<ICmdUtils>()->GetUndoName(&name);
+        EXPECT_EQ(name, ZelString("Change Size and Position"));
+        EXPECT_NEAR(path->GetRangePtr()->GetStart(), range.GetStart(), 1e-9);
+        EXPECT_NEAR(path->GetRangePtr()->GetEnd(), range.GetEnd(), 1e-9);
+        EXPECT_EQ(path->GetRangePtr()->geometry.GetFlip(), range.geometry.GetFlip());
+        EXPECT_EQ(path->GetOptionsPtr()->GetToPath(), options.GetToPath());
+        EXPECT_EQ(path->GetOptionsPtr()->GetFlip(), options.GetFlip());
+        EXPECT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_NEAR(path->GetRangePtr()->GetStart(), 50, 1e-9);
+        EXPECT_NEAR(path->GetRangePtr()->GetEnd(), 150, 1e-9);
+        EXPECT_EQ(path->GetOptionsPtr()->GetToPath(), 1);
         return std::make_pair(options, range);
     }
 };
