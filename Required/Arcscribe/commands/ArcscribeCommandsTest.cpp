@@ -449,6 +449,18 @@ TEST_F(ArcscribeCommandsTest, RemovingTextAndTheLayersRemovalTakeTheItemAwayAndU
     EXPECT_EQ(Data(other)->GetItemUID(), kInvalidUID);
 }
 
+// The effects and aligns the tests of text laid on the L-shaped path go
+// through: each turns the corner its own way.
+struct LaidOnPath {
+    const char* what;
+    int16_t effect, align;
+};
+constexpr LaidOnPath kLaidOnTheLPath[] = {
+    {"rainbow turns each glyph with the path", kEffectRainbow, kAlignBaseline},
+    {"stair step keeps them upright, centred on the path", kEffectStairStep, kAlignBaseline},
+    {"ascender hangs the turned glyphs below the path", kEffectRainbow, kAlignAscender},
+};
+
 // The document's observer: host commands that change a path's points or
 // delete it take its text along, inside their own step.
 class ArcscribePathEditTest : public ArcscribeCommandsTest {
@@ -631,15 +643,7 @@ TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
     ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
 
-    static const struct {
-        const char* what;
-        int16_t effect, align;
-    } cases[] = {
-        {"rainbow turns each glyph with the path", kEffectRainbow, kAlignBaseline},
-        {"stair step keeps them upright, centred on the path", kEffectStairStep, kAlignBaseline},
-        {"ascender hangs the turned glyphs below the path", kEffectRainbow, kAlignAscender},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLaidOnTheLPath) {
         SCOPED_TRACE(c.what);
         Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
         frames->Recompose();
@@ -836,15 +840,7 @@ TEST_F(ArcscribePathEditTest, CaretsAndClicksOnTextOnAPathStandWhereItsGlyphsAre
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
     Utils<ITextHitTest> hits;
     ASSERT_TRUE(hits);
-    static const struct {
-        const char* what;
-        int16_t effect, align;
-    } cases[] = {
-        {"rainbow", kEffectRainbow, kAlignBaseline},
-        {"stair step", kEffectStairStep, kAlignBaseline},
-        {"rainbow hanging from the ascender", kEffectRainbow, kAlignAscender},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLaidOnTheLPath) {
         SCOPED_TRACE(c.what);
         Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
         frames->Recompose();

@@ -1,6 +1,7 @@
 // The type-on-path tools with the module loaded into a host: their records
 // and trackers, scripted presses, drags and releases on open and closed
 // paths, the cursors, and the bracket trackers' rules.
+#include "Platform/Blitwell/Blitwell.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -30,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace arcscribe {
 namespace {
@@ -369,6 +372,13 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
     Utils<ITextHitTest> hits;
     InterfacePtr<ITool> tool(m_tools->QueryTool(kArcscribeHorzToolBoss));
     InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
+    {
+        // Text on a path that holds no character yet: the caret at its start.
+        InterfacePtr<ITracker> tracker = Tracker();
+        EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
+        const UID empty = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        EXPECT_EQ(Focus(), std::make_tuple(empty, 0, 0));
+    }
     for (const UID textFrame : {spline, frame}) {
         SCOPED_TRACE(textFrame == spline ? "on the path" : "in a text frame");
         const UID story = storyOf(textFrame);
@@ -397,6 +407,62 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
         ArcscribeRange range;
         EXPECT_FALSE(data->GetCreatedRange(range)) << "nothing is created";
     }
+}
+
+// The caret a press on text on a path puts there shows in the front view:
+// across the diagonal path, as its glyphs stand, every pixel it changes on
+// its stroke; a draw of the view paints the same caret again, and
+// deselecting gives every byte back (and the view draws plain again).
+TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
+{
+    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
+    SetText(diagonal, 0, 280);
+    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    const auto bytes = [&] {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
+    };
+    m_view->Draw();
+    const std::vector<uint8_t> plain = bytes();
+
+    ZelPoint top, bottom;
+    ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, 4, &top, &bottom));
+    EXPECT_NEAR(double(bottom.x) - double(top.x) + double(bottom.y) - double(top.y), 0, 1e-6) << "across the path";
+    const ZelPoint a = Window(top), b = Window(bottom);
+    InterfacePtr<ITracker> tracker = Tracker();
+    EXPECT_TRUE(vistrel::DragAlong(tracker, {ZelPoint{(double(a.x) + double(b.x)) / 2, (double(a.y) + double(b.y)) / 2}}));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 4));
+
+    const std::vector<uint8_t> shown = bytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    int changed = 0;
+    const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y), length = std::hypot(dx, dy);
+    for (size_t i = 0; i < shown.size(); i += 4) {
+        if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+            continue;
+        ++changed;
+        // The pixel's centre, within a pixel of the stroke.
+        const double x = double((i % row) / 4) + 0.5 - double(a.x), y = double(i / row) + 0.5 - double(a.y);
+        const double along = (x * dx + y * dy) / length, off = std::fabs(x * dy - y * dx) / length;
+        EXPECT_LE(off, 1.0) << "pixel " << (i % row) / 4 << "," << i / row;
+        EXPECT_GE(along, -1.0);
+        EXPECT_LE(along, length + 1.0);
+    }
+    EXPECT_GE(changed, int(length)) << "the whole stroke";
+    m_view->Draw();
+    EXPECT_EQ(bytes(), shown) << "the hooked view paints the caret again after it draws";
+
+    selection->DeselectAll();
+    EXPECT_EQ(bytes(), plain) << "the caret taken away";
+    m_view->Draw();
+    EXPECT_EQ(bytes(), plain) << "and its hook with it";
 }
 
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
