@@ -19,8 +19,9 @@ public:
     // nearest line of the column under p; never inside a ligature, before
     // a combining mark or after a line's closing return). kFalse when p lies
     // outside a straight frame's bounds, off a path frame's text band (10
-    // points), or the frame holds no composed text (an empty story: index
-    // 0); *textIndex is then left alone.
+    // points), or the frame holds no composed text (but the first frame of
+    // a story with no line at all answers index 0); *textIndex is then left
+    // alone.
     virtual bool16 HitTestFrame(IDataBase* db, UID frame, const ZelPoint& p, int32_t* textIndex) = 0;
     // 4: the caret at textIndex of the story: the ends of its stroke, from
     // the line's ascent above the baseline to its descent below, at the
