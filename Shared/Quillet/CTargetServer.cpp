@@ -165,6 +165,11 @@ void CTargetServer::Update(ClassID change, ISubject*, ZelIID protocol, void* cha
     if (protocol == IID_ISELECTIONCHANGEDPROTOCOL) {
         HandleActiveSelectionChanged();
     } else if (protocol == IID_ISELECTIONMESSAGEPROTOCOL) {
+        // Only the abstract selection's own broadcasts carry a message list;
+        // a concrete selection's internal messages (its class the change)
+        // carry data for one suite, a highlighter's among them.
+        if (change != kAbstractSelectionBoss)
+            return;
         const auto* messages = static_cast<const SelectionMessageList*>(changedBy);
         if (messages && messages->Has(ITextAttributeSuite::kDefaultIID))
             HandleSelectionAttributeChanged(messages);

@@ -15,6 +15,7 @@
 #include "Platform/Host/Text/LinguisticPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Host/Text/TextFrames.h"
+#include "Platform/Host/Text/TextHits.h"
 #include "Platform/Host/Tools/ToolsPart.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -33,6 +34,7 @@ std::span<const HostPart> HostPartList()
         {SubLayer::kText, &RegisterStoryPart},
         {SubLayer::kText, &RegisterFontsPart},
         {SubLayer::kText, &RegisterFramesPart},
+        {SubLayer::kText, &RegisterTextHitTestPart},
         {SubLayer::kText, &RegisterCompositeFontLoadPart},
         {SubLayer::kLayout, &RegisterPathGeometryPart},
         {SubLayer::kLayout, &RegisterLayoutPart},

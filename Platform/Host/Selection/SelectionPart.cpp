@@ -130,6 +130,8 @@ public:
         m_textStory = story;
         SetTextSelectionFocus(Get(kTextSelectionBoss).boss, m_text.get());
         Switch();
+        if (range.start == range.end)
+            ShowCaret(range.start);
         return true;
     }
     IZelUnknown* QueryAbstractSelection() override
@@ -299,7 +301,9 @@ public:
         }
         if (change == kCloseDocCmdBoss && m_text && !IsOpen(m_textStory.GetDataBase())) {
             // The story went with its document, and its focus manager with
-            // it: the focus is only let go.
+            // it: the focus is only let go, and its caret with its view.
+            if (m_caretHook)
+                ShowCaret(-1, true);
             m_text = InterfacePtr<ITextFocus>();
             m_textStory = UIDRef();
             SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
@@ -344,12 +348,46 @@ private:
     {
         if (!m_text)
             return;
+        if (m_caretHook)
+            ShowCaret(-1);
         InterfacePtr<ITextFocusManager> foci(m_textStory, ITextFocusManager::kDefaultIID);
         if (foci)
             foci->RemoveFocus(m_text);
         m_text = InterfacePtr<ITextFocus>();
         m_textStory = UIDRef();
         SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
+    }
+
+    // The text selection's highlight message: the caret at index of the
+    // selected story (-1: none) in the front view, which is hooked while a
+    // caret shows there so that its draws paint the caret again.
+    void ShowCaret(int32_t index, bool viewGone = false)
+    {
+        const TextCaretHighlightMessage caret{m_textStory, index, viewGone};
+        const SelectionHighlightMessage highlight{kTextSelectionBoss, &caret};
+        if (viewGone) {
+            // No view to paint in: the highlighter is told without one.
+            if (InterfacePtr<ISelectionHighlighter> h{Get(kTextSelectionBoss).boss, ISelectionHighlighter::kDefaultIID})
+                h->HandleHighlightMessage(nullptr, highlight);
+        } else {
+            InterfacePtr<IZelUnknown> active(QueryActiveSelection());
+            InterfacePtr<ISubject> subject(active, ISubject::kDefaultIID);
+            const InternalSelectionMessage message{1, IID_ISELECTIONHIGHLIGHTER, kTextSelectionBoss, &highlight};
+            if (subject)
+                subject->Change(kTextSelectionBoss, IID_ISELECTIONMESSAGEPROTOCOL,
+                                const_cast<InternalSelectionMessage*>(&message));
+        }
+        Utils<IViewHookUtils> hooks;
+        Utils<IFrontDocUtils> front;
+        InterfacePtr<IZelUnknown> view(front ? front->QueryFrontView() : nullptr);
+        if (index >= 0 && !m_caretHook) {
+            if (hooks && view)
+                m_caretHook = InterfacePtr<IZelUnknown>(hooks->QueryViewHook(view));
+        } else if (index < 0 && m_caretHook) {
+            if (hooks && view && !viewGone)
+                hooks->ReleaseViewHook(m_caretHook, view);
+            m_caretHook = InterfacePtr<IZelUnknown>();
+        }
     }
 
     Selection& Get(ClassID cls)
@@ -477,6 +515,7 @@ private:
     UIDList m_items;
     InterfacePtr<ITextFocus> m_text; // the text selection's focus, while text is selected
     UIDRef m_textStory;
+    InterfacePtr<IZelUnknown> m_caretHook; // on the front view while a caret shows there
     std::vector<std::unique_ptr<Selection>> m_selections;
     Selection* m_current = nullptr;
     std::vector<std::pair<InterfacePtr<ISubject>, ZelIID>> m_subjects;

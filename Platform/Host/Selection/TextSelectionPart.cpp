@@ -8,7 +8,10 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IImages.h"
+#include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/ITextAttributeSuite.h"
+#include "Platform/Public/ITextHitTest.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
@@ -16,6 +19,10 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
+
+#include <cmath>
+#include <set>
+#include <utility>
 
 namespace host {
 
@@ -89,6 +96,73 @@ private:
         InterfacePtr<ITextTarget> target(this, ITextTarget::kDefaultIID);
         return target ? target->QueryTextFocus() : nullptr;
     }
+};
+
+// The caret's stroke (pasteboard points) as the device pixels it crosses,
+// each a whole pixel: painted in the highlight state, a second paint gives
+// back every byte, at any angle the caret stands at.
+void PaintCaret(IGraphicsPort* port, const ZelMatrix& toDevice, const ZelPoint& top, const ZelPoint& bottom)
+{
+    if (!port)
+        return;
+    const ZelPoint a = toDevice.Transform(top), b = toDevice.Transform(bottom);
+    const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
+    const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * 2)) + 1;
+    std::set<std::pair<int64_t, int64_t>> pixels;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        pixels.insert({int64_t(std::floor(double(a.x) + dx * t)), int64_t(std::floor(double(a.y) + dy * t))});
+    }
+    InterfacePtr<IPortTransform> transform(port, IPortTransform::kDefaultIID);
+    port->GSave();
+    if (transform)
+        transform->SetPortMatrix(ZelMatrix());
+    port->NewPath();
+    for (const auto& [x, y] : pixels)
+        port->Rectangle(ZelRect{double(x), double(y), double(x + 1), double(y + 1)});
+    if (transform)
+        transform->SetHighlight(1);
+    port->Fill();
+    if (transform)
+        transform->SetHighlight(0);
+    port->GRestore();
+}
+
+// The caret of an empty selected range, in the front view: shown when the
+// range is selected, taken away (painted again) when it goes, and painted
+// again after each draw of the view. It keeps the stroke it showed, so the
+// one taken away is the one shown whatever the text did since.
+class CTextSelectionHighlighter final : public CZelImplementation<ISelectionHighlighter> {
+public:
+    explicit CTextSelectionHighlighter(IZelUnknown* boss) : CZelImplementation(boss) {}
+
+    void DrawSelection(GraphicsData* gd, int32_t) override
+    {
+        if (gd && m_shown)
+            PaintCaret(gd->GetGraphicsPort(), gd->GetTransform(), m_top, m_bottom);
+    }
+    void HandleHighlightMessage(IZelUnknown* view, const SelectionHighlightMessage& message) override
+    {
+        InterfacePtr<ILayoutView> v(view, ILayoutView::kDefaultIID);
+        const auto* caret = static_cast<const TextCaretHighlightMessage*>(message.content);
+        if (caret && caret->viewGone)
+            m_shown = false;
+        if (!v || !v->GetPort() || !caret || message.concrete != kTextSelectionBoss)
+            return;
+        if (m_shown)
+            PaintCaret(v->GetPort(), v->GetPasteboardToDevice(), m_top, m_bottom);
+        m_shown = false;
+        Utils<ITextHitTest> hits;
+        if (caret->index < 0 || !hits || caret->story.GetDataBase() != v->GetDataBase() ||
+            !hits->GetCaretLine(caret->story.GetDataBase(), caret->story.GetUID(), caret->index, &m_top, &m_bottom))
+            return;
+        PaintCaret(v->GetPort(), v->GetPasteboardToDevice(), m_top, m_bottom);
+        m_shown = true;
+    }
+
+private:
+    bool m_shown = false;
+    ZelPoint m_top{}, m_bottom{};
 };
 
 class CSelectTextCmd final : public Command {
@@ -211,6 +285,7 @@ std::string RegisterTextSelectionPart(HostRegistrar& r)
     r.Implementation<CTextSelectionTarget>(kTextSelectionTargetImpl);
     r.Implementation<CTextSelectionAttributeSuite>(kTextSelectionAttributeSuiteImpl);
     r.Implementation<CSelectTextCmd>(kSelectTextCmdImpl);
+    r.Implementation<CTextSelectionHighlighter>(kTextSelectionHighlighterImpl);
     r.Implementation<CSelectionCmdUtils>(kSelectionCmdUtilsImpl);
     r.AddIn(kUtilsBoss, {{ISelectionCmdUtils::kDefaultIID.Get(), kSelectionCmdUtilsImpl.Get()}});
     std::string e;
@@ -219,7 +294,9 @@ std::string RegisterTextSelectionPart(HostRegistrar& r)
                   {IID_ITEXTSELECTIONFOCUS.Get(), kTextSelectionFocusImpl.Get()}});
     e += r.Class(kTextSelectionSuiteBoss, kTextSelectionTargetBoss,
                  {{ITextAttributeSuite::kDefaultIID.Get(), kTextSelectionAttributeSuiteImpl.Get()}});
-    e += r.Class(kTextSelectionBoss, kTextSelectionSuiteBoss, {{ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
+    e += r.Class(kTextSelectionBoss, kTextSelectionSuiteBoss,
+                 {{ISubject::kDefaultIID.Get(), kSubjectImpl.Get()},
+                  {IID_ISELECTIONHIGHLIGHTER.Get(), kTextSelectionHighlighterImpl.Get()}});
     e += r.Class(kSelectTextCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kSelectTextCmdImpl.Get()},
                   {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},

@@ -9,6 +9,9 @@
 // full composition grows with it. BM_ComposeComposedLines does the same with
 // a composer in force that hands back composed lines of its own (the test
 // composer of testing/ComposedLineComposer.h), which the wax lines are made of.
+// After the edits, 1,000 carets at random indices (ITextHitTest slot 4) and
+// clicks at their middles (slot 3, in the frame of each caret's line): each
+// should cost one line, flat across the sizes.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"
@@ -17,12 +20,14 @@
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Host/Text/testing/ComposedLineComposer.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/ITextHitTest.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <map>
+#include <vector>
 #include <random>
 
 namespace {
@@ -36,6 +41,9 @@ struct Result {
     double movedPerEdit = 0;
     double lines = 0;
     double frames = 0;
+    double caretUs = 0;
+    double hitUs = 0;
+    bool hitsAgree = true;
 };
 std::vector<std::pair<int64_t, Result>> g_results[2]; // the host's breaks, composed lines
 
@@ -109,6 +117,36 @@ Result Measure(int64_t length, bool composedLines)
     r.editUs = 1e6 * benchsupport::Seconds(c, d) / kEdits;
     r.linesPerEdit = double(composed) / kEdits;
     r.movedPerEdit = double(moved) / kEdits;
+
+    Utils<ITextHitTest> hits;
+    InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
+    if (!hits || !wax)
+        return r;
+    std::uniform_int_distribution<int32_t> index(0, model->TotalLength() - 2);
+    std::vector<int32_t> indices(kEdits);
+    for (int32_t& i : indices)
+        i = index(random);
+    std::vector<ZelPoint> middles(kEdits);
+    const auto e = benchsupport::Clock::now();
+    for (int i = 0; i < kEdits; ++i) {
+        ZelPoint top, bottom;
+        hits->GetCaretLine(db, story, indices[size_t(i)], &top, &bottom);
+        middles[size_t(i)] = ZelPoint{double(top.x), (double(top.y) + double(bottom.y)) / 2};
+    }
+    const auto f = benchsupport::Clock::now();
+    std::vector<UID> framesOf(kEdits);
+    for (int i = 0; i < kEdits; ++i) {
+        InterfacePtr<IWaxLine> line(wax->QueryWaxLine(indices[size_t(i)], nullptr));
+        framesOf[size_t(i)] = line ? line->GetFrameUID() : kInvalidUID;
+    }
+    std::vector<int32_t> found(kEdits, -1);
+    const auto g = benchsupport::Clock::now();
+    for (int i = 0; i < kEdits; ++i)
+        hits->HitTestFrame(db, framesOf[size_t(i)], middles[size_t(i)], &found[size_t(i)]);
+    const auto k = benchsupport::Clock::now();
+    r.caretUs = 1e6 * benchsupport::Seconds(e, f) / kEdits;
+    r.hitUs = 1e6 * benchsupport::Seconds(g, k) / kEdits;
+    r.hitsAgree = found == indices;
     r.ok = true;
     h.ShutDown();
     return r;
@@ -130,6 +168,10 @@ void Run(benchmark::State& state, bool composedLines)
     state.counters["edit_us"] = r.editUs;
     state.counters["lines_per_edit"] = r.linesPerEdit;
     state.counters["moved_per_edit"] = r.movedPerEdit;
+    state.counters["caret_us"] = r.caretUs;
+    state.counters["click_us"] = r.hitUs;
+    if (!r.hitsAgree)
+        state.SkipWithError("a click at a caret gave another index");
     g_results[composedLines ? 1 : 0].emplace_back(length, r);
 }
 
@@ -139,17 +181,20 @@ void BM_ComposeComposedLines(benchmark::State& state) { Run(state, true); }
 void Report(const std::vector<std::pair<int64_t, Result>>& results, const char* title)
 {
     std::printf("\n%s", title);
-    std::printf("\n%10s %8s %8s %12s %12s %10s %15s %14s\n", "characters", "frames", "lines", "compose ms",
-                "us per char", "edit us", "composed/edit", "moved/edit");
+    std::printf("\n%10s %8s %8s %12s %12s %10s %15s %14s %9s %9s\n", "characters", "frames", "lines", "compose ms",
+                "us per char", "edit us", "composed/edit", "moved/edit", "caret us", "click us");
     for (const auto& [length, r] : results)
-        std::printf("%10lld %8.0f %8.0f %12.2f %12.3f %10.2f %15.2f %14.2f\n", (long long)length, r.frames, r.lines,
-                    r.composeMs, r.composeUsPerChar, r.editUs, r.linesPerEdit, r.movedPerEdit);
+        std::printf("%10lld %8.0f %8.0f %12.2f %12.3f %10.2f %15.2f %14.2f %9.2f %9.2f\n", (long long)length, r.frames,
+                    r.lines, r.composeMs, r.composeUsPerChar, r.editUs, r.linesPerEdit, r.movedPerEdit, r.caretUs,
+                    r.hitUs);
     std::printf("\nratios between sizes (1.0 is flat)\n");
     static const std::pair<const char*, double Result::*> kRows[] = {
         {"full compose, per char", &Result::composeUsPerChar},
         {"one edit composed", &Result::editUs},
         {"lines composed/edit", &Result::linesPerEdit},
         {"lines moved/edit", &Result::movedPerEdit},
+        {"one caret", &Result::caretUs},
+        {"one click", &Result::hitUs},
     };
     benchsupport::PrintRatioRows(results, kRows);
 }

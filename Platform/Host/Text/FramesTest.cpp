@@ -23,6 +23,7 @@
 #include "Platform/Public/IStoryThreads.h"
 #include "Platform/Public/ITextComposer.h"
 #include "Platform/Public/ITextFrameColumns.h"
+#include "Platform/Public/ITextHitTest.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
@@ -123,7 +124,7 @@ public:
             }
         }
     }
-    // The host asks nothing of these.
+    // Carets and hits on a path are the type-on-path module's tests'.
     bool16 MapLinePoint(IWaxLine*, const ZelPoint&, ZelPoint*) override { return kFalse; }
     bool16 HitTest(const ZelPoint&, ZelReal*, int32_t*) override { return kFalse; }
     bool16 GetPointOnPath(IWaxLine*, const ZelPoint&, ZelPoint*) override { return kFalse; }
@@ -1299,6 +1300,101 @@ TEST_F(FramesTest, ACellsClosingReturnAloneBelowItsParcelIsNotOverset)
 
 // Composition is derived: an edit undone, and the document read again from
 // its file, compose the lines they had.
+// A click into a frame and the caret at an index answer each other: over
+// two columns and a second frame, the caret of every index of the story
+// stands at its glyph's left (the line's end after its last glyph, before a
+// closing return), from the ascent above the baseline to the descent
+// below, and a click at its middle gives that index back in the frame of
+// its line. Points off the text take the nearest place: the column under
+// the point (or the nearest one), the line under it (or the nearest);
+// outside the frame nothing. A ligature and a base letter with its mark
+// are one place each.
+TEST_F(FramesTest, AClickInAFrameGivesTheIndexWhoseCaretStandsThere)
+{
+    const UID story = Story(Words(160), {2, 1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    Utils<ITextHitTest> hits;
+    ASSERT_TRUE(hits);
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    const double ascent = 12.0 * 1901 / 2048, descent = 12.0 * 483 / 2048;
+    const int32_t end = model->GetPrimaryStoryThreadSpan();
+    for (int32_t n = 0; n < wax->GetLineCount(); ++n) {
+        InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        const int32_t start = line->GetTextStart(), span = line->GetTextSpan();
+        for (int32_t i = start; i < start + span; ++i) {
+            SCOPED_TRACE(testing::Message() << "line " << n << ", index " << i);
+            ZelPoint top, bottom;
+            ASSERT_TRUE(hits->GetCaretLine(m_db, story, i, &top, &bottom));
+            const int32_t g = i - start;
+            const double x = g < run->GetGlyphCount() ? double(run->GetGlyphX(g))
+                                                      : double(run->GetGlyphX(g - 1)) + double(run->GetGlyphWidth(g - 1));
+            EXPECT_NEAR(double(top.x), double(line->GetLeft()) + x, 1e-9);
+            EXPECT_NEAR(double(bottom.x), double(top.x), 1e-9);
+            EXPECT_NEAR(double(top.y), double(line->GetBaseline()) - ascent, 1e-9);
+            EXPECT_NEAR(double(bottom.y), double(line->GetBaseline()) + descent, 1e-9);
+            int32_t hit = -1;
+            const ZelPoint middle{double(top.x), (double(top.y) + double(bottom.y)) / 2};
+            ASSERT_TRUE(hits->HitTestFrame(m_db, line->GetFrameUID(), middle, &hit));
+            EXPECT_EQ(hit, i);
+        }
+    }
+    ZelPoint top, bottom{-1, -1};
+    EXPECT_FALSE(hits->GetCaretLine(m_db, story, end + 1, &top, &bottom)) << "past the story";
+    EXPECT_TRUE(ZelPointsNearlyEqual(bottom, ZelPoint{-1, -1}));
+
+    // Off the text: the first frame is 300 wide with columns of 144 and a
+    // gutter from 144 to 156; the second frame starts at 250.
+    const UID first = frames->GetNthFrameUID(0), second = frames->GetNthFrameUID(1);
+    const auto nth = [&](int32_t n) { return InterfacePtr<IWaxLine>(wax->QueryNthLine(n)); };
+    // A line's first and last places (its last before a closing return).
+    const auto firstPlace = [&](int32_t n) { return nth(n)->GetTextStart(); };
+    const auto lastPlace = [&](int32_t n) {
+        const int32_t e = nth(n)->GetTextStart() + nth(n)->GetTextSpan();
+        return model->GetChar(e - 1) == u'\r' ? e - 1 : e;
+    };
+    const int32_t column1 = wax->GetFirstLineOfParcel(1), lastOfColumn1 = wax->GetFirstLineOfParcel(2) - 1;
+    const double middle1 = (double(nth(1)->GetTop()) + double(nth(1)->GetBottom())) / 2;
+    const struct {
+        const char* what;
+        UID frame;
+        ZelPoint p;
+        int32_t expected; // -1: a miss
+    } cases[] = {
+        {"at the frame's top left", first, {0, 0}, 0},
+        {"left of the second line", first, {0, middle1}, firstPlace(1)},
+        {"in the gutter, nearer the first column", first, {146, 5}, lastPlace(0)},
+        {"in the gutter, nearer the second", first, {155, 5}, firstPlace(column1)},
+        {"below the second column's last line, right of it", first, {299, 200}, lastPlace(lastOfColumn1)},
+        {"outside the frame", first, {301, 5}, -1},
+        {"above the second frame", second, {10, 240}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int32_t hit = -7;
+        EXPECT_EQ(bool(hits->HitTestFrame(m_db, c.frame, c.p, &hit)), c.expected != -1);
+        EXPECT_EQ(hit, c.expected == -1 ? -7 : c.expected) << "a miss leaves it alone";
+    }
+
+    // One place for a ligature, one for a letter and its mark.
+    const UID shaped = Story(u"office q\u0301t\r", {1});
+    InterfacePtr<IFrameList>(m_db, shaped, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<IWaxLine> line(InterfacePtr<IWaxStrand>(m_db, shaped, IWaxStrand::kDefaultIID)->QueryNthLine(0));
+    InterfacePtr<IWaxRun> run(line->QueryRun(0));
+    const UID frame = line->GetFrameUID();
+    std::vector<int32_t> seen;
+    const double right = double(run->GetGlyphX(run->GetGlyphCount() - 1)) + double(run->GetGlyphWidth(run->GetGlyphCount() - 1));
+    for (double x = 0; x < right + 20; x += 0.25) {
+        int32_t hit = -1;
+        ASSERT_TRUE(hits->HitTestFrame(m_db, frame, ZelPoint{double(line->GetLeft()) + x, double(line->GetBaseline())}, &hit));
+        if (seen.empty() || seen.back() != hit)
+            seen.push_back(hit);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 4, 5, 6, 7, 9, 10})) << "never inside ffi, between q and its mark or after the return";
+}
+
 TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)
 {
     const UID story = Story(Words(500), {2, 1}, 600);

@@ -12,6 +12,7 @@
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextHitTest.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/WideString.h"
 #include "Platform/Public/IPathGeometry.h"
@@ -448,6 +449,18 @@ TEST_F(ArcscribeCommandsTest, RemovingTextAndTheLayersRemovalTakeTheItemAwayAndU
     EXPECT_EQ(Data(other)->GetItemUID(), kInvalidUID);
 }
 
+// The effects and aligns the tests of text laid on the L-shaped path go
+// through: each turns the corner its own way.
+struct LaidOnPath {
+    const char* what;
+    int16_t effect, align;
+};
+constexpr LaidOnPath kLaidOnTheLPath[] = {
+    {"rainbow turns each glyph with the path", kEffectRainbow, kAlignBaseline},
+    {"stair step keeps them upright, centred on the path", kEffectStairStep, kAlignBaseline},
+    {"ascender hangs the turned glyphs below the path", kEffectRainbow, kAlignAscender},
+};
+
 // The document's observer: host commands that change a path's points or
 // delete it take its text along, inside their own step.
 class ArcscribePathEditTest : public ArcscribeCommandsTest {
@@ -630,15 +643,7 @@ TEST_F(ArcscribePathEditTest, TheGhostSplinesLinesLieGlyphByGlyphOnThePath)
     ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
 
-    static const struct {
-        const char* what;
-        int16_t effect, align;
-    } cases[] = {
-        {"rainbow turns each glyph with the path", kEffectRainbow, kAlignBaseline},
-        {"stair step keeps them upright, centred on the path", kEffectStairStep, kAlignBaseline},
-        {"ascender hangs the turned glyphs below the path", kEffectRainbow, kAlignAscender},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : kLaidOnTheLPath) {
         SCOPED_TRACE(c.what);
         Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
         frames->Recompose();
@@ -818,6 +823,72 @@ TEST_F(ArcscribePathEditTest, TheGhostSplineMapsLinePointsOntoThePathAndHitTests
     EXPECT_FALSE(loose->GetPointOnPath(nullptr, ZelPoint{20, 0}, &untouched));
     EXPECT_FALSE(loose->HitTest(ZelPoint{30, 0}, &position, &side));
     EXPECT_TRUE(ZelPointsNearlyEqual(untouched, ZelPoint{1, 2})) << "what it would answer is left alone";
+}
+
+// The host's text hit test over text on the L-shaped path (text from 10 to
+// 130; a 12-point line's band spans -9.6 to 2.4 across it): the caret at each index stands at the path's point the index's
+// place on the line lies at (10 + x before the corner, 10 down per 10 past
+// 90 after it), across the path as the effect stands a glyph there
+// (Rainbow turns it with the path, StairStep keeps it upright, Ascender
+// align hangs it below the path), and a click on the path at that place
+// gives the index back; a click off the text band misses.
+TEST_F(ArcscribePathEditTest, CaretsAndClicksOnTextOnAPathStandWhereItsGlyphsAre)
+{
+    const UID path = PathWithSetText();
+    const UID spline = GhostSplineOf(path);
+    const UID story = TypeInto(spline, "Arcscribe on a path");
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    Utils<ITextHitTest> hits;
+    ASSERT_TRUE(hits);
+    for (const auto& c : kLaidOnTheLPath) {
+        SCOPED_TRACE(c.what);
+        Data(path)->SetOptions(ArcscribeOptions(c.effect, c.align, kToPathTop, 0, 0), kTrue);
+        frames->Recompose();
+        InterfacePtr<IWaxLine> line(InterfacePtr<IWaxStrand>(m_db, story, IWaxStrand::kDefaultIID)->QueryNthLine(0));
+        InterfacePtr<IWaxRun> run(line->QueryRun(0));
+        const int32_t glyphs = run->GetGlyphCount();
+        ASSERT_EQ(line->GetRunCount(), 1);
+        ASSERT_GT(glyphs, 14) << "the line runs round the corner";
+        InterfacePtr<IWaxLineMetrics> metrics(line->QueryMetrics());
+        const double ascent = metrics->GetAscent(), descent = metrics->GetDescent();
+        const double shift = c.align == kAlignAscender ? ascent : 0.0;
+        int32_t after = 0;
+        for (int32_t i = 0; i <= glyphs; ++i) {
+            SCOPED_TRACE(i);
+            const double x = i < glyphs ? double(run->GetGlyphX(i))
+                                        : double(run->GetGlyphX(glyphs - 1)) + double(run->GetGlyphWidth(glyphs - 1));
+            if (std::fabs(x - 90) < 1e-6)
+                continue; // on the corner
+            const bool down = x > 90;
+            after += down ? 1 : 0;
+            const ZelPoint base = down ? ZelPoint{100, x - 90} : ZelPoint{10 + x, 0};
+            // A line's y (down the glyph) on the page.
+            const auto across = [&](double y) {
+                if (c.effect == kEffectStairStep || !down)
+                    return ZelPoint{double(base.x), double(base.y) + y};
+                return ZelPoint{double(base.x) - y, double(base.y)};
+            };
+            ZelPoint top, bottom;
+            ASSERT_TRUE(hits->GetCaretLine(m_db, story, i, &top, &bottom));
+            const ZelPoint high = across(shift - ascent), low = across(shift + descent);
+            EXPECT_NEAR(double(top.x), double(high.x), 1e-6);
+            EXPECT_NEAR(double(top.y), double(high.y), 1e-6);
+            EXPECT_NEAR(double(bottom.x), double(low.x), 1e-6);
+            EXPECT_NEAR(double(bottom.y), double(low.y), 1e-6);
+
+            const ZelPoint click = down ? ZelPoint{100, x - 90 + 0.1} : ZelPoint{10 + x + 0.1, 0};
+            int32_t hit = -1;
+            EXPECT_TRUE(hits->HitTestFrame(m_db, spline, click, &hit));
+            EXPECT_EQ(hit, i);
+        }
+        EXPECT_GT(after, 0) << "the text turns the corner";
+    }
+    Data(path)->SetOptions(ArcscribeOptions(kEffectRainbow, kAlignBaseline, kToPathTop, 0, 0), kTrue);
+    frames->Recompose();
+    int32_t untouched = -7;
+    EXPECT_FALSE(hits->HitTestFrame(m_db, spline, ZelPoint{50, 13.4}, &untouched)) << "11 below the band";
+    EXPECT_FALSE(hits->HitTestFrame(m_db, spline, ZelPoint{200, 200}, &untouched)) << "far from the path";
+    EXPECT_EQ(untouched, -7);
 }
 
 // Glyph widths a converter kept on the ghost spline lay the glyphs in

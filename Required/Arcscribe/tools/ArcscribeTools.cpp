@@ -6,7 +6,11 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextHitTest.h"
+#include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -14,8 +18,11 @@
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -27,13 +34,27 @@ constexpr int32_t kArcscribeToolType = 438;
 constexpr int32_t kMaxHierarchyDepth = 64; // groups deeper than this are not searched
 
 // What lies under a point of a view: the text of a type-on-path item
-// (within the tolerance of its band), a path that can take text, or nothing.
+// (within the tolerance of its band), a path that can take text, the text
+// of a text frame, or nothing.
 struct PathHit {
-    int32_t kind = 0; // 1 text on a path, 2 a path, 0 nothing
+    int32_t kind = 0; // 1 text on a path, 2 a path, 3 the text of a text frame, 0 nothing
     UIDRef path;      // the path item (for text: the path it runs on)
     bool carriesText = false;
     ZelPoint inner;   // the point in the path item's inner coordinates
+    UID textFrame = kInvalidUID; // for text: the frame that holds it (a ghost spline or a frame's content)
 };
+
+// The text frame a graphic frame shows as its content (not a ghost spline:
+// text on a path is found through its path), else kInvalidUID.
+UID ContentTextFrame(IDataBase* db, IZelUnknown* item)
+{
+    InterfacePtr<IGraphicFrameData> frame(item, IGraphicFrameData::kDefaultIID);
+    const UID content = frame && frame->HasContent() ? frame->GetContentUID() : kInvalidUID;
+    if (content == kInvalidUID || !InterfacePtr<ITextFrame>(db, content, ITextFrame::kDefaultIID) ||
+        InterfacePtr<IArcscribeSplineData>(db, content, IArcscribeSplineData::kDefaultIID))
+        return kInvalidUID;
+    return content;
+}
 
 // One path with at least one segment (compound paths take no text).
 bool PassesPathCheck(IPathGeometry* geometry)
@@ -66,10 +87,16 @@ void Search(IDataBase* db, UID parent, const ZelPoint& pasteboard, int32_t depth
             double distance = 0;
             const ZelPoint onPath = path ? InnerToPasteboardMatrix(path).Inverse().Transform(pasteboard) : inner;
             if (data && data->HitTestText(onPath, kPathHitTolerance, &distance) && (best.kind != 1 || distance < bestDistance)) {
-                best = {1, UIDRef(db, pathUID), true, onPath};
+                best = {1, UIDRef(db, pathUID), true, onPath, data->GetGhostSplineUID()};
                 bestDistance = distance;
             }
             continue;
+        }
+        // The text of a text frame counts only where no path is hit.
+        if (const UID text = ContentTextFrame(db, item); text != kInvalidUID && best.kind == 0) {
+            Utils<ITextHitTest> hits;
+            if (hits && hits->HitTestFrame(db, text, pasteboard, nullptr))
+                best = {3, UIDRef(), false, inner, text};
         }
         InterfacePtr<IPathGeometry> geometry(item, IPathGeometry::kDefaultIID);
         if (best.kind != 1 && PassesPathCheck(geometry)) {
@@ -139,9 +166,10 @@ public:
         Utils<IFrontDocUtils> utils;
         InterfacePtr<IZelUnknown> view(utils ? utils->QueryFrontView() : nullptr);
         const PathHit hit = HitTest(view, where);
+        const bool overText = hit.kind == 1 || hit.kind == 3;
         if (plugin)
-            *plugin = hit.kind == 1 ? kInvalidPlugin : kArcscribePlugInID;
-        if (hit.kind == 1)
+            *plugin = overText ? kInvalidPlugin : kArcscribePlugInID;
+        if (overText)
             return kHostTextCursor;
         if (hit.kind == 2 && !hit.carriesText)
             return Vertical ? kArcscribeVertOnPathCursor : kArcscribeHorzOnPathCursor;
@@ -169,13 +197,11 @@ private:
         m_path = UIDRef();
         m_started = m_dragged = false;
         m_created.reset();
+        m_typing = {};
         InterfacePtr<IZelUnknown> view(QueryView());
         const PathHit hit = HitTest(view, e.where);
-        if (hit.kind == 1) {
-            // Typing into text on a path is the host type tool's; without
-            // one the press ends here.
-            return false;
-        }
+        if (hit.kind == 1) // the text on a path: the user types into it
+            return BeginTyping(hit.textFrame, PasteboardPoint(e.where));
         if (hit.kind == 2) {
             if (hit.carriesText)
                 return true; // a path takes one text: the release creates nothing
@@ -193,12 +219,18 @@ private:
             m_started = true;
             return true;
         }
+        if (hit.kind == 3)
+            return BeginTyping(hit.textFrame, PasteboardPoint(e.where));
         if (InterfacePtr<ISelectionManager> selection = SelectionManager())
             selection->DeselectAll();
         return false;
     }
     void Moved(const ZelEvent& e) override
     {
+        if (m_typing.frame.GetDataBase()) {
+            SelectTo(PasteboardPoint(e.where));
+            return;
+        }
         if (!m_started)
             return;
         m_dragged = true;
@@ -206,6 +238,10 @@ private:
     }
     void Released(const ZelEvent& e) override
     {
+        if (m_typing.frame.GetDataBase()) {
+            SelectTo(PasteboardPoint(e.where));
+            return;
+        }
         if (!m_started)
             return;
         const double end = m_range.geometry.NearestPosition(InnerPoint(e.where));
@@ -216,8 +252,97 @@ private:
         created.SetStart(extent->first);
         created.SetEnd(extent->second);
         m_created = created;
+        Create(created);
     }
-    void Aborted() override { m_started = false; }
+    void Aborted() override
+    {
+        m_started = false;
+        m_typing = {};
+    }
+
+    // A press on text, as the host's text tool would take it: the caret
+    // at the place the press gives in the frame's text, then, while the
+    // mouse moves, the text from there to each place it reaches (a point
+    // that hits no text keeps what is selected).
+    struct Typing {
+        UIDRef frame;
+        UIDRef story;
+        int32_t anchor = 0;
+        int32_t end = 0;
+    };
+    Typing m_typing;
+
+    bool BeginTyping(UID frameUID, const ZelPoint& pasteboard)
+    {
+        InterfacePtr<IZelUnknown> view(QueryView());
+        InterfacePtr<ILayoutView> layout(view, ILayoutView::kDefaultIID);
+        IDataBase* db = layout ? layout->GetDataBase() : nullptr;
+        InterfacePtr<ITextFrame> frame(db, frameUID, ITextFrame::kDefaultIID);
+        Utils<ITextHitTest> hits;
+        int32_t index = 0;
+        if (!frame || !hits || !hits->HitTestFrame(db, frameUID, pasteboard, &index))
+            return false;
+        m_typing = {UIDRef(db, frameUID), UIDRef(db, frame->GetStoryUID()), index, index};
+        return Select(index, index);
+    }
+    void SelectTo(const ZelPoint& pasteboard)
+    {
+        Utils<ITextHitTest> hits;
+        int32_t index = 0;
+        if (!hits || !hits->HitTestFrame(m_typing.frame.GetDataBase(), m_typing.frame.GetUID(), pasteboard, &index) ||
+            index == m_typing.end)
+            return;
+        m_typing.end = index;
+        Select(std::min(m_typing.anchor, index), std::max(m_typing.anchor, index));
+    }
+    bool Select(int32_t start, int32_t end)
+    {
+        Utils<ISelectionCmdUtils> utils;
+        RangeData range;
+        range.start = start;
+        range.end = end;
+        InterfacePtr<ICommand> cmd(utils ? utils->MakeSelectTextCmd(range, m_typing.story) : nullptr);
+        if (!cmd || CmdUtils::ProcessCommand(cmd) != 0) {
+            m_typing = {};
+            return false;
+        }
+        return true;
+    }
+
+    // "Set Arcscribe" on the path, in a sequence of that name, then the
+    // insertion point at the start of the new text, in the same sequence.
+    // A failed command aborts the sequence: nothing is left of it.
+    void Create(const ArcscribeRange& range)
+    {
+        if (InterfacePtr<ISelectionManager> selection = SelectionManager())
+            selection->DeselectAll();
+        Utils<ICmdUtils> cmds;
+        ICommandSequence* seq = cmds ? cmds->BeginCommandSequence() : nullptr;
+        if (!seq)
+            return;
+        seq->SetName(ZelString("Set Arcscribe"));
+        InterfacePtr<ICommand> set(CmdUtils::CreateCommand(kZYPSetArcscribeCmdBoss));
+        InterfacePtr<IZYPPathTypeCmdData> data(set, IZYPPathTypeCmdData::kDefaultIID);
+        if (data) {
+            data->SetReference(m_path.GetDataBase(), m_path.GetUID());
+            data->SetRange(range);
+            data->SetOptions(m_options);
+            set->SetItemList(UIDList(m_path.GetDataBase(), {m_path.GetUID()}));
+        }
+        if (!data || CmdUtils::ProcessCommand(set) != 0) {
+            cmds->AbortCommandSequence(seq);
+            return;
+        }
+        InterfacePtr<IArcscribeData> made(m_path, IArcscribeData::kDefaultIID);
+        InterfacePtr<ITextFrame> frame(m_path.GetDataBase(), made ? made->GetGhostSplineUID() : kInvalidUID,
+                                       ITextFrame::kDefaultIID);
+        if (frame) {
+            m_typing.story = UIDRef(m_path.GetDataBase(), frame->GetStoryUID());
+            Select(0, 0);
+            m_typing = {};
+        }
+        cmds->EndCommandSequence(seq);
+    }
 
     ZelPoint InnerPoint(const ZelPoint& window) const
     {

@@ -1,6 +1,7 @@
 // The type-on-path tools with the module loaded into a host: their records
 // and trackers, scripted presses, drags and releases on open and closed
 // paths, the cursors, and the bracket trackers' rules.
+#include "Platform/Blitwell/Blitwell.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -8,7 +9,15 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ITextFocus.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextHitTest.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/WideString.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -22,9 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace arcscribe {
 namespace {
@@ -98,6 +110,18 @@ protected:
         set->SetItemList(UIDList(m_db, {path}));
         ASSERT_EQ(CmdUtils::ProcessCommand(set), 0);
     }
+    // The story and range of the text selection in force; an invalid story
+    // when none.
+    std::tuple<UID, int32_t, int32_t> Focus()
+    {
+        InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+        InterfacePtr<IZelUnknown> concrete(selection->QueryConcreteSelection());
+        InterfacePtr<ITextTarget> target(concrete, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> f(target ? target->QueryTextFocus() : nullptr);
+        InterfacePtr<ITextModel> model(f ? f->QueryTextModel() : nullptr);
+        return f && model ? std::make_tuple(model->GetStoryUID(), f->GetStart(nullptr), f->GetEnd())
+                          : std::make_tuple(kInvalidUID, -1, -1);
+    }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
     {
@@ -149,9 +173,15 @@ TEST_F(ArcscribeToolsTest, TheTwoToolsFollowThePointerToolWithTheirCreationTrack
         ASSERT_TRUE(tool);
         EXPECT_TRUE(tool->IsInUse());
 
-        // A click on the open path through the view, with the tool in use.
+        // A click on the open path through the view, with the tool in use,
+        // puts text along it; one undo takes it away.
         EXPECT_TRUE(vistrel::PressAt(m_view, Window({150, 100})));
         EXPECT_TRUE(vistrel::ReleaseAt(m_view, Window({150, 100})));
+        InterfacePtr<IArcscribeData> path(m_db, m_open, IArcscribeData::kDefaultIID);
+        EXPECT_NE(path->GetItemUID(), kInvalidUID);
+        EXPECT_EQ(path->GetRangePtr()->vertical, c.vertical);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_EQ(path->GetItemUID(), kInvalidUID);
         InterfacePtr<ITracker> tracker = Tracker(c.tool);
         ASSERT_TRUE(tracker);
         EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
@@ -159,6 +189,7 @@ TEST_F(ArcscribeToolsTest, TheTwoToolsFollowThePointerToolWithTheirCreationTrack
         InterfacePtr<IArcscribeCreationData> created(tracker, IArcscribeCreationData::kDefaultIID);
         ASSERT_TRUE(created && created->GetCreatedRange(range));
         EXPECT_EQ(range.vertical, c.vertical);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     }
 }
 
@@ -196,11 +227,24 @@ TEST_F(ArcscribeToolsTest, ScriptedPressesAndDragsGiveTheRangeOfTheNewText)
         EXPECT_EQ(data->GetPath(), UIDRef(m_db, c.path));
         ArcscribeRange range;
         ASSERT_EQ(bool(data->GetCreatedRange(range)), c.range.has_value());
+        InterfacePtr<IArcscribeData> path(m_db, c.path, IArcscribeData::kDefaultIID);
         if (c.range) {
             EXPECT_NEAR(range.GetStart(), c.range->first, 1e-6);
             EXPECT_NEAR(range.GetEnd(), c.range->second, 1e-6);
             EXPECT_EQ(range.sizeA, 18);
+            // "Set Arcscribe" put the text there, the insertion point at
+            // its start; one undo takes both away.
+            ASSERT_NE(path->GetItemUID(), kInvalidUID);
+            EXPECT_NEAR(path->GetRangePtr()->GetStart(), c.range->first, 1e-6);
+            EXPECT_NEAR(path->GetRangePtr()->GetEnd(), c.range->second, 1e-6);
+            const UID story = InterfacePtr<ITextFrame>(m_db, path->GetGhostSplineUID(), ITextFrame::kDefaultIID)->GetStoryUID();
+            EXPECT_EQ(Focus(), std::make_tuple(story, 0, 0));
+            ZelString name;
+            Utils<ICmdUtils>()->GetUndoName(&name);
+            EXPECT_EQ(name, ZelString("Set Arcscribe"));
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
         }
+        EXPECT_EQ(path->GetItemUID(), kInvalidUID) << "nothing left of it";
     }
 }
 
@@ -301,6 +345,126 @@ TEST_F(ArcscribeToolsTest, TheTextCursorShowsOverTextOnAPath)
 }
 
 // A type-on-path item is never selected itself: its path is, once.
+// A press on text, on a path or in a text frame, puts the caret where it
+// hits (the place whose caret the host's text hit test draws there), and
+// dragging on selects from there to each place the mouse reaches; a move
+// off the text keeps what is selected. The text cursor shows over both.
+TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
+{
+    SetText(m_open, 20, 180);
+    const UID spline = InterfacePtr<IArcscribeData>(m_db, m_open, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+    // A text frame over empty page, away from the paths.
+    InterfacePtr<ICommand> create(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+    InterfacePtr<INewPageItemCmdData>(create, INewPageItemCmdData::kDefaultIID)
+        ->Set(m_db, kSplineItemBoss, 0, m_spread, {{300, 500}, {500, 600}});
+    InterfacePtr<IPageItemContentData>(create, IPageItemContentData::kDefaultIID)->Set(UIDRef(), IPageItemContentData::kTextContent);
+    ASSERT_EQ(CmdUtils::ProcessCommand(create), 0);
+    const UID frame = InterfacePtr<IGraphicFrameData>(m_db, (*create->GetItemList())[0], IGraphicFrameData::kDefaultIID)->GetContentUID();
+    const auto storyOf = [&](UID textFrame) {
+        const UID story = InterfacePtr<ITextFrame>(m_db, textFrame, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+        return story;
+    };
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    Utils<ITextHitTest> hits;
+    InterfacePtr<ITool> tool(m_tools->QueryTool(kArcscribeHorzToolBoss));
+    InterfacePtr<ICursorProvider> cursor(tool, ICursorProvider::kDefaultIID);
+    {
+        // Text on a path that holds no character yet: the caret at its start.
+        InterfacePtr<ITracker> tracker = Tracker();
+        EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
+        const UID empty = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        EXPECT_EQ(Focus(), std::make_tuple(empty, 0, 0));
+    }
+    for (const UID textFrame : {spline, frame}) {
+        SCOPED_TRACE(textFrame == spline ? "on the path" : "in a text frame");
+        const UID story = storyOf(textFrame);
+        // The window point at the middle of the caret at an index.
+        const auto at = [&](int32_t index) {
+            ZelPoint top, bottom;
+            EXPECT_TRUE(hits->GetCaretLine(m_db, story, index, &top, &bottom));
+            return Window(ZelPoint{(double(top.x) + double(bottom.x)) / 2, (double(top.y) + double(bottom.y)) / 2});
+        };
+        PluginID plugin;
+        EXPECT_EQ(cursor->GetCursor(at(4), 0, &plugin), kHostTextCursor);
+
+        selection->DeselectAll();
+        InterfacePtr<ITracker> tracker = Tracker();
+        EXPECT_TRUE(vistrel::PressAt(tracker, at(3)));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 3)) << "the caret where the press hit";
+        EXPECT_TRUE(vistrel::MoveTo(tracker, at(7)));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 7));
+        EXPECT_TRUE(vistrel::MoveTo(tracker, at(1)));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 1, 3)) << "back past the press";
+        EXPECT_TRUE(vistrel::MoveTo(tracker, Window({150, 150})));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 1, 3)) << "off the text";
+        EXPECT_TRUE(vistrel::ReleaseAt(tracker, at(9)));
+        EXPECT_EQ(Focus(), std::make_tuple(story, 3, 9));
+        InterfacePtr<IArcscribeCreationData> data(tracker, IArcscribeCreationData::kDefaultIID);
+        ArcscribeRange range;
+        EXPECT_FALSE(data->GetCreatedRange(range)) << "nothing is created";
+    }
+}
+
+// The caret a press on text on a path puts there shows in the front view:
+// across the diagonal path, as its glyphs stand, every pixel it changes on
+// its stroke; a draw of the view paints the same caret again, and
+// deselecting gives every byte back (and the view draws plain again).
+TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
+{
+    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
+    SetText(diagonal, 0, 280);
+    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    const auto bytes = [&] {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
+    };
+    m_view->Draw();
+    const std::vector<uint8_t> plain = bytes();
+
+    ZelPoint top, bottom;
+    ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, 4, &top, &bottom));
+    EXPECT_NEAR(double(bottom.x) - double(top.x) + double(bottom.y) - double(top.y), 0, 1e-6) << "across the path";
+    const ZelPoint a = Window(top), b = Window(bottom);
+    InterfacePtr<ITracker> tracker = Tracker();
+    EXPECT_TRUE(vistrel::DragAlong(tracker, {ZelPoint{(double(a.x) + double(b.x)) / 2, (double(a.y) + double(b.y)) / 2}}));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 4));
+
+    const std::vector<uint8_t> shown = bytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    int changed = 0;
+    const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y), length = std::hypot(dx, dy);
+    for (size_t i = 0; i < shown.size(); i += 4) {
+        if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+            continue;
+        ++changed;
+        // The pixel's centre, within a pixel of the stroke.
+        const double x = double((i % row) / 4) + 0.5 - double(a.x), y = double(i / row) + 0.5 - double(a.y);
+        const double along = (x * dx + y * dy) / length, off = std::fabs(x * dy - y * dx) / length;
+        EXPECT_LE(off, 1.0) << "pixel " << (i % row) / 4 << "," << i / row;
+        EXPECT_GE(along, -1.0);
+        EXPECT_LE(along, length + 1.0);
+    }
+    EXPECT_GE(changed, int(length)) << "the whole stroke";
+    m_view->Draw();
+    EXPECT_EQ(bytes(), shown) << "the hooked view paints the caret again after it draws";
+
+    selection->DeselectAll();
+    EXPECT_EQ(bytes(), plain) << "the caret taken away";
+    m_view->Draw();
+    EXPECT_EQ(bytes(), plain) << "and its hook with it";
+}
+
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
 {
     SetText(m_open, 20, 180);
@@ -369,8 +533,26 @@ protected:
         EXPECT_TRUE(vistrel::DragAlong(tracker, window));
         ArcscribeOptions options;
         ArcscribeRange range;
-        if (!data->GetResult(options, range))
+        InterfacePtr<IArcscribeData> path(m_db, m_open, IArcscribeData::kDefaultIID);
+        if (!data->GetResult(options, range)) {
+            EXPECT_NEAR(path->GetRangePtr()->GetStart(), 50, 1e-9) << "nothing changed";
+            EXPECT_NEAR(path->GetRangePtr()->GetEnd(), 150, 1e-9);
             return std::nullopt;
+        }
+        // "Change Size and Position" gave the path the drag's range and
+        // options; one undo gives the press's back.
+        ZelString name;
+        Utils<ICmdUtils>()->GetUndoName(&name);
+        EXPECT_EQ(name, ZelString("Change Size and Position"));
+        EXPECT_NEAR(path->GetRangePtr()->GetStart(), range.GetStart(), 1e-9);
+        EXPECT_NEAR(path->GetRangePtr()->GetEnd(), range.GetEnd(), 1e-9);
+        EXPECT_EQ(path->GetRangePtr()->geometry.GetFlip(), range.geometry.GetFlip());
+        EXPECT_EQ(path->GetOptionsPtr()->GetToPath(), options.GetToPath());
+        EXPECT_EQ(path->GetOptionsPtr()->GetFlip(), options.GetFlip());
+        EXPECT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_NEAR(path->GetRangePtr()->GetStart(), 50, 1e-9);
+        EXPECT_NEAR(path->GetRangePtr()->GetEnd(), 150, 1e-9);
+        EXPECT_EQ(path->GetOptionsPtr()->GetToPath(), 1);
         return std::make_pair(options, range);
     }
 };

@@ -3,11 +3,15 @@
 // flips it to the side of the path the mouse is on.
 #include "Required/Arcscribe/tools/ArcscribeTools.h"
 
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
+#include "Required/Arcscribe/commands/CommandIDs.h"
+#include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
 
 #include <cmath>
@@ -69,10 +73,24 @@ protected:
                                        IID_IZELUNKNOWN);
         return item ? InnerToPasteboardMatrix(item).Inverse().Transform(pasteboard) : pasteboard;
     }
+    // The drag's end: "Change Size and Position" gives the path the new
+    // range and options (merge 0: what the drag leaves mixed stays).
     void Finish(const ArcscribeOptions& options, const ArcscribeRange& range)
     {
-        if (CBracketTrackerData* d = Data())
-            d->m_result = std::make_pair(options, range);
+        CBracketTrackerData* d = Data();
+        if (!d)
+            return;
+        d->m_result = std::make_pair(options, range);
+        InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kZYPChangeSizeAndPositionCmdBoss));
+        InterfacePtr<IZYPRangeCmdData> data(change, IZYPRangeCmdData::kDefaultIID);
+        if (!data)
+            return;
+        data->SetReference(d->m_path.GetDataBase(), d->m_path.GetUID());
+        data->SetMerge(0);
+        data->SetOptions(options);
+        data->SetRange(range);
+        change->SetItemList(UIDList(d->m_path.GetDataBase(), {d->m_path.GetUID()}));
+        CmdUtils::ProcessCommand(change);
     }
 };
 
