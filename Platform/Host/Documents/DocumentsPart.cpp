@@ -1,5 +1,6 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
+#include "Platform/Host/Documents/PageMarginsPart.h"
 #include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -1092,6 +1093,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterSpreadCommandsPart(r);
     if (e.empty())
         e = RegisterPageSetupPrefsPart(r);
+    if (e.empty())
+        e = RegisterPageMarginsPart(r);
     return e;
 }
 
