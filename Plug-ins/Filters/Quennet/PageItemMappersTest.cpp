@@ -21,6 +21,7 @@
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISwatches.h"
@@ -621,6 +622,89 @@ TEST_F(SpreadDrivingTest, APublicationsPageSetupAndPagesSurviveSaveAndReopen)
     };
     EXPECT_FALSE(bytes(first).empty());
     EXPECT_EQ(bytes(second), bytes(first));
+}
+
+// A page's margins and columns as the host keeps them, as text.
+std::string MarginsAndColumns(IDataBase* db, UID page)
+{
+    InterfacePtr<IMarginPrefs> margins(db, page, IMarginPrefs::kDefaultIID);
+    InterfacePtr<IColumnPrefs> columns(db, page, IColumnPrefs::kDefaultIID);
+    if (!margins || !columns)
+        return "no page";
+    ZelReal l, t, r, b;
+    margins->GetMargins(&l, &t, &r, &b);
+    std::ostringstream out;
+    out << double(l) << " " << double(t) << " " << double(r) << " " << double(b) << (columns->GetHorizontal() ? " |" : " -");
+    for (int32_t i = 0; i < columns->CountPositions(); ++i)
+        out << " " << double(columns->GetPosition(i));
+    out << " gutter " << double(columns->GetGutter());
+    return out.str();
+}
+
+// Pages of a converted spread take their margins and columns: inner and
+// outer margins only as a pair (else left and right), top and bottom where
+// given; the column list's starts and ends in order, the direction and the
+// gutter. A column list the host refuses leaves the page's columns and the
+// conversion goes on; placing keeps the document's pages as they are.
+TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
+{
+    const auto length = [](const char* getter, double v) { return V(getter, "ValueLength", std::to_string(v)); };
+    const auto column = [&](int id, const std::string& values) {
+        return R"({"class": "ORVColumnPosition", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}}";
+    };
+    const auto page = [](int id, const std::string& values, const std::string& columns) {
+        std::string json = R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}";
+        if (!columns.empty())
+            json += R"(, "children": [{"class": "ORVColumnPositionList", "id": )" + std::to_string(id + 100) +
+                    R"(, "children": [)" + columns + "]}]";
+        return json + "}";
+    };
+    const std::string threeColumns =
+        column(30, length("GetStartColumnPosition", 36) + ", " + length("GetEndColumnPosition", 200)) + ", " +
+        column(31, length("GetEndColumnPosition", 300)) + ", " + // no start: adds nothing
+        column(32, length("GetStartColumnPosition", 212) + ", " + length("GetEndColumnPosition", 376)) + ", " +
+        column(33, length("GetStartColumnPosition", 388));
+    const std::string pages =
+        page(2,
+             length("GetInnerMargin", 54) + ", " + length("GetOuterMargin", 30) + ", " + length("GetLeftMargin", 1) +
+                 ", " + length("GetTopMargin", 40) + ", " + V("GetColumnDirection", "ValueColumnDirectionEnum", "1") +
+                 ", " + length("GetSpaceBetweenColumns", 9),
+             threeColumns) +
+        ", " +
+        page(3, length("GetInnerMargin", 54) + ", " + length("GetLeftMargin", 10) + ", " + length("GetRightMargin", 20) +
+                    ", " + length("GetBottomMargin", 0) + ", " + V("GetColumnDirection", "ValueColumnDirectionEnum", "0"),
+             "") +
+        ", " +
+        page(4, length("GetTopMargin", 12),
+             column(40, length("GetStartColumnPosition", 300) + ", " + length("GetEndColumnPosition", 100))) +
+        ", " + page(5, length("GetTopMargin", -5), "");
+    Convert({ChunkWith("ORVRegularSpread", 1, "", pages)});
+    struct Case {
+        ElementID page;
+        const char* held;
+    };
+    const Case cases[] = {
+        {2, "54 40 30 36 - 36 200 212 376 388 gutter 9"},
+        {3, "10 36 20 0 | gutter 0"},
+        {4, "0 12 0 36 | gutter 0"}, // columns out of order: refused, the gutter still set
+        {5, "36 36 36 36 | gutter 0"}, // a negative margin: refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_NE(Item(c.page), kInvalidUID);
+        EXPECT_EQ(MarginsAndColumns(m_db, Item(c.page)), c.held);
+    }
+    EXPECT_EQ(ChildrenOf(Item(1), true), (std::vector<UID>{Item(2), Item(3), Item(4), Item(5)}));
+
+    // Placing the first spread's pages onto the document's first spread.
+    const UID first = FirstSpread();
+    const std::vector<UID> own = ChildrenOf(first, true);
+    ASSERT_FALSE(own.empty());
+    const std::string held = MarginsAndColumns(m_db, own[0]);
+    m_items.clear();
+    Convert({ChunkWith("ORVRegularSpread", 1, "", page(2, length("GetTopMargin", 99), threeColumns))}, 1);
+    EXPECT_EQ(Item(2), own[0]);
+    EXPECT_EQ(MarginsAndColumns(m_db, own[0]), held);
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)

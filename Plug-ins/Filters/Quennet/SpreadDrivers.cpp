@@ -11,6 +11,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -28,21 +29,17 @@ bool DrawingObject(int32_t type)
 }
 bool InlineObject(int32_t type) { return type == 65; }
 
-// The page children of a spread, in order.
+// The page of the index on a spread: pages are a spread's first children,
+// so the index is the child's.
 UID NthPage(IDataBase* db, UID spread, int32_t index)
 {
     if (!db || spread == kInvalidUID || index < 0)
         return kInvalidUID;
     InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
-    if (!tree)
+    if (!tree || index >= tree->GetChildCount())
         return kInvalidUID;
-    int32_t seen = 0;
-    for (int32_t i = 0; i < tree->GetChildCount(); ++i) {
-        const UID child = tree->GetChildUID(i);
-        if (db->GetClass(child) == kPageBoss && seen++ == index)
-            return child;
-    }
-    return kInvalidUID;
+    const UID child = tree->GetChildUID(index);
+    return db->GetClass(child) == kPageBoss ? child : kInvalidUID;
 }
 
 } // namespace
@@ -202,22 +199,112 @@ void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     AddElementUID(spread, static_cast<ElementID>(GetElementID()));
 }
 
+namespace {
+
+// The host command of the class on the one page, its data set by `set`;
+// a refusal clears the host's error code, so the conversion goes on.
+template <class Data, class Set>
+void ProcessOnPage(IDataBase* db, UID page, ClassID cls, Set&& set)
+{
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(cls));
+    InterfacePtr<Data> data(cmd, Data::kDefaultIID);
+    if (!cmd || !data)
+        return;
+    set(*data);
+    cmd->SetItemList(UIDList(db, {page}));
+    if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0)
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+} // namespace
+
+void PageMapper::MapMargins(IDataBase* db, UID page)
+{
+    InterfacePtr<IMarginPrefs> current(db, page, IMarginPrefs::kDefaultIID);
+    const orvelle::Element* element = GetElement();
+    if (!current || !element)
+        return;
+    ZelReal left, top, right, bottom;
+    current->GetMargins(&left, &top, &right, &bottom);
+    const bool inner = PeekValue(element, "GetInnerMargin") != nullptr;
+    const bool outer = PeekValue(element, "GetOuterMargin") != nullptr;
+    if (inner && outer) {
+        left = ReadReal(element, "GetInnerMargin", 0);
+        right = ReadReal(element, "GetOuterMargin", 0);
+    } else {
+        left = ReadReal(element, "GetLeftMargin", 0);
+        right = ReadReal(element, "GetRightMargin", 0);
+    }
+    if (PeekValue(element, "GetTopMargin"))
+        top = ReadReal(element, "GetTopMargin", 0);
+    if (PeekValue(element, "GetBottomMargin"))
+        bottom = ReadReal(element, "GetBottomMargin", 0);
+    ProcessOnPage<IMarginsCmdData>(db, page, kSetPageMarginsCmdBoss,
+                                   [&](IMarginsCmdData& data) { data.Set(left, top, right, bottom); });
+}
+
+void PageMapper::MapColumns(IDataBase* db, UID page)
+{
+    InterfacePtr<IColumnPrefs> current(db, page, IColumnPrefs::kDefaultIID);
+    const orvelle::Element* element = GetElement();
+    if (!current || !element)
+        return;
+    bool16 horizontal = current->GetHorizontal();
+    if (PeekValue(element, "GetColumnDirection"))
+        horizontal = ReadEnum<orvelle::ValueColumnDirectionEnum>(element, "GetColumnDirection", 0) == 0 ? kTrue : kFalse;
+    std::vector<ZelReal> positions;
+    if (const orvelle::Element* list = element->GetChild(21)) {
+        for (int32_t i = 0; i < list->GetChildCount(); ++i) {
+            const orvelle::Element* column = list->GetNthChild(i);
+            double start = 0, end = 0;
+            if (!ReadRealValue(PeekValue(column, "GetStartColumnPosition"), start))
+                continue;
+            positions.push_back(start);
+            if (ReadRealValue(PeekValue(column, "GetEndColumnPosition"), end))
+                positions.push_back(end);
+        }
+    }
+    const double gutter = ReadReal(element, "GetSpaceBetweenColumns", 0);
+    ProcessOnPage<IPageColumnsCmdData>(db, page, kSetPageColumnsCmdBoss, [&](IPageColumnsCmdData& data) {
+        data.Set(positions.data(), static_cast<int32_t>(positions.size()), horizontal);
+    });
+    ProcessOnPage<IColumnGutterCmdData>(db, page, kSetColumnGutterCmdBoss,
+                                        [&](IColumnGutterCmdData& data) { data.Set(gutter); });
+}
+
+UID PageMapper::MapPage(IDataBase* db, int32_t pass, SpreadDriver& driver)
+{
+    if (pass == 1) {
+        m_pageIndex = driver.TakePageIndex();
+        return kInvalidUID;
+    }
+    const UID page = driver.GetSpreadItemUID(m_pageIndex);
+    if (page == kInvalidUID || !db)
+        return kInvalidUID;
+    AddElementUID(page, static_cast<ElementID>(GetElementID()));
+    if (!driver.IsPlacing()) {
+        MapMargins(db, page);
+        MapColumns(db, page);
+    }
+    return page;
+}
+
+void MasterPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    if (auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver()))
+        MapPage(db, pass, *driver);
+}
+
 void RegularPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
 {
-    (void)db;
     (void)document;
     auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
     if (!driver)
         return;
-    if (pass == 1) {
-        m_pageIndex = driver->TakePageIndex();
-        if (ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
-            driver->CountSideOnePage();
-        return;
-    }
-    const UID page = driver->GetSpreadItemUID(m_pageIndex);
-    if (page != kInvalidUID)
-        AddElementUID(page, static_cast<ElementID>(GetElementID()));
+    MapPage(db, pass, *driver);
+    if (pass == 1 && ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
+        driver->CountSideOnePage();
 }
 
 } // namespace quennet
