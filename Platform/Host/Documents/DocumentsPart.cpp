@@ -1,5 +1,6 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
+#include "Platform/Host/Documents/MasterSpreadsPart.h"
 #include "Platform/Host/Documents/PageMarginsPart.h"
 #include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
@@ -1095,6 +1096,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterPageSetupPrefsPart(r);
     if (e.empty())
         e = RegisterPageMarginsPart(r);
+    if (e.empty())
+        e = RegisterMasterSpreadsPart(r);
     return e;
 }
 
