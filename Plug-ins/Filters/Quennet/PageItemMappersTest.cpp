@@ -20,6 +20,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
@@ -705,6 +706,55 @@ TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
     Convert({ChunkWith("ORVRegularSpread", 1, "", page(2, length("GetTopMargin", 99), threeColumns))}, 1);
     EXPECT_EQ(Item(2), own[0]);
     EXPECT_EQ(MarginsAndColumns(m_db, own[0]), held);
+}
+
+// Master spreads of a facing publication: each becomes a master spread of
+// the document with the pages its driver counted, its name and prefix (the
+// host's prefix without one), and its pages' margins; its items are made on
+// it, and none of it reaches the document's spreads or page list. A master
+// spread without pages makes nothing.
+TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
+{
+    const auto name = [](const char* getter, const std::string& text) {
+        return V(getter, "ValueString", "\"" + text + "\"");
+    };
+    const auto page = [](int id, const std::string& values) {
+        return R"({"class": "ORVMasterPage", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}}";
+    };
+    const std::string margins = V("GetInnerMargin", "ValueLength", "50") + ", " + V("GetOuterMargin", "ValueLength", "20");
+    const std::string rectangle =
+        R"({"class": "ORVRectangle", "id": 5, "values": {)" + Box(10, 10, 50, 50) + "}}";
+    const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
+                                    V("GetPageHeight", "ValueOVReal", "500") + ", " +
+                                    V("GetPageKind", "ValuePageKindEnum", "4");
+    const UID spreadBefore = FirstSpread();
+    const int32_t spreadsBefore = int32_t(ChildrenOf(m_db->GetRootUID()).size());
+    Convert({Chunk("ORVPublication", 20, publication),
+             ChunkWith("ORVMasterSpread", 1, name("GetName", "Body") + ", " + name("GetPrefix", "BD"),
+                       page(2, margins) + ", " + page(3, "") + ", " + rectangle),
+             ChunkWith("ORVMasterSpread", 6, name("GetName", "Cover"), page(7, "")),
+             ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), "")});
+
+    InterfacePtr<IMasterSpreadList> list(m_db, m_db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->CountMasterSpreads(), 2) << "the spread without pages makes none";
+    EXPECT_EQ(list->GetNthMasterSpread(0), Item(1));
+    EXPECT_EQ(list->GetNthMasterSpread(1), Item(6));
+    EXPECT_EQ(Item(8), kInvalidUID);
+    const auto names = [this](UID spread) {
+        InterfacePtr<IMasterSpread> master(m_db, spread, IMasterSpread::kDefaultIID);
+        return master ? std::string(master->GetPrefix().GrabCString()) + "-" + master->GetName().GrabCString() : "";
+    };
+    EXPECT_EQ(names(Item(1)), "BD-Body");
+    EXPECT_EQ(names(Item(6)), "A-Cover") << "the host's prefix";
+    EXPECT_EQ(ChildrenOf(Item(1), true), (std::vector<UID>{Item(2), Item(3)}));
+    EXPECT_EQ(ChildrenOf(Item(6), true), (std::vector<UID>{Item(7)}));
+    const ZelRect b = InterfacePtr<IGeometry>(m_db, Item(3), IGeometry::kDefaultIID)->GetBounds();
+    EXPECT_EQ(std::lround(b.Width()), 842) << "the conversion's page size";
+    EXPECT_EQ(MarginsAndColumns(m_db, Item(2)), "50 36 20 36 | gutter 0");
+    EXPECT_EQ(ChildrenOf(Item(1)), (std::vector<UID>{Item(5)})) << "the master's item is on it";
+    EXPECT_EQ(FirstSpread(), spreadBefore);
+    EXPECT_EQ(int32_t(ChildrenOf(m_db->GetRootUID()).size()), spreadsBefore);
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)

@@ -1,6 +1,8 @@
 // The spread drivers and the spread and page mappers.
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 
+#include "Plug-ins/Filters/Quennet/ColorMapper.h"
+#include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/ElementValues.h"
@@ -10,6 +12,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
@@ -174,6 +177,40 @@ bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t 
     if ((rightToLeft || sides > 1) && pages > 2)
         island = true;
     return island;
+}
+
+void MasterSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
+    if (pass == 1 || !driver || !db || driver->GetPageCount() == 0)
+        return;
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewMasterSpreadCmdBoss));
+    InterfacePtr<INewMasterSpreadCmdData> data(cmd, INewMasterSpreadCmdData::kDefaultIID);
+    ThrowIfNil(data.get(), "Unable to create NewMasterSpreadCmd");
+    data->Set(UIDRef(db, db->GetRootUID()), driver->GetPageCount(), -1, PageBounds(*driver));
+    if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0) {
+        ErrorUtils::ZelSetGlobalErrorCode(0); // the element's pages and items are left out
+        return;
+    }
+    const UIDList* made = cmd->GetItemList();
+    if (!made || made->Length() == 0)
+        return;
+    const UID master = (*made)[0];
+    driver->SetSpreadUID(master);
+    AddElementUID(master, static_cast<ElementID>(GetElementID()));
+    try {
+        InterfacePtr<IMasterSpread> names(db, master, IMasterSpread::kDefaultIID);
+        ThrowIfNil(names.get(), "Unable to acquire IMasterSpread");
+        const auto text = [this](const char* getter) {
+            const auto* value = dynamic_cast<const orvelle::ValueString*>(PeekValue(GetElement(), getter));
+            return value ? DecodeSourceText(value->GetString()) : std::string();
+        };
+        names->SetName(ZelString(text("GetName")));
+        if (const std::string prefix = text("GetPrefix"); !prefix.empty())
+            names->SetPrefix(ZelString(prefix));
+    } catch (const Exception&) {
+    }
 }
 
 void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)

@@ -96,6 +96,19 @@ protected:
 bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t pages, int32_t sides, bool first,
                               bool last);
 
+// A master spread (type 79): in a later pass, under a spread driver that
+// counted pages, a new master spread of the document ("New Master Spread",
+// last in its list) with the driver's pages at the conversion's page size,
+// the driver's spread from then on, entered in the ID map for the element;
+// it takes the element's name and, where given, its prefix (else the
+// host's). A master spread without pages makes nothing; one the host does
+// not make leaves the element's pages and items unmade.
+class MasterSpreadMapper final : public ElementMapper {
+public:
+    using ElementMapper::ElementMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+};
+
 class RegularSpreadMapper final : public ElementMapper {
 public:
     using ElementMapper::ElementMapper;
