@@ -60,3 +60,35 @@ public:
 protected:
     ~INewMasterSpreadCmdData() = default;
 };
+
+// IMasterPage (0x1407, on pages): the master page a page is based on, as a
+// master spread and the index of its page; none (the invalid UID, -1) for a
+// page that was never based on one.
+class IMasterPage : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1407};
+    virtual UID GetMasterSpreadUID() = 0;  // 3
+    virtual int32_t GetMasterPageIndex() = 0; // 4
+
+protected:
+    ~IMasterPage() = default;
+};
+
+// "Apply Master" (0x140d, data IApplyMasterCmdData 0x533): every page of
+// the item list is based on the master spread's page of the index (items
+// that are no pages are skipped). The invalid UID takes the pages' masters
+// away. A master spread the document does not list, an index outside its
+// pages or a page of that master spread itself fail the command and change
+// nothing. One undo step, none when nothing changed.
+constexpr ClassID kApplyMasterCmdBoss{0x140d};
+
+class IApplyMasterCmdData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x533};
+    virtual void Set(const UIDRef& masterSpread, int32_t index) = 0; // 3
+    virtual UIDRef GetMasterSpread() = 0;                            // 4
+    virtual int32_t GetIndex() = 0;                                  // 5
+
+protected:
+    ~IApplyMasterCmdData() = default;
+};

@@ -2,7 +2,8 @@
 // master spread list (kept with the document only while it lists one, so
 // documents without master spreads keep their stored bytes) and made by
 // "New Master Spread" inside the command, so the host's undo takes them
-// away again and redo brings them back.
+// away again and redo brings them back. A page's master (kept with the
+// page only while it has one) is set by "Apply Master".
 #include "Platform/Host/Documents/MasterSpreadsPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
@@ -192,6 +193,99 @@ protected:
     ZelString* CreateName() override { return new ZelString("New Master Spread"); }
 };
 
+// Kept with the page only while it has a master.
+class CMasterPage final : public CZelImplementation<IMasterPage> {
+public:
+    explicit CMasterPage(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetMasterSpreadUID() override { return m_spread; }
+    int32_t GetMasterPageIndex() override { return m_spread == kInvalidUID ? -1 : m_index; }
+    // The command's; true when it changed.
+    bool Set(UID spread, int32_t index)
+    {
+        if (spread == kInvalidUID)
+            index = -1;
+        if (spread == m_spread && index == m_index)
+            return false;
+        m_spread = spread;
+        m_index = index;
+        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
+        if (spread == kInvalidUID && boss)
+            boss->DirtyUnstored(this, kMasterPageImpl);
+        else
+            ZelUnknownDirty();
+        return true;
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        UID spread = m_spread;
+        int32_t index = m_index;
+        s->XferReference(spread);
+        s->XferInt32(index);
+        if (!s->IsReading())
+            return;
+        const bool good = s->GetStreamState() == kStreamStateGood && spread != kInvalidUID && index >= 0;
+        m_spread = good ? spread : kInvalidUID;
+        m_index = good ? index : -1;
+    }
+
+private:
+    UID m_spread = kInvalidUID;
+    int32_t m_index = -1;
+};
+
+class CApplyMasterCmdData final : public CZelImplementation<IApplyMasterCmdData> {
+public:
+    explicit CApplyMasterCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& masterSpread, int32_t index) override
+    {
+        m_spread = masterSpread;
+        m_index = index;
+    }
+    UIDRef GetMasterSpread() override { return m_spread; }
+    int32_t GetIndex() override { return m_index; }
+
+private:
+    UIDRef m_spread;
+    int32_t m_index = 0;
+};
+
+class CApplyMasterCmd final : public Command {
+public:
+    explicit CApplyMasterCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IApplyMasterCmdData> data(this, IApplyMasterCmdData::kDefaultIID);
+        const UIDList& items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        if (!data || !db)
+            return Fail();
+        const UIDRef master = data->GetMasterSpread();
+        const int32_t index = data->GetIndex();
+        if (master.GetUID() != kInvalidUID) {
+            InterfacePtr<IMasterSpreadList> list(db, db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+            InterfacePtr<IHierarchy> tree(db, master.GetUID(), IHierarchy::kDefaultIID);
+            if (master.GetDataBase() != db || !list || list->GetMasterSpreadIndex(master.GetUID()) < 0 || !tree ||
+                index < 0 || index >= tree->GetChildCount() || db->GetClass(tree->GetChildUID(index)) != kPageBoss)
+                return Fail();
+            for (int32_t i = 0; i < items.Length(); ++i)
+                if (tree->GetChildIndex(items[i]) >= 0)
+                    return Fail(); // a master based on itself
+        }
+        bool changed = false;
+        for (int32_t i = 0; i < items.Length(); ++i) {
+            if (db->GetClass(items[i]) != kPageBoss)
+                continue;
+            if (InterfacePtr<IMasterPage> page{db, items[i], IMasterPage::kDefaultIID})
+                changed = static_cast<CMasterPage*>(page.get())->Set(master.GetUID(), index) || changed;
+        }
+        if (!changed)
+            SetUndoability(kAutoUndo);
+    }
+    ZelString* CreateName() override { return new ZelString("Apply Master"); }
+};
+
 } // namespace
 
 std::string RegisterMasterSpreadsPart(HostRegistrar& r)
@@ -200,7 +294,11 @@ std::string RegisterMasterSpreadsPart(HostRegistrar& r)
     r.Implementation<CMasterSpreadList>(kMasterSpreadListImpl);
     r.Implementation<CNewMasterSpreadCmdData>(kNewMasterSpreadCmdDataImpl);
     r.Implementation<CNewMasterSpreadCmd>(kNewMasterSpreadCmdImpl);
+    r.Implementation<CMasterPage>(kMasterPageImpl);
+    r.Implementation<CApplyMasterCmdData>(kApplyMasterCmdDataImpl);
+    r.Implementation<CApplyMasterCmd>(kApplyMasterCmdImpl);
     r.AddIn(kDocBoss, {{IMasterSpreadList::kDefaultIID.Get(), kMasterSpreadListImpl.Get()}});
+    r.AddIn(kPageBoss, {{IMasterPage::kDefaultIID.Get(), kMasterPageImpl.Get()}});
     std::string e;
     e += r.Class(kMasterSpreadBoss, kInvalidClass,
                  {{IHierarchy::kDefaultIID.Get(), kHierarchyImpl.Get()},
@@ -209,6 +307,9 @@ std::string RegisterMasterSpreadsPart(HostRegistrar& r)
     e += r.Class(kNewMasterSpreadCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kNewMasterSpreadCmdImpl.Get()},
                   {INewMasterSpreadCmdData::kDefaultIID.Get(), kNewMasterSpreadCmdDataImpl.Get()}});
+    e += r.Class(kApplyMasterCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kApplyMasterCmdImpl.Get()},
+                  {IApplyMasterCmdData::kDefaultIID.Get(), kApplyMasterCmdDataImpl.Get()}});
     return e;
 }
 

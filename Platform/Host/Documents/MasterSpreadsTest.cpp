@@ -170,4 +170,67 @@ TEST_F(MasterSpreadsTest, NamesAndPrefixesComeBackFromTheFile)
     EXPECT_EQ(Saved("again.doc"), saved);
 }
 
+TEST_F(MasterSpreadsTest, ApplyMasterBasesPagesOnAMasterPageAsAStep)
+{
+    m_db->BeginTransaction("Layout");
+    const UID spread = host::NewSpread(m_db, {0, 0, 600, 400}, 1);
+    m_db->EndTransaction();
+    const UID master = NewMaster(2);
+    ASSERT_NE(master, kInvalidUID);
+    InterfacePtr<IPageList> pages(m_db, m_db->GetRootUID(), IPageList::kDefaultIID);
+    ASSERT_GT(pages->GetPageCount(), 0);
+    const UID page = pages->GetNthPageUID(0);
+    InterfacePtr<IHierarchy> masterTree(m_db, master, IHierarchy::kDefaultIID);
+    const UID masterPage = masterTree->GetChildUID(0);
+    const auto apply = [this](UID on, UID spreadOf, int32_t index) {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kApplyMasterCmdBoss));
+        InterfacePtr<IApplyMasterCmdData>(cmd, IApplyMasterCmdData::kDefaultIID)->Set(UIDRef(m_db, spreadOf), index);
+        cmd->SetItemList(UIDList(m_db, {on}));
+        const int32_t result = Utils<ICmdUtils>()->ProcessCommand(cmd);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return result;
+    };
+    const auto masterOf = [this](UID p) {
+        InterfacePtr<IMasterPage> based(m_db, p, IMasterPage::kDefaultIID);
+        return based ? std::to_string(based->GetMasterSpreadUID().Get()) + "/" + std::to_string(based->GetMasterPageIndex())
+                     : std::string("none");
+    };
+    const std::string none = std::to_string(kInvalidUID.Get()) + "/-1";
+    EXPECT_EQ(masterOf(page), none);
+    const std::string plain = Saved("plain.doc");
+
+    ASSERT_EQ(apply(page, master, 1), 0);
+    const std::string based = std::to_string(master.Get()) + "/1";
+    EXPECT_EQ(masterOf(page), based);
+    const std::string applied = Saved("applied.doc");
+
+    struct Case {
+        const char* what;
+        UID on, spread;
+        int32_t index;
+    };
+    const Case refused[] = {
+        {"a spread that is no master", page, spread, 0},
+        {"an index past the master's pages", page, master, 2},
+        {"a negative index", page, master, -1},
+        {"a master page based on its own spread", masterPage, master, 1},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(apply(c.on, c.spread, c.index), 0);
+        EXPECT_EQ(masterOf(page), based);
+        EXPECT_EQ(masterOf(masterPage), none);
+    }
+    EXPECT_EQ(Saved("refused.doc"), applied);
+
+    Utils<ICmdUtils> cmds;
+    ASSERT_EQ(apply(page, master, 1), 0) << "the same master again: no step";
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(masterOf(page), none);
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(Saved("redone.doc"), applied);
+    ASSERT_EQ(apply(page, kInvalidUID, 0), 0);
+    EXPECT_EQ(masterOf(page), none) << "the invalid UID takes the master away";
+}
+
 } // namespace
