@@ -708,11 +708,12 @@ TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
     EXPECT_EQ(MarginsAndColumns(m_db, own[0]), held);
 }
 
-// Master spreads of a facing publication: each becomes a master spread of
-// the document with the pages its driver counted, its name and prefix (the
+// Master spreads of a publication: each becomes a master spread of the
+// document with the pages its driver counted, its name and prefix (the
 // host's prefix without one), and its pages' margins; its items are made on
-// it, and none of it reaches the document's spreads or page list. A master
-// spread without pages makes nothing.
+// it, and none of it reaches the document's spreads. A master spread without
+// pages makes nothing. Pages of the regular spread after them are based on
+// the master pages they name.
 TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
 {
     const auto name = [](const char* getter, const std::string& text) {
@@ -727,13 +728,17 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
                                     V("GetPageHeight", "ValueOVReal", "500") + ", " +
                                     V("GetPageKind", "ValuePageKindEnum", "4");
-    const UID spreadBefore = FirstSpread();
+    const auto based = [](int id, int on) {
+        return R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" +
+               V("GetBasedOn", "ValueOVID", std::to_string(on)) + "}}";
+    };
     const int32_t spreadsBefore = int32_t(ChildrenOf(m_db->GetRootUID()).size());
     Convert({Chunk("ORVPublication", 20, publication),
              ChunkWith("ORVMasterSpread", 1, name("GetName", "Body") + ", " + name("GetPrefix", "BD"),
                        page(2, margins) + ", " + page(3, "") + ", " + rectangle),
              ChunkWith("ORVMasterSpread", 6, name("GetName", "Cover"), page(7, "")),
-             ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), "")});
+             ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), ""),
+             ChunkWith("ORVRegularSpread", 9, "", based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " + based(13, 10))});
 
     InterfacePtr<IMasterSpreadList> list(m_db, m_db->GetRootUID(), IMasterSpreadList::kDefaultIID);
     ASSERT_TRUE(list);
@@ -753,8 +758,23 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     EXPECT_EQ(std::lround(b.Width()), 842) << "the conversion's page size";
     EXPECT_EQ(MarginsAndColumns(m_db, Item(2)), "50 36 20 36 | gutter 0");
     EXPECT_EQ(ChildrenOf(Item(1)), (std::vector<UID>{Item(5)})) << "the master's item is on it";
-    EXPECT_EQ(FirstSpread(), spreadBefore);
-    EXPECT_EQ(int32_t(ChildrenOf(m_db->GetRootUID()).size()), spreadsBefore);
+    const std::vector<UID> spreads = ChildrenOf(m_db->GetRootUID());
+    ASSERT_EQ(int32_t(spreads.size()), spreadsBefore + 1) << "the regular spread only";
+    EXPECT_EQ(spreads.back(), Item(9));
+
+    // Pages based on master pages: the master page's spread and index; one
+    // based on an unknown element or on a page of no master keeps none.
+    const auto masterOf = [this](UID page) {
+        InterfacePtr<IMasterPage> master(m_db, page, IMasterPage::kDefaultIID);
+        return master ? std::to_string(master->GetMasterSpreadUID().Get()) + "/" +
+                            std::to_string(master->GetMasterPageIndex())
+                      : std::string("no page");
+    };
+    const std::string none = std::to_string(kInvalidUID.Get()) + "/-1";
+    EXPECT_EQ(masterOf(Item(10)), std::to_string(Item(1).Get()) + "/1");
+    EXPECT_EQ(masterOf(Item(11)), std::to_string(Item(6).Get()) + "/0");
+    EXPECT_EQ(masterOf(Item(12)), none);
+    EXPECT_EQ(masterOf(Item(13)), none);
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)

@@ -280,6 +280,24 @@ void PageMapper::MapMargins(IDataBase* db, UID page)
                                    [&](IMarginsCmdData& data) { data.Set(left, top, right, bottom); });
 }
 
+void PageMapper::MapBasedOnMaster(IDataBase* db, UID page)
+{
+    if (!PeekValue(GetElement(), "GetBasedOn"))
+        return; // no BasedOn master page
+    const int32_t basedOn = ReadID(GetElement(), "GetBasedOn");
+    UID masterPage = kInvalidUID;
+    if (basedOn < 0 || !GetUIDForElement(static_cast<ElementID>(basedOn), masterPage))
+        return;
+    InterfacePtr<IHierarchy> tree(db, masterPage, IHierarchy::kDefaultIID);
+    const UID master = tree ? tree->GetParentUID() : kInvalidUID;
+    InterfacePtr<IHierarchy> spread(db, master, IHierarchy::kDefaultIID);
+    if (!spread || db->GetClass(masterPage) != kPageBoss || db->GetClass(master) != kMasterSpreadBoss)
+        return;
+    const int32_t index = spread->GetChildIndex(masterPage);
+    ProcessOnPage<IApplyMasterCmdData>(db, page, kApplyMasterCmdBoss,
+                                       [&](IApplyMasterCmdData& data) { data.Set(UIDRef(db, master), index); });
+}
+
 void PageMapper::MapColumns(IDataBase* db, UID page)
 {
     InterfacePtr<IColumnPrefs> current(db, page, IColumnPrefs::kDefaultIID);
@@ -321,6 +339,7 @@ UID PageMapper::MapPage(IDataBase* db, int32_t pass, SpreadDriver& driver)
     AddElementUID(page, static_cast<ElementID>(GetElementID()));
     if (!driver.IsPlacing()) {
         MapMargins(db, page);
+        MapBasedOnMaster(db, page);
         MapColumns(db, page);
     }
     return page;

@@ -118,7 +118,7 @@ public:
 // The pages of a spread (master pages 77, regular pages 93): in pass 1 a
 // page takes the next page index of its spread driver; in a later pass it
 // finds its page on the driver's spread and enters it in the ID map and,
-// when opening, gives it its margins and columns (placing keeps the
+// when opening, gives it its margins, master and columns (placing keeps the
 // document's pages as they are). A step the host refuses is left out and
 // the conversion goes on.
 class PageMapper : public ElementMapper {
@@ -130,6 +130,11 @@ public:
     // when missing); top and bottom from its own where it has them; what it
     // lacks keeps the page's current value.
     void MapMargins(IDataBase* db, UID page);
+    // The master page the element is based on (a master page the ID map
+    // knows, on a master spread of the document), applied to the page
+    // through the host's "Apply Master"; a page based on none keeps the
+    // master it has.
+    void MapBasedOnMaster(IDataBase* db, UID page);
     // The page's column guides (each column position's start, then its end
     // when given, in the order of the element's column-position list), the
     // direction (side by side for direction 0; the page's own without one)
