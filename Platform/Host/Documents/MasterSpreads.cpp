@@ -7,6 +7,7 @@
 #include "Platform/Host/Documents/MasterSpreadsPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/StoredUnlessDefault.h"
 
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -194,9 +195,9 @@ protected:
 };
 
 // Kept with the page only while it has a master.
-class CMasterPage final : public CZelImplementation<IMasterPage> {
+class CMasterPage final : public CStoredUnlessDefault<IMasterPage> {
 public:
-    explicit CMasterPage(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CMasterPage(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
     UID GetMasterSpreadUID() override { return m_spread; }
     int32_t GetMasterPageIndex() override { return m_spread == kInvalidUID ? -1 : m_index; }
     // The command's; true when it changed.
@@ -208,11 +209,7 @@ public:
             return false;
         m_spread = spread;
         m_index = index;
-        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
-        if (spread == kInvalidUID && boss)
-            boss->DirtyUnstored(this, kMasterPageImpl);
-        else
-            ZelUnknownDirty();
+        MarkDirty(kMasterPageImpl, spread == kInvalidUID);
         return true;
     }
     void ReadWrite(IZelStream* s, ImplementationID)

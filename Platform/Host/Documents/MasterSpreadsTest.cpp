@@ -3,13 +3,13 @@
 // document's page list and spreads do not hold it; names and prefixes come
 // back from the file; bad data changes nothing.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +22,13 @@
 
 namespace {
 
-class MasterSpreadsTest : public ::testing::Test {
+class MasterSpreadsTest : public host::fixtures::HostDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterCoreParts(m_host), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
+        ASSERT_TRUE(m_db);
     }
-    void TearDown() override
-    {
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    void TearDown() override { ErrorUtils::ZelSetGlobalErrorCode(0); }
     std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
     std::string Saved(const char* name)
     {
@@ -82,11 +73,6 @@ protected:
         return pages ? pages->GetPageCount() : -1;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
 };
 
 TEST_F(MasterSpreadsTest, NewMasterSpreadsAreListedApartFromTheSpreadsAndGoWithTheirUndo)

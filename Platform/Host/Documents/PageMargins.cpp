@@ -5,6 +5,8 @@
 // back; a command that changed nothing is no step.
 #include "Platform/Host/Documents/PageMarginsPart.h"
 
+#include "Platform/Host/Database/StoredUnlessDefault.h"
+
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -34,23 +36,6 @@ bool UsablePositions(const ZelReal* positions, int32_t count)
             return false;
     return true;
 }
-
-// Kept with the page only while not in its default state.
-template <class Interface>
-class CStoredUnlessDefault : public CZelImplementation<Interface> {
-public:
-    using CZelImplementation<Interface>::CZelImplementation;
-
-protected:
-    void MarkDirty(ImplementationID impl, bool isDefault)
-    {
-        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
-        if (isDefault && boss)
-            boss->DirtyUnstored(this, impl);
-        else
-            this->ZelUnknownDirty();
-    }
-};
 
 class CPageMargins final : public CStoredUnlessDefault<IMarginPrefs> {
 public:

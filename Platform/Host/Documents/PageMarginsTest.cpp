@@ -3,12 +3,12 @@
 // their list, as steps undone to the same stored bytes, kept through a save
 // and an open; values a page refuses change nothing.
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Program/testing/HostDocumentTest.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +24,11 @@
 
 namespace {
 
-class PageMarginsTest : public ::testing::Test {
+class PageMarginsTest : public host::fixtures::HostDocumentTest {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", Path("workspace.vws").c_str(), 1);
-        ASSERT_EQ(host::RegisterCoreParts(m_host), "");
-        ASSERT_EQ(m_host.StartUp(), "");
-        m_files = InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(m_files->New(&m_doc), 0);
-        m_db = m_doc.GetDataBase();
+        ASSERT_TRUE(m_db);
         m_db->BeginTransaction("Layout");
         const UID spread = host::NewSpread(m_db, {0, 0, 600, 400}, 2);
         m_frame = host::NewFrame(m_db, spread, {10, 20, 110, 220});
@@ -44,11 +39,7 @@ protected:
                 m_pages.push_back(tree->GetChildUID(i));
         ASSERT_EQ(m_pages.size(), 2u);
     }
-    void TearDown() override
-    {
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    void TearDown() override { ErrorUtils::ZelSetGlobalErrorCode(0); }
     std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
     std::string Saved(const char* name)
     {
@@ -96,11 +87,6 @@ protected:
         return Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    InterfacePtr<IDocFileHandler> m_files;
-    UIDRef m_doc;
-    IDataBase* m_db = nullptr;
     UID m_frame;
     std::vector<UID> m_pages;
 };
