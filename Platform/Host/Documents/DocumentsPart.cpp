@@ -1,5 +1,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
+#include "Platform/Host/Documents/MasterSpreadsPart.h"
+#include "Platform/Host/Documents/PageMarginsPart.h"
 #include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -1093,6 +1095,10 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterSpreadCommandsPart(r);
     if (e.empty())
         e = RegisterPageSetupPrefsPart(r);
+    if (e.empty())
+        e = RegisterPageMarginsPart(r);
+    if (e.empty())
+        e = RegisterMasterSpreadsPart(r);
     return e;
 }
 

@@ -7,6 +7,7 @@
 // stored bytes. Undo: the values are stored with the document, so the
 // host's undo gives them back; a command that changed nothing is no step.
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/StoredUnlessDefault.h"
 #include "Platform/Host/Text/TextFrames.h"
 
 #include "Platform/Public/DataInterfaces.h"
@@ -23,23 +24,6 @@ namespace host {
 namespace {
 
 bool Measure(double v) { return std::isfinite(v) && v >= 0; }
-
-// Kept with the frame only while not in its default state.
-template <class Interface>
-class CStoredUnlessDefault : public CZelImplementation<Interface> {
-public:
-    using CZelImplementation<Interface>::CZelImplementation;
-
-protected:
-    void MarkDirty(ImplementationID impl, bool isDefault)
-    {
-        InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
-        if (isDefault && boss)
-            boss->DirtyUnstored(this, impl);
-        else
-            this->ZelUnknownDirty();
-    }
-};
 
 class CFrameInset final : public CStoredUnlessDefault<ITextInset> {
 public:

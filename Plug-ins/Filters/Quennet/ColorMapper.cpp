@@ -22,22 +22,6 @@ namespace {
 
 constexpr int32_t kCMYKType = 17, kRGBType = 98, kLABType = 70;
 
-// The name's text in UTF-8: through its script's code page, else as it is.
-std::string Decode(const orvelle::OVString& name)
-{
-    uint32_t codePage = 0;
-    switch (name.GetScript()) {
-    case 1: codePage = 932; break;
-    case 2: codePage = 950; break;
-    case 3: codePage = 949; break;
-    case 25: codePage = 936; break;
-    default: break;
-    }
-    std::u16string out;
-    if (codePage != 0 && win32::FromCodePageReplacing(codePage, name.Text(), out, nullptr))
-        return zeltext::UTF16ToUTF8(out);
-    return name.Text();
-}
 
 // The standard swatch a colour stands for, by its flags or its name's
 // bytes (the Japanese names in Shift-JIS); -1 for none.
@@ -80,6 +64,22 @@ void ColorMapper::ColourValue(const orvelle::Element* colour, int32_t& space, st
     }
 }
 
+std::string DecodeSourceText(const orvelle::OVString& name)
+{
+    uint32_t codePage = 0;
+    switch (name.GetScript()) {
+    case 1: codePage = 932; break;
+    case 2: codePage = 950; break;
+    case 3: codePage = 949; break;
+    case 25: codePage = 936; break;
+    default: break;
+    }
+    std::u16string out;
+    if (codePage != 0 && win32::FromCodePageReplacing(codePage, name.Text(), out, nullptr))
+        return zeltext::UTF16ToUTF8(out);
+    return name.Text();
+}
+
 void ColorMapper::Map(IDataBase* db, UIDRef*, int32_t pass)
 {
     const orvelle::Element* colour = GetElement();
@@ -88,7 +88,7 @@ void ColorMapper::Map(IDataBase* db, UIDRef*, int32_t pass)
     const auto id = static_cast<ElementID>(GetElementID());
     const auto* nameValue = dynamic_cast<const orvelle::ValueString*>(PeekValue(colour, "GetName"));
     const std::string bytes = nameValue ? nameValue->GetString().Text() : std::string();
-    const std::string name = nameValue ? Decode(nameValue->GetString()) : std::string();
+    const std::string name = nameValue ? DecodeSourceText(nameValue->GetString()) : std::string();
 
     if (const int32_t kind = SpecialKind(colour, bytes); kind >= 0) {
         const UID special = LookUpStandardSwatch(kind);

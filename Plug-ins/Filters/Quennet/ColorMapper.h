@@ -9,9 +9,14 @@
 #include "Plug-ins/Filters/Quennet/Mapper.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quennet {
+
+// A name or short text of the source in UTF-8: through its script's code
+// page (scripts 1, 2, 3 and 25), else its bytes as they are.
+std::string DecodeSourceText(const orvelle::OVString& text);
 
 class ColorMapper final : public ElementMapper {
 public:

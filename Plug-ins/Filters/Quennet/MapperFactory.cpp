@@ -124,6 +124,8 @@ std::array<Row, kLastRowCode + 1> BuildRows()
     Build<PublicationMapper>(rows, 91);
     Build<IrregularPolyMapper>(rows, 67);
     Build<LineMapper>(rows, 74);
+    Build<MasterPageMapper>(rows, 77);
+    Build<MasterSpreadMapper>(rows, 79);
     Build<RectangleMapper>(rows, 92);
     Build<RegularPageMapper>(rows, 93);
     Build<RegularPolyMapper>(rows, 95);

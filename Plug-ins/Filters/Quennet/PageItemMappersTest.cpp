@@ -20,7 +20,9 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISwatches.h"
@@ -621,6 +623,158 @@ TEST_F(SpreadDrivingTest, APublicationsPageSetupAndPagesSurviveSaveAndReopen)
     };
     EXPECT_FALSE(bytes(first).empty());
     EXPECT_EQ(bytes(second), bytes(first));
+}
+
+// A page's margins and columns as the host keeps them, as text.
+std::string MarginsAndColumns(IDataBase* db, UID page)
+{
+    InterfacePtr<IMarginPrefs> margins(db, page, IMarginPrefs::kDefaultIID);
+    InterfacePtr<IColumnPrefs> columns(db, page, IColumnPrefs::kDefaultIID);
+    if (!margins || !columns)
+        return "no page";
+    ZelReal l, t, r, b;
+    margins->GetMargins(&l, &t, &r, &b);
+    std::ostringstream out;
+    out << double(l) << " " << double(t) << " " << double(r) << " " << double(b) << (columns->GetHorizontal() ? " |" : " -");
+    for (int32_t i = 0; i < columns->CountPositions(); ++i)
+        out << " " << double(columns->GetPosition(i));
+    out << " gutter " << double(columns->GetGutter());
+    return out.str();
+}
+
+// Pages of a converted spread take their margins and columns: inner and
+// outer margins only as a pair (else left and right), top and bottom where
+// given; the column list's starts and ends in order, the direction and the
+// gutter. A column list the host refuses leaves the page's columns and the
+// conversion goes on; placing keeps the document's pages as they are.
+TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
+{
+    const auto length = [](const char* getter, double v) { return V(getter, "ValueLength", std::to_string(v)); };
+    const auto column = [&](int id, const std::string& values) {
+        return R"({"class": "ORVColumnPosition", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}}";
+    };
+    const auto page = [](int id, const std::string& values, const std::string& columns) {
+        std::string json = R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}";
+        if (!columns.empty())
+            json += R"(, "children": [{"class": "ORVColumnPositionList", "id": )" + std::to_string(id + 100) +
+                    R"(, "children": [)" + columns + "]}]";
+        return json + "}";
+    };
+    const std::string threeColumns =
+        column(30, length("GetStartColumnPosition", 36) + ", " + length("GetEndColumnPosition", 200)) + ", " +
+        column(31, length("GetEndColumnPosition", 300)) + ", " + // no start: adds nothing
+        column(32, length("GetStartColumnPosition", 212) + ", " + length("GetEndColumnPosition", 376)) + ", " +
+        column(33, length("GetStartColumnPosition", 388));
+    const std::string pages =
+        page(2,
+             length("GetInnerMargin", 54) + ", " + length("GetOuterMargin", 30) + ", " + length("GetLeftMargin", 1) +
+                 ", " + length("GetTopMargin", 40) + ", " + V("GetColumnDirection", "ValueColumnDirectionEnum", "1") +
+                 ", " + length("GetSpaceBetweenColumns", 9),
+             threeColumns) +
+        ", " +
+        page(3, length("GetInnerMargin", 54) + ", " + length("GetLeftMargin", 10) + ", " + length("GetRightMargin", 20) +
+                    ", " + length("GetBottomMargin", 0) + ", " + V("GetColumnDirection", "ValueColumnDirectionEnum", "0"),
+             "") +
+        ", " +
+        page(4, length("GetTopMargin", 12),
+             column(40, length("GetStartColumnPosition", 300) + ", " + length("GetEndColumnPosition", 100))) +
+        ", " + page(5, length("GetTopMargin", -5), "");
+    Convert({ChunkWith("ORVRegularSpread", 1, "", pages)});
+    struct Case {
+        ElementID page;
+        const char* held;
+    };
+    const Case cases[] = {
+        {2, "54 40 30 36 - 36 200 212 376 388 gutter 9"},
+        {3, "10 36 20 0 | gutter 0"},
+        {4, "0 12 0 36 | gutter 0"}, // columns out of order: refused, the gutter still set
+        {5, "36 36 36 36 | gutter 0"}, // a negative margin: refused
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_NE(Item(c.page), kInvalidUID);
+        EXPECT_EQ(MarginsAndColumns(m_db, Item(c.page)), c.held);
+    }
+    EXPECT_EQ(ChildrenOf(Item(1), true), (std::vector<UID>{Item(2), Item(3), Item(4), Item(5)}));
+
+    // Placing the first spread's pages onto the document's first spread.
+    const UID first = FirstSpread();
+    const std::vector<UID> own = ChildrenOf(first, true);
+    ASSERT_FALSE(own.empty());
+    const std::string held = MarginsAndColumns(m_db, own[0]);
+    m_items.clear();
+    Convert({ChunkWith("ORVRegularSpread", 1, "", page(2, length("GetTopMargin", 99), threeColumns))}, 1);
+    EXPECT_EQ(Item(2), own[0]);
+    EXPECT_EQ(MarginsAndColumns(m_db, own[0]), held);
+}
+
+// Master spreads of a publication: each becomes a master spread of the
+// document with the pages its driver counted, its name and prefix (the
+// host's prefix without one), and its pages' margins; its items are made on
+// it, and none of it reaches the document's spreads. A master spread without
+// pages makes nothing. Pages of the regular spread after them are based on
+// the master pages they name.
+TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
+{
+    const auto name = [](const char* getter, const std::string& text) {
+        return V(getter, "ValueString", "\"" + text + "\"");
+    };
+    const auto page = [](int id, const std::string& values) {
+        return R"({"class": "ORVMasterPage", "id": )" + std::to_string(id) + R"(, "values": {)" + values + "}}";
+    };
+    const std::string margins = V("GetInnerMargin", "ValueLength", "50") + ", " + V("GetOuterMargin", "ValueLength", "20");
+    const std::string rectangle =
+        R"({"class": "ORVRectangle", "id": 5, "values": {)" + Box(10, 10, 50, 50) + "}}";
+    const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
+                                    V("GetPageHeight", "ValueOVReal", "500") + ", " +
+                                    V("GetPageKind", "ValuePageKindEnum", "4");
+    const auto based = [](int id, int on) {
+        return R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" +
+               V("GetBasedOn", "ValueOVID", std::to_string(on)) + "}}";
+    };
+    const int32_t spreadsBefore = int32_t(ChildrenOf(m_db->GetRootUID()).size());
+    Convert({Chunk("ORVPublication", 20, publication),
+             ChunkWith("ORVMasterSpread", 1, name("GetName", "Body") + ", " + name("GetPrefix", "BD"),
+                       page(2, margins) + ", " + page(3, "") + ", " + rectangle),
+             ChunkWith("ORVMasterSpread", 6, name("GetName", "Cover"), page(7, "")),
+             ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), ""),
+             ChunkWith("ORVRegularSpread", 9, "", based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " + based(13, 10))});
+
+    InterfacePtr<IMasterSpreadList> list(m_db, m_db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->CountMasterSpreads(), 2) << "the spread without pages makes none";
+    EXPECT_EQ(list->GetNthMasterSpread(0), Item(1));
+    EXPECT_EQ(list->GetNthMasterSpread(1), Item(6));
+    EXPECT_EQ(Item(8), kInvalidUID);
+    const auto names = [this](UID spread) {
+        InterfacePtr<IMasterSpread> master(m_db, spread, IMasterSpread::kDefaultIID);
+        return master ? std::string(master->GetPrefix().GrabCString()) + "-" + master->GetName().GrabCString() : "";
+    };
+    EXPECT_EQ(names(Item(1)), "BD-Body");
+    EXPECT_EQ(names(Item(6)), "A-Cover") << "the host's prefix";
+    EXPECT_EQ(ChildrenOf(Item(1), true), (std::vector<UID>{Item(2), Item(3)}));
+    EXPECT_EQ(ChildrenOf(Item(6), true), (std::vector<UID>{Item(7)}));
+    const ZelRect b = InterfacePtr<IGeometry>(m_db, Item(3), IGeometry::kDefaultIID)->GetBounds();
+    EXPECT_EQ(std::lround(b.Width()), 842) << "the conversion's page size";
+    EXPECT_EQ(MarginsAndColumns(m_db, Item(2)), "50 36 20 36 | gutter 0");
+    EXPECT_EQ(ChildrenOf(Item(1)), (std::vector<UID>{Item(5)})) << "the master's item is on it";
+    const std::vector<UID> spreads = ChildrenOf(m_db->GetRootUID());
+    ASSERT_EQ(int32_t(spreads.size()), spreadsBefore + 1) << "the regular spread only";
+    EXPECT_EQ(spreads.back(), Item(9));
+
+    // Pages based on master pages: the master page's spread and index; one
+    // based on an unknown element or on a page of no master keeps none.
+    const auto masterOf = [this](UID page) {
+        InterfacePtr<IMasterPage> master(m_db, page, IMasterPage::kDefaultIID);
+        return master ? std::to_string(master->GetMasterSpreadUID().Get()) + "/" +
+                            std::to_string(master->GetMasterPageIndex())
+                      : std::string("no page");
+    };
+    const std::string none = std::to_string(kInvalidUID.Get()) + "/-1";
+    EXPECT_EQ(masterOf(Item(10)), std::to_string(Item(1).Get()) + "/1");
+    EXPECT_EQ(masterOf(Item(11)), std::to_string(Item(6).Get()) + "/0");
+    EXPECT_EQ(masterOf(Item(12)), none);
+    EXPECT_EQ(masterOf(Item(13)), none);
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)

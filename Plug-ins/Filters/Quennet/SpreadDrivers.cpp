@@ -1,6 +1,8 @@
 // The spread drivers and the spread and page mappers.
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 
+#include "Plug-ins/Filters/Quennet/ColorMapper.h"
+#include "Plug-ins/Filters/Quennet/ConversionExceptions.h"
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
 #include "Plug-ins/Filters/Quennet/ElementValues.h"
@@ -10,7 +12,9 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IPageSetupPrefs.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -28,21 +32,17 @@ bool DrawingObject(int32_t type)
 }
 bool InlineObject(int32_t type) { return type == 65; }
 
-// The page children of a spread, in order.
+// The page of the index on a spread: pages are a spread's first children,
+// so the index is the child's.
 UID NthPage(IDataBase* db, UID spread, int32_t index)
 {
     if (!db || spread == kInvalidUID || index < 0)
         return kInvalidUID;
     InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
-    if (!tree)
+    if (!tree || index >= tree->GetChildCount())
         return kInvalidUID;
-    int32_t seen = 0;
-    for (int32_t i = 0; i < tree->GetChildCount(); ++i) {
-        const UID child = tree->GetChildUID(i);
-        if (db->GetClass(child) == kPageBoss && seen++ == index)
-            return child;
-    }
-    return kInvalidUID;
+    const UID child = tree->GetChildUID(index);
+    return db->GetClass(child) == kPageBoss ? child : kInvalidUID;
 }
 
 } // namespace
@@ -179,6 +179,40 @@ bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t 
     return island;
 }
 
+void MasterSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
+    if (pass == 1 || !driver || !db || driver->GetPageCount() == 0)
+        return;
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewMasterSpreadCmdBoss));
+    InterfacePtr<INewMasterSpreadCmdData> data(cmd, INewMasterSpreadCmdData::kDefaultIID);
+    ThrowIfNil(data.get(), "Unable to create NewMasterSpreadCmd");
+    data->Set(UIDRef(db, db->GetRootUID()), driver->GetPageCount(), -1, PageBounds(*driver));
+    if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0) {
+        ErrorUtils::ZelSetGlobalErrorCode(0); // the element's pages and items are left out
+        return;
+    }
+    const UIDList* made = cmd->GetItemList();
+    if (!made || made->Length() == 0)
+        return;
+    const UID master = (*made)[0];
+    driver->SetSpreadUID(master);
+    AddElementUID(master, static_cast<ElementID>(GetElementID()));
+    try {
+        InterfacePtr<IMasterSpread> names(db, master, IMasterSpread::kDefaultIID);
+        ThrowIfNil(names.get(), "Unable to acquire IMasterSpread");
+        const auto text = [this](const char* getter) {
+            const auto* value = dynamic_cast<const orvelle::ValueString*>(PeekValue(GetElement(), getter));
+            return value ? DecodeSourceText(value->GetString()) : std::string();
+        };
+        names->SetName(ZelString(text("GetName")));
+        if (const std::string prefix = text("GetPrefix"); !prefix.empty())
+            names->SetPrefix(ZelString(prefix));
+    } catch (const Exception&) {
+    }
+}
+
 void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
 {
     (void)document;
@@ -202,22 +236,131 @@ void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     AddElementUID(spread, static_cast<ElementID>(GetElementID()));
 }
 
+namespace {
+
+// The host command of the class on the one page, its data set by `set`;
+// a refusal clears the host's error code, so the conversion goes on.
+template <class Data, class Set>
+void ProcessOnPage(IDataBase* db, UID page, ClassID cls, Set&& set)
+{
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(cls));
+    InterfacePtr<Data> data(cmd, Data::kDefaultIID);
+    if (!cmd || !data)
+        return;
+    set(*data);
+    cmd->SetItemList(UIDList(db, {page}));
+    if (Utils<ICmdUtils>()->ProcessCommand(cmd) != 0)
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+}
+
+} // namespace
+
+void PageMapper::MapMargins(IDataBase* db, UID page)
+{
+    InterfacePtr<IMarginPrefs> current(db, page, IMarginPrefs::kDefaultIID);
+    const orvelle::Element* element = GetElement();
+    if (!current || !element)
+        return;
+    ZelReal left, top, right, bottom;
+    current->GetMargins(&left, &top, &right, &bottom);
+    const bool inner = PeekValue(element, "GetInnerMargin") != nullptr;
+    const bool outer = PeekValue(element, "GetOuterMargin") != nullptr;
+    if (inner && outer) {
+        left = ReadReal(element, "GetInnerMargin", 0);
+        right = ReadReal(element, "GetOuterMargin", 0);
+    } else {
+        left = ReadReal(element, "GetLeftMargin", 0);
+        right = ReadReal(element, "GetRightMargin", 0);
+    }
+    if (PeekValue(element, "GetTopMargin"))
+        top = ReadReal(element, "GetTopMargin", 0);
+    if (PeekValue(element, "GetBottomMargin"))
+        bottom = ReadReal(element, "GetBottomMargin", 0);
+    ProcessOnPage<IMarginsCmdData>(db, page, kSetPageMarginsCmdBoss,
+                                   [&](IMarginsCmdData& data) { data.Set(left, top, right, bottom); });
+}
+
+void PageMapper::MapBasedOnMaster(IDataBase* db, UID page)
+{
+    if (!PeekValue(GetElement(), "GetBasedOn"))
+        return; // no BasedOn master page
+    const int32_t basedOn = ReadID(GetElement(), "GetBasedOn");
+    UID masterPage = kInvalidUID;
+    if (basedOn < 0 || !GetUIDForElement(static_cast<ElementID>(basedOn), masterPage))
+        return;
+    InterfacePtr<IHierarchy> tree(db, masterPage, IHierarchy::kDefaultIID);
+    const UID master = tree ? tree->GetParentUID() : kInvalidUID;
+    InterfacePtr<IHierarchy> spread(db, master, IHierarchy::kDefaultIID);
+    if (!spread || db->GetClass(masterPage) != kPageBoss || db->GetClass(master) != kMasterSpreadBoss)
+        return;
+    const int32_t index = spread->GetChildIndex(masterPage);
+    ProcessOnPage<IApplyMasterCmdData>(db, page, kApplyMasterCmdBoss,
+                                       [&](IApplyMasterCmdData& data) { data.Set(UIDRef(db, master), index); });
+}
+
+void PageMapper::MapColumns(IDataBase* db, UID page)
+{
+    InterfacePtr<IColumnPrefs> current(db, page, IColumnPrefs::kDefaultIID);
+    const orvelle::Element* element = GetElement();
+    if (!current || !element)
+        return;
+    bool16 horizontal = current->GetHorizontal();
+    if (PeekValue(element, "GetColumnDirection"))
+        horizontal = ReadEnum<orvelle::ValueColumnDirectionEnum>(element, "GetColumnDirection", 0) == 0 ? kTrue : kFalse;
+    std::vector<ZelReal> positions;
+    if (const orvelle::Element* list = element->GetChild(21)) {
+        for (int32_t i = 0; i < list->GetChildCount(); ++i) {
+            const orvelle::Element* column = list->GetNthChild(i);
+            double start = 0, end = 0;
+            if (!ReadRealValue(PeekValue(column, "GetStartColumnPosition"), start))
+                continue;
+            positions.push_back(start);
+            if (ReadRealValue(PeekValue(column, "GetEndColumnPosition"), end))
+                positions.push_back(end);
+        }
+    }
+    const double gutter = ReadReal(element, "GetSpaceBetweenColumns", 0);
+    ProcessOnPage<IPageColumnsCmdData>(db, page, kSetPageColumnsCmdBoss, [&](IPageColumnsCmdData& data) {
+        data.Set(positions.data(), static_cast<int32_t>(positions.size()), horizontal);
+    });
+    ProcessOnPage<IColumnGutterCmdData>(db, page, kSetColumnGutterCmdBoss,
+                                        [&](IColumnGutterCmdData& data) { data.Set(gutter); });
+}
+
+UID PageMapper::MapPage(IDataBase* db, int32_t pass, SpreadDriver& driver)
+{
+    if (pass == 1) {
+        m_pageIndex = driver.TakePageIndex();
+        return kInvalidUID;
+    }
+    const UID page = driver.GetSpreadItemUID(m_pageIndex);
+    if (page == kInvalidUID || !db)
+        return kInvalidUID;
+    AddElementUID(page, static_cast<ElementID>(GetElementID()));
+    if (!driver.IsPlacing()) {
+        MapMargins(db, page);
+        MapBasedOnMaster(db, page);
+        MapColumns(db, page);
+    }
+    return page;
+}
+
+void MasterPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    if (auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver()))
+        MapPage(db, pass, *driver);
+}
+
 void RegularPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
 {
-    (void)db;
     (void)document;
     auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
     if (!driver)
         return;
-    if (pass == 1) {
-        m_pageIndex = driver->TakePageIndex();
-        if (ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
-            driver->CountSideOnePage();
-        return;
-    }
-    const UID page = driver->GetSpreadItemUID(m_pageIndex);
-    if (page != kInvalidUID)
-        AddElementUID(page, static_cast<ElementID>(GetElementID()));
+    MapPage(db, pass, *driver);
+    if (pass == 1 && ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
+        driver->CountSideOnePage();
 }
 
 } // namespace quennet

@@ -96,22 +96,71 @@ protected:
 bool SpreadKeepsPagesTogether(int32_t pagesPerSpread, bool rightToLeft, int32_t pages, int32_t sides, bool first,
                               bool last);
 
+// A master spread (type 79): in a later pass, under a spread driver that
+// counted pages, a new master spread of the document ("New Master Spread",
+// last in its list) with the driver's pages at the conversion's page size,
+// the driver's spread from then on, entered in the ID map for the element;
+// it takes the element's name and, where given, its prefix (else the
+// host's). A master spread without pages makes nothing; one the host does
+// not make leaves the element's pages and items unmade.
+class MasterSpreadMapper final : public ElementMapper {
+public:
+    using ElementMapper::ElementMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+};
+
 class RegularSpreadMapper final : public ElementMapper {
 public:
     using ElementMapper::ElementMapper;
     void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
 };
 
-// A regular page (type 93): in pass 1 it takes the next page index of its
-// spread driver (counting side one); in a later pass it enters its page's
-// UID in the ID map.
-class RegularPageMapper final : public ElementMapper {
+// The pages of a spread (master pages 77, regular pages 93): in pass 1 a
+// page takes the next page index of its spread driver; in a later pass it
+// finds its page on the driver's spread and enters it in the ID map and,
+// when opening, gives it its margins, master and columns (placing keeps the
+// document's pages as they are). A step the host refuses is left out and
+// the conversion goes on.
+class PageMapper : public ElementMapper {
 public:
     using ElementMapper::ElementMapper;
-    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+
+    // The page's margins: left and right from the inner and outer margins
+    // when the element has both, else from its left and right margins (0
+    // when missing); top and bottom from its own where it has them; what it
+    // lacks keeps the page's current value.
+    void MapMargins(IDataBase* db, UID page);
+    // The master page the element is based on (a master page the ID map
+    // knows, on a master spread of the document), applied to the page
+    // through the host's "Apply Master"; a page based on none keeps the
+    // master it has.
+    void MapBasedOnMaster(IDataBase* db, UID page);
+    // The page's column guides (each column position's start, then its end
+    // when given, in the order of the element's column-position list), the
+    // direction (side by side for direction 0; the page's own without one)
+    // and the gutter (0 without one).
+    void MapColumns(IDataBase* db, UID page);
+
+protected:
+    // Pass 1: the page index; a later pass: the page, margins and columns.
+    // Answers the page (invalid in pass 1 and without one).
+    UID MapPage(IDataBase* db, int32_t pass, SpreadDriver& driver);
 
 private:
     int32_t m_pageIndex = -1;
+};
+
+class MasterPageMapper final : public PageMapper {
+public:
+    using PageMapper::PageMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
+};
+
+// A regular page counts itself on side one in pass 1 when its page side is 1.
+class RegularPageMapper final : public PageMapper {
+public:
+    using PageMapper::PageMapper;
+    void Map(IDataBase* db, UIDRef* document, int32_t pass) override;
 };
 
 } // namespace quennet
