@@ -7,6 +7,7 @@
 #include "Platform/Orvelle/ReaderManager.h"
 #include "Platform/Orvelle/RtfReader.h"
 #include "Platform/Orvelle/TextReader.h"
+#include "Platform/Orvelle/testing/GeneratedRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -293,29 +294,11 @@ TEST(TextReaderTest, OneUnicodeRunOverTheStreamAndErrorsForBadOptionsOrFiles)
     OVErrorUtils::OVSetGlobalErrorCode(0, 0);
 }
 
-// Generated RTF whose text both readers agree on: paragraphs with bold and
-// italic words, Windows-1252 escapes, escaped braces and backslashes, and
-// the groups that hold no body text.
-std::string GeneratedRtf(size_t paragraphs)
-{
-    std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss "
-                      "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
-                      "{\\info{\\title A title}{\\author Someone}}{\\*\\generator a generator;}\n";
-    for (size_t i = 0; i < paragraphs; ++i) {
-        rtf += "\\pard\\plain\\f" + std::to_string(i % 2) + "\\fs" + std::to_string(20 + 2 * (i % 5));
-        rtf += " Paragraph " + std::to_string(i) + " with {\\b bold} and {\\i italic\\i0} words, caf\\'e9 "
-               "\\{braces\\} and a back\\\\slash.";
-        rtf += " {\\*\\bkmkstart mark" + std::to_string(i) + "}More text on the line";
-        rtf += "\\par\n";
-    }
-    return rtf + "}";
-}
-
 TEST(RtfReaderTest, TextIsWhatUnrtfGives)
 {
     if (RunProgram("command -v unrtf").empty())
         GTEST_SKIP() << "unrtf is not installed (scripts/packages/base.txt)";
-    const std::string rtf = GeneratedRtf(200);
+    const std::string rtf = testing::GeneratedRtf(200);
     TempFile file(rtf);
     std::string theirs = RunProgram("unrtf --text " + file.Path());
     // unrtf opens with a comment block that a line of dashes closes.
