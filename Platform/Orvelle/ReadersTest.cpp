@@ -288,10 +288,18 @@ TEST(TextReaderTest, OneUnicodeRunOverTheStreamAndErrorsForBadOptionsOrFiles)
         EXPECT_TRUE(refused.chunks.empty());
     }
 
+    // A file that cannot be read is refused at the options step already.
     OVFileStreamRead missing(OVSysFile(OVString("/nonexistent/orvelle/file.txt")));
-    EXPECT_FALSE(reader.Read(missing, prefs));
-    EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), kOVCannotOpen);
-    OVErrorUtils::OVSetGlobalErrorCode(0, 0);
+    RtfReader rtf;
+    for (OVReader* any : {static_cast<OVReader*>(&reader), static_cast<OVReader*>(&rtf)}) {
+        OVPreferenceList defaults;
+        any->FillDefaultPrefs(defaults, missing);
+        EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), kOVCannotOpen);
+        EXPECT_GT(defaults.GetNumberOfPreferences(), 0);
+        EXPECT_FALSE(any->Read(missing, defaults));
+        EXPECT_EQ(OVErrorUtils::OVGetGlobalErrorCode(), kOVCannotOpen);
+        OVErrorUtils::OVSetGlobalErrorCode(0, 0);
+    }
 }
 
 TEST(RtfReaderTest, TextIsWhatUnrtfGives)

@@ -508,7 +508,7 @@ bool16 RtfReader::CanReadStream(COVStreamRead& stream)
 
 void RtfReader::FillDefaultPrefs(OVPreferenceList& prefs, COVStreamRead& stream)
 {
-    (void)stream;
+    CheckReadable(stream);
     prefs.Clear();
     auto boolean = [](int32_t id, const char* name, bool on) {
         return std::make_unique<OVValuePreference>(VT::kBoolean, id, OVString(name),

@@ -184,6 +184,13 @@ bool16 BufferedReader::Fail(int32_t code)
     return 0;
 }
 
+void BufferedReader::CheckReadable(COVStreamRead& stream)
+{
+    const int64_t size = stream.Size();
+    if (size < 0 || size > kMaxSourceBytes)
+        OVErrorUtils::OVSetGlobalErrorCode(kOVCannotOpen, 0);
+}
+
 bool BufferedReader::ReadWhole(COVStreamRead& stream, std::string& bytes)
 {
     bytes.clear();

@@ -119,6 +119,10 @@ protected:
     // The whole stream, in blocks; false (error 5) when it cannot be read,
     // is larger than the cap or reads short.
     bool ReadWhole(COVStreamRead& stream, std::string& bytes);
+    // Sets engine error 5 for a stream that cannot be read or is larger
+    // than the cap, so that the options step already refuses it; damage
+    // found while reading fails the read.
+    static void CheckReadable(COVStreamRead& stream);
 
     // Sources larger than this are refused.
     static constexpr int64_t kMaxSourceBytes = int64_t(1) << 30;

@@ -186,7 +186,7 @@ bool16 TextReader::CanReadStream(COVStreamRead& stream)
 
 void TextReader::FillDefaultPrefs(OVPreferenceList& prefs, COVStreamRead& stream)
 {
-    (void)stream;
+    CheckReadable(stream);
     prefs.Clear();
     prefs.AddPreference(Preference(VT::kEnumeration, 1, "Character Set", std::make_unique<ValueString>(OVString("ANSI"))));
     prefs.AddPreference(Preference(VT::kEnumeration, 2, "Platform", std::make_unique<ValueString>(OVString("PC"))));
