@@ -21,6 +21,14 @@ void StoryText::Append(std::u16string_view units, const CharacterStyle& style)
         m_characterRuns.push_back({start, m_units.size(), style});
 }
 
+void StoryText::Append(std::u16string&& units, const CharacterStyle& style)
+{
+    if (!m_units.empty() || units.empty())
+        return Append(std::u16string_view(units), style);
+    m_units = std::move(units);
+    m_characterRuns.push_back({0, m_units.size(), style});
+}
+
 void StoryText::EndParagraph(const CharacterStyle& style, const ParagraphStyle& paragraph)
 {
     Append(kParagraphEnd, style);

@@ -56,6 +56,8 @@ public:
     static constexpr char16_t kTab = 9;
 
     void Append(std::u16string_view units, const CharacterStyle& style);
+    // The same, taking the units over when the story is still empty.
+    void Append(std::u16string&& units, const CharacterStyle& style);
     void Append(char16_t unit, const CharacterStyle& style) { Append(std::u16string_view(&unit, 1), style); }
     // Appends the paragraph end under the style and closes the paragraph
     // with the paragraph attributes.

@@ -97,8 +97,20 @@ void BuildStory(const std::u16string& units, const TextOptions& options, StoryTe
     const ParagraphStyle paragraph;
     std::u16string out;
     out.reserve(units.size());
+    // Units that stand as they are go over in stretches.
+    auto ordinary = [&](char16_t c) {
+        return c >= 0x20 && (c < 0x7f || c >= 0xa0) && c != 0xfeff && !(c == u' ' && options.replaceSpaces);
+    };
     size_t i = 0;
     while (i < units.size()) {
+        size_t stretch = i;
+        while (stretch < units.size() && ordinary(units[stretch]))
+            ++stretch;
+        if (stretch > i) {
+            out.append(units, i, stretch - i);
+            i = stretch;
+            continue;
+        }
         const char16_t c = units[i];
         if (c == u'\r' || c == u'\n' || c == u'\f') {
             // A run of line ends, CR LF counting as one.
@@ -138,7 +150,7 @@ void BuildStory(const std::u16string& units, const TextOptions& options, StoryTe
             continue;
         out.push_back(c);
     }
-    story.Append(out, style);
+    story.Append(std::move(out), style);
     story.Finish(paragraph);
 }
 
