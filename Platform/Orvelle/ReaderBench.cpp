@@ -2,7 +2,8 @@
 // checked against: the text reader on Windows-1252 and CP932 text beside
 // glibc's iconv decoding the same bytes to UTF-16 in process, and the RTF
 // reader beside `unrtf --text` (a child process, its CPU time) on the same
-// generated RTF, from 10^5 bytes to several megabytes (bytes per second).
+// generated RTF, from 10^5 bytes to 4 MB (bytes per second; unrtf takes
+// time growing with the square of the size: two minutes of CPU at 8 MB).
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) keeps to the smallest size.
 #include "Platform/Orvelle/RtfReader.h"
 #include "Platform/Orvelle/TextReader.h"
@@ -150,7 +151,7 @@ void BM_Rtf_Unrtf(benchmark::State& state, size_t n)
 }
 
 const bool gRegistered = [] {
-    for (size_t n : {size_t(100000), size_t(1000000), size_t(8000000)}) {
+    for (size_t n : {size_t(100000), size_t(1000000), size_t(4000000)}) {
         if (Smoke() && n > 100000)
             break;
         for (bool japanese : {false, true}) {

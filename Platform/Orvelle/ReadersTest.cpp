@@ -336,19 +336,19 @@ auto ValueOf(std::unique_ptr<Value> value)
 TEST(RtfReaderTest, FontsFormattingParagraphsAndUnicodeBecomeRuns)
 {
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fcharset128 "
-                            "\\'82\\'6c\\'82\\'72 Mincho;}}"
+                            "\\'82\\'6c\\'82\\'72 Mincho;}{\\f2\\fcharset204 Cyrillic}}"
                             "\\pard\\qc\\li720\\sb240 \\f0\\fs28 Plain {\\b\\i bold}\\par"
-                            "\\pard\\uc1 \\u8364?{\\f1 \\'93\\'fa}\\page after\\par}";
+                            "\\pard\\uc1 \\u8364?{\\f1 \\'93\\'fa}{\\f2 \\'c0}\\page after\\par}";
     RtfReader reader;
     const ReadResult result = ReadWith(reader, rtf);
     ASSERT_TRUE(result.ok);
-    EXPECT_EQ(result.Text(), u"Plain bold\r\u20ac\u65e5\rafter\r");
+    EXPECT_EQ(result.Text(), u"Plain bold\r\u20ac\u65e5\u0410\rafter\r");
 
     // The font list comes first, the names in their own script.
     ASSERT_GE(result.chunks.size(), 2u);
     const Element& fonts = *result.chunks[0].second;
     ASSERT_EQ(fonts.GetElementType(), EL::kORVFontList);
-    ASSERT_EQ(fonts.GetChildCount(), 2);
+    ASSERT_EQ(fonts.GetChildCount(), 3); // the last one's name ends with its group
     const auto& arial = dynamic_cast<const ORVFont&>(*fonts.GetNthChild(0));
     const auto& mincho = dynamic_cast<const ORVFont&>(*fonts.GetNthChild(1));
     EXPECT_EQ(dynamic_cast<ValueString&>(*arial.GetName()).GetString(), OVString("Arial"));

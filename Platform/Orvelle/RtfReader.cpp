@@ -153,6 +153,9 @@ private:
     void Word(std::string_view word, bool hasParameter, int64_t parameter);
     void TextByte(char byte);
     void TextUnit(char16_t unit);
+    // Enters the font entry read so far (its name ends at ';' or with its
+    // group), once a number.
+    void CommitFont();
     void Flush();
     void EndParagraph();
     int32_t DocumentCodePage() const { return m_documentCodePage; }
@@ -228,15 +231,9 @@ void RtfParser::TextByte(char byte)
         return;
     }
     if (m_state.destination == Destination::kFontTable) {
-        if (byte == ';') {
-            if (m_entryNumber >= 0 && !m_fontByNumber.contains(m_entryNumber)) {
-                m_entry.id = m_nextFontID++;
-                m_fontByNumber[m_entryNumber] = m_fonts.size();
-                m_fonts.push_back(m_entry);
-            }
-            m_entry = FontEntry();
-            m_entryNumber = -1;
-        } else if (m_entry.name.size() < 255) {
+        if (byte == ';')
+            CommitFont();
+        else if (m_entry.name.size() < 255) {
             m_entry.name.push_back(byte);
         }
         return;
@@ -250,8 +247,23 @@ void RtfParser::TextByte(char byte)
     m_pending.push_back(byte);
 }
 
+void RtfParser::CommitFont()
+{
+    if (m_entryNumber >= 0 && !m_fontByNumber.contains(m_entryNumber)) {
+        m_entry.id = m_nextFontID++;
+        m_fontByNumber[m_entryNumber] = m_fonts.size();
+        m_fonts.push_back(m_entry);
+    }
+    m_entry = FontEntry();
+    m_entryNumber = -1;
+}
+
 void RtfParser::TextUnit(char16_t unit)
 {
+    if (m_skip > 0) {
+        --m_skip;
+        return;
+    }
     if (m_state.destination != Destination::kText || Dropped())
         return;
     Flush();
@@ -476,6 +488,8 @@ bool RtfParser::Parse()
             Flush();
             m_skip = 0;
             ++m_at;
+            if (m_state.destination == Destination::kFontTable && !m_entry.name.empty())
+                CommitFont();
             if (m_stack.empty())
                 break;
             m_state = m_stack.back();
