@@ -1,8 +1,20 @@
-// The readers built into the engine, in the order the manager asks them.
+// The readers built into the engine, in the order the manager asks them:
+// RTF before text, as any RTF file is text too. Reader 4's format has no
+// reader here.
 #include "Platform/Orvelle/ReaderManager.h"
+
+#include "Platform/Orvelle/RtfReader.h"
+#include "Platform/Orvelle/TextReader.h"
 
 namespace orvelle {
 
-std::vector<const ReaderKind*> BuiltInReaderKinds() { return {}; }
+std::vector<const ReaderKind*> BuiltInReaderKinds()
+{
+    static const ReaderKind kRtf{kReaderRTF, OVString("RTF Import Filter"), {Format("rtf", 0x52544620, 0)}, 1, 0,
+                                 [] { return std::unique_ptr<OVReader>(std::make_unique<RtfReader>()); }};
+    static const ReaderKind kText{kReaderText, OVString("Text Import Filter"), {Format("txt", 0x54455854, 0)}, 1, 0,
+                                  [] { return std::unique_ptr<OVReader>(std::make_unique<TextReader>()); }};
+    return {&kRtf, &kText};
+}
 
 } // namespace orvelle

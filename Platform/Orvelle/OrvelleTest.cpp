@@ -430,7 +430,13 @@ TEST(ReaderManagerTest, TheFirstReaderThatRecognisesTheStreamIsChosen)
         std::string_view bytes;
         bool16 answer;
         int32_t readerID;
-    } cases[] = {{"B...", 1, 102}, {"A...", 1, 101}, {"C...", 0, 0}, {"", 0, 0}};
+    } cases[] = {{"B...", 1, 102},
+                 {"A...", 1, 101},
+                 // The built-in readers after the test's: RTF, then text (no NUL byte).
+                 {"{\\rtf1 x}", 1, kReaderRTF},
+                 {"C...", 1, kReaderText},
+                 {"", 1, kReaderText},
+                 {std::string_view("C\0..", 4), 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.bytes));
         OVMemXferBytes bytes;
