@@ -561,6 +561,51 @@ TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARec
     EXPECT_TRUE(cellsAsSaved());
 }
 
+// A rows page read with rows its record does not count, or from a stream
+// that does not hold its rows, leaves the record its rows without GridIDs:
+// the table keeps its length and no lookup reads past the rows.
+TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
+{
+    auto ints = [](std::initializer_list<int32_t> values) {
+        std::vector<uint8_t> bytes;
+        host::MemoryStream out(&bytes);
+        for (int32_t v : values)
+            out.XferInt32(v);
+        return bytes;
+    };
+    const struct {
+        const char* why;
+        std::vector<uint8_t> bytes;
+        bool streamGood;
+    } cases[] = {
+        {"two rows for a record of 100", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
+        {"rows the stream does not hold", ints({100, 1}), false},
+        {"no rows", ints({0, 0}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Use(m_host.NewTable(m_db, 100, 4));
+        InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+        ids->PutCellGridIDs(40, 0, {9});
+        m_list->MergeNeighbours();
+        ASSERT_EQ(Records(), std::vector<int32_t>{100});
+        VOS_SimpleCursor cursor(m_list);
+        cursor.Position(0);
+        const UID page = static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage();
+        ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
+        InterfacePtr<IBossIdentity> identity(m_db, page, IID_IBOSSIDENTITY);
+        host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
+        identity->TransferImplementation(kCellRowsPageImpl, &in);
+        EXPECT_EQ(in.GetStreamState() == kStreamStateGood, c.streamGood);
+        GridID id = 1;
+        ids->GetCellGridID(id, {40, 0});
+        EXPECT_EQ(id, kInvalidGridID);
+        ids->GetCellGridID(id, {99, 3});
+        EXPECT_EQ(id, kInvalidGridID);
+        EXPECT_EQ(m_list->GetLength(), 100);
+    }
+}
+
 TEST(CellRowRecord, ABadRecordFailsItsStreamAndIsLeftEmpty)
 {
     GridmereTestHost host;
