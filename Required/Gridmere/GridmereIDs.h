@@ -20,6 +20,7 @@ constexpr ClassID kCellRowRecordBoss{0xb610};
 constexpr ClassID kGridIDAllocatorBoss{0xb60a};
 constexpr ClassID kGridAddressPoolBoss{0xb617};
 constexpr ClassID kGridIDPoolPageBoss{0x104e0}; // a page of the allocator's pool entries
+constexpr ClassID kCellRowsPageBoss{0x104e1};   // the rows of a cell-list record
 constexpr ClassID kTableDefaultsBoss{0xb63f};
 constexpr ClassID kNullAttrPlaceholderBoss{0xb614};
 constexpr ClassID kTableContentIteratorBoss{0xb66b};
@@ -35,6 +36,7 @@ constexpr ZelIID IID_ICELLGRIDIDS{0xb608};
 constexpr ZelIID IID_IGRIDADDRESSPOOL{0xb609};
 constexpr ZelIID IID_IGRIDIDALLOCATOR{0xb60d};
 constexpr ZelIID IID_IGRIDIDPOOLPAGE{0x104e0};
+constexpr ZelIID IID_ICELLROWSPAGE{0x104e1};
 constexpr ZelIID IID_ITABLESUBSTORE{0xb60e};
 constexpr ZelIID IID_IROWATTRLIST{0xb60f};
 constexpr ZelIID IID_ICOLUMNATTRLIST{0xb610};
@@ -82,6 +84,7 @@ constexpr ImplementationID kTableContentStoreImpl{0xb634};
 constexpr ImplementationID kGridIDAllocatorImpl{0xb60e};
 constexpr ImplementationID kGridAddressPoolImpl{0xb611};
 constexpr ImplementationID kGridIDPoolPageImpl{0x104e0};
+constexpr ImplementationID kCellRowsPageImpl{0x104e1};
 constexpr ImplementationID kGridIDAllocatorSubStoreImpl{0xb614};
 constexpr ImplementationID kTableStoreRegistryImpl{0xb6fb};
 constexpr ImplementationID kRowAttributeListImpl{0xb616};

@@ -11,7 +11,8 @@
 // one stand-in point at that matrix instead of every element of the row
 // being told (a row of a wide table holds many), and two matrices swapped
 // whole take their rows' stand-ins along, so naming the new owners costs
-// nothing per row.
+// nothing per row. An element's change marks the owner changed (Dirty), or
+// goes to the owner's own mark when it keeps its rows elsewhere (SetMark).
 #pragma once
 
 #include "Platform/Public/VOS.h"
@@ -48,6 +49,10 @@ public:
     void Clear();
     // Every row's elements now belong to `owner`: one step, whatever the rows.
     void AttachAll(VOS_Object* owner) { m_owner->owner = owner; }
+    // What an element's change does to the owner, in place of its Dirty
+    // (null: Dirty). It goes with the rows when two matrices are swapped.
+    using Mark = void (*)(VOS_Object* owner);
+    void SetMark(Mark mark) { m_owner->mark = mark; }
     // Around a write (null, then the owner): changes made while writing
     // mark nothing.
     void AttachAllForWrite(VOS_Object* owner) { AttachAll(owner); }
@@ -79,6 +84,7 @@ private:
     // and it moves with the rows when two matrices are swapped.
     struct Owner {
         VOS_Object* owner = nullptr; // not owned: it holds the matrix
+        Mark mark = nullptr;
     };
     // What a row's elements are attached to: a record that is never in a
     // list, whose page is itself, so an element's change (Dirty) reaches the
@@ -99,7 +105,12 @@ private:
         VOS_Object* Current() const { return m_owner ? m_owner->owner : nullptr; }
         void ObjectChanged(VOS_Object*) override
         {
-            if (VOS_Object* owner = Current())
+            VOS_Object* owner = Current();
+            if (!owner)
+                return;
+            if (m_owner->mark)
+                m_owner->mark(owner);
+            else
                 owner->Dirty();
         }
         void ObjectLengthChanged(VOS_Object*) override {}

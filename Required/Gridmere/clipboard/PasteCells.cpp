@@ -18,6 +18,7 @@
 #include "Required/Gridmere/clipboard/TablePasteHelper.h"
 #include "Required/Gridmere/commands/TableEditCmd.h"
 #include "Platform/Public/VOS.h"
+#include "Required/Gridmere/grid/CellRowRecord.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableStoreRegistry.h"
 #include "Required/Gridmere/grid/ITableSubStore.h"
@@ -167,6 +168,7 @@ protected:
     {
         InterfacePtr<ITableStoreRegistry> registry(table, ITableStoreRegistry::kDefaultIID);
         InterfacePtr<ITableSubStore> cells(registry ? registry->QueryBuiltInStore(2) : nullptr);
+        CellRowRecord::MergeBracket bracket;
         if (InterfacePtr<IVOSList> list{cells, IVOSList::kDefaultIID})
             list->MergeNeighbours();
     }

@@ -328,6 +328,7 @@ public:
         }
         while (left > 0 && cursor.GetObject() && RecordAt(cursor)->Rows() <= left) {
             left -= RecordAt(cursor)->Rows();
+            RecordAt(cursor)->DeleteRowsPage();
             cursor.RemoveObjects(1);
         }
         if (left > 0 && cursor.GetObject())
@@ -358,6 +359,7 @@ public:
             if (runs > at)
                 record.Runs().Delete(at, std::min(at + count, runs) - at);
             record.Changed();
+            record.RowsChanged();
         });
         CachesChanged();
     }
@@ -488,6 +490,7 @@ public:
                 record.Runs().Insert(at, count, nullptr, mode);
             }
             record.Changed();
+            record.RowsChanged();
         });
         CachesChanged();
     }
@@ -498,23 +501,41 @@ private:
         InterfacePtr<IGridmere> table(m_db, m_table, IGridmere::kDefaultIID);
         return table ? table->GetColumnCount() : 0;
     }
+    // The list's pages and its records' rows pages.
     UIDList Pages()
     {
         UIDList pages(m_db);
-        if (InterfacePtr<IVOSList> list = ListOf(this))
-            list->CollectPageUIDs(pages);
+        InterfacePtr<IVOSList> list = ListOf(this);
+        if (!list)
+            return pages;
+        list->CollectPageUIDs(pages);
+        VOS_SimpleCursor cursor(list);
+        WalkRecords(cursor, [&](CellRowRecord& record) {
+            if (record.RowsPage() != kInvalidUID)
+                pages.Append(record.RowsPage());
+        });
         return pages;
     }
+    // The end of an edit: the records it changed are offered to merge (in
+    // the edit's step), and the cell store drops its caches.
     void CachesChanged()
     {
+        Join();
         if (InterfacePtr<ITableCellStore> store{m_db, m_table, ITableCellStore::kDefaultIID})
             store->InvalidateCaches();
+    }
+    void Join()
+    {
+        CellRowRecord::MergeBracket bracket;
+        if (InterfacePtr<IVOSList> list = ListOf(this))
+            list->MergeNeighbours();
     }
     // The cell store drops its caches; a change of a cell's left stroke, or of
     // the right stroke of the table's last column, changes the widest column
     // edges.
     void CellsChanged(const GridArea& area, const AttributeBossList& list)
     {
+        Join();
         InterfacePtr<ITableCellStore> store(m_db, m_table, ITableCellStore::kDefaultIID);
         if (!store)
             return;
@@ -579,7 +600,7 @@ public:
             ids.insert(ids.begin(), size_t(column), kInvalidGridID);
             slot = std::make_unique<std::vector<GridID>>(std::move(ids));
         }
-        record.Changed();
+        record.RowsChanged();
     }
 
     GridIDRows TakeCellGridIDs(const GridArea& area) override
@@ -608,7 +629,7 @@ public:
                     }
                 }
             }
-            record.Changed();
+            record.RowsChanged();
         });
         return taken;
     }
@@ -661,7 +682,7 @@ public:
         CellRowRecord& record = *RecordAt(cursor);
         if (IZelUnknown* content = CreateObject(cls, IID_IZELUNKNOWN)) {
             record.Contents().SetElement(cursor.GetOffset(), at.col, content, &record);
-            record.Changed();
+            record.RowsChanged();
         }
     }
     void RemoveCellContent(const GridAddress& at) override
@@ -670,7 +691,7 @@ public:
         if (!cursor.Position(at.row) || !cursor.GetObject())
             return;
         RecordAt(cursor)->Contents().RemoveElement(cursor.GetOffset(), at.col);
-        RecordAt(cursor)->Changed();
+        RecordAt(cursor)->RowsChanged();
     }
     ITableCellContent* QueryCellContent(const GridAddress& at) override
     {

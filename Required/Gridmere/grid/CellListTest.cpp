@@ -12,6 +12,9 @@
 #include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/celltext/CellTextIDs.h"
+#include "Required/Gridmere/celltext/ICellContentRecord.h"
+#include "Required/Gridmere/grid/CellRowRecord.h"
 #include "Required/Gridmere/grid/ICellContentStore.h"
 #include "Required/Gridmere/grid/IGridIDs.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -19,6 +22,8 @@
 #include "Required/Gridmere/testing/GridmereTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace gridmere {
 namespace {
@@ -37,10 +42,15 @@ public:
     int32_t value = 0;
 };
 
+// Kept in its record as a text cell's content is: its changes mark the
+// record through ICellContentRecord.
 std::string RegisterTestContent(host::HostRegistrar& r)
 {
     r.Implementation<CTestContent>(kTestContentImpl);
-    return r.Class(kTestContentBoss, kInvalidClass, {{ITableCellContent::kDefaultIID.Get(), kTestContentImpl.Get()}});
+    return r.Class(kTestContentBoss, kInvalidClass,
+                   {{ITableCellContent::kDefaultIID.Get(), kTestContentImpl.Get()},
+                    {ICellContentRecord::kDefaultIID.Get(), kCellContentRecordImpl.Get()},
+                    {IVOSOwnedObject::kDefaultIID.Get(), kCellContentOwnedImpl.Get()}});
 }
 
 AttributeBossList Fill(UID color)
@@ -76,8 +86,10 @@ protected:
             rows.push_back(cursor.GetObject()->GetLength());
         return rows;
     }
-    // Everything the cell list stores: its own section and its pages', with
-    // every record offered to merge first (the list merges only records that
+    // Everything the cell list stores: its own section and its records, each
+    // as it stands in its one-section form (a record keeping its rows in a
+    // rows page with the page's rows in place of its reference), with every
+    // record offered to merge first (the list merges only records that
     // changed, so equal tables may differ in where records begin).
     std::vector<uint8_t> Bytes()
     {
@@ -86,14 +98,30 @@ protected:
         const int32_t rows = m_list->GetLength();
         m_cells->ClearCellAttributes({0, 0, rows, 1}, untouched, UndoerRequest::kNotRequired);
         m_list->MergeNeighbours();
-        UIDList pages(m_db);
-        m_list->CollectPageUIDs(pages);
+        return Image();
+    }
+    // Likewise, as the list is now (no edit, no merge).
+    std::vector<uint8_t> Image()
+    {
         std::vector<uint8_t> all = GridmereTestHost::StoredBytes(m_db, m_cellsUID, kTableCellListImpl);
-        for (UID page : pages.UIDs()) {
-            std::vector<uint8_t> bytes = GridmereTestHost::StoredBytes(m_db, page, ImplementationID(0xfe26));
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next()) {
+            const std::vector<uint8_t> bytes = OneSection(*static_cast<CellRowRecord*>(cursor.GetObject()));
             all.insert(all.end(), bytes.begin(), bytes.end());
         }
         return all;
+    }
+    std::vector<uint8_t> OneSection(CellRowRecord& record)
+    {
+        std::vector<uint8_t> bytes;
+        host::MemoryStream out(&bytes);
+        record.ReadWrite(&out, kInvalidImpl);
+        if (record.RowsPage() == kInvalidUID)
+            return bytes;
+        bytes.resize(bytes.size() - 8); // the paged form's mark and the page's reference
+        const std::vector<uint8_t> page = GridmereTestHost::StoredBytes(m_db, record.RowsPage(), kCellRowsPageImpl);
+        bytes.insert(bytes.end(), page.begin() + 4, page.end()); // its rows, less their count
+        return bytes;
     }
     // The fill of every cell, row by row.
     std::string Cells()
@@ -387,6 +415,197 @@ TEST_F(CellListTest, ATableComesBackFromItsFileWithItsCells)
     EXPECT_EQ(static_cast<CTestContent*>(content.get())->value, 42);
 }
 
+// A record of more cells than its section keeps keeps its rows in a rows
+// page: a step that changes its rows, or a content of its cells, writes
+// that page, not the list's page of records; undone and redone through the
+// host's steps to the same bytes.
+TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
+{
+    auto* db = static_cast<host::DataBase*>(m_db);
+    Utils<ICmdUtils> cmds;
+    Use(m_host.NewTable(m_db, 300, 4));
+    InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+    for (int32_t r = 0; r < 300; ++r)
+        ids->PutCellGridIDs(r, 0, {r + 1});
+    InterfacePtr<ICellContentStore> contents(m_table, ICellContentStore::kDefaultIID);
+    contents->CreateCellContent(kTestContentBoss, {250, 3});
+    auto rowsKept = [&](int32_t inserted, int32_t at) {
+        for (int32_t r = 0; r < 300 + inserted; ++r) {
+            const GridID expected = r < at ? r + 1 : r < at + inserted ? kInvalidGridID : r + 1 - inserted;
+            GridID id = kInvalidGridID;
+            ids->GetCellGridID(id, {r, 0});
+            if (id != expected)
+                return "row " + std::to_string(r);
+        }
+        InterfacePtr<ITableCellContent> content(contents->QueryCellContent({250 + (at <= 250 ? inserted : 0), 3}));
+        return std::string(content ? "" : "no content");
+    };
+    m_list->MergeNeighbours();
+    ASSERT_EQ(Records(), std::vector<int32_t>{300});
+    VOS_SimpleCursor first(m_list);
+    first.Position(0);
+    const UID page = static_cast<CellRowRecord*>(first.GetObject())->RowsPage();
+    ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
+
+    // A content's own change marks the rows page and nothing else.
+    db->BeginTransaction("Content");
+    db->ResetCounts();
+    {
+        InterfacePtr<ITableCellContent> content(contents->QueryCellContent({250, 3}));
+        static_cast<CTestContent*>(content.get())->value = 7;
+        InterfacePtr<ICellContentRecord>(content, ICellContentRecord::kDefaultIID)->RecordChanged();
+    }
+    db->EndTransaction();
+    EXPECT_EQ(db->Counts().sectionsWritten, 1u);
+    const std::vector<uint8_t> page7 = GridmereTestHost::StoredBytes(m_db, page, kCellRowsPageImpl);
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(static_cast<CTestContent*>(InterfacePtr<ITableCellContent>(contents->QueryCellContent({250, 3})).get())->value, 0);
+    EXPECT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(static_cast<CTestContent*>(InterfacePtr<ITableCellContent>(contents->QueryCellContent({250, 3})).get())->value, 7);
+    EXPECT_EQ(GridmereTestHost::StoredBytes(m_db, page, kCellRowsPageImpl), page7);
+
+    const struct {
+        const char* where;
+        int32_t at, count;
+    } inserts[] = {{"at the end", 300, 1}, {"in the middle", 150, 2}, {"at the top", 0, 70}};
+    for (const auto& c : inserts) {
+        SCOPED_TRACE(c.where);
+        const std::vector<uint8_t> before = Image();
+        db->BeginTransaction("Insert Rows");
+        m_cells->InsertRows({c.at, c.count}, kFalse, nullptr, UndoerRequest::kNotRequired);
+        db->EndTransaction();
+        EXPECT_EQ(rowsKept(c.count, c.at), "");
+        const std::vector<uint8_t> after = Image();
+        EXPECT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(Image(), before);
+        EXPECT_EQ(rowsKept(0, 0), "");
+        EXPECT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(Image(), after);
+        EXPECT_EQ(rowsKept(c.count, c.at), "");
+        EXPECT_EQ(cmds->Undo(), 0);
+    }
+}
+
+// A document saved when every record kept its rows in its own section reads
+// as it did and keeps those bytes while nothing edits it; a record whose rows
+// change takes a rows page in that step, and an undo gives the one section
+// back.
+TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARecordWhenEdited)
+{
+    const std::string path = ::testing::TempDir() + "/one-section.doc";
+    std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/one-section/cells-70x5.doc", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef root;
+    ASSERT_EQ(handler->Open(SysFile(path), &root), 0);
+    m_db = root.GetDataBase();
+    // The table the file holds (its first, the only one).
+    UID tableUID = kInvalidUID;
+    for (uint32_t i = 1; i < 4096 && tableUID == kInvalidUID; ++i)
+        if (m_db->GetClass(UID(i)) == kTableModelBoss)
+            tableUID = UID(i);
+    ASSERT_NE(tableUID, kInvalidUID);
+    Use(UIDRef(m_db, tableUID));
+    UIDList pages(m_db);
+    m_list->CollectPageUIDs(pages);
+    auto listBytes = [&] {
+        std::vector<uint8_t> all;
+        for (UID p : pages.UIDs()) {
+            std::vector<uint8_t> bytes = GridmereTestHost::StoredBytes(m_db, p, ImplementationID(0xfe26));
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        }
+        return all;
+    };
+    const std::vector<uint8_t> stored = listBytes();
+    auto cellsAsSaved = [&] {
+        InterfacePtr<ITableCellContent> content(m_model->QueryCellContent({67, 4}));
+        return AttributeAt({66, 2}) == UID(4) && m_model->GetGridID({66, 2}) == 3 && content &&
+               static_cast<CTestContent*>(content.get())->value == 42;
+    };
+    auto rowsPages = [&] {
+        std::vector<bool> paged;
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next())
+            paged.push_back(static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage() != kInvalidUID);
+        return paged;
+    };
+    EXPECT_EQ(Records(), (std::vector<int32_t>{65, 3, 2}));
+    EXPECT_TRUE(cellsAsSaved());
+    EXPECT_EQ(rowsPages(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(listBytes(), stored) << "read, the records keep their bytes";
+
+    auto* db = static_cast<host::DataBase*>(m_db);
+    Utils<ICmdUtils> cmds;
+    db->BeginTransaction("GridIDs");
+    InterfacePtr<ICellGridIDs>(m_cells, ICellGridIDs::kDefaultIID)->PutCellGridIDs(10, 0, {7});
+    db->EndTransaction();
+    EXPECT_EQ(rowsPages(), (std::vector<bool>{true, false, false})) << "the record of 65 x 5 cells";
+    EXPECT_EQ(m_model->GetGridID({10, 0}), 7);
+    EXPECT_TRUE(cellsAsSaved());
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(listBytes(), stored);
+    EXPECT_EQ(rowsPages(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(cellsAsSaved());
+    EXPECT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(m_model->GetGridID({10, 0}), 7);
+
+    // Saved with its rows page and opened again.
+    const std::string again = ::testing::TempDir() + "/one-section-paged.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(again)));
+    UIDRef reopened;
+    ASSERT_EQ(handler->Open(SysFile(again), &reopened), 0);
+    m_db = reopened.GetDataBase();
+    Use(UIDRef(m_db, tableUID));
+    EXPECT_EQ(rowsPages(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(m_model->GetGridID({10, 0}), 7);
+    EXPECT_TRUE(cellsAsSaved());
+}
+
+// A rows page read with rows its record does not count, or from a stream
+// that does not hold its rows, leaves the record its rows without GridIDs:
+// the table keeps its length and no lookup reads past the rows.
+TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
+{
+    auto ints = [](std::initializer_list<int32_t> values) {
+        std::vector<uint8_t> bytes;
+        host::MemoryStream out(&bytes);
+        for (int32_t v : values)
+            out.XferInt32(v);
+        return bytes;
+    };
+    const struct {
+        const char* why;
+        std::vector<uint8_t> bytes;
+        bool streamGood;
+    } cases[] = {
+        {"two rows for a record of 100", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
+        {"rows the stream does not hold", ints({100, 1}), false},
+        {"no rows", ints({0, 0}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        Use(m_host.NewTable(m_db, 100, 4));
+        InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+        ids->PutCellGridIDs(40, 0, {9});
+        m_list->MergeNeighbours();
+        ASSERT_EQ(Records(), std::vector<int32_t>{100});
+        VOS_SimpleCursor cursor(m_list);
+        cursor.Position(0);
+        const UID page = static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage();
+        ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
+        InterfacePtr<IBossIdentity> identity(m_db, page, IID_IBOSSIDENTITY);
+        host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
+        identity->TransferImplementation(kCellRowsPageImpl, &in);
+        EXPECT_EQ(in.GetStreamState() == kStreamStateGood, c.streamGood);
+        GridID id = 1;
+        ids->GetCellGridID(id, {40, 0});
+        EXPECT_EQ(id, kInvalidGridID);
+        ids->GetCellGridID(id, {99, 3});
+        EXPECT_EQ(id, kInvalidGridID);
+        EXPECT_EQ(m_list->GetLength(), 100);
+    }
+}
+
 TEST(CellRowRecord, ABadRecordFailsItsStreamAndIsLeftEmpty)
 {
     GridmereTestHost host;
@@ -405,6 +624,8 @@ TEST(CellRowRecord, ABadRecordFailsItsStreamAndIsLeftEmpty)
         {"no rows", ints({0, 0})},
         {"more GridIDs than the stream holds", ints({0, 1, 100})},
         {"a contents matrix of other rows", ints({0, 2, 0, 0, 1, 0})},
+        {"rows in a page without its reference", ints({0, 3, -1, 0})},
+        {"no rows in a page", ints({0, 0, -1, 5})},
         {"a run of length 0", [] {
              std::vector<uint8_t> b;
              host::MemoryStream out(&b);
