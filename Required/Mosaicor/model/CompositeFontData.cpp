@@ -77,10 +77,10 @@ public:
         return ZelString(std::string(kTechnologyPrefix) + HexOfText(m_name));
     }
     const ZelString& GetName() override { return m_name; }
-    void SetBasedOnUID(UID font) override { SetIfChanged(m_basedOn, font); }
-    void SetName(const ZelString& name) override { SetIfChanged(m_name, name); }
+    void SetBasedOnUID(UID font) override { ChangeStored(m_basedOn, font); }
+    void SetName(const ZelString& name) override { ChangeStored(m_name, name); }
     const ZelString& GetStyleName() override { return m_style; }
-    void SetStyleName(const ZelString& style) override { SetIfChanged(m_style, style); }
+    void SetStyleName(const ZelString& style) override { ChangeStored(m_style, style); }
     ZelString GetPostScriptName() override
     {
         if (!m_postScriptName.IsEmpty() || m_name.IsEmpty())
@@ -91,7 +91,7 @@ public:
         name.Append(style.GetPlatformString());
         return name;
     }
-    void SetPostScriptName(const ZelString& name) override { SetIfChanged(m_postScriptName, name); }
+    void SetPostScriptName(const ZelString& name) override { ChangeStored(m_postScriptName, name); }
     const ZelString& GetFileName() override { return m_fileName; }
     void SetFileName(const ZelString& name) override
     {
@@ -422,14 +422,6 @@ public:
     }
 
 private:
-    template <class T>
-    void SetIfChanged(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        MarkDirty();
-    }
     int32_t IndexOf(const ZelString& name)
     {
         for (int32_t i = 0; i < CountComponents(); ++i) {
