@@ -5,6 +5,7 @@
 // back; a command that changed nothing is no step.
 #include "Platform/Host/Documents/PageMarginsPart.h"
 
+#include "Platform/Host/Database/FourSides.h"
 #include "Platform/Host/Database/StoredUnlessDefault.h"
 
 #include "Platform/Public/IBossIdentity.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr double kDefaultMargin = 36;
 constexpr double kDefaultGutter = 12;
 
-bool Measure(double v) { return std::isfinite(v) && v >= 0; }
-
 bool UsablePositions(const ZelReal* positions, int32_t count)
 {
     if (count < 0 || count > IColumnPrefs::kMaxPositions || (count > 0 && !positions))
@@ -42,36 +41,24 @@ public:
     explicit CPageMargins(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
     void GetMargins(ZelReal* left, ZelReal* top, ZelReal* right, ZelReal* bottom) override
     {
-        *left = m_v[0];
-        *top = m_v[1];
-        *right = m_v[2];
-        *bottom = m_v[3];
+        m_sides.Get(left, top, right, bottom);
     }
     bool16 SetMargins(ZelReal left, ZelReal top, ZelReal right, ZelReal bottom) override
     {
-        const double v[4] = {double(left), double(top), double(right), double(bottom)};
-        if (!std::all_of(std::begin(v), std::end(v), Measure))
+        const FourSides sides(left, top, right, bottom);
+        if (!sides.AllMeasures())
             return kFalse;
-        if (std::equal(std::begin(v), std::end(v), std::begin(m_v)))
+        if (sides == m_sides)
             return kTrue;
-        std::copy(std::begin(v), std::end(v), std::begin(m_v));
-        MarkDirty(kPageMarginsImpl,
-                  std::all_of(std::begin(m_v), std::end(m_v), [](double x) { return x == kDefaultMargin; }));
+        m_sides = sides;
+        MarkDirty(kPageMarginsImpl, sides.AllEqual(kDefaultMargin));
         return kTrue;
     }
     // A damaged margin reads as the default.
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        double v[4] = {m_v[0], m_v[1], m_v[2], m_v[3]};
-        for (double& x : v)
-            s->XferReal(x);
-        if (s->IsReading())
-            for (int i = 0; i < 4; ++i)
-                m_v[i] = s->GetStreamState() == kStreamStateGood && Measure(v[i]) ? v[i] : kDefaultMargin;
-    }
+    void ReadWrite(IZelStream* s, ImplementationID) { m_sides.ReadWrite(s, kDefaultMargin); }
 
 private:
-    double m_v[4] = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+    FourSides m_sides{kDefaultMargin};
 };
 
 class CPageColumns final : public CStoredUnlessDefault<IColumnPrefs> {
@@ -99,7 +86,7 @@ public:
     }
     bool16 SetGutter(ZelReal gutter) override
     {
-        if (!Measure(double(gutter)))
+        if (!IsMeasure(double(gutter)))
             return kFalse;
         if (double(gutter) != m_gutter) {
             m_gutter = double(gutter);
@@ -129,7 +116,7 @@ public:
             s->XferReal(x);
             read.push_back(x);
         }
-        if (!counted || s->GetStreamState() != kStreamStateGood || !Measure(gutter) ||
+        if (!counted || s->GetStreamState() != kStreamStateGood || !IsMeasure(gutter) ||
             !UsablePositions(read.data(), int32_t(read.size()))) {
             m_positions.clear();
             m_horizontal = true;
@@ -155,21 +142,15 @@ public:
     explicit CMarginsCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
     void Set(ZelReal left, ZelReal top, ZelReal right, ZelReal bottom) override
     {
-        m_v[0] = left;
-        m_v[1] = top;
-        m_v[2] = right;
-        m_v[3] = bottom;
+        m_sides = FourSides(left, top, right, bottom);
     }
     void Get(ZelReal* left, ZelReal* top, ZelReal* right, ZelReal* bottom) override
     {
-        *left = m_v[0];
-        *top = m_v[1];
-        *right = m_v[2];
-        *bottom = m_v[3];
+        m_sides.Get(left, top, right, bottom);
     }
 
 private:
-    ZelReal m_v[4] = {kDefaultMargin, kDefaultMargin, kDefaultMargin, kDefaultMargin};
+    FourSides m_sides{kDefaultMargin};
 };
 
 class CPageColumnsCmdData final : public CZelImplementation<IPageColumnsCmdData> {
@@ -243,23 +224,22 @@ protected:
         InterfacePtr<IMarginsCmdData> data(this, IMarginsCmdData::kDefaultIID);
         if (!data)
             return false;
-        data->Get(&m_v[0], &m_v[1], &m_v[2], &m_v[3]);
-        return std::all_of(std::begin(m_v), std::end(m_v), [](ZelReal x) { return Measure(double(x)); });
+        ZelReal l, t, r, b;
+        data->Get(&l, &t, &r, &b);
+        m_sides = FourSides(l, t, r, b);
+        return m_sides.AllMeasures();
     }
     bool Apply(IMarginPrefs& page) override
     {
-        ZelReal had[4];
-        page.GetMargins(&had[0], &had[1], &had[2], &had[3]);
-        page.SetMargins(m_v[0], m_v[1], m_v[2], m_v[3]);
-        for (int k = 0; k < 4; ++k)
-            if (double(had[k]) != double(m_v[k]))
-                return true;
-        return false;
+        ZelReal l, t, r, b;
+        page.GetMargins(&l, &t, &r, &b);
+        page.SetMargins(m_sides.v[0], m_sides.v[1], m_sides.v[2], m_sides.v[3]);
+        return !(FourSides(l, t, r, b) == m_sides);
     }
     ZelString* CreateName() override { return new ZelString("Set Page Margins"); }
 
 private:
-    ZelReal m_v[4];
+    FourSides m_sides;
 };
 
 class CSetPageColumnsCmd final : public CPageSettingsCmd<IColumnPrefs> {
@@ -301,7 +281,7 @@ protected:
     {
         InterfacePtr<IColumnGutterCmdData> data(this, IColumnGutterCmdData::kDefaultIID);
         m_gutter = data ? data->Get() : ZelReal(-1.0);
-        return Measure(double(m_gutter));
+        return IsMeasure(double(m_gutter));
     }
     bool Apply(IColumnPrefs& page) override
     {

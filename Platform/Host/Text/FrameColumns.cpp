@@ -7,6 +7,7 @@
 // stored bytes. Undo: the values are stored with the document, so the
 // host's undo gives them back; a command that changed nothing is no step.
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/FourSides.h"
 #include "Platform/Host/Database/StoredUnlessDefault.h"
 #include "Platform/Host/Text/TextFrames.h"
 
@@ -23,45 +24,32 @@ namespace host {
 
 namespace {
 
-bool Measure(double v) { return std::isfinite(v) && v >= 0; }
-
 class CFrameInset final : public CStoredUnlessDefault<ITextInset> {
 public:
     explicit CFrameInset(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
     void GetInsets(ZelReal* left, ZelReal* top, ZelReal* right, ZelReal* bottom) override
     {
-        *left = m_v[0];
-        *top = m_v[1];
-        *right = m_v[2];
-        *bottom = m_v[3];
+        m_sides.Get(left, top, right, bottom);
     }
     bool16 SetInsets(ZelReal left, ZelReal top, ZelReal right, ZelReal bottom) override
     {
-        const double v[4] = {double(left), double(top), double(right), double(bottom)};
-        for (double x : v)
-            if (!Measure(x))
-                return kFalse;
-        if (std::equal(std::begin(v), std::end(v), std::begin(m_v)))
+        const FourSides sides(left, top, right, bottom);
+        if (!sides.AllMeasures())
+            return kFalse;
+        if (sides == m_sides)
             return kTrue;
-        if (!TextFrameInsetsFit(this, v[0], v[1], v[2], v[3]))
+        if (!TextFrameInsetsFit(this, sides.v[0], sides.v[1], sides.v[2], sides.v[3]))
             return kFalse; // no room left for the frame's columns
-        std::copy(std::begin(v), std::end(v), std::begin(m_v));
-        MarkDirty(kTextFrameInsetImpl, v[0] == 0 && v[1] == 0 && v[2] == 0 && v[3] == 0);
+        m_sides = sides;
+        MarkDirty(kTextFrameInsetImpl, sides.AllEqual(0));
         TextFrameLayoutChanged(this);
         return kTrue;
     }
-    void ReadWrite(IZelStream* s, ImplementationID)
-    {
-        double v[4] = {m_v[0], m_v[1], m_v[2], m_v[3]};
-        for (double& x : v)
-            s->XferReal(x);
-        if (s->IsReading())
-            for (int i = 0; i < 4; ++i)
-                m_v[i] = Measure(v[i]) ? v[i] : 0; // a damaged inset reads as none
-    }
+    // A damaged inset reads as none.
+    void ReadWrite(IZelStream* s, ImplementationID) { m_sides.ReadWrite(s, 0); }
 
 private:
-    double m_v[4] = {0, 0, 0, 0};
+    FourSides m_sides;
 };
 
 class CFrameColumnData final : public CStoredUnlessDefault<ITextColumnData> {
@@ -136,22 +124,16 @@ public:
     explicit CInsetData(IZelUnknown* boss) : CZelImplementation(boss) {}
     void GetInsets(ZelReal* left, ZelReal* top, ZelReal* right, ZelReal* bottom) override
     {
-        *left = m_v[0];
-        *top = m_v[1];
-        *right = m_v[2];
-        *bottom = m_v[3];
+        m_sides.Get(left, top, right, bottom);
     }
     bool16 SetInsets(ZelReal left, ZelReal top, ZelReal right, ZelReal bottom) override
     {
-        m_v[0] = double(left);
-        m_v[1] = double(top);
-        m_v[2] = double(right);
-        m_v[3] = double(bottom);
+        m_sides = FourSides(left, top, right, bottom);
         return kTrue;
     }
 
 private:
-    double m_v[4] = {0, 0, 0, 0};
+    FourSides m_sides;
 };
 
 class CColumnData final : public CZelImplementation<ITextColumnData> {
@@ -269,7 +251,7 @@ protected:
             return false;
         const int32_t count = data->GetColumnCount();
         const double gutter = double(data->GetGutter()), width = double(data->GetColumnWidth());
-        if ((count != -1 && count < 1) || (gutter != -1 && !Measure(gutter)) ||
+        if ((count != -1 && count < 1) || (gutter != -1 && !IsMeasure(gutter)) ||
             (width != -1 && !(std::isfinite(width) && width > 0)))
             return false;
         return frame->Set(count, gutter, width, data->GetFixedWidth()) != kFalse;
