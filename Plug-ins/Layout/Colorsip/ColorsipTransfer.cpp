@@ -29,6 +29,12 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,6 +303,56 @@ UID StyleFor(IColorsipGroupPrefs* group, UID style, IDataBase* source, IDataBase
     return BringAcross(source, style, target);
 }
 
+// The stroke types of a table's cells and the graphic stroke-type classes
+// they are as page-item attributes.
+struct StrokeTypePair {
+    int32_t cell;
+    uint32_t graphic;
+};
+constexpr StrokeTypePair kStrokeTypes[] = {{1, 0x5a29}, {2, 0xb007}, {3, 0xb004}, {4, 0xb006},
+                                           {5, 0xb005}, {6, 0xb009}, {7, 0xb008}};
+
+// The cell stroke type of a graphic stroke-type class; -1 for one no cell
+// stroke has.
+int32_t CellStrokeType(uint32_t graphicType)
+{
+    for (const StrokeTypePair& p : kStrokeTypes)
+        if (p.graphic == graphicType)
+            return p.cell;
+    return -1;
+}
+
+bool SameStroke(const gridmere::CellStrokeInfo& a, const gridmere::CellStrokeInfo& b)
+{
+    constexpr double kClose = 1e-8;
+    return std::fabs(double(a.weight) - double(b.weight)) < kClose && a.color == b.color &&
+           a.strokeType == b.strokeType && std::fabs(double(a.tint) - double(b.tint)) < kClose &&
+           a.overprint == b.overprint;
+}
+
+// The table and cell area a sample's table target holds, with the table's
+// model and commands; empty when the sample holds no table or it is gone.
+struct SampledTable {
+    explicit SampledTable(IColorsipSampleKind* sample)
+    {
+        InterfacePtr<gridmere::ITableTarget> target(sample, gridmere::ITableTarget::kDefaultIID);
+        if (!target)
+            return;
+        table = target->GetTableRef();
+        area = target->GetArea();
+        grid = InterfacePtr<gridmere::IGridmere>(target->QueryTable());
+        commands = InterfacePtr<gridmere::ITableCommands>(grid, gridmere::ITableCommands::kDefaultIID);
+        cells = InterfacePtr<gridmere::ITableCellStore>(grid, gridmere::ITableCellStore::kDefaultIID);
+    }
+    explicit operator bool() const { return grid && commands && cells; }
+
+    UIDRef table;
+    GridArea area;
+    InterfacePtr<gridmere::IGridmere> grid;
+    InterfacePtr<gridmere::ITableCommands> commands;
+    InterfacePtr<gridmere::ITableCellStore> cells;
+};
+
 class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
 public:
     explicit CColorsipTransfer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -306,6 +362,11 @@ public:
         if (!source || !target)
             return;
         const int32_t from = source->GetKind(), to = target->GetKind();
+        if (to == kColorsipTableCell) {
+            if (from == kColorsipTableCell || from == kColorsipItemOutline || from == kColorsipItemInside)
+                ApplyToTableCells(source, target);
+            return;
+        }
         if (to == kColorsipText) {
             if (from == kColorsipText) {
                 ApplyTextToText(source, target);
@@ -388,6 +449,71 @@ public:
     }
 
     int32_t TextIndexAt(const UIDRef& item, const ZelPoint& p) override { return CharacterAt(item, p); }
+
+    // The strokes of the anchor cell's four edges (left, right, bottom, top
+    // as edges 0, 1, 3, 2) and its fill, as the table's cell store resolves
+    // them, into the sample.
+    void PickUpTableCell(IColorsipSampleKind* sample) override
+    {
+        SampledTable table(sample);
+        InterfacePtr<IColorsipCellStrokes> strokes(sample, IID_ICOLORSIPCELLSTROKES);
+        if (!table || !strokes)
+            return;
+        const GridAddress at = table.grid->GetAnchor(GridAddress(table.area.topRow, table.area.leftCol));
+        auto read = [&](int32_t side, uint32_t mask) {
+            gridmere::CellStrokeInfo r;
+            r.edges = mask;
+            r.valueMask = gridmere::CellStrokeInfo::kAllValues;
+            UID colour = kInvalidUID;
+            table.cells->GetStrokeColor(colour, at, side, nullptr, nullptr);
+            r.color = colour;
+            double weight = 0, tint = 100;
+            table.cells->GetStrokeWeight(weight, at, side, nullptr, nullptr);
+            r.weight = weight;
+            r.strokeType = table.cells->GetStrokeType(at, side, nullptr, nullptr);
+            table.cells->GetStrokeTint(tint, at, side, nullptr, nullptr);
+            r.tint = tint;
+            r.overprint = table.cells->GetStrokeOverprint(at, side, nullptr, nullptr);
+            return r;
+        };
+        strokes->SetEdge0(read(gridmere::kLeftSide, 1));
+        strokes->SetEdge1(read(gridmere::kRightSide, 2));
+        strokes->SetEdge3(read(gridmere::kBottomSide, 8));
+        strokes->SetEdge2(read(gridmere::kTopSide, 4));
+        UID fill = kInvalidUID;
+        double tint = 100;
+        table.cells->GetFillColor(fill, at);
+        table.cells->GetFillTint(tint, at);
+        strokes->SetFillColour(fill);
+        strokes->SetFillTint(tint);
+        strokes->SetFillOverprint(int16_t(table.cells->GetFillOverprint(at) ? 1 : 0));
+    }
+
+    // With the shift flag one colour: the stroke colour from a cell's or an
+    // outline's stroke, else the fill colour. Without it the fill colour and
+    // tint and the stroke colour, and from a page item its stroke weight,
+    // type and tint too (a cell's strokes go whole with its colour).
+    void ApplyToTableCells(IColorsipSampleKind* source, IColorsipSampleKind* target) override
+    {
+        if (!source || !target)
+            return;
+        const bool cell = source->GetKind() == kColorsipTableCell;
+        if (m_shift) {
+            if (source->GetKind() == kColorsipItemOutline)
+                ApplyCellAttribute(source, target, kStrokeColourOption, true, true);
+            else
+                ApplyCellAttribute(source, target, kFillColourOption, false, true);
+            return;
+        }
+        ApplyCellAttribute(source, target, kFillColourOption, false, true);
+        ApplyCellAttribute(source, target, kFillTintOption, false, false);
+        ApplyCellAttribute(source, target, kStrokeColourOption, true, true);
+        if (!cell) {
+            ApplyCellAttribute(source, target, 0x6e65, true, false);
+            ApplyCellAttribute(source, target, 0x6e6e, true, false);
+            ApplyCellAttribute(source, target, kStrokeTintOption, true, false);
+        }
+    }
 
     int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
     {
@@ -620,6 +746,133 @@ private:
         data->SetAttributeList(&list);
         cmd->SetItemList(items);
         CmdUtils::ProcessCommand(cmd);
+    }
+
+    // One attribute of the source (option class c; k: a stroke, f: a
+    // colour) onto the target's cells through the target table's commands.
+    // A cell's strokes go as its four edge records, one record with the
+    // edge selection 15 when its edges are equal, a command per cell of the
+    // area; a page item's stroke values go to every edge of the area (63)
+    // in one command, fills in one cell-attribute command.
+    void ApplyCellAttribute(IColorsipSampleKind* source, IColorsipSampleKind* target, uint32_t c, bool k, bool f)
+    {
+        SampledTable to(target);
+        if (!to || to.area.IsEmpty())
+            return;
+        IDataBase* targetDB = to.table.GetDataBase();
+        const bool fromCell = source->GetKind() == kColorsipTableCell;
+        if (fromCell && k) {
+            if (c == kStrokeColourOption)
+                ApplyCellStrokes(source, to);
+            return;
+        }
+        InterfacePtr<IColorsipCellStrokes> strokes(source, IID_ICOLORSIPCELLSTROKES);
+        SampledTable from(source);
+        const UIDRef item = ItemOf(source);
+        InterfacePtr<IGraphicAttributeList> graphic(item, IGraphicAttributeList::kDefaultIID);
+        if (fromCell ? !strokes : !graphic)
+            return;
+        IDataBase* sourceDB = fromCell ? from.table.GetDataBase() : item.GetDataBase();
+        auto real = [&](ClassID host, double* out) {
+            InterfacePtr<IGraphicAttrRealNumber> v(
+                static_cast<IGraphicAttrRealNumber*>(graphic->QueryAttribute(host, IGraphicAttrRealNumber::kDefaultIID)));
+            if (v)
+                *out = v->Get();
+            return bool(v);
+        };
+        if (f) {
+            UID colour = kInvalidUID;
+            if (fromCell) {
+                colour = strokes->GetFillColour();
+            } else {
+                InterfacePtr<ISwatchReference> ref(static_cast<ISwatchReference*>(
+                    graphic->QueryAttribute(HostClassOf(ClassID(c)), ISwatchReference::kDefaultIID)));
+                colour = ref ? ref->GetReferenceUID() : kInvalidUID;
+            }
+            if (colour == kInvalidUID || !sourceDB)
+                return;
+            colour = BringAcross(sourceDB, colour, targetDB);
+            if (colour == kInvalidUID)
+                return;
+            if (k) {
+                gridmere::CellStrokeInfo r;
+                r.edges = gridmere::CellStrokeInfo::kAllEdges;
+                r.valueMask = gridmere::CellStrokeInfo::kColor;
+                r.color = colour;
+                to.commands->ApplyCellStroke(to.area, r);
+            } else {
+                AttributeBossList list;
+                gridmere::ApplyNewTableAttr<gridmere::ITableAttrUID>(list, gridmere::kCellFillColorAttrBoss, colour);
+                to.commands->ApplyCellAttributes(to.area, &list);
+            }
+            return;
+        }
+        double value = 0;
+        if (c == kFillTintOption) {
+            if (fromCell)
+                value = strokes->GetFillTint();
+            else if (!real(kFillTintAttrBoss, &value))
+                return;
+            AttributeBossList list;
+            gridmere::ApplyNewTableAttr<gridmere::ITableAttrReal>(list, gridmere::kCellFillTintAttrBoss, ZelReal(value));
+            to.commands->ApplyCellAttributes(to.area, &list);
+            return;
+        }
+        gridmere::CellStrokeInfo r;
+        r.edges = gridmere::CellStrokeInfo::kAllEdges;
+        if (c == 0x6e65 && real(kStrokeWeightAttrBoss, &value)) {
+            r.valueMask = gridmere::CellStrokeInfo::kWeight;
+            r.weight = value;
+        } else if (c == kStrokeTintOption && real(kStrokeTintAttrBoss, &value)) {
+            r.valueMask = gridmere::CellStrokeInfo::kTint;
+            r.tint = value;
+        } else if (c == 0x6e6e) {
+            InterfacePtr<IGraphicAttrInt32> type(
+                static_cast<IGraphicAttrInt32*>(graphic->QueryAttribute(kStrokeTypeAttrBoss, IGraphicAttrInt32::kDefaultIID)));
+            const int32_t cellType = type ? CellStrokeType(uint32_t(type->Get())) : -1;
+            if (cellType < 0)
+                return;
+            r.valueMask = gridmere::CellStrokeInfo::kStrokeType;
+            r.strokeType = cellType;
+        } else {
+            return;
+        }
+        to.commands->ApplyCellStroke(to.area, r);
+    }
+
+    // The picked cell's four edge records onto each cell of the area: one
+    // record for all four edges when they are equal, else each edge's own,
+    // edge 0, 2, 1, 3; the colours brought into the target's document.
+    void ApplyCellStrokes(IColorsipSampleKind* source, SampledTable& to)
+    {
+        InterfacePtr<IColorsipCellStrokes> strokes(source, IID_ICOLORSIPCELLSTROKES);
+        SampledTable from(source);
+        if (!strokes)
+            return;
+        gridmere::CellStrokeInfo edges[4];
+        strokes->GetEdge0(edges[0]);
+        strokes->GetEdge2(edges[1]);
+        strokes->GetEdge1(edges[2]);
+        strokes->GetEdge3(edges[3]);
+        IDataBase* sourceDB = from.table.GetDataBase();
+        IDataBase* targetDB = to.table.GetDataBase();
+        for (gridmere::CellStrokeInfo& r : edges)
+            if (r.color != kInvalidUID && sourceDB && sourceDB != targetDB)
+                r.color = BringAcross(sourceDB, r.color, targetDB);
+        std::vector<gridmere::CellStrokeInfo> records;
+        if (SameStroke(edges[0], edges[1]) && SameStroke(edges[0], edges[2]) && SameStroke(edges[0], edges[3])) {
+            records.push_back(edges[0]);
+            records.back().edges = 15;
+        } else {
+            records.assign(std::begin(edges), std::end(edges));
+        }
+        for (gridmere::CellStrokeInfo& r : records)
+            if (r.color == kInvalidUID)
+                r.valueMask &= ~uint32_t(gridmere::CellStrokeInfo::kColor);
+        for (const gridmere::CellStrokeInfo& r : records)
+            for (auto it = to.grid->BeginCells(to.area), end = to.grid->EndCells(to.area); it != end; ++it)
+                if (to.commands->ApplyCellStroke(to.grid->GetCellArea(*it), r) != 0)
+                    return;
     }
 
     static IZelUnknown* FullTint(ClassID tintClass)
