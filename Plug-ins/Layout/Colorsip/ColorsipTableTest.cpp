@@ -4,21 +4,19 @@
 #include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
 #include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
 #include "Plug-ins/Layout/Colorsip/IColorsip.h"
+#include "Plug-ins/Layout/Colorsip/testing/ColorsipTables.h"
 
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
-#include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Required/Gridmere/GridmereIDs.h"
 #include "Required/Gridmere/attributes/ITableAttr.h"
-#include "Required/Gridmere/attributes/ITableAttrList.h"
-#include "Required/Gridmere/attributes/ITableAttributes.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/grid/IGridmere.h"
@@ -60,24 +58,9 @@ protected:
             m_files->Close(m_other, 0, kFalse, kTrue);
     }
 
-    // A table made as New Table makes one: its stores, the document's
-    // defaults, then its rows and columns.
     static UIDRef NewTable(IDataBase* db, int32_t rows, int32_t columns)
     {
-        const UIDRef ref(db, db->NewUID(gridmere::kTableModelBoss));
-        InterfacePtr<gridmere::ITableCommands> commands(ref, gridmere::ITableCommands::kDefaultIID);
-        InterfacePtr<IDocument> document(db, db->GetRootUID(), IDocument::kDefaultIID);
-        InterfacePtr<gridmere::IWorkspaceTableDefaults> defaults(
-            db, document ? document->GetDocWorkSpace() : kInvalidUID, gridmere::IWorkspaceTableDefaults::kDefaultIID);
-        if (!commands)
-            return ref;
-        commands->AddTableStore(UIDRef(db, db->NewUID(gridmere::kTableCellListBoss)));
-        commands->AddTableStore(UIDRef(db, db->NewUID(gridmere::kGridIDAllocatorBoss)));
-        if (defaults)
-            commands->SetTableAttributesUID(UIDRef(db, defaults->GetOrCreateDefaults(defaults)));
-        commands->InsertRows({0, rows}, 0, 0.0);
-        commands->InsertColumns({0, columns}, 0, 0.0);
-        return ref;
+        return testing::NewTable(db, rows, columns);
     }
     static InterfacePtr<gridmere::ITableCommands> Commands(const UIDRef& table)
     {
@@ -85,14 +68,7 @@ protected:
     }
     static CellStrokeInfo Stroke(uint32_t edges, double weight, UID colour, int32_t type, double tint)
     {
-        CellStrokeInfo r;
-        r.edges = edges;
-        r.valueMask = CellStrokeInfo::kAllValues;
-        r.weight = weight;
-        r.color = colour;
-        r.strokeType = type;
-        r.tint = tint;
-        return r;
+        return testing::Stroke(edges, weight, colour, type, tint);
     }
     static Side SideOf(const UIDRef& table, GridAddress at, int32_t side)
     {
@@ -243,6 +219,51 @@ TEST_F(ColorsipTableTest, APickedCellGoesOntoEveryCellOfTheAreaInOneStep)
         EXPECT_EQ(FillOf(table, {2, 3}), m_blue);
         engine->Clear(pickup);
     }
+}
+
+// A cell picked up while cells are selected goes onto them at once, in the
+// pick-up's one step; with no cells selected nothing changes.
+TEST_F(ColorsipTableTest, APickUpWhileCellsAreSelectedGoesOntoThem)
+{
+    Commands(m_table)->ApplyCellStroke(GridArea(0, 0, 1, 1), Stroke(15, 3, m_red, 2, 40));
+    SetFill(m_table, GridArea(0, 0, 1, 1), m_red, 100);
+    Utils<ISelectionUtils> utils;
+    InterfacePtr<gridmere::ITableSelection> selection(
+        static_cast<gridmere::ITableSelection*>(utils->QueryTableSelectionHelper()));
+    ASSERT_TRUE(selection);
+    InterfacePtr<gridmere::IGridmere> model(m_table, gridmere::IGridmere::kDefaultIID);
+    InterfacePtr<IColorsipTransfer> engine = Engine();
+    InterfacePtr<IColorsipSampleKind> pickup = CellSample(engine->QueryPickupSample(), m_table, GridArea(0, 0, 1, 1));
+    InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+    Utils<ICmdUtils> cmds;
+    auto pickUp = [&] {
+        ICommandSequence* sequence = cmds->BeginCommandSequence();
+        sequence->SetName(ZelString("Pickup Attributes"));
+        engine->PickUpTableCell(pickup);
+        engine->ApplyToSelection(pickup);
+        cmds->EndCommandSequence(sequence);
+    };
+
+    selection->Deselect(kFalse);
+    const int32_t steps = cmds->GetUndoCount();
+    pickUp();
+    EXPECT_EQ(scope->GetScope(), kColorsipCurrentOnly);
+    EXPECT_NE(FillOf(m_table, {1, 1}), m_red);
+    EXPECT_EQ(cmds->GetUndoCount(), steps) << "a pick-up alone changes no document";
+
+    selection->Select(model, GridArea(1, 1, 3, 3), 0, kFalse, kFalse);
+    pickUp();
+    EXPECT_EQ(scope->GetScope(), kColorsipSelectedItemsToo);
+    for (GridAddress at : {GridAddress{1, 1}, GridAddress{2, 2}}) {
+        EXPECT_EQ(FillOf(m_table, at), m_red);
+        EXPECT_EQ(SideOf(m_table, at, 3), (Side{3, m_red, 2, 40}));
+    }
+    EXPECT_NE(FillOf(m_table, {3, 3}), m_red) << "only the selected cells";
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_NE(FillOf(m_table, {2, 2}), m_red);
+    selection->Deselect(kFalse);
+    engine->Clear(pickup);
 }
 
 // With the shift flag only one colour reaches the cells: the fill colour

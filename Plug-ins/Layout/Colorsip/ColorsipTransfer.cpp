@@ -15,6 +15,7 @@
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -442,6 +443,8 @@ public:
                 items.Append(selected[i]);
         if (kind == kColorsipText && selection && ApplyToSelectedText(pickup, selection))
             return;
+        if (kind == kColorsipTableCell && ApplyToSelectedCells(pickup))
+            return;
         if (scope)
             scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
         if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
@@ -554,6 +557,30 @@ private:
         Apply(pickup, target);
         if (scope)
             scope->SetScope(saved);
+        return true;
+    }
+
+    // A cell picked up while cells of a table are selected goes onto them
+    // at once, in the pick-up's step; false when no cells are selected.
+    bool ApplyToSelectedCells(IColorsipSampleKind* pickup)
+    {
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<IZelUnknown> helper(utils ? utils->QueryTableSelectionHelper() : nullptr);
+        InterfacePtr<gridmere::ITableTarget> selected(helper, gridmere::ITableTarget::kDefaultIID);
+        InterfacePtr<gridmere::IGridmere> model(selected ? selected->QueryTable() : nullptr);
+        if (!model || selected->GetArea().IsEmpty())
+            return false;
+        InterfacePtr<IColorsipSampleKind> target(NewTargetSample());
+        InterfacePtr<gridmere::ITableTarget> cells(target, gridmere::ITableTarget::kDefaultIID);
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        if (!cells)
+            return false;
+        cells->SetTableRef(::GetUIDRef(model));
+        cells->SetArea(selected->GetArea());
+        target->SetKind(kColorsipTableCell);
+        if (scope)
+            scope->SetScope(kColorsipSelectedItemsToo);
+        Apply(pickup, target);
         return true;
     }
 
