@@ -11,7 +11,15 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IInks.h"
+#include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/ITextFrames.h"
+#include "Platform/Public/ITextModel.h"
+#include "Platform/Vistrel/ActionsPart.h"
+#include "Required/Gridmere/GridmereIDs.h"
+#include "Required/Gridmere/commands/ITableCommandData.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITools.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -264,6 +272,73 @@ TEST_F(ColorsipTableTest, APickUpWhileCellsAreSelectedGoesOntoThem)
     EXPECT_NE(FillOf(m_table, {2, 2}), m_red);
     selection->Deselect(kFalse);
     engine->Clear(pickup);
+}
+
+// On the layout view: a click on a cell of a table a text frame shows picks
+// the cell up (kind 6, its table and anchor cell's area), a click on another
+// cell applies it there in one step; a click on the frame's text outside
+// the table stays text.
+TEST_F(ColorsipTableTest, ClicksOnATablesCellsPickUpAndApply)
+{
+    const UID spread = NewPageSpread();
+    const UID frame = host::NewFrame(m_db, spread, ZelRect{100, 100, 400, 400});
+    InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+    content->SetItemList(UIDList(m_db, {frame}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(content), 0);
+    InterfacePtr<IGraphicFrameData> data(m_db, frame, IGraphicFrameData::kDefaultIID);
+    InterfacePtr<ITextFrame> text(m_db, data->GetContentUID(), ITextFrame::kDefaultIID);
+    const UID story = text->GetStoryUID();
+    InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID)->Insert(0, WideString(u"Before\rAfter"));
+    InterfacePtr<ICommand> make(CmdUtils::CreateCommand(gridmere::kNewTableCmdBoss));
+    InterfacePtr<gridmere::INewTableCmdData>(make, gridmere::INewTableCmdData::kDefaultIID)
+        ->Set(m_db, story, 7, 3, 3, 20.0, 60.0, gridmere::kTextCellStoryThreadBoss);
+    ASSERT_EQ(CmdUtils::ProcessCommand(make), 0);
+    const UIDRef table = make->GetItemList()->GetRef(0);
+    Commands(table)->ApplyCellStroke(GridArea(0, 0, 1, 1), Stroke(15, 3, m_red, 2, 40));
+    SetFill(table, GridArea(0, 0, 1, 1), m_red, 60);
+    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<gridmere::ITableFrameList> frames(table, gridmere::ITableFrameList::kDefaultIID);
+    InterfacePtr<gridmere::ITableLayout> layout(frames->QueryLayoutForRow(0));
+    ASSERT_TRUE(layout) << "the table is composed in the frame";
+    auto centre = [&](GridAddress at) {
+        const ZelRect r = layout->GetCellGridRect(at);
+        return layout->GetInnerToPasteboard().Transform(
+            ZelPoint{(double(r.left) + double(r.right)) / 2, (double(r.top) + double(r.bottom)) / 2});
+    };
+    OpenLayout(m_db, spread);
+    ASSERT_TRUE(m_tools->SetActiveTool(kColorsipToolBoss));
+    auto click = [&](const ZelPoint& p) {
+        const ZelPoint w = m_view->GetPasteboardToDevice().Transform(p);
+        EXPECT_TRUE(vistrel::DragAlong(m_view, {w, w}));
+    };
+    InterfacePtr<IColorsipTransfer> engine = Engine();
+    InterfacePtr<IColorsipSampleKind> pickup(engine->QueryPickupSample());
+    engine->Clear(pickup);
+    Utils<ICmdUtils> cmds;
+
+    click(centre({0, 0}));
+    ASSERT_EQ(pickup->GetKind(), kColorsipTableCell);
+    InterfacePtr<gridmere::ITableTarget> picked(pickup, gridmere::ITableTarget::kDefaultIID);
+    EXPECT_EQ(picked->GetTableRef(), table);
+    EXPECT_EQ(picked->GetArea(), GridArea(0, 0, 1, 1));
+    const int32_t steps = cmds->GetUndoCount();
+    click(centre({2, 1}));
+    EXPECT_EQ(FillOf(table, {2, 1}), m_red);
+    EXPECT_DOUBLE_EQ(FillTintOf(table, {2, 1}), 60);
+    EXPECT_EQ(SideOf(table, {2, 1}, 1), (Side{3, m_red, 2, 40}));
+    EXPECT_NE(FillOf(table, {2, 2}), m_red);
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(UndoName(), "Apply Attributes");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_NE(FillOf(table, {2, 1}), m_red);
+
+    engine->Clear(pickup);
+    InterfacePtr<IColorsipSampleKind> probe(
+        static_cast<IColorsipSampleKind*>(CreateObject(kColorsipSampleBoss, IID_ICOLORSIPSAMPLEKIND)));
+    EXPECT_EQ(engine->Classify(probe, UIDRef(m_db, frame), centre({1, 1})), kColorsipTableCell);
+    EXPECT_EQ(engine->Classify(probe, UIDRef(m_db, frame), ZelPoint{390, 390}), kColorsipItemInside)
+        << "below the text and the table";
+    CloseLayout();
 }
 
 // With the shift flag only one colour reaches the cells: the fill colour

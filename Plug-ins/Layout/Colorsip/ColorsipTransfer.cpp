@@ -33,6 +33,9 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/attributes/TableAttrClasses.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/selection/ITableSelection.h"
@@ -354,6 +357,40 @@ struct SampledTable {
     InterfacePtr<gridmere::ITableCellStore> cells;
 };
 
+// The table cell under the point among the table frames the item's text
+// frame shows: the table and the area of the anchor cell there. Asks the
+// frames of the tables of the item's story, each frame once, not their
+// rows or cells.
+bool TableCellAt(const UIDRef& item, const ZelPoint& p, UIDRef* table, GridArea* area)
+{
+    UID frame = kInvalidUID;
+    const UIDRef story = StoryOf(item, &frame);
+    InterfacePtr<gridmere::ITableTextRanges> tables(story, gridmere::ITableTextRanges::kDefaultIID);
+    for (int32_t t = 0, n = tables ? tables->GetTableCount() : 0; t < n; ++t) {
+        InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(t));
+        InterfacePtr<gridmere::ITableFrameList> frames(grid, gridmere::ITableFrameList::kDefaultIID);
+        for (int32_t row = 0, rows = grid ? grid->GetRowCount() : 0; frames && row < rows;) {
+            InterfacePtr<gridmere::ITableLayout> layout(frames->QueryLayoutForRow(row));
+            const GridArea shown = layout ? layout->GetGridArea() : GridArea();
+            if (!layout || shown.bottomRow <= row)
+                break; // rows no frame shows yet
+            row = shown.bottomRow;
+            if (layout->GetParcelFrameRef().GetUID() != frame)
+                continue;
+            const ZelPoint q = layout->GetInnerToPasteboard().Inverse().Transform(p);
+            if (!Near(layout->GetBounds(), q, 0))
+                continue;
+            const gridmere::TableHit hit = layout->HitTest(q);
+            if ((hit.zone != 0 && hit.zone != 1) || !grid->IsValidAddress(GridAddress(hit.row, hit.column)))
+                continue;
+            *table = ::GetUIDRef(grid);
+            *area = grid->GetCellArea(grid->GetAnchor(GridAddress(hit.row, hit.column)));
+            return true;
+        }
+    }
+    return false;
+}
+
 class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
 public:
     explicit CColorsipTransfer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -410,6 +447,8 @@ public:
         sample->SetKind(Classify(sample, item, p));
         if (sample->GetKind() == kColorsipText)
             PickUpText(sample, item, p);
+        else if (sample->GetKind() == kColorsipTableCell)
+            PickUpTableCell(sample);
     }
 
     void Clear(IColorsipSampleKind* sample) override
@@ -518,11 +557,21 @@ public:
         }
     }
 
-    int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
+    int32_t Classify(IColorsipSampleKind* sample, const UIDRef& item, const ZelPoint& p) override
     {
         InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
         if (!geometry)
             return kColorsipNothing;
+        UIDRef table;
+        GridArea area;
+        if (TableCellAt(item, p, &table, &area)) {
+            InterfacePtr<gridmere::ITableTarget> target(sample, gridmere::ITableTarget::kDefaultIID);
+            if (target) {
+                target->SetTableRef(table);
+                target->SetArea(area);
+                return kColorsipTableCell;
+            }
+        }
         if (CharacterAt(item, p) >= 0)
             return kColorsipText;
         if (DistanceToOutline(item, p) <= kOutlineSlop)
