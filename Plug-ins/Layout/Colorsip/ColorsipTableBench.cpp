@@ -5,9 +5,9 @@
 // costs the cells it touches, not the table.
 #include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
 #include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
+#include "Plug-ins/Layout/Colorsip/testing/ColorsipSteps.h"
 #include "Plug-ins/Layout/Colorsip/testing/ColorsipTables.h"
 
-#include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Program/testing/HostDocument.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -88,17 +88,7 @@ void RunTable(benchmark::State& state, Way way)
         }
         cmds->EndCommandSequence(sequence);
     };
-    const int32_t steps = cmds->GetUndoCount();
-    once();
-    if (cmds->GetUndoCount() != steps + 1)
-        state.SkipWithError("no step");
-    cmds->Undo();
-    size_t stepBytes = 0;
-    for (auto _ : state) {
-        once();
-        stepBytes = host::TheCommandProcessor()->LastStepBytes();
-        cmds->Undo();
-    }
+    const size_t stepBytes = colorsip::testing::TimeSteps(state, once);
     state.counters["cells"] = static_cast<double>(n);
     state.counters["cells_touched"] = static_cast<double>(kArea.Rows() * kArea.Cols());
     state.counters["undo_step_bytes"] = static_cast<double>(stepBytes);
