@@ -6,6 +6,7 @@
 // attributes, not the document.
 #include "Plug-ins/Layout/Colorsip/ColorsipIDs.h"
 #include "Plug-ins/Layout/Colorsip/ColorsipTool.h"
+#include "Plug-ins/Layout/Colorsip/testing/ColorsipSteps.h"
 
 #include "Platform/Host/Commands/CommandProcessor.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -87,27 +88,7 @@ struct ToolView {
     InterfacePtr<IColorsipSampleKind> pickup;
 };
 
-// Times the change, each run undone after it; the first run, untimed,
-// must make one step (it also writes back what the set-up left unsaved, a
-// cost of building the document, not of the step). The bytes of the last
-// step kept.
-template <class Change>
-size_t TimeSteps(benchmark::State& state, const Change& once)
-{
-    Utils<ICmdUtils> cmds;
-    const int32_t steps = cmds->GetUndoCount();
-    once();
-    if (cmds->GetUndoCount() != steps + 1)
-        state.SkipWithError("no step");
-    cmds->Undo();
-    size_t stepBytes = 0;
-    for (auto _ : state) {
-        once();
-        stepBytes = host::TheCommandProcessor()->LastStepBytes();
-        cmds->Undo();
-    }
-    return stepBytes;
-}
+using colorsip::testing::TimeSteps;
 
 void Run(benchmark::State& state, Way way)
 {

@@ -110,6 +110,36 @@ private:
     UID m_characterStyle = kInvalidUID, m_paragraphStyle = kInvalidUID;
 };
 
+class CColorsipCellStrokes final : public CZelImplementation<IColorsipCellStrokes> {
+public:
+    explicit CColorsipCellStrokes(IZelUnknown* boss) : CZelImplementation(boss)
+    {
+        const uint32_t masks[4] = {1, 2, 4, 8};
+        for (int i = 0; i < 4; ++i)
+            m_edges[i].edges = masks[i];
+    }
+    void SetEdge0(const gridmere::CellStrokeInfo& r) override { m_edges[0] = r; }
+    void SetEdge2(const gridmere::CellStrokeInfo& r) override { m_edges[2] = r; }
+    void SetEdge1(const gridmere::CellStrokeInfo& r) override { m_edges[1] = r; }
+    void SetEdge3(const gridmere::CellStrokeInfo& r) override { m_edges[3] = r; }
+    void GetEdge0(gridmere::CellStrokeInfo& out) override { out = m_edges[0]; }
+    void GetEdge2(gridmere::CellStrokeInfo& out) override { out = m_edges[2]; }
+    void GetEdge1(gridmere::CellStrokeInfo& out) override { out = m_edges[1]; }
+    void GetEdge3(gridmere::CellStrokeInfo& out) override { out = m_edges[3]; }
+    void SetFillColour(UID colour) override { m_fillColour = colour; }
+    void SetFillTint(double tint) override { m_fillTint = tint; }
+    void SetFillOverprint(int16_t overprint) override { m_fillOverprint = overprint; }
+    UID GetFillColour() override { return m_fillColour; }
+    double GetFillTint() override { return m_fillTint; }
+    int16_t GetFillOverprint() override { return m_fillOverprint; }
+
+private:
+    gridmere::CellStrokeInfo m_edges[4];
+    UID m_fillColour = kInvalidUID;
+    double m_fillTint = 100.0;
+    int16_t m_fillOverprint = 0;
+};
+
 // Empties the tool when the document its sample came from closes. It sits
 // on the pick-up sample, which lives for the session, and is attached to
 // each document a pick-up comes from.
@@ -226,5 +256,6 @@ ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipSampleKind, kColorsipSampleKindIm
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipApplyScope, kColorsipApplyScopeImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipSampleItem, kColorsipSampleItemImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipTextSample, kColorsipTextSampleImpl)
+ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipCellStrokes, kColorsipCellStrokesImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipStartup, kColorsipStartupImpl)
 ZEL_REGISTER_IMPLEMENTATION(colorsip::CColorsipDocumentObserver, kColorsipDocumentObserverImpl)

@@ -9,12 +9,14 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/TextUndo.h"
 #include "Platform/Public/ZelGeometry.h"
+#include "Required/Gridmere/attributes/CellStrokeInfo.h"
 
 constexpr ZelIID IID_ICOLORSIPTRANSFER{0xba02};
 constexpr ZelIID IID_ICOLORSIPSAMPLEITEM{0xba17};
 constexpr ZelIID IID_ICOLORSIPDOCUMENTOBSERVER{0xba0f};
 constexpr ZelIID IID_ICOLORSIPAPPLYCMDDATA{0xba0e};
 constexpr ZelIID IID_ICOLORSIPTEXTSAMPLE{0xba18};
+constexpr ZelIID IID_ICOLORSIPCELLSTROKES{0xba16};
 
 constexpr ClassID kColorsipApplyCmdBoss{0xba13};
 constexpr ImplementationID kColorsipTransferImpl{0xba07};
@@ -22,6 +24,7 @@ constexpr ImplementationID kColorsipSampleItemImpl{0xba52};
 constexpr ImplementationID kColorsipApplyCmdDataImpl{0xba20};
 constexpr ImplementationID kColorsipApplyCmdImpl{0xba21};
 constexpr ImplementationID kColorsipTextSampleImpl{0xba08};
+constexpr ImplementationID kColorsipCellStrokesImpl{0xba48};
 
 // The sampled page item and the mouse point (pasteboard coordinates).
 class IColorsipSampleItem : public IZelUnknown {
@@ -63,6 +66,31 @@ protected:
     ~IColorsipTextSample() = default;
 };
 
+// What a sample holds of a table cell: the stroke record of each of the
+// cell's four edges (edge 0 with the edge mask 1, edge 1 mask 2, edge 2
+// mask 4, edge 3 mask 8) and the cell's fill. Records are copied whole.
+class IColorsipCellStrokes : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_ICOLORSIPCELLSTROKES;
+    virtual void SetEdge0(const gridmere::CellStrokeInfo& r) = 0; // 3
+    virtual void SetEdge2(const gridmere::CellStrokeInfo& r) = 0; // 4
+    virtual void SetEdge1(const gridmere::CellStrokeInfo& r) = 0; // 5
+    virtual void SetEdge3(const gridmere::CellStrokeInfo& r) = 0; // 6
+    virtual void GetEdge0(gridmere::CellStrokeInfo& out) = 0;     // 7
+    virtual void GetEdge2(gridmere::CellStrokeInfo& out) = 0;     // 8
+    virtual void GetEdge1(gridmere::CellStrokeInfo& out) = 0;     // 9
+    virtual void GetEdge3(gridmere::CellStrokeInfo& out) = 0;     // 10
+    virtual void SetFillColour(UID colour) = 0;                   // 11: kInvalidUID (0) at creation
+    virtual void SetFillTint(double tint) = 0;                    // 12
+    virtual void SetFillOverprint(int16_t overprint) = 0;         // 13
+    virtual UID GetFillColour() = 0;                              // 14
+    virtual double GetFillTint() = 0;                             // 15
+    virtual int16_t GetFillOverprint() = 0;                       // 16
+
+protected:
+    ~IColorsipCellStrokes() = default;
+};
+
 // The engine: finds and classifies what lies under a sample's point, picks
 // attributes up into the pick-up sample and applies them to a target.
 class IColorsipTransfer : public IZelUnknown {
@@ -90,6 +118,13 @@ public:
     // 12: the character under the point in the text the item shows (past a
     // line's end its last character), -1 when the point is on no line.
     virtual int32_t TextIndexAt(const UIDRef& item, const ZelPoint& p) = 0;
+    // 13: the strokes and fill of the anchor cell of the sample's table
+    // target's area, read through the table's cell store into the sample.
+    virtual void PickUpTableCell(IColorsipSampleKind* sample) = 0;
+    // 14: what the source holds (a cell, or a page item's colours, tints,
+    // weight and stroke type) onto every cell of the target's table target
+    // area, through the table's commands.
+    virtual void ApplyToTableCells(IColorsipSampleKind* source, IColorsipSampleKind* target) = 0;
 
 protected:
     ~IColorsipTransfer() = default;

@@ -15,6 +15,7 @@
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -29,6 +30,15 @@
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
+#include "Required/Gridmere/attributes/ITableAttr.h"
+#include "Required/Gridmere/attributes/TableAttrClasses.h"
+#include "Required/Gridmere/commands/ITableCommands.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
+#include "Required/Gridmere/grid/ITableStoryLink.h"
+#include "Required/Gridmere/grid/IGridmere.h"
+#include "Required/Gridmere/grid/ITableCellStore.h"
+#include "Required/Gridmere/selection/ITableSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,6 +307,90 @@ UID StyleFor(IColorsipGroupPrefs* group, UID style, IDataBase* source, IDataBase
     return BringAcross(source, style, target);
 }
 
+// The stroke types of a table's cells and the graphic stroke-type classes
+// they are as page-item attributes.
+struct StrokeTypePair {
+    int32_t cell;
+    uint32_t graphic;
+};
+constexpr StrokeTypePair kStrokeTypes[] = {{1, 0x5a29}, {2, 0xb007}, {3, 0xb004}, {4, 0xb006},
+                                           {5, 0xb005}, {6, 0xb009}, {7, 0xb008}};
+
+// The cell stroke type of a graphic stroke-type class; -1 for one no cell
+// stroke has.
+int32_t CellStrokeType(uint32_t graphicType)
+{
+    for (const StrokeTypePair& p : kStrokeTypes)
+        if (p.graphic == graphicType)
+            return p.cell;
+    return -1;
+}
+
+bool SameStroke(const gridmere::CellStrokeInfo& a, const gridmere::CellStrokeInfo& b)
+{
+    constexpr double kClose = 1e-8;
+    return std::fabs(double(a.weight) - double(b.weight)) < kClose && a.color == b.color &&
+           a.strokeType == b.strokeType && std::fabs(double(a.tint) - double(b.tint)) < kClose &&
+           a.overprint == b.overprint;
+}
+
+// The table and cell area a sample's table target holds, with the table's
+// model and commands; empty when the sample holds no table or it is gone.
+struct SampledTable {
+    explicit SampledTable(IColorsipSampleKind* sample)
+    {
+        InterfacePtr<gridmere::ITableTarget> target(sample, gridmere::ITableTarget::kDefaultIID);
+        if (!target)
+            return;
+        table = target->GetTableRef();
+        area = target->GetArea();
+        grid = InterfacePtr<gridmere::IGridmere>(target->QueryTable());
+        commands = InterfacePtr<gridmere::ITableCommands>(grid, gridmere::ITableCommands::kDefaultIID);
+        cells = InterfacePtr<gridmere::ITableCellStore>(grid, gridmere::ITableCellStore::kDefaultIID);
+    }
+    explicit operator bool() const { return grid && commands && cells; }
+
+    UIDRef table;
+    GridArea area;
+    InterfacePtr<gridmere::IGridmere> grid;
+    InterfacePtr<gridmere::ITableCommands> commands;
+    InterfacePtr<gridmere::ITableCellStore> cells;
+};
+
+// The table cell under the point among the table frames the item's text
+// frame shows: the table and the area of the anchor cell there. Asks the
+// frames of the tables of the item's story, each frame once, not their
+// rows or cells.
+bool TableCellAt(const UIDRef& item, const ZelPoint& p, UIDRef* table, GridArea* area)
+{
+    UID frame = kInvalidUID;
+    const UIDRef story = StoryOf(item, &frame);
+    InterfacePtr<gridmere::ITableTextRanges> tables(story, gridmere::ITableTextRanges::kDefaultIID);
+    for (int32_t t = 0, n = tables ? tables->GetTableCount() : 0; t < n; ++t) {
+        InterfacePtr<gridmere::IGridmere> grid(tables->QueryTable(t));
+        InterfacePtr<gridmere::ITableFrameList> frames(grid, gridmere::ITableFrameList::kDefaultIID);
+        for (int32_t row = 0, rows = grid ? grid->GetRowCount() : 0; frames && row < rows;) {
+            InterfacePtr<gridmere::ITableLayout> layout(frames->QueryLayoutForRow(row));
+            const GridArea shown = layout ? layout->GetGridArea() : GridArea();
+            if (!layout || shown.bottomRow <= row)
+                break; // rows no frame shows yet
+            row = shown.bottomRow;
+            if (layout->GetParcelFrameRef().GetUID() != frame)
+                continue;
+            const ZelPoint q = layout->GetInnerToPasteboard().Inverse().Transform(p);
+            if (!Near(layout->GetBounds(), q, 0))
+                continue;
+            const gridmere::TableHit hit = layout->HitTest(q);
+            if ((hit.zone != 0 && hit.zone != 1) || !grid->IsValidAddress(GridAddress(hit.row, hit.column)))
+                continue;
+            *table = ::GetUIDRef(grid);
+            *area = grid->GetCellArea(grid->GetAnchor(GridAddress(hit.row, hit.column)));
+            return true;
+        }
+    }
+    return false;
+}
+
 class CColorsipTransfer final : public CZelImplementation<IColorsipTransfer> {
 public:
     explicit CColorsipTransfer(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -306,6 +400,11 @@ public:
         if (!source || !target)
             return;
         const int32_t from = source->GetKind(), to = target->GetKind();
+        if (to == kColorsipTableCell) {
+            if (from == kColorsipTableCell || from == kColorsipItemOutline || from == kColorsipItemInside)
+                ApplyToTableCells(source, target);
+            return;
+        }
         if (to == kColorsipText) {
             if (from == kColorsipText) {
                 ApplyTextToText(source, target);
@@ -348,6 +447,8 @@ public:
         sample->SetKind(Classify(sample, item, p));
         if (sample->GetKind() == kColorsipText)
             PickUpText(sample, item, p);
+        else if (sample->GetKind() == kColorsipTableCell)
+            PickUpTableCell(sample);
     }
 
     void Clear(IColorsipSampleKind* sample) override
@@ -381,6 +482,8 @@ public:
                 items.Append(selected[i]);
         if (kind == kColorsipText && selection && ApplyToSelectedText(pickup, selection))
             return;
+        if (kind == kColorsipTableCell && ApplyToSelectedCells(pickup))
+            return;
         if (scope)
             scope->SetScope(items.IsEmpty() ? kColorsipCurrentOnly : kColorsipSelectedItemsToo);
         if (!items.IsEmpty() && (kind == kColorsipItemOutline || kind == kColorsipItemInside))
@@ -389,11 +492,86 @@ public:
 
     int32_t TextIndexAt(const UIDRef& item, const ZelPoint& p) override { return CharacterAt(item, p); }
 
-    int32_t Classify(IColorsipSampleKind*, const UIDRef& item, const ZelPoint& p) override
+    // The strokes of the anchor cell's four edges (left, right, bottom, top
+    // as edges 0, 1, 3, 2) and its fill, as the table's cell store resolves
+    // them, into the sample.
+    void PickUpTableCell(IColorsipSampleKind* sample) override
+    {
+        SampledTable table(sample);
+        InterfacePtr<IColorsipCellStrokes> strokes(sample, IID_ICOLORSIPCELLSTROKES);
+        if (!table || !strokes)
+            return;
+        const GridAddress at = table.grid->GetAnchor(GridAddress(table.area.topRow, table.area.leftCol));
+        auto read = [&](int32_t side, uint32_t mask) {
+            gridmere::CellStrokeInfo r;
+            r.edges = mask;
+            r.valueMask = gridmere::CellStrokeInfo::kAllValues;
+            UID colour = kInvalidUID;
+            table.cells->GetStrokeColor(colour, at, side, nullptr, nullptr);
+            r.color = colour;
+            double weight = 0, tint = 100;
+            table.cells->GetStrokeWeight(weight, at, side, nullptr, nullptr);
+            r.weight = weight;
+            r.strokeType = table.cells->GetStrokeType(at, side, nullptr, nullptr);
+            table.cells->GetStrokeTint(tint, at, side, nullptr, nullptr);
+            r.tint = tint;
+            r.overprint = table.cells->GetStrokeOverprint(at, side, nullptr, nullptr);
+            return r;
+        };
+        strokes->SetEdge0(read(gridmere::kLeftSide, 1));
+        strokes->SetEdge1(read(gridmere::kRightSide, 2));
+        strokes->SetEdge3(read(gridmere::kBottomSide, 8));
+        strokes->SetEdge2(read(gridmere::kTopSide, 4));
+        UID fill = kInvalidUID;
+        double tint = 100;
+        table.cells->GetFillColor(fill, at);
+        table.cells->GetFillTint(tint, at);
+        strokes->SetFillColour(fill);
+        strokes->SetFillTint(tint);
+        strokes->SetFillOverprint(int16_t(table.cells->GetFillOverprint(at) ? 1 : 0));
+    }
+
+    // With the shift flag one colour: the stroke colour from a cell's or an
+    // outline's stroke, else the fill colour. Without it the fill colour and
+    // tint and the stroke colour, and from a page item its stroke weight,
+    // type and tint too (a cell's strokes go whole with its colour).
+    void ApplyToTableCells(IColorsipSampleKind* source, IColorsipSampleKind* target) override
+    {
+        if (!source || !target)
+            return;
+        const bool cell = source->GetKind() == kColorsipTableCell;
+        if (m_shift) {
+            if (source->GetKind() == kColorsipItemOutline)
+                ApplyCellAttribute(source, target, kStrokeColourOption, true, true);
+            else
+                ApplyCellAttribute(source, target, kFillColourOption, false, true);
+            return;
+        }
+        ApplyCellAttribute(source, target, kFillColourOption, false, true);
+        ApplyCellAttribute(source, target, kFillTintOption, false, false);
+        ApplyCellAttribute(source, target, kStrokeColourOption, true, true);
+        if (!cell) {
+            ApplyCellAttribute(source, target, 0x6e65, true, false);
+            ApplyCellAttribute(source, target, 0x6e6e, true, false);
+            ApplyCellAttribute(source, target, kStrokeTintOption, true, false);
+        }
+    }
+
+    int32_t Classify(IColorsipSampleKind* sample, const UIDRef& item, const ZelPoint& p) override
     {
         InterfacePtr<IGeometry> geometry(item, IGeometry::kDefaultIID);
         if (!geometry)
             return kColorsipNothing;
+        UIDRef table;
+        GridArea area;
+        if (TableCellAt(item, p, &table, &area)) {
+            InterfacePtr<gridmere::ITableTarget> target(sample, gridmere::ITableTarget::kDefaultIID);
+            if (target) {
+                target->SetTableRef(table);
+                target->SetArea(area);
+                return kColorsipTableCell;
+            }
+        }
         if (CharacterAt(item, p) >= 0)
             return kColorsipText;
         if (DistanceToOutline(item, p) <= kOutlineSlop)
@@ -428,6 +606,30 @@ private:
         Apply(pickup, target);
         if (scope)
             scope->SetScope(saved);
+        return true;
+    }
+
+    // A cell picked up while cells of a table are selected goes onto them
+    // at once, in the pick-up's step; false when no cells are selected.
+    bool ApplyToSelectedCells(IColorsipSampleKind* pickup)
+    {
+        Utils<ISelectionUtils> utils;
+        InterfacePtr<IZelUnknown> helper(utils ? utils->QueryTableSelectionHelper() : nullptr);
+        InterfacePtr<gridmere::ITableTarget> selected(helper, gridmere::ITableTarget::kDefaultIID);
+        InterfacePtr<gridmere::IGridmere> model(selected ? selected->QueryTable() : nullptr);
+        if (!model || selected->GetArea().IsEmpty())
+            return false;
+        InterfacePtr<IColorsipSampleKind> target(NewTargetSample());
+        InterfacePtr<gridmere::ITableTarget> cells(target, gridmere::ITableTarget::kDefaultIID);
+        InterfacePtr<IColorsipApplyScope> scope(pickup, IID_ICOLORSIPAPPLYSCOPE);
+        if (!cells)
+            return false;
+        cells->SetTableRef(::GetUIDRef(model));
+        cells->SetArea(selected->GetArea());
+        target->SetKind(kColorsipTableCell);
+        if (scope)
+            scope->SetScope(kColorsipSelectedItemsToo);
+        Apply(pickup, target);
         return true;
     }
 
@@ -620,6 +822,133 @@ private:
         data->SetAttributeList(&list);
         cmd->SetItemList(items);
         CmdUtils::ProcessCommand(cmd);
+    }
+
+    // One attribute of the source (option class c; k: a stroke, f: a
+    // colour) onto the target's cells through the target table's commands.
+    // A cell's strokes go as its four edge records, one record with the
+    // edge selection 15 when its edges are equal, a command per cell of the
+    // area; a page item's stroke values go to every edge of the area (63)
+    // in one command, fills in one cell-attribute command.
+    void ApplyCellAttribute(IColorsipSampleKind* source, IColorsipSampleKind* target, uint32_t c, bool k, bool f)
+    {
+        SampledTable to(target);
+        if (!to || to.area.IsEmpty())
+            return;
+        IDataBase* targetDB = to.table.GetDataBase();
+        const bool fromCell = source->GetKind() == kColorsipTableCell;
+        if (fromCell && k) {
+            if (c == kStrokeColourOption)
+                ApplyCellStrokes(source, to);
+            return;
+        }
+        InterfacePtr<IColorsipCellStrokes> strokes(source, IID_ICOLORSIPCELLSTROKES);
+        SampledTable from(source);
+        const UIDRef item = ItemOf(source);
+        InterfacePtr<IGraphicAttributeList> graphic(item, IGraphicAttributeList::kDefaultIID);
+        if (fromCell ? !strokes : !graphic)
+            return;
+        IDataBase* sourceDB = fromCell ? from.table.GetDataBase() : item.GetDataBase();
+        auto real = [&](ClassID host, double* out) {
+            InterfacePtr<IGraphicAttrRealNumber> v(
+                static_cast<IGraphicAttrRealNumber*>(graphic->QueryAttribute(host, IGraphicAttrRealNumber::kDefaultIID)));
+            if (v)
+                *out = v->Get();
+            return bool(v);
+        };
+        if (f) {
+            UID colour = kInvalidUID;
+            if (fromCell) {
+                colour = strokes->GetFillColour();
+            } else {
+                InterfacePtr<ISwatchReference> ref(static_cast<ISwatchReference*>(
+                    graphic->QueryAttribute(HostClassOf(ClassID(c)), ISwatchReference::kDefaultIID)));
+                colour = ref ? ref->GetReferenceUID() : kInvalidUID;
+            }
+            if (colour == kInvalidUID || !sourceDB)
+                return;
+            colour = BringAcross(sourceDB, colour, targetDB);
+            if (colour == kInvalidUID)
+                return;
+            if (k) {
+                gridmere::CellStrokeInfo r;
+                r.edges = gridmere::CellStrokeInfo::kAllEdges;
+                r.valueMask = gridmere::CellStrokeInfo::kColor;
+                r.color = colour;
+                to.commands->ApplyCellStroke(to.area, r);
+            } else {
+                AttributeBossList list;
+                gridmere::ApplyNewTableAttr<gridmere::ITableAttrUID>(list, gridmere::kCellFillColorAttrBoss, colour);
+                to.commands->ApplyCellAttributes(to.area, &list);
+            }
+            return;
+        }
+        double value = 0;
+        if (c == kFillTintOption) {
+            if (fromCell)
+                value = strokes->GetFillTint();
+            else if (!real(kFillTintAttrBoss, &value))
+                return;
+            AttributeBossList list;
+            gridmere::ApplyNewTableAttr<gridmere::ITableAttrReal>(list, gridmere::kCellFillTintAttrBoss, ZelReal(value));
+            to.commands->ApplyCellAttributes(to.area, &list);
+            return;
+        }
+        gridmere::CellStrokeInfo r;
+        r.edges = gridmere::CellStrokeInfo::kAllEdges;
+        if (c == 0x6e65 && real(kStrokeWeightAttrBoss, &value)) {
+            r.valueMask = gridmere::CellStrokeInfo::kWeight;
+            r.weight = value;
+        } else if (c == kStrokeTintOption && real(kStrokeTintAttrBoss, &value)) {
+            r.valueMask = gridmere::CellStrokeInfo::kTint;
+            r.tint = value;
+        } else if (c == 0x6e6e) {
+            InterfacePtr<IGraphicAttrInt32> type(
+                static_cast<IGraphicAttrInt32*>(graphic->QueryAttribute(kStrokeTypeAttrBoss, IGraphicAttrInt32::kDefaultIID)));
+            const int32_t cellType = type ? CellStrokeType(uint32_t(type->Get())) : -1;
+            if (cellType < 0)
+                return;
+            r.valueMask = gridmere::CellStrokeInfo::kStrokeType;
+            r.strokeType = cellType;
+        } else {
+            return;
+        }
+        to.commands->ApplyCellStroke(to.area, r);
+    }
+
+    // The picked cell's four edge records onto each cell of the area: one
+    // record for all four edges when they are equal, else each edge's own,
+    // edge 0, 2, 1, 3; the colours brought into the target's document.
+    void ApplyCellStrokes(IColorsipSampleKind* source, SampledTable& to)
+    {
+        InterfacePtr<IColorsipCellStrokes> strokes(source, IID_ICOLORSIPCELLSTROKES);
+        SampledTable from(source);
+        if (!strokes)
+            return;
+        gridmere::CellStrokeInfo edges[4];
+        strokes->GetEdge0(edges[0]);
+        strokes->GetEdge2(edges[1]);
+        strokes->GetEdge1(edges[2]);
+        strokes->GetEdge3(edges[3]);
+        IDataBase* sourceDB = from.table.GetDataBase();
+        IDataBase* targetDB = to.table.GetDataBase();
+        for (gridmere::CellStrokeInfo& r : edges)
+            if (r.color != kInvalidUID && sourceDB && sourceDB != targetDB)
+                r.color = BringAcross(sourceDB, r.color, targetDB);
+        std::vector<gridmere::CellStrokeInfo> records;
+        if (SameStroke(edges[0], edges[1]) && SameStroke(edges[0], edges[2]) && SameStroke(edges[0], edges[3])) {
+            records.push_back(edges[0]);
+            records.back().edges = 15;
+        } else {
+            records.assign(std::begin(edges), std::end(edges));
+        }
+        for (gridmere::CellStrokeInfo& r : records)
+            if (r.color == kInvalidUID)
+                r.valueMask &= ~uint32_t(gridmere::CellStrokeInfo::kColor);
+        for (const gridmere::CellStrokeInfo& r : records)
+            for (auto it = to.grid->BeginCells(to.area), end = to.grid->EndCells(to.area); it != end; ++it)
+                if (to.commands->ApplyCellStroke(to.grid->GetCellArea(*it), r) != 0)
+                    return;
     }
 
     static IZelUnknown* FullTint(ClassID tintClass)
