@@ -2,6 +2,7 @@
 
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Public/IDataExchange.h"
+#include "Platform/Public/IPlace.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/IBossIdentity.h"
@@ -40,6 +41,7 @@ constexpr ImplementationID kHostClipboardImpl{0xfea1};
 constexpr ImplementationID kPasteboardDataImpl{0xfea7};
 constexpr ImplementationID kClusterPanelDataImpl{0xfee0};
 constexpr ImplementationID kSaveFileDialogImpl{0xfee2};
+constexpr ImplementationID kOpenFileDialogImpl{0x7f107};
 constexpr ImplementationID kFolderChooserImpl{0x7f105};
 constexpr ImplementationID kRevealFileImpl{0x7f104};
 constexpr ImplementationID kKeyboardStateImpl{0x7f103};
@@ -457,12 +459,14 @@ void ForEachWidget(IPanelControlData* panel, F&& f)
 }
 
 // A file dialog, headless: it takes the script's answer for its title; the
-// text typed into widget 0 is the chosen path. A dialog with file types
-// shows them in widget 1 ("name (extension)" each, one line a type) and the
-// answer's pick of widget 1 chooses one (from 0); *type is the chosen one
-// from 1, or stays as it was without a pick.
-bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chosen,
-                  const std::vector<std::pair<ZelString, ZelString>>* types = nullptr, int32_t* type = nullptr)
+// text typed into widget 0 is the answer (a path, or an open-file dialog's
+// paths a line each). A dialog with file types shows them in widget 1
+// ("name (extension)" each, one line a type) and the answer's pick of
+// widget 1 chooses one (from 0); *type is the chosen one from 1, or stays as
+// it was without a pick. Empty when the dialog was cancelled or nothing was
+// typed.
+std::string AskForText(const ZelString& title, const ZelString& shown,
+                       const std::vector<std::pair<ZelString, ZelString>>* types = nullptr, int32_t* type = nullptr)
 {
     DialogTranscript t;
     t.title = title.GetPlatformString();
@@ -480,11 +484,11 @@ bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chose
         t.expected = false;
         answer.press = kCancelButtonWidgetID;
     }
-    std::string path;
-    for (const auto& [id, text] : answer.type)
+    std::string text;
+    for (const auto& [id, typed] : answer.type)
         if (id == WidgetID(0)) {
-            path = text;
-            t.typed.emplace_back(id, text);
+            text = typed;
+            t.typed.emplace_back(id, typed);
         }
     // A pick outside the types is no choice: the dialog keeps its type.
     for (const auto& [id, index] : answer.pick)
@@ -493,12 +497,78 @@ bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chose
     t.pressed = answer.press;
     if (script)
         script->Record(std::move(t));
-    if (answer.press != kOKButtonWidgetID || path.empty())
+    return answer.press == kOKButtonWidgetID ? text : std::string();
+}
+
+bool16 AskForPath(const ZelString& title, const ZelString& shown, SysFile* chosen,
+                  const std::vector<std::pair<ZelString, ZelString>>* types = nullptr, int32_t* type = nullptr)
+{
+    const std::string path = AskForText(title, shown, types, type);
+    if (path.empty())
         return kFalse;
     if (chosen)
         *chosen = SysFile(path);
     return kTrue;
 }
+
+// The open-file dialog, asked by its title ("Open" by default): the typed
+// answer's lines are the chosen files (the first alone unless several are
+// allowed; empty lines passed over).
+class COpenFileDialog : public CZelImplementation<IOpenFileDialog> {
+public:
+    explicit COpenFileDialog(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void SetTitle(const ZelString& title) override { m_title = title; }
+    void SetFileTypeOption(int32_t option) override { m_option = option; }
+    void SetDefaultExtension(const ZelString& extension) override { m_extension = extension; }
+    void AddExtension(const ZelString& name, const ZelString& extension) override
+    {
+        m_types.emplace_back(name, extension);
+    }
+    // The host's import formats, each under its extension.
+    void AddStandardTypes() override
+    {
+        InterfacePtr<IFileTypeRegistry> registry(CreateObjectTyped<IFileTypeRegistry>(kFileTypeRegistryBoss));
+        std::vector<ZelString> extensions;
+        if (registry)
+            registry->GetImportExtensions(extensions);
+        for (const ZelString& extension : extensions)
+            m_types.emplace_back(extension, extension);
+    }
+    int32_t GetFilterIndex() override
+    {
+        if (m_types.empty())
+            return 0;
+        return m_fileType >= 1 && m_fileType <= int32_t(m_types.size()) ? m_fileType : 1;
+    }
+    bool16 DoDialog(const SysFile* startFile, SysFileList* chosen, bool16 allowMultiple, const ZelString* title) override
+    {
+        ZelString shown = m_title.IsEmpty() ? ZelString("Open") : m_title;
+        if (title && !title->IsEmpty())
+            shown = *title;
+        shown.Translate();
+        int32_t type = GetFilterIndex();
+        const std::string text = AskForText(shown, ZelString(startFile ? startFile->GetPath() : std::string()), &m_types, &type);
+        m_fileType = type;
+        SysFileList files;
+        size_t from = 0;
+        while (from <= text.size() && (allowMultiple || files.Length() == 0)) {
+            const size_t end = std::min(text.find('\n', from), text.size());
+            if (end > from)
+                files.Append(SysFile(text.substr(from, end - from)));
+            from = end + 1;
+        }
+        if (files.Length() == 0)
+            return kFalse;
+        if (chosen)
+            *chosen = files;
+        return kTrue;
+    }
+
+private:
+    ZelString m_title, m_extension;
+    int32_t m_option = 0, m_fileType = 0;
+    std::vector<std::pair<ZelString, ZelString>> m_types;
+};
 
 // The save-file dialog, asked by its title ("Save As" by default).
 class CSaveFileDialog : public CZelImplementation<ISaveFileDialog> {
@@ -1293,6 +1363,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.Implementation<CPasteboardData>(kPasteboardDataImpl);
     r.Implementation<CClusterPanelData>(kClusterPanelDataImpl);
     r.Implementation<CSaveFileDialog>(kSaveFileDialogImpl);
+    r.Implementation<COpenFileDialog>(kOpenFileDialogImpl);
     r.Implementation<CFolderChooser>(kFolderChooserImpl);
     r.Implementation<CRevealFile>(kRevealFileImpl);
     r.Implementation<CKeyboardState>(kKeyboardStateImpl);
@@ -1349,6 +1420,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += r.Class(kNudgeButtonsWidgetBoss, kInvalidClass,
                  {{view, kControlViewImpl.Get()}, {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kSaveFileDialogBoss, kInvalidClass, {{ISaveFileDialog::kDefaultIID.Get(), kSaveFileDialogImpl.Get()}});
+    e += r.Class(kOpenFileDialogBoss, kInvalidClass, {{IOpenFileDialog::kDefaultIID.Get(), kOpenFileDialogImpl.Get()}});
     e += r.Class(kFolderChooserBoss, kInvalidClass, {{IFolderChooser::kDefaultIID.Get(), kFolderChooserImpl.Get()}});
     // The services button: a widget that plug-ins give an event handler.
     e += r.Class(kServicesButtonWidgetBoss, kInvalidClass, {{view, kControlViewImpl.Get()}, {text, kTextDataImpl.Get()}});

@@ -16,6 +16,7 @@
 #include "Platform/Vistrel/ListWidgets.h"
 
 #include "Platform/Public/IActions.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/IApplicationState.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/ActionsPart.h"
@@ -217,6 +218,43 @@ TEST_F(VistrelHost, TheModifierKeysAreDownWhileTheScriptHoldsThem)
     }
     script.Clear();
     EXPECT_FALSE(keys->IsOptionAltPressed());
+}
+
+// The open-file dialog takes the typed lines as its files (only the first
+// unless several are allowed, empty lines passed over), the pick of widget
+// 1 as its type, and without an answer is cancelled.
+TEST_F(VistrelHost, TheOpenFileDialogAnswersTheTypedFilesAndType)
+{
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kOpenFileDialogBoss));
+    ASSERT_TRUE(dialog);
+    dialog->AddExtension(ZelString("Documents"), ZelString("mrbd"));
+    dialog->AddExtension(ZelString("Any"), ZelString("*"));
+    struct Case {
+        bool multiple;
+        std::string typed;
+        std::vector<std::string> files;
+    } const cases[] = {{false, "/a/one\n/a/two", {"/a/one"}},
+                       {true, "/a/one\n\n/a/two\n", {"/a/one", "/a/two"}},
+                       {true, "", {}},
+                       {false, "\n", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        script.Expect({"Open", {{WidgetID(0), c.typed}}, kOKButtonWidgetID, {}, {}, {{WidgetID(1), 1}}});
+        SysFileList chosen;
+        EXPECT_EQ(bool(dialog->DoDialog(nullptr, &chosen, c.multiple ? kTrue : kFalse, nullptr)), !c.files.empty());
+        std::vector<std::string> files;
+        for (int32_t i = 0; i < chosen.Length(); ++i)
+            files.push_back(chosen.GetNthSysFile(i).GetPath());
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(dialog->GetFilterIndex(), 2);
+    }
+    EXPECT_EQ(script.Transcripts().back().shown.back().second, "Documents (mrbd)\nAny (*)\n");
+    const ZelString title("Pick One");
+    SysFileList none;
+    EXPECT_FALSE(dialog->DoDialog(nullptr, &none, kTrue, &title));
+    EXPECT_EQ(script.Transcripts().back().title, "Pick One");
+    EXPECT_EQ(script.Unexpected(), 1);
 }
 
 namespace {

@@ -116,7 +116,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7f0c0, 0x7f0cf, SubLayer::kSelection, "hyperlinks' face, their suite and commands"},
     {0x7f100, 0x7f101, SubLayer::kSelection, "place preferences and utility"},
     {0x7f102, 0x7f102, SubLayer::kImages, "file-type registry"},
-    {0x7f103, 0x7f10f, SubLayer::kWidgets, "keyboard state, reveal file, folder chooser, wait cursor"},
+    {0x7f103, 0x7f10f, SubLayer::kWidgets, "keyboard state, reveal file, folder chooser, wait cursor, open-file dialog"},
     {0x7f110, 0x7f111, SubLayer::kSelection, "front selection and its protocol"},
     {0x7f112, 0x7f112, SubLayer::kDocuments, "document place state"},
     {0x7f140, 0x7f15f, SubLayer::kTools, "zoom command; the drawing tools' new-document copy, shape path, ellipse size"},

@@ -22,6 +22,8 @@ constexpr ClassID kSaveBookButtonBoss{0x10126};
 constexpr ClassID kPrintBookButtonBoss{0x1011e};
 constexpr ClassID kAddDocumentButtonBoss{0x10108};
 constexpr ClassID kRemoveDocumentButtonBoss{0x10109};
+// The Add Documents file dialog (adding and replacing documents).
+constexpr ClassID kAddDocsFileDialogBoss{0x1011a};
 
 // Implementations.
 constexpr ImplementationID kBinderonViewImpl{0x10101};
@@ -39,6 +41,8 @@ constexpr ImplementationID kSaveBookButtonEHImpl{0x1012c};
 constexpr ImplementationID kRemoveDocumentButtonEHImpl{0x10116};
 constexpr ImplementationID kSynchronizeButtonEHImpl{0x10129};
 constexpr ImplementationID kPrintBookButtonEHImpl{0x1012b};
+constexpr ImplementationID kAddDocumentButtonEHImpl{0x10115};
+constexpr ImplementationID kAddDocsFileDialogImpl{0x10130};
 
 // Widgets of a book's panel (the panel itself gets a widget ID of its own
 // from the panel list, counted up from 0x10165).

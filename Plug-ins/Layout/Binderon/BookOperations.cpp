@@ -1,8 +1,11 @@
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 
+#include "Plug-ins/Layout/Binderon/BinderonIDs.h"
+
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -58,6 +61,25 @@ InterfacePtr<ICommand> DocsCommand(ClassID cls, const SysFile& book, const std::
 }
 
 } // namespace
+
+int32_t AddDocuments(IBookShelf* shelf, const SysFile& book, const ZelString& titleKey, int32_t insertAfter)
+{
+    InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kAddDocsFileDialogBoss));
+    if (!dialog)
+        return 1;
+    ZelString title = titleKey;
+    title.Translate();
+    ZelString family("PubFileFamily");
+    family.Translate();
+    dialog->AddExtension(family, ZelString(kHostDocumentExtension));
+    SysFileList chosen;
+    if (!dialog->DoDialog(nullptr, &chosen, kTrue, &title))
+        return 0;
+    std::vector<SysFile> files;
+    for (int32_t i = 0; i < chosen.Length(); ++i)
+        files.push_back(chosen.GetNthSysFile(i));
+    return InsertDocuments(shelf, book, files, insertAfter);
+}
 
 int32_t InsertDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<SysFile>& files, int32_t insertAfter)
 {

@@ -34,6 +34,14 @@ RowChoice ChooseRows(const std::vector<bool>& selected);
 // a selection of exactly the style source.
 bool CanSynchronize(const std::vector<UID>& selectedEntries, UID styleSource);
 
+// The host document's extension: the type the book's file dialogs offer.
+constexpr const char* kHostDocumentExtension = "mrbd";
+
+// Asks for documents in the Add Documents dialog (its title the key's
+// translation, several files allowed) and inserts what was chosen after
+// insertAfter, as InsertDocuments does; 0 when the dialog is cancelled.
+int32_t AddDocuments(IBookShelf* shelf, const SysFile& book, const ZelString& titleKey, int32_t insertAfter);
+
 // Prepare, insert after insertAfter and repaginate from there, one step;
 // the host's error code (1 when no book is open at the path).
 int32_t InsertDocuments(IBookShelf* shelf, const SysFile& book, const std::vector<SysFile>& files, int32_t insertAfter);

@@ -7,6 +7,7 @@
 // touches the rows of the old and the new source; a notice about one
 // document touches the rows of that document.
 #include "Plug-ins/Layout/Binderon/BinderonData.h"
+#include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
 #include "Plug-ins/Layout/Binderon/BinderonPanel.h"
@@ -21,12 +22,15 @@
 #include "Platform/Public/IEventHandler.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/OpenFileDialogBase.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <unordered_map>
 
 namespace binderon {
@@ -36,7 +40,6 @@ namespace {
 constexpr ZelIID kBookDocsProtocol{0x10008};
 constexpr ZelIID kBookStyleSourceProtocol{0x1000a};
 constexpr ZelIID kBookPaginationProtocol{0x10003};
-constexpr const char* kDocumentExtension = "mrbd";
 
 InterfacePtr<IApplication> Application()
 {
@@ -112,7 +115,7 @@ void RefreshRow(IControlView* row, IBookModel* book, bool selected)
     const bool small = row->GetHeight() < kNormalBookRowHeight;
     SetIcon(vistrel::FindWidgetBelow(row, kStyleSourceIconWidgetID), StyleSourceIcon(source, small));
     SetIcon(vistrel::FindWidgetBelow(row, kDocumentStatusIconWidgetID), StatusIcon(status, selected));
-    SetText(vistrel::FindWidgetBelow(row, kDocumentNameWidgetID), DocumentRowName(name.GetPlatformString(), kDocumentExtension));
+    SetText(vistrel::FindWidgetBelow(row, kDocumentNameWidgetID), DocumentRowName(name.GetPlatformString(), kHostDocumentExtension));
     const std::string shownRange = range.GetPlatformString() == kUnknownPageRange ? "Unknown page range" : range.GetPlatformString();
     SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), shownRange);
 }
@@ -489,6 +492,69 @@ public:
         }
         return kTrue;
     }
+};
+
+// A press of Add Documents asks for documents and adds them after the
+// highest selected row (after the last with none selected).
+class CAddDocumentButtonEH final : public CEventHandler {
+public:
+    explicit CAddDocumentButtonEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 LButtonDn(const ZelEvent&) override
+    {
+        InterfacePtr<IControlView> button(this, IControlView::kDefaultIID);
+        if (!button || !button->IsEnabled())
+            return kFalse;
+        IControlView* panel = PanelOf(button);
+        IControlView* list = ListOfPanel(panel);
+        InterfacePtr<IPanelControlData> rows(list, IPanelControlData::kDefaultIID);
+        InterfacePtr<IBookShelf> shelf(Shelf());
+        const std::string path = PanelBookPath(panel);
+        if (!rows || !shelf || path.empty())
+            return kTrue;
+        (void)AddDocuments(shelf, SysFile(path), ZelString("Add Documents"),
+                           InsertionIndex(SelectedRowsOf(list), rows->Length()));
+        return kTrue;
+    }
+};
+
+// The Add Documents dialog: the host's documents, then any file; several
+// may be chosen. A chosen file the host does not hold open must be
+// readable, else the dialog says so and stays open.
+class CAddDocsFileDialog final : public vistrel::WOpenFileDialogBase {
+public:
+    explicit CAddDocsFileDialog(IZelUnknown* boss) : WOpenFileDialogBase(boss) {}
+
+protected:
+    void PostResolveExtensionList(std::vector<std::pair<ZelString, ZelString>>& types) override
+    {
+        ZelString all("All Formats");
+        all.Translate();
+        types.emplace_back(all, ZelString("*"));
+    }
+    bool FileOK(const SysFileList& chosen) override
+    {
+        std::vector<std::string> paths;
+        for (int32_t i = 0; i < chosen.Length(); ++i)
+            paths.push_back(chosen.GetNthSysFile(i).GetPath());
+        InterfacePtr<IApplication> app(Application());
+        const ChosenFilesCheck check = CheckAddedFiles(paths, [&](const std::string& file) {
+            std::error_code ec;
+            const std::filesystem::path wanted = std::filesystem::weakly_canonical(file, ec);
+            for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
+                InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+                const std::string open = doc ? doc->GetSysFile().GetPath() : std::string();
+                if (!open.empty() && std::filesystem::weakly_canonical(open, ec) == wanted)
+                    return true;
+            }
+            return false;
+        });
+        if (check.refused < 0)
+            return true;
+        vistrel::CAlert::WarningAlert(ZelString(check.alert));
+        return false;
+    }
+    int32_t GetAdditionalFlags() override { return kShareAware | kAllowMultiSelect | kHideReadOnly; }
+    ZelString GetDefaultExtension() override { return ZelString(kHostDocumentExtension); }
 };
 
 // ---- the document list's observer ------------------------------------------------
@@ -1018,3 +1084,5 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<true>, kSynchronizeButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<false>, kPrintBookButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CAddDocumentButtonEH, kAddDocumentButtonEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CAddDocsFileDialog, kAddDocsFileDialogImpl)

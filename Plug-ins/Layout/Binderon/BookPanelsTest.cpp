@@ -323,6 +323,38 @@ TEST_F(BookPanelsTest, TheStripsButtonsRemoveAndSave)
     EXPECT_FALSE(m_shelf->LookupBook(file));
 }
 
+// Add Documents asks for documents and puts them after the highest
+// selected row, one step; a chosen file that cannot be read is named in an
+// alert and the dialog stays open for another choice; a cancel adds nothing.
+TEST_F(BookPanelsTest, AddDocumentsAsksAndKeepsTheDialogOpenForAnUnreadableFile)
+{
+    IBookModel* book = NewBook("Add.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 1)}, -1), 0);
+    const std::string c = Document("c.mrbd", 2).GetPath(), d = Document("d.mrbd", 1).GetPath();
+    InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->SelectRows({0}, kTrue);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect({"Add Documents", {{WidgetID(0), c + "\n" + Path("gone.mrbd")}}});
+    script->Expect({"Add Documents", {{WidgetID(0), c + "\n" + d + "\n"}}});
+    IControlView* add = vistrel::FindWidgetBelow(m_palette, kAddDocumentButtonWidgetID);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    EXPECT_TRUE(vistrel::ClickWidget(add));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a 1 1510 1510", "c 2-3 1510 1510", "d 4 1510 1510", "b 5 1510 1510"}));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    EXPECT_EQ(script->Alerts(), (std::vector<std::string>{"gone.mrbd can't be added because it is in use or you don't have permission!"}));
+    ASSERT_EQ(script->Transcripts().size(), 2u);
+    EXPECT_EQ(script->Transcripts()[0].shown.back().second, "PubFileFamily (mrbd)\nAll Formats (*)\n");
+    EXPECT_EQ(script->Pending(), 0u);
+
+    script->Expect({"Add Documents", {{WidgetID(0), d}}, kCancelButtonWidgetID});
+    EXPECT_TRUE(vistrel::ClickWidget(add));
+    EXPECT_EQ(Shown().size(), 4u);
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    ASSERT_EQ(Shown().size(), 2u);
+    EXPECT_EQ(Shown()[1].substr(0, 4), "b 2 ") << "its file was renumbered meanwhile, so it shows changed";
+}
+
 // Synchronize and Print take the selected documents, or the whole book
 // with none or all selected; Alt turns printing into export; a selection
 // of only the style source synchronises nothing and disables the button.
