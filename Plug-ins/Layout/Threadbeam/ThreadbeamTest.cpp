@@ -859,3 +859,32 @@ TEST_F(ThreadbeamTest, TheInDocumentListOpensDocumentsThroughBrowse)
     ExpectOneStep("New Hyperlink", before);
     EXPECT_EQ(m_files->Close(second, 0, kFalse, kTrue), 0);
 }
+
+// Hyperlink Options over another document's destinations: a UID names a
+// destination only in its own document, so the edited hyperlink's
+// destination is not found among them (item 0 is chosen), even where that
+// document has a destination of the same UID.
+TEST_F(ThreadbeamTest, HyperlinkOptionsInAnotherDocumentMatchesNoDestination)
+{
+    const UID home = NewURLDestination("Home", "http://home.test");
+    (void)Link("A", 0, 5, home);
+    UIDRef other;
+    ASSERT_EQ(m_files->New(&other), 0);
+    (void)NewURLDestination(other, "First", "http://first.test");
+    UID same = kInvalidUID;
+    for (int32_t i = 0; same < home && i < int32_t(home.Get()); ++i)
+        same = NewURLDestination(other, "Same", "http://same.test");
+    ASSERT_EQ(same, home) << "the other document's destination of the same UID";
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication>(session->QueryApplication())->SetFrontDocument(InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID));
+    ShowPalette();
+    Controller()->SelectRows({0}, kTrue);
+    DialogAnswer answer{"Hyperlink Options", {}, kCancelButtonWidgetID};
+    answer.steps = {{vistrel::DialogStep::kPick, kInDocumentDropDownWidgetID, {}, 1}};
+    Script().Expect(answer);
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    const vistrel::DialogTranscript& t = Script().Transcripts().back();
+    EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
+    EXPECT_EQ(Shown(t.final, kDestinationDropDownWidgetID), "First");
+    EXPECT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
+}
