@@ -1,5 +1,7 @@
-// The New Hyperlink dialog, which also serves Hyperlink Options: a name and
-// the destination, chosen from the document's destinations. OK is one undo
+// The New Hyperlink dialog, which also serves Hyperlink Options: a name,
+// the document the destination lies in (the open documents, those the
+// dialog opened itself through "Browse...", unseen until it closes) and the
+// destination, chosen from that document's destinations. OK is one undo
 // step through the host's hyperlink commands, aborted when one fails: in
 // new mode a source over the selected text and the hyperlink to it; in
 // options mode the edited hyperlinks changed.
@@ -7,12 +9,18 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IFileDialogs.h"
+#include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <vector>
 
 namespace threadbeam {
@@ -29,6 +37,8 @@ constexpr char kSeparatorKey[] = "-";
 constexpr char kNoneKey[] = "No hyperlink anchor points defined";
 constexpr char kUnnamedKey[] = "[Unnamed]";
 constexpr char kNoDocumentKey[] = "No document selected";
+constexpr char kBrowseKey[] = "Browse...";
+constexpr char kNotFoundKey[] = "ExternalDocumentNotFound";
 
 bool SameText(const ZelString& a, const ZelString& b) { return WideString(a) == WideString(b); }
 
@@ -102,7 +112,8 @@ void FillDestinationDropDown(IControlView* dropDown, IUIDListData* choices, cons
             if (!mixed && d == kInvalidUID) {
                 select = FindItem(list, kNoneKey);
             } else if (!mixed) {
-                for (int32_t i = 0; i < int32_t(uids.size()) && select < 0; ++i)
+                // A UID names a destination only in its own document.
+                for (int32_t i = 0; edited.GetDataBase() == db && i < int32_t(uids.size()) && select < 0; ++i)
                     if (uids[size_t(i)] == d)
                         select = i;
                 InterfacePtr<IHyperlinkDestObject> dest(UIDRef(edited.GetDataBase(), d), IHyperlinkDestObject::kDefaultIID);
@@ -124,6 +135,139 @@ void FillDestinationDropDown(IControlView* dropDown, IUIDListData* choices, cons
 
 namespace {
 
+UIDRef RootOf(IDataBase* db) { return db ? UIDRef(db, db->GetRootUID()) : UIDRef(); }
+
+ZelString DocumentName(const UIDRef& document)
+{
+    InterfacePtr<IDocument> doc(document, IDocument::kDefaultIID);
+    ZelString name;
+    if (doc)
+        doc->GetName(&name);
+    return name;
+}
+
+std::vector<UIDRef> RefsOf(IZelUnknown* dialog, ZelIID iid)
+{
+    InterfacePtr<IUIDRefListData> list(dialog, iid);
+    return list ? list->Get() : std::vector<UIDRef>();
+}
+
+int32_t IndexOf(const std::vector<UIDRef>& refs, const UIDRef& ref)
+{
+    const auto at = std::find(refs.begin(), refs.end(), ref);
+    return at == refs.end() ? -1 : int32_t(at - refs.begin());
+}
+
+// Puts an item in at the index; the selection stays on its item.
+void InsertItem(IDropDownListController* list, int32_t at, const ZelString& text)
+{
+    std::vector<ZelString> items;
+    for (int32_t i = 0; i < list->Count(); ++i)
+        items.push_back(list->GetItem(i));
+    at = std::clamp(at, int32_t(0), int32_t(items.size()));
+    const int32_t selected = list->GetSelected();
+    items.insert(items.begin() + at, text);
+    list->Clear();
+    for (const ZelString& item : items)
+        list->AddItem(item);
+    list->Select(selected >= at ? selected + 1 : selected, kFalse);
+}
+
+// The documents of the application open for the file, or null.
+InterfacePtr<IDocument> DocumentOpenFor(const SysFile& file)
+{
+    InterfacePtr<IApplication> app(Application());
+    std::error_code ec;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(file.GetPath(), ec);
+    for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
+        InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+        const std::string path = doc ? doc->GetSysFile().GetPath() : std::string();
+        if (!path.empty() && std::filesystem::weakly_canonical(path, ec) == wanted)
+            return doc;
+    }
+    return {};
+}
+
+// Only an existing regular file of the host's document type is opened.
+bool IsHostDocumentFile(const SysFile& file)
+{
+    std::error_code ec;
+    const std::filesystem::path path(file.GetPath());
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return !file.GetPath().empty() && std::filesystem::is_regular_file(path, ec) &&
+           extension == std::string(".") + kHostDocumentExtension;
+}
+
+void CloseDocument(const UIDRef& document)
+{
+    // A command does not run while an error is pending; the one that
+    // counts is the caller's.
+    const int32_t kept = ErrorUtils::ZelGetGlobalErrorCode();
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    InterfacePtr<ICommand> close(CmdUtils::CreateCommand(kCloseDocCmdBoss));
+    if (close) {
+        if (InterfacePtr<IUIDData> data{close, IUIDData::kDefaultIID})
+            data->Set(document);
+        close->SetItemList(UIDList(document.GetDataBase(), {document.GetUID()}));
+        (void)CmdUtils::ProcessCommand(close);
+    }
+    ErrorUtils::ZelSetGlobalErrorCode(kept);
+}
+
+// Asks for a document of the host's type; false when the user cancelled.
+bool LocateDocumentFile(SysFile* out)
+{
+    InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kOpenFileDialogBoss));
+    if (!dialog)
+        return false;
+    const ZelString extension(kHostDocumentExtension);
+    dialog->AddExtension(extension, extension);
+    dialog->SetDefaultExtension(extension);
+    dialog->SetFileTypeOption(4);
+    const ZelString title = Translated("Locate Marrowby File");
+    SysFileList chosen;
+    if (!dialog->DoDialog(nullptr, &chosen, kFalse, &title) || chosen.Length() == 0)
+        return false;
+    *out = chosen.GetNthSysFile(0);
+    return true;
+}
+
+// The dialog's items: the hyperlinks edited (options mode), or an empty
+// list of the document's database (new mode).
+UIDList DialogItems(IZelUnknown* dialog)
+{
+    InterfacePtr<IUIDListData> items(dialog, IUIDListData::kDefaultIID);
+    return items ? items->GetRef() : UIDList();
+}
+
+ActionID DialogMode(IZelUnknown* dialog)
+{
+    InterfacePtr<IIntData> mode(dialog, IID_IHYPERLINKDIALOGMODE);
+    return ActionID(mode ? uint32_t(mode->Get()) : 0u);
+}
+
+UIDRef TargetDocument(IZelUnknown* dialog)
+{
+    InterfacePtr<IUIDData> doc(dialog, IUIDData::kDefaultIID);
+    return doc ? doc->GetRef() : UIDRef();
+}
+
+// The destination drop-down filled from the target document: "[Unnamed]"
+// (in options mode: an edited hyperlink's own unnamed destination, kept)
+// only when that is the hyperlinks' own document.
+void FillDialogDestinations(IZelUnknown* dialog)
+{
+    InterfacePtr<IPanelControlData> panel(dialog, IPanelControlData::kDefaultIID);
+    InterfacePtr<IUIDListData> choices(dialog, IID_IDESTINATIONCHOICES);
+    const ActionID mode = DialogMode(dialog);
+    const UIDList items = DialogItems(dialog);
+    const UIDRef target = TargetDocument(dialog);
+    FillDestinationDropDown(panel ? panel->FindWidget(kDestinationDropDownWidgetID) : nullptr, choices, target, mode,
+                            items, true, mode == kHyperlinkOptionsActionID && target.GetDataBase() == items.GetDataBase());
+}
+
 // The destinations a dialog's drop-down items stand for.
 class CDestinationChoices final : public CZelImplementation<IUIDListData> {
 public:
@@ -135,6 +279,142 @@ private:
     UIDList m_list;
 };
 
+// A list of document references (the In-document list's documents, the
+// documents the dialog opened).
+class CDocumentRefs final : public CZelImplementation<IUIDRefListData> {
+public:
+    explicit CDocumentRefs(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const std::vector<UIDRef>& Get() override { return m_refs; }
+    void Set(std::vector<UIDRef> refs) override { m_refs = std::move(refs); }
+
+private:
+    std::vector<UIDRef> m_refs;
+};
+
+// The In-document drop-down's entry of the target document: in the first
+// section, else among the documents the dialog opened; -1 for neither.
+int32_t DocumentEntryIndex(IZelUnknown* dialog, IDropDownListController* list)
+{
+    const UIDRef target = TargetDocument(dialog);
+    if (const int32_t i = IndexOf(RefsOf(dialog, IID_IDOCUMENTCHOICES), target); i >= 0)
+        return i;
+    const int32_t opened = IndexOf(RefsOf(dialog, IID_IOPENEDDOCUMENTS), target);
+    return opened < 0 ? -1 : FindItem(list, kSeparatorKey) + 1 + opened;
+}
+
+// The dialog's observer: the In-document drop-down's choice becomes the
+// target document ("Browse..." asks for a document and opens it, unseen),
+// told on the dialog's subject; the destination drop-down follows it.
+class CNewHyperlinkDialogObserver final : public vistrel::CDialogObserver {
+public:
+    explicit CNewHyperlinkDialogObserver(IZelUnknown* boss) : CDialogObserver(boss, kWidgetObserverIID) {}
+
+    void AutoAttach() override
+    {
+        CDialogObserver::AutoAttach();
+        AttachToWidget(kInDocumentDropDownWidgetID, IDropDownListController::kDefaultIID);
+        if (InterfacePtr<ISubject> own{this, ISubject::kDefaultIID};
+            own && !own->IsAttached(this, IUIDData::kDefaultIID, AttachedAs()))
+            own->AttachObserver(this, IUIDData::kDefaultIID, AttachedAs());
+    }
+    void AutoDetach() override
+    {
+        DetachFromWidget(kInDocumentDropDownWidgetID, IDropDownListController::kDefaultIID);
+        if (InterfacePtr<ISubject> own{this, ISubject::kDefaultIID})
+            own->DetachObserver(this, IUIDData::kDefaultIID, AttachedAs());
+        CDialogObserver::AutoDetach();
+    }
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy) override
+    {
+        CDialogObserver::Update(change, subject, protocol, changedBy);
+        if (protocol == IDropDownListController::kDefaultIID && WidgetIDOf(subject) == kInDocumentDropDownWidgetID)
+            DocumentChosen();
+        else if (protocol == IUIDData::kDefaultIID && change == kTargetDocumentChange)
+            FillDialogDestinations(this);
+    }
+
+private:
+    void DocumentChosen()
+    {
+        InterfacePtr<IDropDownListController> list(FindWidget(kInDocumentDropDownWidgetID),
+                                                   IDropDownListController::kDefaultIID);
+        InterfacePtr<IUIDData> target(this, IUIDData::kDefaultIID);
+        if (!list || !target)
+            return;
+        if (SameText(list->GetItem(list->GetSelected()), Translated(kBrowseKey)))
+            Browse(list);
+        // The first section's documents, the separator, the documents
+        // opened here, the separator and "Browse...".
+        const int32_t index = list->GetSelected();
+        const int32_t separator = FindItem(list, kSeparatorKey);
+        const std::vector<UIDRef> shown = RefsOf(this, IID_IDOCUMENTCHOICES);
+        const std::vector<UIDRef> opened = RefsOf(this, IID_IOPENEDDOCUMENTS);
+        UIDRef document;
+        if (index >= 0 && index < separator && index < int32_t(shown.size()))
+            document = shown[size_t(index)];
+        else if (index > separator && index - separator - 1 < int32_t(opened.size()))
+            document = opened[size_t(index - separator - 1)];
+        else
+            list->Select(0, kFalse);
+        target->Set(document);
+        if (InterfacePtr<ISubject> own{this, ISubject::kDefaultIID})
+            own->Change(kTargetDocumentChange, IUIDData::kDefaultIID, static_cast<IZelUnknown*>(this));
+    }
+
+    void Browse(IDropDownListController* list)
+    {
+        SysFile file;
+        if (!LocateDocumentFile(&file))
+            return list->Select(DocumentEntryIndex(this, list), kFalse);
+        if (InterfacePtr<IDocument> open{DocumentOpenFor(file)}) {
+            const int32_t at = IndexOf(RefsOf(this, IID_IDOCUMENTCHOICES), RootOf(open->GetDocDataBase()));
+            const int32_t mine = IndexOf(RefsOf(this, IID_IOPENEDDOCUMENTS), RootOf(open->GetDocDataBase()));
+            if (at >= 0)
+                return list->Select(at, kFalse);
+            if (mine >= 0)
+                return list->Select(FindItem(list, kSeparatorKey) + 1 + mine, kFalse);
+            return list->Select(DocumentEntryIndex(this, list), kFalse);
+        }
+        const UIDRef document = IsHostDocumentFile(file) ? OpenUnseen(file) : UIDRef();
+        if (!document.GetDataBase()) {
+            (void)vistrel::CAlert::WarningAlert(Translated(kNotFoundKey));
+            return list->Select(DocumentEntryIndex(this, list), kFalse);
+        }
+        InterfacePtr<IUIDRefListData> opened(this, IID_IOPENEDDOCUMENTS);
+        std::vector<UIDRef> refs = opened->Get();
+        if (refs.empty())
+            InsertItem(list, FindItem(list, kSeparatorKey), ZelString(kSeparatorKey));
+        InsertItem(list, list->Count() - 2, DocumentName(document));
+        refs.push_back(document);
+        opened->Set(std::move(refs));
+        list->Select(list->Count() - 3, kFalse);
+    }
+
+    // The document opened for the file without taking the user's front
+    // document; an empty reference (the error cleared, the document closed
+    // again) when the open fails.
+    static UIDRef OpenUnseen(const SysFile& file)
+    {
+        InterfacePtr<IApplication> app(Application());
+        InterfacePtr<IDocument> front(app ? app->QueryFrontDocument() : nullptr);
+        InterfacePtr<ICommand> open(CmdUtils::CreateCommand(kOpenFileCmdBoss));
+        InterfacePtr<IOpenFileCmdData> data(open, IOpenFileCmdData::kDefaultIID);
+        if (!app || !data)
+            return {};
+        data->Set(file, IDocFileHandler::kSuppressUI, 1, 0);
+        const bool done = CmdUtils::ProcessCommand(open) == 0;
+        const UIDRef document = done && open->GetItemList()->Length() == 1 ? open->GetItemList()->GetRef(0) : UIDRef();
+        if (front)
+            app->SetFrontDocument(front);
+        if (ErrorUtils::ZelGetGlobalErrorCode() == 0 && document.GetDataBase())
+            return document;
+        if (document.GetDataBase())
+            CloseDocument(document);
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return {};
+    }
+};
+
 class CNewHyperlinkDialogController final : public vistrel::CDialogController {
 public:
     explicit CNewHyperlinkDialogController(IZelUnknown* boss) : CDialogController(boss) {}
@@ -142,6 +422,7 @@ public:
     void InitializeFields() override
     {
         CDialogController::InitializeFields();
+        FillDocumentList();
         const ActionID mode = Mode();
         const UIDList items = Items();
         if (IControlView* name = Widget(kHyperlinkNameWidgetID))
@@ -165,18 +446,14 @@ public:
             if (IControlView* name = Widget(kHyperlinkNameWidgetID))
                 name->Enable(kFalse);
         }
-        InterfacePtr<IUIDListData> choices(this, IID_IDESTINATIONCHOICES);
-        // In options mode "[Unnamed]" stands for an edited hyperlink's own
-        // unnamed destination, kept as it is.
-        FillDestinationDropDown(Widget(kDestinationDropDownWidgetID), choices, Document(), mode, items, true,
-                                mode == kHyperlinkOptionsActionID);
+        FillDialogDestinations(this);
     }
 
     WidgetID ValidateFields() override
     {
         const UIDList items = Items();
         if (items.Length() > 1)
-            return CDialogController::ValidateFields();
+            return ValidateDestination(items);
         const ZelString name = Name();
         const char* key = nullptr;
         if (name.IsEmpty()) {
@@ -196,7 +473,7 @@ public:
             }
         }
         if (!key)
-            return CDialogController::ValidateFields();
+            return ValidateDestination(items);
         (void)vistrel::CAlert::ErrorAlert(Translated(key));
         return kHyperlinkNameWidgetID;
     }
@@ -209,23 +486,68 @@ public:
             ApplyNew();
         else if (mode == kHyperlinkOptionsActionID)
             ApplyOptions();
+        CloseDialogDocuments(this);
+    }
+
+    void UserCancelled(WidgetID pressed) override
+    {
+        CDialogController::UserCancelled(pressed);
+        CloseDialogDocuments(this);
     }
 
 private:
-    ActionID Mode()
+    ActionID Mode() { return DialogMode(this); }
+    UIDList Items() { return DialogItems(this); }
+
+    // The open documents, the current one (the hyperlinks' own) among them,
+    // then "-" and "Browse..."; the current one selected. Every destination
+    // of this host's hyperlinks lies in the hyperlink's own document, so
+    // options mode opens no other document here.
+    void FillDocumentList()
     {
-        InterfacePtr<IIntData> mode(this, IID_IHYPERLINKDIALOGMODE);
-        return ActionID(mode ? uint32_t(mode->Get()) : 0u);
+        InterfacePtr<IDropDownListController> list(Widget(kInDocumentDropDownWidgetID),
+                                                   IDropDownListController::kDefaultIID);
+        InterfacePtr<IUIDRefListData> choices(this, IID_IDOCUMENTCHOICES);
+        if (!list || !choices)
+            return;
+        list->Clear();
+        const UIDRef current = RootOf(Items().GetDataBase());
+        const std::vector<UIDRef> opened = RefsOf(this, IID_IOPENEDDOCUMENTS);
+        std::vector<UIDRef> documents;
+        int32_t index = -1;
+        InterfacePtr<IApplication> app(Application());
+        for (int32_t i = 0; app && i < app->CountDocuments(); ++i) {
+            InterfacePtr<IDocument> doc(app->QueryNthDocument(i));
+            const UIDRef ref = RootOf(doc ? doc->GetDocDataBase() : nullptr);
+            // One the dialog opened is not shown to the user.
+            if (!ref.GetDataBase() || IndexOf(opened, ref) >= 0)
+                continue;
+            if (ref == current)
+                index = int32_t(documents.size());
+            documents.push_back(ref);
+        }
+        if (index < 0 && current.GetDataBase()) {
+            documents.insert(documents.begin(), current);
+            index = 0;
+        }
+        for (const UIDRef& doc : documents)
+            list->AddItem(DocumentName(doc));
+        choices->Set(std::move(documents));
+        list->AddItem(ZelString(kSeparatorKey));
+        list->AddItem(ZelString(kBrowseKey));
+        list->Select(index, kTrue);
     }
-    UIDList Items()
+
+    // This host keeps a hyperlink's destination in its own document: one
+    // chosen in another document is refused.
+    WidgetID ValidateDestination(const UIDList& items)
     {
-        InterfacePtr<IUIDListData> items(this, IUIDListData::kDefaultIID);
-        return items ? items->GetRef() : UIDList();
-    }
-    UIDRef Document()
-    {
-        InterfacePtr<IUIDData> doc(this, IUIDData::kDefaultIID);
-        return doc ? doc->GetRef() : UIDRef();
+        bool unchanged = false;
+        const UIDRef chosen = ChosenDestination(&unchanged);
+        if (unchanged || chosen.GetUID() == kInvalidUID || chosen.GetDataBase() == items.GetDataBase())
+            return CDialogController::ValidateFields();
+        (void)vistrel::CAlert::ErrorAlert(Translated("DestinationInOtherDocument"));
+        return kDestinationDropDownWidgetID;
     }
     ZelString Name()
     {
@@ -236,10 +558,11 @@ private:
             name = WideString(text.substr(0, size_t(kMaxHyperlinkNameLength))).ToZelString();
         return name;
     }
-    // The chosen destination: its UID; kInvalidUID for "[None]"; with
-    // leaveUnchanged set when the choice keeps what the hyperlinks have (no
-    // item, or "[Unnamed]" standing for no destination of its own).
-    UID ChosenDestination(bool* leaveUnchanged)
+    // The chosen destination, in the document it lies in; kInvalidUID for
+    // "[None]"; with leaveUnchanged set when the choice keeps what the
+    // hyperlinks have (no item, or "[Unnamed]" standing for no destination
+    // of its own).
+    UIDRef ChosenDestination(bool* leaveUnchanged)
     {
         *leaveUnchanged = false;
         InterfacePtr<IDropDownListController> list(Widget(kDestinationDropDownWidgetID), IDropDownListController::kDefaultIID);
@@ -247,12 +570,12 @@ private:
         const int32_t n = list ? list->GetSelected() : -1;
         if (!choices || n < 0 || n >= choices->GetRef().Length()) {
             *leaveUnchanged = true;
-            return kInvalidUID;
+            return UIDRef();
         }
-        const UID uid = choices->GetRef()[n];
-        if (uid == kInvalidUID && SameText(list->GetItem(n), Translated(kUnnamedKey)))
+        const UIDRef ref = choices->GetRef().GetRef(n);
+        if (ref.GetUID() == kInvalidUID && SameText(list->GetItem(n), Translated(kUnnamedKey)))
             *leaveUnchanged = true;
-        return uid;
+        return ref;
     }
 
     void ApplyNew()
@@ -262,7 +585,7 @@ private:
         if (!links)
             return;
         bool unchanged = false;
-        const UID dest = ChosenDestination(&unchanged);
+        const UID dest = ChosenDestination(&unchanged).GetUID();
         CmdUtils::SequenceContext sequence(Translated("New Hyperlink"));
         UID source = kInvalidUID;
         if (InterfacePtr<IHyperlinkSelectionSuite> suite{SelectionSuite()}; suite && suite->CanCreateSource()) {
@@ -289,7 +612,7 @@ private:
         if (!db || items.Length() == 0)
             return;
         bool unchanged = false;
-        const UID dest = ChosenDestination(&unchanged);
+        const UID dest = ChosenDestination(&unchanged).GetUID();
         // Several hyperlinks keep their names (the field is disabled).
         const ZelString name = items.Length() > 1 ? ZelString() : Name();
         CmdUtils::SequenceContext sequence(Translated("Hyperlink Options"));
@@ -335,6 +658,16 @@ private:
 
 } // namespace
 
+void CloseDialogDocuments(IZelUnknown* dialog)
+{
+    InterfacePtr<IUIDRefListData> opened(dialog, IID_IOPENEDDOCUMENTS);
+    if (!opened)
+        return;
+    for (const UIDRef& document : opened->Get())
+        CloseDocument(document);
+    opened->Set({});
+}
+
 void OpenHyperlinkDialog(ActionID mode, const UIDList& hyperlinks)
 {
     IDataBase* db = hyperlinks.GetDataBase();
@@ -367,5 +700,9 @@ void OpenHyperlinkDialog(ActionID mode, const UIDList& hyperlinks)
 
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CNewHyperlinkDialogController, kNewHyperlinkDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CDestinationChoices, kDestinationChoicesImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CDocumentRefs, kDocumentChoicesImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CDocumentRefs, kOpenedDocumentsImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CNewHyperlinkDialogObserver, kNewHyperlinkDialogObserverImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IIntData, IID_IHYPERLINKDIALOGMODE)
 ZEL_DECLARE_INTERFACE_TYPE(IUIDListData, IID_IDESTINATIONCHOICES)
+ZEL_DECLARE_INTERFACE_TYPE(threadbeam::IUIDRefListData, IID_IOPENEDDOCUMENTS)

@@ -91,6 +91,22 @@ void OpenHyperlinkDialog(ActionID mode, const UIDList& hyperlinks);
 void FillDestinationDropDown(IControlView* dropDown, IUIDListData* choices, const UIDRef& document, ActionID mode,
                              const UIDList& edited, bool addNone, bool addUnnamed);
 
+// A list of references into any documents (IID_IDOCUMENTCHOICES and
+// IID_IOPENEDDOCUMENTS on the hyperlink dialog).
+class IUIDRefListData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID = IID_IDOCUMENTCHOICES;
+    virtual const std::vector<UIDRef>& Get() = 0;  // 3
+    virtual void Set(std::vector<UIDRef> refs) = 0; // 4
+
+protected:
+    ~IUIDRefListData() = default;
+};
+
+// Closes every document the dialog opened only to offer its destinations
+// (its IID_IOPENEDDOCUMENTS), then empties that list.
+void CloseDialogDocuments(IZelUnknown* dialog);
+
 // Shows the palette (made the first time), one reference, or null.
 IControlView* ShowHyperlinksPalette();
 // The row size: small rows 12 units high, large 19; switching makes the

@@ -51,6 +51,12 @@ constexpr ImplementationID kNewHyperlinkDialogControllerImpl{0x1360a};
 // The destinations a dialog's drop-down offers (a UID list data of its own:
 // a boss holds one object per implementation).
 constexpr ImplementationID kDestinationChoicesImpl{0x1361f};
+// The documents of the dialog's In-document list and those it opened
+// itself (lists of UIDRefs of their own, one object per implementation),
+// and the dialog's observer.
+constexpr ImplementationID kDocumentChoicesImpl{0x1361e};
+constexpr ImplementationID kOpenedDocumentsImpl{0x1365a};
+constexpr ImplementationID kNewHyperlinkDialogObserverImpl{0x1361d};
 
 // Widgets.
 constexpr WidgetID kHyperlinkPaletteWidgetID{0x13601};
@@ -70,6 +76,9 @@ constexpr WidgetID kHyperlinkNameWidgetID{0x1361a};
 constexpr WidgetID kHyperlinkNameLabelWidgetID{0x1361b};
 constexpr WidgetID kDestinationDropDownWidgetID{0x1361d};
 constexpr WidgetID kDestinationLabelWidgetID{0x13633};
+// The In-document drop-down and its label.
+constexpr WidgetID kInDocumentDropDownWidgetID{0x1361f};
+constexpr WidgetID kInDocumentLabelWidgetID{0x1361e};
 
 // Actions.
 constexpr ActionID kHyperlinksPaletteActionID{0x13601}; // Window: "&Hyperlinks"
@@ -95,6 +104,16 @@ constexpr ZelIID IID_IHYPERLINKSORTPREF{0x13608};
 // list data, index for index; kInvalidUID for a placeholder item).
 constexpr ZelIID IID_IHYPERLINKDIALOGMODE{0x13601};
 constexpr ZelIID IID_IDESTINATIONCHOICES{0x13604};
+// The documents of the In-document list's first section, index for index,
+// and the documents the dialog opened itself, in the order of its second
+// section (IUIDRefListData).
+constexpr ZelIID IID_IDOCUMENTCHOICES{0x13603};
+constexpr ZelIID IID_IOPENEDDOCUMENTS{0x13605};
+// The dialog's subject tells a change of its target document (its UID
+// data) with this change under the UID data's protocol (0x1004).
+constexpr ClassID kTargetDocumentChange{0x1360b};
+// The extension of the host's documents, the only files Browse opens.
+constexpr const char* kHostDocumentExtension = "mrbd";
 // The dialog's view resource.
 constexpr uint32_t kNewHyperlinkDialogView = 1300;
 // The most characters a hyperlink name takes in the dialog.

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,11 @@ protected:
         return InterfacePtr<IHyperlinkSelectionSuite>(suites.empty() ? nullptr : static_cast<IHyperlinkSelectionSuite*>(suites[0]));
     }
     UID Workspace() { return InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace(); }
-    UID NewURLDestination(const std::string& name, const std::string& url)
+    UID NewURLDestination(const std::string& name, const std::string& url) { return NewURLDestination(m_doc, name, url); }
+    UID NewURLDestination(const UIDRef& doc, const std::string& name, const std::string& url)
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewURLDestinationCmdBoss));
-        cmd->SetItemList(UIDList(m_db, {Workspace()}));
+        cmd->SetItemList(UIDList(doc.GetDataBase(), {InterfacePtr<IDocument>(doc, IDocument::kDefaultIID)->GetDocWorkSpace()}));
         InterfacePtr<IHyperlinkNameData>(cmd, IHyperlinkNameData::kDefaultIID)->Set(ZelString(name));
         InterfacePtr<IStringData>(cmd, IStringData::kDefaultIID)->Set(ZelString(url));
         EXPECT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
@@ -757,4 +759,132 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
         EXPECT_EQ(url.GetPlatformString(), "http://unnamed.test");
     }
     ExpectOneStep("Hyperlink Options", before);
+}
+
+// The In-document list: the open documents with the hyperlinks' own
+// selected, then "-" and "Browse...". Browse asks for a document and opens
+// it unseen (the user's document stays in front, no undo step), listed
+// after a second "-"; a cancel, a file that is no document and a missing one
+// (with an alert) go back to the chosen entry; a document already open is
+// chosen, not opened again. The destination list follows the chosen
+// document; one of another document is refused at OK (this host keeps a
+// hyperlink's destination in its own document). OK and Cancel close what
+// the dialog opened.
+TEST_F(ThreadbeamTest, TheInDocumentListOpensDocumentsThroughBrowse)
+{
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication> app(session->QueryApplication());
+    const UID home = NewURLDestination("Home", "http://home.test");
+    UIDRef other;
+    ASSERT_EQ(m_files->New(&other), 0);
+    (void)NewURLDestination(other, "Away", "http://away.test");
+    const SysFile file(m_folder.Path() + "/Other.mrbd");
+    ASSERT_EQ(m_files->SaveAs(other, &file, 0, 0), 0);
+    ASSERT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
+    UIDRef second;
+    ASSERT_EQ(m_files->New(&second), 0);
+    (void)NewURLDestination(second, "Bee", "http://bee.test");
+    std::ofstream(m_folder.Path() + "/notes.txt") << "not a document";
+    InterfacePtr<IDocument> mine(m_doc, IDocument::kDefaultIID);
+    app->SetFrontDocument(mine);
+    ZelString name, secondName;
+    mine->GetName(&name);
+    InterfacePtr<IDocument>(second, IDocument::kDefaultIID)->GetName(&secondName);
+    ASSERT_EQ(Select(11, 16), 0);
+    const int32_t documents = app->CountDocuments();
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    const Image before = Stored();
+
+    using vistrel::DialogStep;
+    auto pick = [](WidgetID list, int32_t item) { return DialogStep{DialogStep::kPick, list, {}, item}; };
+    auto locate = [&](const std::string& path, WidgetID press = kOKButtonWidgetID) {
+        Script().Expect(DialogAnswer{"Locate Marrowby File", {{WidgetID(0), path}}, press});
+    };
+    // [mine, second, -, Browse...]; then [mine, second, -, Other.mrbd, -, Browse...].
+    DialogAnswer answer{"New Hyperlink", {}, kOKButtonWidgetID};
+    answer.steps = {pick(kInDocumentDropDownWidgetID, 3), pick(kInDocumentDropDownWidgetID, 3),
+                    pick(kInDocumentDropDownWidgetID, 3), pick(kInDocumentDropDownWidgetID, 3),
+                    pick(kInDocumentDropDownWidgetID, 1), pick(kDestinationDropDownWidgetID, 0),
+                    pick(kInDocumentDropDownWidgetID, 5), pick(kInDocumentDropDownWidgetID, 4),
+                    pick(kInDocumentDropDownWidgetID, 3)};
+    Script().Expect(answer);
+    locate("", kCancelButtonWidgetID);
+    locate(m_folder.Path() + "/notes.txt");
+    locate(m_folder.Path() + "/Missing.mrbd");
+    locate(file.GetPath());
+    locate(file.GetPath());
+    const size_t alerts = Script().Alerts().size();
+    m_actions->PerformAction(kNewHyperlinkActionID);
+    const vistrel::DialogTranscript& t = Script().Transcripts().back();
+    EXPECT_EQ(t.title, "New Hyperlink");
+    EXPECT_EQ(Shown(t.shown, kInDocumentDropDownWidgetID), name.GetPlatformString());
+    EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
+    std::vector<std::string> typed;
+    for (const auto& [widget, text] : t.typed)
+        typed.push_back(text);
+    EXPECT_EQ(typed, (std::vector<std::string>{name.GetPlatformString(), name.GetPlatformString(),
+                                               name.GetPlatformString(), "Other.mrbd",
+                                               secondName.GetPlatformString(), "Bee", "Other.mrbd",
+                                               name.GetPlatformString(), "Other.mrbd"}))
+        << "a separator chooses the first entry; the document open already is listed once";
+    EXPECT_EQ(Shown(t.final, kDestinationDropDownWidgetID), "Away");
+    EXPECT_EQ(Script().Pending(), 0u);
+    ASSERT_EQ(Script().Alerts().size(), alerts + 3);
+    EXPECT_EQ(Script().Alerts()[alerts], "The document could not be found or opened.");
+    EXPECT_EQ(Script().Alerts()[alerts + 1], "The document could not be found or opened.");
+    EXPECT_EQ(Script().Alerts()[alerts + 2], "A hyperlink's destination must lie in the hyperlink's own document.");
+    EXPECT_EQ(t.pressed, kCancelButtonWidgetID);
+    EXPECT_EQ(app->CountDocuments(), documents) << "the document opened for the dialog is closed";
+    EXPECT_EQ(Links()->GetHyperlinkCount(), 0);
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+    EXPECT_TRUE(Stored() == before);
+
+    // Back to the hyperlinks' own document: its destinations again, and OK
+    // makes the hyperlink as one step; the opened document is closed.
+    answer.steps = {pick(kInDocumentDropDownWidgetID, 3), pick(kInDocumentDropDownWidgetID, 0)};
+    Script().Expect(answer);
+    locate(file.GetPath());
+    m_actions->PerformAction(kNewHyperlinkActionID);
+    const vistrel::DialogTranscript& u = Script().Transcripts().back();
+    EXPECT_EQ(u.pressed, kOKButtonWidgetID);
+    EXPECT_EQ(Shown(u.final, kInDocumentDropDownWidgetID), name.GetPlatformString());
+    EXPECT_EQ(Shown(u.final, kDestinationDropDownWidgetID), "Home");
+    InterfacePtr<IDocument> front(app->QueryFrontDocument());
+    EXPECT_EQ(front.get(), mine.get());
+    EXPECT_EQ(app->CountDocuments(), documents);
+    ASSERT_EQ(Links()->GetHyperlinkCount(), 1);
+    UID made;
+    Links()->GetNthHyperlink(&made, 0);
+    EXPECT_EQ(InterfacePtr<IHyperlinkObject>(m_db, made, IHyperlinkObject::kDefaultIID)->GetDestinationUID(), home);
+    ExpectOneStep("New Hyperlink", before);
+    EXPECT_EQ(m_files->Close(second, 0, kFalse, kTrue), 0);
+}
+
+// Hyperlink Options over another document's destinations: a UID names a
+// destination only in its own document, so the edited hyperlink's
+// destination is not found among them (item 0 is chosen), even where that
+// document has a destination of the same UID.
+TEST_F(ThreadbeamTest, HyperlinkOptionsInAnotherDocumentMatchesNoDestination)
+{
+    const UID home = NewURLDestination("Home", "http://home.test");
+    (void)Link("A", 0, 5, home);
+    UIDRef other;
+    ASSERT_EQ(m_files->New(&other), 0);
+    (void)NewURLDestination(other, "First", "http://first.test");
+    UID same = kInvalidUID;
+    for (int32_t i = 0; same < home && i < int32_t(home.Get()); ++i)
+        same = NewURLDestination(other, "Same", "http://same.test");
+    ASSERT_EQ(same, home) << "the other document's destination of the same UID";
+    InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+    InterfacePtr<IApplication>(session->QueryApplication())->SetFrontDocument(InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID));
+    ShowPalette();
+    Controller()->SelectRows({0}, kTrue);
+    DialogAnswer answer{"Hyperlink Options", {}, kCancelButtonWidgetID};
+    answer.steps = {{vistrel::DialogStep::kPick, kInDocumentDropDownWidgetID, {}, 1}};
+    Script().Expect(answer);
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    const vistrel::DialogTranscript& t = Script().Transcripts().back();
+    EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
+    EXPECT_EQ(Shown(t.final, kDestinationDropDownWidgetID), "First");
+    EXPECT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
 }
