@@ -71,11 +71,14 @@ protected:
         cmd->SetItemList(Items());
         return Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
+    // A count given stands for what a caller claims: with no positions, or
+    // fewer than that, no positions are handed over.
     int32_t Columns(const std::vector<ZelReal>& positions, bool16 horizontal, std::optional<int32_t> count = {})
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kSetPageColumnsCmdBoss));
+        const int32_t n = count.value_or(int32_t(positions.size()));
         InterfacePtr<IPageColumnsCmdData>(cmd, IPageColumnsCmdData::kDefaultIID)
-            ->Set(positions.data(), count.value_or(int32_t(positions.size())), horizontal);
+            ->Set(n > int32_t(positions.size()) ? nullptr : positions.data(), n, horizontal);
         cmd->SetItemList(Items());
         return Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
@@ -145,7 +148,7 @@ TEST_F(PageMarginsTest, ValuesAPageRefusesChangeNothing)
         {"a margin not finite", [&] { return Margins(10, 10, nan, 10); }},
         {"positions out of order", [&] { return Columns({40, 100, 90, 200}, kTrue); }},
         {"a position not finite", [&] { return Columns({40, inf}, kTrue); }},
-        {"a count past the positions given", [&] { return Columns({40, 100}, kTrue, 3); }},
+        {"a count without its positions", [&] { return Columns({}, kTrue, 3); }},
         {"a negative count", [&] { return Columns({40, 100}, kTrue, -2); }},
         {"more positions than a page keeps",
          [&] { return Columns(std::vector<ZelReal>(size_t(IColumnPrefs::kMaxPositions) + 2, 5.0), kTrue); }},

@@ -79,8 +79,9 @@ namespace {
 // LineBuilder::kPooled: what a builder gives back keeps its room (its
 // capacity) for the next builder, so composing line after line asks the
 // heap for none of them once the longest run has been gathered. One set of
-// pools for the thread (the host composes on its one thread); emptied when
-// it ends.
+// pools for the module (the plug-in runs on the host's thread: no lock),
+// emptied when the module goes. Not thread-local: a module's thread-local
+// objects outlive its unloading on the threads that used them.
 template <class T>
 class FreeList {
 public:
@@ -112,7 +113,7 @@ struct BuilderPools {
 
 BuilderPools& Pools()
 {
-    thread_local BuilderPools pools;
+    static BuilderPools pools;
     return pools;
 }
 
