@@ -119,15 +119,14 @@ protected:
         InterfacePtr<ITool> tool(m_tools->QueryTool(kColorsipToolBoss));
         return InterfacePtr<IColorsipTransfer>(tool, IID_ICOLORSIPTRANSFER);
     }
-    // A sample of the table's area, of kind 6.
+    // A sample of the table's area, of kind 6: the sample given (a reference
+    // the caller hands over, as a Query answers it), or a new one.
     static InterfacePtr<IColorsipSampleKind> CellSample(IColorsipSampleKind* sample, const UIDRef& table,
                                                         const GridArea& area)
     {
         InterfacePtr<IColorsipSampleKind> s(sample);
         if (!s)
             s = InterfacePtr<IColorsipSampleKind>(static_cast<IColorsipSampleKind*>(CreateObject(kColorsipSampleBoss, IID_ICOLORSIPSAMPLEKIND)));
-        else
-            s->AddRef();
         InterfacePtr<gridmere::ITableTarget> target(s, gridmere::ITableTarget::kDefaultIID);
         EXPECT_TRUE(target) << "the sample carries the table plug-in's table target";
         if (target) {

@@ -197,7 +197,7 @@ private:
     bool m_made = false;            // made here, not read: it takes a page when it goes into one
     bool m_splicing = false;        // the page's first read is no news
 
-    static inline thread_local int s_mergeBrackets = 0;
+    static inline int s_mergeBrackets = 0; // the module's, not a thread's: the plug-in runs on the host's thread
 };
 
 } // namespace gridmere
