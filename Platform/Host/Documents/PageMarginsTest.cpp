@@ -7,6 +7,7 @@
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Host/Documents/testing/PageSettingsText.h"
 #include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/InterfacePtr.h"
 
@@ -48,21 +49,7 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // A page's margins and columns as text.
-    std::string Held(UID page)
-    {
-        InterfacePtr<IMarginPrefs> margins(m_db, page, IMarginPrefs::kDefaultIID);
-        InterfacePtr<IColumnPrefs> columns(m_db, page, IColumnPrefs::kDefaultIID);
-        if (!margins || !columns)
-            return "none";
-        ZelReal l, t, r, b;
-        margins->GetMargins(&l, &t, &r, &b);
-        std::ostringstream out;
-        out << double(l) << " " << double(t) << " " << double(r) << " " << double(b) << (columns->GetHorizontal() ? " |" : " -");
-        for (int32_t i = 0; i < columns->CountPositions(); ++i)
-            out << " " << double(columns->GetPosition(i));
-        out << " gutter " << double(columns->GetGutter());
-        return out.str();
-    }
+    std::string Held(UID page) { return host::fixtures::PageSettingsText(m_db, page); }
     UIDList Items() { return UIDList(m_db, {m_pages[1], m_frame}); }
     int32_t Margins(double l, double t, double r, double b)
     {

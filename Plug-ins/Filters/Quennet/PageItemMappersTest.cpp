@@ -14,6 +14,7 @@
 #include "Plug-ins/Filters/Quennet/testing/TestSpreadDriver.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/testing/PageSettingsText.h"
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/DataInterfaces.h"
@@ -625,28 +626,6 @@ TEST_F(SpreadDrivingTest, APublicationsPageSetupAndPagesSurviveSaveAndReopen)
     EXPECT_EQ(bytes(second), bytes(first));
 }
 
-// A page's margins and columns as the host keeps them, as text.
-std::string MarginsAndColumns(IDataBase* db, UID page)
-{
-    InterfacePtr<IMarginPrefs> margins(db, page, IMarginPrefs::kDefaultIID);
-    InterfacePtr<IColumnPrefs> columns(db, page, IColumnPrefs::kDefaultIID);
-    if (!margins || !columns)
-        return "no page";
-    ZelReal l, t, r, b;
-    margins->GetMargins(&l, &t, &r, &b);
-    std::ostringstream out;
-    out << double(l) << " " << double(t) << " " << double(r) << " " << double(b) << (columns->GetHorizontal() ? " |" : " -");
-    for (int32_t i = 0; i < columns->CountPositions(); ++i)
-        out << " " << double(columns->GetPosition(i));
-    out << " gutter " << double(columns->GetGutter());
-    return out.str();
-}
-
-// Pages of a converted spread take their margins and columns: inner and
-// outer margins only as a pair (else left and right), top and bottom where
-// given; the column list's starts and ends in order, the direction and the
-// gutter. A column list the host refuses leaves the page's columns and the
-// conversion goes on; placing keeps the document's pages as they are.
 TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
 {
     const auto length = [](const char* getter, double v) { return V(getter, "ValueLength", std::to_string(v)); };
@@ -693,7 +672,7 @@ TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         ASSERT_NE(Item(c.page), kInvalidUID);
-        EXPECT_EQ(MarginsAndColumns(m_db, Item(c.page)), c.held);
+        EXPECT_EQ(host::fixtures::PageSettingsText(m_db, Item(c.page)), c.held);
     }
     EXPECT_EQ(ChildrenOf(Item(1), true), (std::vector<UID>{Item(2), Item(3), Item(4), Item(5)}));
 
@@ -701,11 +680,11 @@ TEST_F(SpreadDrivingTest, PagesTakeTheirMarginsAndColumns)
     const UID first = FirstSpread();
     const std::vector<UID> own = ChildrenOf(first, true);
     ASSERT_FALSE(own.empty());
-    const std::string held = MarginsAndColumns(m_db, own[0]);
+    const std::string held = host::fixtures::PageSettingsText(m_db, own[0]);
     m_items.clear();
     Convert({ChunkWith("ORVRegularSpread", 1, "", page(2, length("GetTopMargin", 99), threeColumns))}, 1);
     EXPECT_EQ(Item(2), own[0]);
-    EXPECT_EQ(MarginsAndColumns(m_db, own[0]), held);
+    EXPECT_EQ(host::fixtures::PageSettingsText(m_db, own[0]), held);
 }
 
 // Master spreads of a publication: each becomes a master spread of the
@@ -756,7 +735,7 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     EXPECT_EQ(ChildrenOf(Item(6), true), (std::vector<UID>{Item(7)}));
     const ZelRect b = InterfacePtr<IGeometry>(m_db, Item(3), IGeometry::kDefaultIID)->GetBounds();
     EXPECT_EQ(std::lround(b.Width()), 842) << "the conversion's page size";
-    EXPECT_EQ(MarginsAndColumns(m_db, Item(2)), "50 36 20 36 | gutter 0");
+    EXPECT_EQ(host::fixtures::PageSettingsText(m_db, Item(2)), "50 36 20 36 | gutter 0");
     EXPECT_EQ(ChildrenOf(Item(1)), (std::vector<UID>{Item(5)})) << "the master's item is on it";
     const std::vector<UID> spreads = ChildrenOf(m_db->GetRootUID());
     ASSERT_EQ(int32_t(spreads.size()), spreadsBefore + 1) << "the regular spread only";
