@@ -369,6 +369,12 @@ int32_t CRunOperationThreadMi::RunSync(CRunCommandStatus* status)
     m_inSyncRun = true;
     Resume();
     int32_t requested = GetRequested();
+    // A stopped worker refuses the run: holding it would have it follow the
+    // hold request out of its stop and run the command after all.
+    if (GetState() == kStopped) {
+        m_inSyncRun = false;
+        return requested;
+    }
     bool locked = false;
     HoldInternal(locked);
     if (!locked)
