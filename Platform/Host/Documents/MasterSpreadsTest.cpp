@@ -29,13 +29,6 @@ protected:
         ASSERT_TRUE(m_db);
     }
     void TearDown() override { ErrorUtils::ZelSetGlobalErrorCode(0); }
-    std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
-    std::string Saved(const char* name)
-    {
-        EXPECT_TRUE(m_db->SaveACopy(SysFile(Path(name))));
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // The new master spread; invalid when the command fails.
     UID NewMaster(int32_t pages, int32_t position = -1, ZelRect bounds = {0, 0, 500, 700}, UIDRef doc = {})
     {

@@ -41,13 +41,6 @@ protected:
         ASSERT_EQ(m_pages.size(), 2u);
     }
     void TearDown() override { ErrorUtils::ZelSetGlobalErrorCode(0); }
-    std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
-    std::string Saved(const char* name)
-    {
-        EXPECT_TRUE(m_db->SaveACopy(SysFile(Path(name))));
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     // A page's margins and columns as text.
     std::string Held(UID page) { return host::fixtures::PageSettingsText(m_db, page); }
     UIDList Items() { return UIDList(m_db, {m_pages[1], m_frame}); }

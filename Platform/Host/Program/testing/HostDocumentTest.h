@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace host::fixtures {
@@ -22,6 +25,16 @@ protected:
     HostDocumentTest() : HostDocumentTest(std::vector<HostPart>{}) {}
     explicit HostDocumentTest(const std::vector<HostPart>& parts) : HostDocumentTest(HostSetUp{parts, {}, nullptr}) {}
     explicit HostDocumentTest(const HostSetUp& setUp) : HostDocument(setUp) { EXPECT_EQ(Error(), ""); }
+
+    // A file of the fixture's folder.
+    std::string Path(const char* name) const { return (std::filesystem::path(m_folder.Path()) / name).string(); }
+    // The document's bytes, saved as a copy under that name in the folder.
+    std::string Saved(const char* name)
+    {
+        EXPECT_TRUE(m_db->SaveACopy(SysFile(Path(name))));
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 };
 
 } // namespace host::fixtures
