@@ -12,6 +12,10 @@
 
 #include <vector>
 
+// The extension of the host's own documents (without the point): the type
+// the document dialogs offer and the only files opened as documents.
+constexpr const char* kHostDocumentExtension = "mrbd";
+
 // The files an open-file dialog answers, in the order chosen.
 class SysFileList {
 public:

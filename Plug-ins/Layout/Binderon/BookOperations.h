@@ -34,9 +34,6 @@ RowChoice ChooseRows(const std::vector<bool>& selected);
 // a selection of exactly the style source.
 bool CanSynchronize(const std::vector<UID>& selectedEntries, UID styleSource);
 
-// The host document's extension: the type the book's file dialogs offer.
-constexpr const char* kHostDocumentExtension = "mrbd";
-
 // Asks for documents in the Add Documents dialog (its title the key's
 // translation, several files allowed) and inserts what was chosen after
 // insertAfter, as InsertDocuments does; 0 when the dialog is cancelled.

@@ -20,6 +20,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IEventHandler.h"
+#include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"

@@ -112,8 +112,6 @@ constexpr ZelIID IID_IOPENEDDOCUMENTS{0x13605};
 // The dialog's subject tells a change of its target document (its UID
 // data) with this change under the UID data's protocol (0x1004).
 constexpr ClassID kTargetDocumentChange{0x1360b};
-// The extension of the host's documents, the only files Browse opens.
-constexpr const char* kHostDocumentExtension = "mrbd";
 // The dialog's view resource.
 constexpr uint32_t kNewHyperlinkDialogView = 1300;
 // The most characters a hyperlink name takes in the dialog.
