@@ -5,6 +5,7 @@
 #include "Platform/Blitwell/Blitwell.h"
 
 #include "Platform/Blitwell/BlitwellCairo.h"
+#include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -318,16 +319,9 @@ TEST(BlitwellDrawing, InkGoesOnPlatesAndOverprintKeepsTheInksAFillLacks)
 std::string RunGhostscript(const fs::path& in, const fs::path& png)
 {
     const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r72 -sOutputFile=" + png.string() +
-                                " " + in.string() + " 2>&1";
-    std::string output;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, p))
-            output += buf;
-        if (pclose(p) != 0)
-            output += "(gs failed)";
-    }
-    return output;
+                                " " + in.string();
+    const testing_peer::PeerOutput gs = testing_peer::RunPeer(command);
+    return gs.Succeeded() ? gs.output : gs.output + "(gs failed)";
 }
 
 struct Rendered {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Platform/Fontrel/Layout.h"
+#include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,8 @@ inline std::vector<ShapedGlyph> HbShape(const std::string& file, int index, std:
     const std::string command = "hb-shape --font-file='" + file + "' --face-index=" + std::to_string(index) +
                                 " --no-glyph-names --output-format=json --cluster-level=1" +
                                 (vertical ? " --direction=ttb" : " --direction=ltr") + " --features='" + features +
-                                "' --unicodes=" + unicodes.str() + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
+                                "' --unicodes=" + unicodes.str();
+    const std::string out = testing_peer::RunPeer(command).output;
     std::vector<ShapedGlyph> glyphs;
     for (size_t at = out.find("{\"g\":"); at != std::string::npos; at = out.find("{\"g\":", at + 1)) {
         unsigned glyph = 0, character = 0;

@@ -11,6 +11,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/UnicodeClass.h"
 #include "Platform/Win32/CodePages.h"
+#include "Platform/Public/testing/PeerCommand.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/TempFolder.h"
 
@@ -108,15 +109,7 @@ std::string RunWithInput(const std::string& command, const std::string& input)
     win32::TempFolder folder;
     const std::string in = folder / "input.txt";
     std::ofstream(in, std::ios::binary) << input;
-    FILE* pipe = popen((command + " < '" + in + "'").c_str(), "r");
-    std::string out;
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    pclose(pipe);
-    return out;
+    return testing_peer::ReadPeer(command + " < '" + in + "'").output;
 }
 
 std::u16string U16(const std::string& utf8) { return zeltext::UTF8ToUTF16(utf8); }

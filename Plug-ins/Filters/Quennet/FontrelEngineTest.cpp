@@ -8,6 +8,7 @@
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/SourceTextTranslator.h"
 #include "Platform/Public/WideString.h"
+#include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,8 @@ std::u16string IconvToUTF16(const std::string& from, const std::string& bytes)
         std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     const std::string command = "iconv -f " + from + " -t UTF-16LE " + path;
-    std::string raw;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            raw.append(buffer, n);
-        if (pclose(pipe) != 0)
-            raw.clear();
-    }
+    const testing_peer::PeerOutput iconv = testing_peer::ReadPeer(command);
+    const std::string raw = iconv.Succeeded() ? iconv.output : std::string();
     std::remove(path);
     std::u16string out;
     for (size_t i = 0; i + 1 < raw.size(); i += 2)
@@ -52,16 +46,8 @@ std::u16string IconvToUTF16(const std::string& from, const std::string& bytes)
 std::string IconvFromUTF8(const std::string& to, const std::string& text)
 {
     const std::string command = "printf '%s' '" + text + "' | iconv -f UTF-8 -t " + to;
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        if (pclose(pipe) != 0)
-            out.clear();
-    }
-    return out;
+    const testing_peer::PeerOutput iconv = testing_peer::ReadPeer(command);
+    return iconv.Succeeded() ? iconv.output : std::string();
 }
 
 class FontrelEngineTest : public ::testing::Test {

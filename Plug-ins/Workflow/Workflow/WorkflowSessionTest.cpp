@@ -23,6 +23,7 @@
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Public/testing/PeerCommand.h"
 #include "Platform/Win32/Paths.h"
 #include "Platform/Win32/Registry.h"
 #include "Platform/Win32/TempFolder.h"
@@ -499,15 +500,8 @@ TEST(WorkflowDocuments, AManagedDocumentKeepsItsRecordThroughSaveUndoRedoAndReop
 
 std::string Identify(const fs::path& file)
 {
-    const std::string command = "/usr/bin/identify -format '%m %w %h %x %y %U' '" + file.string() + "' 2>&1";
-    FILE* p = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[256];
-    while (p && std::fgets(buffer, sizeof buffer, p))
-        out += buffer;
-    if (p)
-        pclose(p);
-    return out;
+    const std::string command = "/usr/bin/identify -format '%m %w %h %x %y %U' '" + file.string() + "'";
+    return testing_peer::RunPeer(command).output;
 }
 
 TEST(WorkflowPreviews, ASpreadOf1224By792PointsBecomesA918By594JpegAt54Dpi)

@@ -1,5 +1,6 @@
 // Kestrum as its hosts see it: the built library loaded by path, bound to our
 // broker, reached only through the broker by (method, procedure) name.
+#include "Platform/Public/testing/PeerCommand.h"
 #include "Platform/Win32/Modules.h"
 #include "Workgroup/Kestrum/settings/TestFolder.h"
 #include "Workgroup/Shared/WrenloClient.h"
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -524,18 +526,16 @@ TEST_F(KestrumLibrary, ProgressAndCertificateErrorsAnswerOneOrZero)
 TEST(KestrumExports, LibraryExportsExactlyItsThreeEntryPoints)
 {
     std::string command = std::string(KESTRUM_NM) + " -D --defined-only " + KESTRUM_LIBRARY;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
+    const testing_peer::PeerOutput nm = testing_peer::ReadPeer(command);
+    ASSERT_TRUE(nm.Succeeded()) << command;
     std::set<std::string> symbols;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+    std::istringstream lines(nm.output);
+    for (std::string text; std::getline(lines, text);) {
+        if (!text.empty() && text.back() == '\r')
             text.pop_back();
         auto space = text.rfind(' ');
         symbols.insert(space == std::string::npos ? text : text.substr(space + 1));
     }
-    ASSERT_EQ(pclose(pipe), 0) << command;
     EXPECT_EQ(symbols, (std::set<std::string>{"KestrumGetVersion", "KestrumInitialize", "KestrumTerminate"}));
 }
 

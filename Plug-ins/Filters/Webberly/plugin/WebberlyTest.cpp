@@ -18,6 +18,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/testing/PeerCommand.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -640,14 +641,9 @@ TEST_F(Webberly, PalettesGoThroughTheHostsGifFilter)
         ASSERT_TRUE(filter->Close());
         stream = {};
 
-        std::string info;
-        FILE* pipe = popen(("gifsicle --info " + path + " 2>&1").c_str(), "r");
-        char buffer[4096];
-        size_t n;
-        while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            info.append(buffer, n);
-        const int status = pipe ? pclose(pipe) : -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << info;
+        const testing_peer::PeerOutput gifsicle = testing_peer::RunPeer("gifsicle --info " + path);
+        const std::string& info = gifsicle.output;
+        EXPECT_TRUE(gifsicle.Succeeded()) << info;
         EXPECT_NE(info.find("logical screen 16x12"), std::string::npos) << info;
         EXPECT_NE(info.find(std::string("global color table ") + c.table), std::string::npos) << info;
         EXPECT_NE(info.find(c.transparent), std::string::npos) << info;
