@@ -210,6 +210,7 @@ public:
         ScriptID code;    // the collection ('flSs')
         ScriptID element; // its elements ('flSt')
         std::vector<ScriptID> parents;
+        const char* automationGUID; // the collection's interface to automation clients; "" for none
     };
     void DefineObject(ScriptID code, ScriptID classCode, ClassID scriptClass, std::vector<ScriptID> parents)
     {
@@ -217,9 +218,9 @@ public:
     }
     void Property(std::vector<ScriptID> on, ScriptID code, bool settable) { properties.push_back({std::move(on), code, settable}); }
     void Event(ScriptID on, ScriptID code) { events.push_back({on, code}); }
-    void Collection(ScriptID code, ScriptID element, std::vector<ScriptID> parents)
+    void Collection(ScriptID code, ScriptID element, std::vector<ScriptID> parents, const char* automationGUID = "")
     {
-        collections.push_back({code, element, std::move(parents)});
+        collections.push_back({code, element, std::move(parents), automationGUID});
     }
     std::vector<ObjectDef> objects;
     std::vector<PropertyDef> properties;

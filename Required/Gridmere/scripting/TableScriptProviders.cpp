@@ -616,7 +616,7 @@ public:
     void Describe(ScriptProviderTable& table) override
     {
         const std::vector<ScriptID> parents{kCellScriptType, kTableScriptType, kColumnScriptType, kRowScriptType};
-        table.Collection(FourCC("Cels"), kCellScriptType, parents);
+        table.Collection(FourCC("Cels"), kCellScriptType, parents, kCellsAutomationGUID);
         for (ScriptID p : parents)
             table.Event(p, FourCC("cnte"));
         table.Property({kCellScriptType, kRowScriptType, kColumnScriptType}, FourCC("ID  "), false);
@@ -770,8 +770,8 @@ public:
     void Describe(ScriptProviderTable& table) override
     {
         const std::vector<ScriptID> parents{kTableScriptType, kColumnScriptType, kRowScriptType, kCellScriptType};
-        table.Collection(FourCC("Trws"), kRowScriptType, parents);
-        table.Collection(FourCC("Tcls"), kColumnScriptType, parents);
+        table.Collection(FourCC("Trws"), kRowScriptType, parents, kRowsAutomationGUID);
+        table.Collection(FourCC("Tcls"), kColumnScriptType, parents, kColumnsAutomationGUID);
         for (ScriptID p : parents)
             for (ScriptID e : {FourCC("cnte"), FourCC("Rdst"), FourCC("crel")})
                 table.Event(p, e);

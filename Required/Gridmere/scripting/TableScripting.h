@@ -18,6 +18,11 @@ constexpr const char* kTableAutomationGUID = "9CDC7984-8607-455F-818E-8BE6F828DE
 constexpr const char* kCellAutomationGUID = "2AEDEE08-3B9C-43A1-8D17-E51098755F02";
 constexpr const char* kRowAutomationGUID = "9FE13A74-A89B-4EF7-B6E1-1DCB6489D026";
 constexpr const char* kColumnAutomationGUID = "9806F57B-EF22-4BC6-8FF8-8F167156A0AB";
+// The collections' interfaces.
+constexpr const char* kCellsAutomationGUID = "32123964-F287-47F8-A447-F291E6C4E2C8";
+constexpr const char* kRowsAutomationGUID = "C4B2153C-014C-4AA7-AED0-510F6C770F19";
+constexpr const char* kColumnsAutomationGUID = "5ECDD72C-719B-49A7-9F08-D581A33A9EB6";
+constexpr const char* kTablesAutomationGUID = "FF49C1CA-AF19-458E-AF21-0C3A797E8F89";
 
 // "C:R" of the cell's anchor, both 1-based; 1 when the address is not in
 // the table.

@@ -12,6 +12,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
+#include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -609,6 +610,30 @@ TEST_F(TableScriptingTest, AutomationStubsFollowTheProxysKind)
     ASSERT_EQ(where->SetArea({0, 2, 4, 3}), 0);
     stub->VerifyObjectType();
     EXPECT_STREQ(stub->GetTypeLibraryID(), "9806F57B-EF22-4BC6-8FF8-8F167156A0AB");
+}
+
+// Every collection of the tables' providers declares its own interface for
+// automation clients.
+TEST_F(TableScriptingTest, CollectionsDeclareTheirAutomationInterfaces)
+{
+    InterfacePtr<IK2ServiceRegistry> registry(m_host.Host().HostObject(), IK2ServiceRegistry::kDefaultIID);
+    ASSERT_TRUE(registry);
+    std::map<ScriptID, std::string> declared;
+    for (int32_t i = 0; i < registry->GetServiceProviderCount(kScriptProviderService); ++i) {
+        InterfacePtr<IK2ServiceProvider> service(registry->QueryNthServiceProvider(kScriptProviderService, i));
+        InterfacePtr<IScriptProvider> provider(service, IScriptProvider::kDefaultIID);
+        ScriptProviderTable table;
+        if (provider)
+            provider->Describe(table);
+        for (const auto& c : table.collections)
+            declared[c.code] = c.automationGUID;
+    }
+    const std::map<ScriptID, std::string> expected{{FourCC("Cels"), "32123964-F287-47F8-A447-F291E6C4E2C8"},
+                                                   {FourCC("Trws"), "C4B2153C-014C-4AA7-AED0-510F6C770F19"},
+                                                   {FourCC("Tcls"), "5ECDD72C-719B-49A7-9F08-D581A33A9EB6"},
+                                                   {FourCC("Tbls"), "FF49C1CA-AF19-458E-AF21-0C3A797E8F89"}};
+    for (const auto& [code, guid] : expected)
+        EXPECT_EQ(declared[code], guid) << std::hex << code;
 }
 
 // Rows and columns made, counted and distributed through their collections.

@@ -116,7 +116,7 @@ public:
         const std::vector<ScriptID> parents{FourCC("txtf"), FourCC("cflo"), FourCC("ctxt"), FourCC("cha "),
                                             FourCC("cwor"), FourCC("clin"), FourCC("cpar"), FourCC("Ccol"),
                                             FourCC("txsr"), FourCC("cins"), kCellScriptType};
-        table.Collection(FourCC("Tbls"), kTableScriptType, parents);
+        table.Collection(FourCC("Tbls"), kTableScriptType, parents, kTablesAutomationGUID);
         for (ScriptID p : parents)
             for (ScriptID e : {FourCC("cnte"), FourCC("crel")})
                 table.Event(p, e);
