@@ -52,6 +52,9 @@ void CommandProcessor::Untrack(DataBase* db)
     drop(m_redo);
     RecountHistory();
     std::erase_if(m_open.sets, [db](const auto& p) { return p.first == db; });
+    std::erase_if(m_brackets, [db](const auto& p) { return p.first == db; });
+    for (auto& [bracketDb, held] : m_brackets)
+        std::erase_if(held.sets, [db](const auto& p) { return p.first == db; });
 }
 
 bool CommandProcessor::Records(const DataBase* db) const
@@ -177,8 +180,21 @@ void CommandProcessor::Begin()
 {
     m_open = Step{};
     m_openHasRegular = false;
-    for (DataBase* db : m_tracked)
+    for (DataBase* db : m_tracked) {
+        if (db->BracketOwnsChanges() && db->Recording()) {
+            // The bracket's changes so far are held for its step.
+            auto it = std::find_if(m_brackets.begin(), m_brackets.end(), [db](const auto& p) { return p.first == db; });
+            ChangeSet set = db->EndChanges();
+            if (it == m_brackets.end()) {
+                m_brackets.emplace_back(db, Step{});
+                it = std::prev(m_brackets.end());
+                it->second.name = set.name;
+            }
+            if (!set.Empty())
+                it->second.sets.emplace_back(db, std::move(set));
+        }
         db->BeginChanges(std::string());
+    }
 }
 
 CommandProcessor::Step CommandProcessor::End()
@@ -191,8 +207,18 @@ CommandProcessor::Step CommandProcessor::End()
         ChangeSet set = db->EndChanges();
         if (!set.Empty())
             step.sets.emplace_back(db, std::move(set));
+        if (db->BracketOwnsChanges())
+            db->BeginChanges(std::string()); // the bracket goes on recording
     }
     return step;
+}
+
+CommandProcessor::Step* CommandProcessor::HeldForBracket()
+{
+    for (auto& [db, held] : m_brackets)
+        if (db->BracketOwnsChanges())
+            return &held;
+    return nullptr;
 }
 
 void CommandProcessor::PutBack(const Step& step)
@@ -214,6 +240,14 @@ void CommandProcessor::Keep(Step&& step, ICommand::Undoability undoability)
     // A database whose command manager does not record keeps its changes
     // out of every step.
     std::erase_if(step.sets, [this](const auto& p) { return !Records(p.first); });
+    if (Step* held = HeldForBracket()) {
+        // Inside an open change bracket: the command is part of its step.
+        for (auto& set : step.sets)
+            held->sets.push_back(std::move(set));
+        for (auto& cmd : step.commands)
+            held->commands.push_back(std::move(cmd));
+        return;
+    }
     // A command that carries an undoable step is a step even when it changed
     // no database: its step's own Undo and Redo are what it has.
     const bool ownSteps = std::any_of(step.commands.begin(), step.commands.end(), [](const auto& cmd) {
@@ -297,11 +331,17 @@ void CommandProcessor::ChangesEnded(DataBase& db, ChangeSet&& changes)
 {
     if (m_depth > 0)
         return; // cannot happen: a running command records every database
-    if (!Records(&db))
-        return;
     Step step;
     step.name = changes.name;
-    step.sets.emplace_back(&db, std::move(changes));
+    auto it = std::find_if(m_brackets.begin(), m_brackets.end(), [&db](const auto& p) { return p.first == &db; });
+    if (it != m_brackets.end()) {
+        step = std::move(it->second);
+        m_brackets.erase(it);
+    }
+    if (!Records(&db))
+        return;
+    if (!changes.Empty())
+        step.sets.emplace_back(&db, std::move(changes));
     Keep(std::move(step), ICommand::kRegularUndo);
 }
 

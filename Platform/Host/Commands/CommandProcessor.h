@@ -7,7 +7,10 @@
 // puts its sets back. Undo puts the step's sets back in reverse, then calls
 // the commands' own Undo (for what no database holds); redo the other way.
 // A change bracket outside any command (IDataBase::BeginTransaction) reaches
-// the processor as a step of its own (ChangeSink).
+// the processor as a step of its own (ChangeSink); a command run while it is
+// open joins that step (what the bracket changed before the command is held
+// aside, the command's own changes are its own set, so a failure puts back
+// only those, and the bracket records again after it).
 //
 // Observers learn of every change through the model-change protocol (0x110):
 // after each command's Do, after a step's undo and redo, and when a step that
@@ -130,6 +133,8 @@ private:
     void Keep(Step&& step, ICommand::Undoability undoability);
 
     bool Records(const DataBase* db) const;
+    // The step a database's open change bracket is gathering, or null.
+    Step* HeldForBracket();
     void Announce(ICommand* cmd);
     // Tells the model-change observers of the command's database (when it is
     // tracked) that the command changed the model; false when one failed.
@@ -147,6 +152,9 @@ private:
     TargetResolver m_resolver;
     int m_depth = 0;
     Step m_open;
+    // Per database with an open change bracket that a command ran inside:
+    // the bracket's changes and commands so far.
+    std::vector<std::pair<DataBase*, Step>> m_brackets;
     bool m_openHasRegular = false;
     std::vector<ICommandSequence*> m_sequences;
     std::deque<Step> m_undo; // oldest first: the bound drops from the front

@@ -357,6 +357,54 @@ TEST_F(CommandsTest, ScheduledCommandsRunAfterTheCurrentOneAndBracketsAreSteps)
     EXPECT_EQ(Value(UID(4)), 0);
 }
 
+// A command run while a change bracket is open joins the bracket's step: what
+// the bracket changed before and after it and what the command changed are
+// undone and redone together; a command failing inside puts back only its own.
+TEST_F(CommandsTest, ACommandInsideABracketJoinsTheBracketsStep)
+{
+    Utils<ICmdUtils> cmds;
+    CSetValueCmd::undone = 0;
+    m_db->BeginTransaction("Bracket");
+    InterfacePtr<IItem>(m_db.get(), UID(4), IItem::kDefaultIID)->SetValue(44);
+    ASSERT_EQ(Set({UID(5)}, 55), 0);
+    EXPECT_NE(Set({UID(7)}, -1), 0);
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    ICommandSequence* seq = cmds->BeginCommandSequence();
+    ASSERT_EQ(Set({UID(8)}, 88), 0);
+    ASSERT_EQ(cmds->EndCommandSequence(seq), 0);
+    InterfacePtr<IItem>(m_db.get(), UID(6), IItem::kDefaultIID)->SetValue(66);
+    m_db->EndTransaction();
+
+    const std::vector<UID> items{UID(4), UID(5), UID(6), UID(7), UID(8)};
+    auto values = [&] {
+        std::vector<int32_t> v;
+        for (UID uid : items)
+            v.push_back(Value(uid));
+        return v;
+    };
+    const std::vector<int32_t> done{44, 55, 66, 0, 88};
+    EXPECT_EQ(values(), done);
+    EXPECT_EQ(cmds->GetUndoCount(), 1);
+    ZelString name;
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Bracket");
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(values(), std::vector<int32_t>(items.size(), 0));
+    EXPECT_EQ(CSetValueCmd::undone, 2) << "the commands' own Undo runs with the bracket's";
+    ASSERT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(values(), done);
+
+    // A bracket holding only a command is still one step.
+    m_db->BeginTransaction("Only a command");
+    ASSERT_EQ(Set({UID(9)}, 9), 0);
+    m_db->EndTransaction();
+    cmds->GetUndoName(&name);
+    EXPECT_EQ(name.GetPlatformString(), "Only a command");
+    EXPECT_EQ(cmds->GetUndoCount(), 2);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Value(UID(9)), 0);
+}
+
 TEST_F(CommandsTest, SubjectsTellObserversByProtocolAndSurviveTheirFailures)
 {
     InterfacePtr<ISubject> subject(CreateObjectTyped<ISubject>(kObserverBoss));

@@ -746,7 +746,7 @@ void DataBase::EndTransaction()
         return;
     m_transactionOwnsChanges = false;
     ChangeSet set = EndChanges();
-    if (m_sink && !set.Empty())
+    if (m_sink) // even when empty: commands run inside the bracket may have changed it
         m_sink->ChangesEnded(*this, std::move(set));
 }
 

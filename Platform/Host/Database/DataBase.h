@@ -146,6 +146,8 @@ public:
     void BeginChanges(std::string name);
     ChangeSet EndChanges();
     bool Recording() const { return m_recording; }
+    // A change bracket outside any command is open and records the changes.
+    bool BracketOwnsChanges() const { return m_transactionOwnsChanges; }
     void Apply(const ChangeSet& changes, bool undo);
     void SetChangeSink(ChangeSink* sink) { m_sink = sink; }
     // Writes every dirty object back into its record.
