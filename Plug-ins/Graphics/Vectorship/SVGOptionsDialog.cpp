@@ -3,6 +3,7 @@
 // the controls' enabling, the "More Options" toggle that shows or hides the
 // advanced section and resizes the dialog, and the watcher that explains the
 // control under the mouse pointer.
+#include "Plug-ins/Graphics/Vectorship/FlattenerStyleList.h"
 #include "Plug-ins/Graphics/Vectorship/ISVGExportOptions.h"
 #include "Plug-ins/Graphics/Vectorship/VectorshipIDs.h"
 
@@ -10,7 +11,6 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/IPageRange.h"
-#include "Platform/Public/IStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CAlert.h"
@@ -26,7 +26,6 @@
 namespace vectorship {
 namespace {
 
-constexpr ZelIID kFlattenerStyleListIID{0x10814}; // the session workspace's flattener styles
 constexpr int32_t kGap = 15;
 constexpr int32_t kIdleInterval = 0x8e;
 
@@ -394,8 +393,8 @@ public:
                 options->SetDecimalPlaces(*places);
             options->SetEncoding(EncodingValue(SelectedItem(this, kEncodingList)));
             options->SetCSSProperties(CSSValue(SelectedItem(this, kCSSList)));
-            const int32_t style = SelectedItem(this, kStyleList);
-            options->SetFlattenerStyle(style >= 0 && style < m_styles.Length() ? m_styles[style] : kInvalidUID);
+            InterfacePtr<IDropDownListController> styles(Widget(kStyleList), IDropDownListController::kDefaultIID);
+            options->SetFlattenerStyle(exportoptions::ChosenFlattenerStyle(styles, m_styles));
             options->SetIgnoreSpreadOverrides(IsTriStateSelected(kIgnoreOverridesBox));
         }
         CDialogController::ApplyFields(pressed);
@@ -431,26 +430,9 @@ private:
     void FillStyles(ISVGExportOptions* options)
     {
         InterfacePtr<IDropDownListController> list(Widget(kStyleList), IDropDownListController::kDefaultIID);
-        if (!list)
-            return;
-        list->Clear();
-        InterfacePtr<IGenericStyleListMgr> styles(static_cast<IGenericStyleListMgr*>(
-            QueryPreferences(kFlattenerStyleListIID, kSessionPreferences, nullptr)));
-        m_styles = UIDList(styles ? styles->GetNthStyleRef(0).GetDataBase() : nullptr);
-        for (int32_t i = 0; styles && i < styles->GetNumStyles(); ++i) {
-            const ZelString name = styles->GetNthStyleName(i);
-            if (name.IsEmpty())
-                continue; // a style whose name cannot be read is left out
-            list->AddItem(name);
-            m_styles.Append(styles->GetNthStyleRef(i).GetUID());
-        }
         UID stored = kInvalidUID;
         (void)options->GetFlattenerStyle(&stored);
-        int32_t at = 0;
-        for (int32_t i = 0; i < m_styles.Length(); ++i)
-            if (m_styles[i] == stored)
-                at = i;
-        list->Select(m_styles.Length() ? at : -1, kFalse);
+        exportoptions::FillFlattenerStyles(list, m_styles, stored);
     }
 
     // What ValidateFields and ApplyFields share: the pages, spreads and the
