@@ -4,7 +4,7 @@
 // preferences' command.
 #include "Plug-ins/Graphics/Postship/IEPSExportPrefs.h"
 #include "Plug-ins/Graphics/Postship/PostshipIDs.h"
-#include "Plug-ins/Graphics/Vectorship/FlattenerStyleList.h"
+#include "Plug-ins/Graphics/Vectorship/ExportOptionFields.h"
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -29,13 +29,11 @@
 namespace postship {
 namespace {
 
+using exportoptions::FieldNumber;
+using exportoptions::FrontDocument;
+
 constexpr double kTolerance = 1e-8;
 
-IDocument* FrontDocument()
-{
-    Utils<IFrontDocUtils> front;
-    return front ? front->QueryFrontDocument() : nullptr;
-}
 
 InterfacePtr<IEPSExportPrefs> SessionPrefs()
 {
@@ -109,19 +107,6 @@ void FillColours(IDropDownListController* list, ValueList& colours, bool deviceI
         Fill(list, colours, {{kEPSColorCMYK, "CMYK"}, {kEPSColorGray, "Gray"}, {kEPSColorRGB, "RGB"}});
 }
 
-std::optional<double> FieldNumber(const ZelString& text)
-{
-    const std::string& s = text.GetPlatformString();
-    if (s.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(s.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (!end || *end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::string NumberText(double value)
 {

@@ -3,7 +3,7 @@
 // the controls' enabling, the "More Options" toggle that shows or hides the
 // advanced section and resizes the dialog, and the watcher that explains the
 // control under the mouse pointer.
-#include "Plug-ins/Graphics/Vectorship/FlattenerStyleList.h"
+#include "Plug-ins/Graphics/Vectorship/ExportOptionFields.h"
 #include "Plug-ins/Graphics/Vectorship/ISVGExportOptions.h"
 #include "Plug-ins/Graphics/Vectorship/VectorshipIDs.h"
 
@@ -25,6 +25,9 @@
 
 namespace vectorship {
 namespace {
+
+using exportoptions::FieldNumber;
+using exportoptions::FrontDocument;
 
 constexpr int32_t kGap = 15;
 constexpr int32_t kIdleInterval = 0x8e;
@@ -121,11 +124,6 @@ void EnableFontLocation(IZelUnknown* dialog, bool on)
         Enable(dialog, id, on);
 }
 
-IDocument* FrontDocument()
-{
-    Utils<IFrontDocUtils> front;
-    return front ? front->QueryFrontDocument() : nullptr;
-}
 
 // Drop-down positions and stored values.
 int32_t SubsettingPosition(int32_t value) { return value >= 1 && value <= 6 ? value : 0; }
@@ -134,20 +132,6 @@ int32_t EncodingValue(int32_t position) { return position == 0 ? 0 : position ==
 int32_t CSSPosition(int32_t value) { return value >= 0 && value <= 2 ? value + 1 : 0; }
 int32_t CSSValue(int32_t position) { return position >= 1 && position <= 3 ? position - 1 : 3; }
 
-// The number in a field's text ("3.9" is 3.9); none for anything else.
-std::optional<double> FieldNumber(const ZelString& text)
-{
-    const std::string& s = text.GetPlatformString();
-    if (s.empty())
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(s.c_str(), &end);
-    while (end && (*end == ' ' || *end == '\t'))
-        ++end;
-    if (!end || *end != '\0' || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 const char* DescriptionFor(WidgetID id, bool expanded, int32_t selected)
 {
