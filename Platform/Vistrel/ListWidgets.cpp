@@ -319,7 +319,8 @@ std::string RegisterListWidgetClasses(host::HostRegistrar& r, const BaseWidgetIm
                  {{view, base.view.Get()},
                   {text, base.text.Get()},
                   {IScrapSuite::kDefaultIID.Get(), base.scrapSuite.Get()},
-                  {IPageRange::kDefaultIID.Get(), kPageRangeBoxImpl.Get()}});
+                  {IPageRange::kDefaultIID.Get(), kPageRangeBoxImpl.Get()},
+                  {ISubject::kDefaultIID.Get(), host::kSubjectImpl.Get()}});
     return e;
 }
 
