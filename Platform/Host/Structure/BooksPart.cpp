@@ -648,6 +648,9 @@ public:
     {
         for (auto& book : m_books)
             if (book.model == model) {
+                // The active book stays active under its new path.
+                if (m_active == book.path)
+                    m_active = path;
                 book.path = path;
                 static_cast<CBookModel*>(model)->SetFile(SysFile(path), model->IsShared() != kFalse);
             }

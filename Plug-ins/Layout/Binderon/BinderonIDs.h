@@ -32,6 +32,7 @@ constexpr ImplementationID kBookContentListObserverImpl{0x10105};
 constexpr ImplementationID kBookContentTipImpl{0x10104};
 constexpr ImplementationID kPageRangeTipImpl{0x10118};
 constexpr ImplementationID kStyleSourceTipImpl{0x10114};
+constexpr ImplementationID kDocumentIconTipImpl{0x1011e};
 // Clicks in a row's cells.
 constexpr ImplementationID kDocumentOpenEHImpl{0x1010f};
 constexpr ImplementationID kPageRangeEHImpl{0x1010a};
@@ -81,3 +82,36 @@ public:
 protected:
     ~IRowPageRange() = default;
 };
+
+// The fly-out menu's action component and its actions.
+constexpr ClassID kBookMenuActionsBoss{0x10119};
+constexpr ImplementationID kBookMenuActionsImpl{0x10108};
+constexpr uint32_t kAddDocumentAction = 0x10105;
+constexpr uint32_t kReplaceDocumentAction = 0x10114;
+constexpr uint32_t kRemoveDocumentAction = 0x10106;
+constexpr uint32_t kSaveBookAction = 0x10108;
+constexpr uint32_t kSaveBookAsAction = 0x10109;
+constexpr uint32_t kCloseBookAction = 0x1010a;
+constexpr uint32_t kPreflightAction = 0x10127;
+constexpr uint32_t kPackageAction = 0x10128;
+constexpr uint32_t kExportBookAction = 0x10115;
+constexpr uint32_t kPrintBookAction = 0x1010b;
+constexpr uint32_t kDocumentInformationAction = 0x1010f;
+constexpr uint32_t kSynchronizeAction = 0x1010d;
+constexpr uint32_t kSyncOptionsAction = 0x10116;
+constexpr uint32_t kRepaginateAction = 0x10113;
+constexpr uint32_t kPageNumberingOptionsAction = 0x10110;
+constexpr uint32_t kDocumentNumberingAction = 0x10118;
+constexpr uint32_t kSmallPaletteRowsAction = 0x10112;
+
+// The Book Page Numbering Options dialog (view resource 1002).
+constexpr ClassID kRepaginateOptionsDialogBoss{0x1011b};
+constexpr ImplementationID kRepaginateOptionsControllerImpl{0x1011f};
+constexpr ImplementationID kRepaginateOptionsObserverImpl{0x10120};
+constexpr int32_t kPageNumberingOptionsView = 1002;
+constexpr WidgetID kPageOrderClusterWidgetID{0x10135};
+constexpr WidgetID kContinuePageWidgetID{0x10137};
+constexpr WidgetID kNextOddPageWidgetID{0x10138};
+constexpr WidgetID kNextEvenPageWidgetID{0x10139};
+constexpr WidgetID kInsertBlankPageWidgetID{0x1013a};
+constexpr WidgetID kAutoPaginationWidgetID{0x1013b};

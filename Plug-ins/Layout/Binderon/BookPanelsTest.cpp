@@ -11,6 +11,7 @@
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Host/Structure/testing/BookOutputRecorder.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -121,6 +122,12 @@ protected:
         std::vector<int32_t> rows;
         InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->GetSelectedRows(rows);
         return rows;
+    }
+    InterfacePtr<IActionManager> Actions()
+    {
+        InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session->QueryApplication());
+        return InterfacePtr<IActionManager>(app, IActionManager::kDefaultIID);
     }
     UID Current(IBookModel* book) { return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetCurrentDoc(); }
     UID Nth(IBookModel* book, int32_t n) { return InterfacePtr<IBookDocList>(book->GetBookRef(), IBookDocList::kDefaultIID)->GetNthDoc(n); }
@@ -434,6 +441,197 @@ TEST_F(BookPanelsTest, SynchronizeAndPrintTakeTheChosenDocuments)
     }
     // Nothing of it is an undo step.
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+}
+
+// The fly-out menu of the panel in use: what is enabled and how the
+// output items are named, by the documents and the selection.
+TEST_F(BookPanelsTest, TheBookMenuEnablesAndNamesItsItemsByTheSelection)
+{
+    IBookModel* book = NewBook("Menu.mrbb");
+    ASSERT_TRUE(book);
+    InterfacePtr<IActionManager> actions(Actions());
+    ASSERT_TRUE(actions);
+    auto menu = [&] {
+        std::vector<ShownMenuItem> items;
+        actions->ShowMenu("BinderonPopup", &items);
+        std::string shown;
+        for (const ShownMenuItem& item : items)
+            if (item.name != "-")
+                shown += (item.state & kEnabledAction ? "+" : ".") + item.name + "\n";
+        return shown;
+    };
+    const std::string empty = "+Add &Document...\n.Rep&lace Document...\n.Remo&ve Document\n.&Save Book\n+Save Book &As...\n"
+                              "+&Close Book\n.Prefl&ight Book...\n.Packa&ge Book...\n.&Export Book to PDF...\n.&Print Book...\n"
+                              ".Document In&formation...\n.S&ynchronize Book\n.Synchronize &Options...\n.&Repaginate\n"
+                              "+&Book Page Numbering Options...\n.Document Page &Numbering Options...\n+Small Palette Rows\n";
+    EXPECT_EQ(menu(), empty);
+
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 1), Document("b.mrbd", 1), Document("c.mrbd", 1)}, -1), 0);
+    ASSERT_TRUE(vistrel::ClickWidget(Cell(0, kStyleSourceIconWidgetID)));
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    struct Case {
+        std::vector<int32_t> selected;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // Only the style source: no synchronising; one document chosen.
+        {{0}, "+Add &Document...\n+Rep&lace Document...\n+Remo&ve Document\n+&Save Book\n+Save Book &As...\n+&Close Book\n"
+              "+Prefl&ight Selected Documents...\n+Packa&ge Selected Documents...\n+&Export Selected Documents to PDF...\n"
+              "+&Print Selected Documents...\n+Document In&formation...\n.S&ynchronize Selected Documents\n"
+              "+Synchronize &Options...\n+&Repaginate\n+&Book Page Numbering Options...\n"
+              "+Document Page &Numbering Options...\n+Small Palette Rows\n"},
+        // Two rows: no replacing or numbering options of one document.
+        {{1, 2}, "+Add &Document...\n.Rep&lace Document...\n+Remo&ve Document\n+&Save Book\n+Save Book &As...\n+&Close Book\n"
+                 "+Prefl&ight Selected Documents...\n+Packa&ge Selected Documents...\n+&Export Selected Documents to PDF...\n"
+                 "+&Print Selected Documents...\n+Document In&formation...\n+S&ynchronize Selected Documents\n"
+                 "+Synchronize &Options...\n+&Repaginate\n+&Book Page Numbering Options...\n"
+                 ".Document Page &Numbering Options...\n+Small Palette Rows\n"},
+        // Every row is the book, as none is.
+        {{0, 1, 2}, "+Add &Document...\n.Rep&lace Document...\n+Remo&ve Document\n+&Save Book\n+Save Book &As...\n+&Close Book\n"
+                    "+Prefl&ight Book...\n+Packa&ge Book...\n+&Export Book to PDF...\n+&Print Book...\n"
+                    "+Document In&formation...\n+S&ynchronize Book\n+Synchronize &Options...\n+&Repaginate\n"
+                    "+&Book Page Numbering Options...\n.Document Page &Numbering Options...\n+Small Palette Rows\n"},
+    };
+    for (const Case& c : cases) {
+        list->SelectRows(c.selected, kTrue);
+        EXPECT_EQ(menu(), c.shown) << c.selected.size();
+    }
+    // Save Book follows the book's unsaved changes.
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSaveBookAction)));
+    EXPECT_FALSE(actions->UpdateActionState(ActionID(kSaveBookAction), nullptr) & kEnabledAction);
+    ASSERT_TRUE(actions->PerformAction(ActionID(kRemoveDocumentAction)));
+    EXPECT_EQ(Shown().size(), 0u);
+    EXPECT_TRUE(actions->UpdateActionState(ActionID(kSaveBookAction), nullptr) & kEnabledAction);
+}
+
+// The menu's Save Book As saves the book under the chosen name, its panel
+// following it; Close Book closes it, and a close the user cancels keeps
+// the book and its panel (and leaves no failure behind for the next).
+TEST_F(BookPanelsTest, TheBookMenuSavesAsAndClosesTheBook)
+{
+    IBookModel* book = NewBook("First.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 2)}, -1), 0);
+    InterfacePtr<IActionManager> actions(Actions());
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect({"Save Book As", {{WidgetID(0), Path("Second.mrbb")}}});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSaveBookAsAction)));
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(book->GetBookFile().GetPath(), Path("Second.mrbb"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("Second.mrbb")));
+
+    // A change, then Close Book answered Cancel, then Don't Save.
+    InterfacePtr<IListBoxController>(List(), IListBoxController::kDefaultIID)->SelectRows({0}, kTrue);
+    ASSERT_TRUE(actions->PerformAction(ActionID(kRemoveDocumentAction))) << "the panel follows the book's new path";
+    ASSERT_TRUE(book->GetBookRef().GetDataBase()->IsModified());
+    const SysFile file = book->GetBookFile();
+    const WidgetID widget = m_palette->GetWidgetID();
+    script->ExpectAlert(3);
+    ASSERT_TRUE(actions->PerformAction(ActionID(kCloseBookAction)));
+    EXPECT_TRUE(m_shelf->LookupBook(file));
+    EXPECT_TRUE(InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(widget)));
+    script->ExpectAlert(2);
+    ASSERT_TRUE(actions->PerformAction(ActionID(kCloseBookAction)));
+    EXPECT_FALSE(m_shelf->LookupBook(file));
+    m_palette = {};
+    EXPECT_FALSE(InterfacePtr<IControlView>(Utils<IPaletteUtils>()->QueryPalette(widget)));
+}
+
+// Book Page Numbering Options: shown from the book, Insert Blank Page
+// enabled only for the odd and even orders, OK storing the settings and
+// repaginating in one step, nothing done without a change.
+TEST_F(BookPanelsTest, PageNumberingOptionsStoreTheOrderAndRepaginateInOneStep)
+{
+    IBookModel* book = NewBook("Numbering.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 3), Document("b.mrbd", 4), Document("c.mrbd", 2)}, -1), 0);
+    InterfacePtr<IActionManager> actions(Actions());
+    InterfacePtr<IBookPagination> pagination(book->GetBookRef(), IBookPagination::kDefaultIID);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    using Step = vistrel::DialogStep;
+    auto ranges = [&] {
+        std::string out;
+        for (const std::string& row : Shown())
+            out += row.substr(0, row.find(' ', 2)) + ";";
+        return out;
+    };
+    auto stored = [&] {
+        return std::to_string(pagination->GetPageOrder()) + (pagination->GetInsertBlankPage() ? " blank" : "") +
+               (pagination->GetAutoPagination() ? " auto" : "");
+    };
+    const std::string before = ranges(), storedBefore = stored();
+    ASSERT_EQ(before, "a 1-3;b 4-7;c 8-9;");
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+
+    struct Case {
+        std::vector<Step> steps;
+        WidgetID press;
+        std::string typed;  // what the steps found, "widget=shown" each
+        std::string stored; // the book's settings afterwards
+        std::string ranges;
+        int32_t newSteps;
+    };
+    const Case cases[] = {
+        // No change: no command.
+        {{}, kOKButtonWidgetID, "", storedBefore, before, 0},
+        // The blank page box takes nothing while documents continue.
+        {{{Step::kCheck, kInsertBlankPageWidgetID, {}, 2}}, kOKButtonWidgetID, "0x1013a=(disabled);", storedBefore, before, 0},
+        // Next odd page, a blank page, no automatic pagination: one step.
+        {{{Step::kChoose, kPageOrderClusterWidgetID, {}, int32_t(kNextOddPageWidgetID.Get())},
+          {Step::kCheck, kInsertBlankPageWidgetID, {}, 2},
+          {Step::kCheck, kAutoPaginationWidgetID, {}, 0}},
+         kOKButtonWidgetID, "0x10135=0x10138;0x1013a=[x] Insert &Blank Page;0x1013b=[ ] &Automatic Pagination;", "2 blank",
+         "a 1-3;b 5-8;c 9-10;", 1},
+        // Back to continuing: Insert Blank Page is disabled again and
+        // stored off whatever it shows.
+        {{{Step::kChoose, kPageOrderClusterWidgetID, {}, int32_t(kContinuePageWidgetID.Get())},
+          {Step::kCheck, kInsertBlankPageWidgetID, {}, 2}},
+         kOKButtonWidgetID, "0x10135=0x10137;0x1013a=(disabled);", "1", before, 1},
+        // Cancel keeps everything.
+        {{{Step::kChoose, kPageOrderClusterWidgetID, {}, int32_t(kNextEvenPageWidgetID.Get())}}, kCancelButtonWidgetID,
+         "0x10135=0x10139;", "1", before, 0},
+    };
+    int32_t expectedSteps = steps;
+    for (const Case& c : cases) {
+        script->Expect({"Book Page Numbering Options", {}, c.press, {}, {}, {}, {}, {}, c.steps});
+        ASSERT_TRUE(actions->PerformAction(ActionID(kPageNumberingOptionsAction)));
+        ASSERT_EQ(script->Pending(), 0u);
+        std::string typed;
+        for (const auto& [id, text] : script->Transcripts().back().typed) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%x", id.Get());
+            typed += std::string(hex) + "=" + text + ";";
+        }
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_EQ(stored(), c.stored) << c.typed;
+        EXPECT_EQ(ranges(), c.ranges) << c.typed;
+        expectedSteps += c.newSteps;
+        EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), expectedSteps) << c.typed;
+    }
+    // The dialog opens on the stored settings.
+    auto shownOf = [&](size_t dialog, WidgetID id) {
+        for (const auto& [w, text] : script->Transcripts()[dialog].shown)
+            if (w == id)
+                return text;
+        return std::string("?");
+    };
+    EXPECT_EQ(shownOf(2, kPageOrderClusterWidgetID), "0x10137");
+    EXPECT_EQ(shownOf(2, kAutoPaginationWidgetID), "[x] &Automatic Pagination");
+    EXPECT_EQ(shownOf(3, kPageOrderClusterWidgetID), "0x10138");
+    EXPECT_EQ(shownOf(3, kInsertBlankPageWidgetID), "[x] Insert &Blank Page");
+    EXPECT_EQ(shownOf(3, kAutoPaginationWidgetID), "[ ] &Automatic Pagination");
+
+    // The odd-page step undone and redone whole (the last step undone
+    // first).
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(stored(), "2 blank");
+    EXPECT_EQ(ranges(), "a 1-3;b 5-8;c 9-10;");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(stored(), storedBefore);
+    EXPECT_EQ(ranges(), before);
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(stored(), "2 blank");
+    EXPECT_EQ(ranges(), "a 1-3;b 5-8;c 9-10;");
 }
 
 } // namespace

@@ -1,0 +1,49 @@
+// The module's view of a book's panel, shared by the panel, its menu and
+// the dialogs opened from them: the panel of a widget and its book, the
+// document list and its selection, and the operations on the chosen rows.
+#pragma once
+
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/IDocument.h"
+#include "Platform/Public/InterfacePtr.h"
+#include "Platform/Vistrel/VistrelInterfaces.h"
+
+#include <string>
+#include <vector>
+
+namespace binderon {
+
+InterfacePtr<IApplication> Application();
+IBookShelf* Shelf(); // one reference, or null
+// The book open at a panel's path, or null (not reference-counted).
+IBookModel* BookOfPath(const std::string& path);
+// The book's panel a widget sits in (itself included), or null.
+IControlView* PanelOf(IControlView* widget);
+std::string PanelBookPath(IControlView* panel);
+// The entry a row shows.
+UIDRef RowEntry(IControlView* row);
+IControlView* ListOfPanel(IControlView* panel);
+// The list's selected rows in row order.
+std::vector<int32_t> SelectedRowsOf(IControlView* list);
+
+// The panel whose menu and controls are in use: the panel of the host's
+// active book (every gesture on a panel makes its book the active one),
+// one reference, or null.
+IControlView* QueryFrontBookView();
+
+// Closes the book, asking whether to save a modified one; its panel goes
+// with it. False when the user cancelled (or the save failed): the book
+// and its panel stay.
+bool CloseBook(IBookModel* book);
+// A book saved under another path: its panel follows it.
+void BookPanelRenamed(const std::string& from, const std::string& to);
+
+int32_t RemoveSelectedDocuments(IControlView* panel);
+int32_t SynchronizeBook(IControlView* panel);
+int32_t OutputBook(IControlView* panel, bool exportPDF);
+
+// The Book Page Numbering Options dialog on the book (modal); nothing when
+// the host cannot make it.
+void OpenPageNumberingOptions(IBookModel* book);
+
+} // namespace binderon
