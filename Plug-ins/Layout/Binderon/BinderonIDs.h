@@ -115,3 +115,22 @@ constexpr WidgetID kNextOddPageWidgetID{0x10138};
 constexpr WidgetID kNextEvenPageWidgetID{0x10139};
 constexpr WidgetID kInsertBlankPageWidgetID{0x1013a};
 constexpr WidgetID kAutoPaginationWidgetID{0x1013b};
+
+// The Document Information dialog (view resource 1003): its owner, the
+// panel, by widget ID in its integer data.
+constexpr ClassID kBookDocInfoDialogBoss{0x1011c};
+constexpr ImplementationID kBookDocInfoObserverImpl{0x10122};
+constexpr int32_t kDocumentInformationView = 1003;
+constexpr WidgetID kDocInfoNameWidgetID{0x10144};
+constexpr WidgetID kDocInfoStatusIconWidgetID{0x10145};
+constexpr WidgetID kDocInfoStatusWidgetID{0x10146};
+constexpr WidgetID kDocInfoDateWidgetID{0x1014b};
+constexpr WidgetID kDocInfoSizeWidgetID{0x10148};
+constexpr WidgetID kDocInfoPageRangeWidgetID{0x10149};
+constexpr WidgetID kDocInfoLocationWidgetID{0x1014d};
+constexpr WidgetID kDocInfoReplaceWidgetID{0x1014e};
+constexpr WidgetID kDocInfoPrevWidgetID{0x626};
+constexpr WidgetID kDocInfoNextWidgetID{0x625};
+
+// A double-click on a missing document's status icon replaces it.
+constexpr ImplementationID kDocumentStatusEHImpl{0x10113};

@@ -307,6 +307,9 @@ public:
         case kRepaginateAction:
             (void)Repaginate(c.book, -1, kTrue);
             break;
+        case kDocumentInformationAction:
+            ShowDocumentInformation(c.panel);
+            break;
         case kPageNumberingOptionsAction:
             OpenPageNumberingOptions(c.book);
             break;

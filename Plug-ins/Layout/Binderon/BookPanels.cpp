@@ -121,8 +121,7 @@ void RefreshRow(IControlView* row, IBookModel* book, bool selected)
     SetIcon(vistrel::FindWidgetBelow(row, kStyleSourceIconWidgetID), StyleSourceIcon(source, small));
     SetIcon(vistrel::FindWidgetBelow(row, kDocumentStatusIconWidgetID), StatusIcon(status, selected));
     SetText(vistrel::FindWidgetBelow(row, kDocumentNameWidgetID), DocumentRowName(name.GetPlatformString(), kHostDocumentExtension));
-    const std::string shownRange = range.GetPlatformString() == kUnknownPageRange ? "Unknown page range" : range.GetPlatformString();
-    SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), shownRange);
+    SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), ShownPageRange(range.GetPlatformString()));
 }
 
 // A new row for an entry, its cells where the row tree puts them.
@@ -435,6 +434,22 @@ class CPageRangeEH final : public CDocumentOpenEH {
 public:
     explicit CPageRangeEH(IZelUnknown* boss) : CDocumentOpenEH(boss) {}
     bool16 ButtonDblClk(const ZelEvent&) override { return kTrue; }
+};
+
+// A double-click on the status icon of a document whose file is missing
+// offers its replacement; nothing for a document that is there.
+class CDocumentStatusEH final : public CEventHandler {
+public:
+    explicit CDocumentStatusEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        Utils<IBookUtils> utils;
+        InterfacePtr<IBookShelf> shelf(Shelf());
+        if (!c.book || !utils || !shelf || utils->GetDocStatus(c.entry) != IBookUtils::kDocMissing)
+            return kTrue;
+        return ReplaceDocument(shelf, c.entry, c.book->GetBookFile()) == 0 ? kTrue : kFalse;
+    }
 };
 
 // A click on the style-source mark makes the row's document the book's
@@ -1127,6 +1142,7 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CRowPageRange, kRowPageRangeImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentOpenEH, kDocumentOpenEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeEH, kPageRangeEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceEH, kStyleSourceEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentStatusEH, kDocumentStatusEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<true>, kSynchronizeButtonEHImpl)

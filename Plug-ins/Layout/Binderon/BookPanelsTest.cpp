@@ -4,6 +4,7 @@
 // given its style source after the fill, and a palette closing its book.
 #include "Plug-ins/Layout/Binderon/BinderonData.h"
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
+#include "Plug-ins/Layout/Binderon/BinderonNames.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 #include "Plug-ins/Layout/Binderon/testing/BookDocuments.h"
 
@@ -632,6 +633,98 @@ TEST_F(BookPanelsTest, PageNumberingOptionsStoreTheOrderAndRepaginateInOneStep)
     ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
     EXPECT_EQ(stored(), "2 blank");
     EXPECT_EQ(ranges(), "a 1-3;b 5-8;c 9-10;");
+}
+
+// Document Information: opened on the first selected document, Prev and
+// Next stepping through the book and wrapping, the panel's selection
+// following and given back at the close; a missing file shows its name and
+// location only; Replace... replaces the shown document in one step.
+TEST_F(BookPanelsTest, DocumentInformationStepsThroughTheBookAndReplaces)
+{
+    IBookModel* book = NewBook("Info.mrbb");
+    ASSERT_TRUE(book);
+    const SysFile gone = Document("gone.mrbd", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a&b.mrbd", 3), Document("c.mrbd", 2), gone}, -1), 0);
+    std::filesystem::remove(gone.GetPath());
+    InterfacePtr<IActionManager> actions(Actions());
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    list->SelectRows({1, 2}, kTrue);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    using Step = vistrel::DialogStep;
+    const Step next{Step::kClick, kDocInfoNextWidgetID}, prev{Step::kClick, kDocInfoPrevWidgetID};
+    auto final = [&](WidgetID id) {
+        for (const auto& [w, text] : script->Transcripts().back().final)
+            if (w == id)
+                return text;
+        return std::string("?");
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::string name, status, range, location;
+    };
+    const Case cases[] = {
+        {{}, "c.mrbd", "OK", "4-5", Path("c.mrbd")},
+        {{next, next}, "a&&b.mrbd", "OK", "1-3", Path("a&b.mrbd")},
+        // Its file does not answer: the fields of the one before stay.
+        {{prev, prev}, "gone.mrbd", "OK", "1-3", Path("gone.mrbd")},
+        {{prev, prev, prev, prev}, "a&&b.mrbd", "OK", "1-3", Path("a&b.mrbd")},
+    };
+    for (const Case& k : cases) {
+        script->Expect({"Document Information", {}, kOKButtonWidgetID, {}, {}, {}, {}, {}, k.steps});
+        ASSERT_TRUE(actions->PerformAction(ActionID(kDocumentInformationAction)));
+        ASSERT_EQ(script->Pending(), 0u);
+        EXPECT_EQ(final(kDocInfoNameWidgetID), k.name);
+        EXPECT_EQ(final(kDocInfoStatusWidgetID), k.status) << k.name;
+        EXPECT_EQ(final(kDocInfoPageRangeWidgetID), k.range) << k.name;
+        EXPECT_EQ(final(kDocInfoLocationWidgetID), k.location) << k.name;
+        // Back to the selection it opened on.
+        EXPECT_EQ(SelectedRows(), (std::vector<int32_t>{1, 2})) << k.name;
+    }
+    EXPECT_EQ(final(kDocInfoSizeWidgetID), FileSizeText(int64_t(std::filesystem::file_size(Path("a&b.mrbd")))));
+    EXPECT_NE(final(kDocInfoDateWidgetID).find(", "), std::string::npos) << final(kDocInfoDateWidgetID);
+
+    // Replace... on the missing document, then Done.
+    const std::string fresh = Document("fresh.mrbd", 4).GetPath();
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    script->Expect({"Document Information", {}, kOKButtonWidgetID, {}, {}, {}, {}, {}, {next, {Step::kClick, kDocInfoReplaceWidgetID}}});
+    script->Expect({"Replace Document", {{WidgetID(0), fresh}}});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kDocumentInformationAction)));
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(final(kDocInfoNameWidgetID), "fresh.mrbd");
+    EXPECT_EQ(final(kDocInfoPageRangeWidgetID), "6-9");
+    EXPECT_EQ(final(kDocInfoStatusWidgetID), "OK");
+    EXPECT_EQ(Shown()[2], "fresh 6-9 1510 1510");
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(Shown()[2].substr(0, 5), "gone ");
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(Shown()[2], "fresh 6-9 1510 1510");
+
+    // No selection: no dialog.
+    list->SelectRows({}, kTrue);
+    const size_t shown = script->Transcripts().size();
+    (void)actions->PerformAction(ActionID(kDocumentInformationAction));
+    EXPECT_EQ(script->Transcripts().size(), shown);
+}
+
+// A double-click on the status icon replaces a missing document and does
+// nothing for one that is there.
+TEST_F(BookPanelsTest, ADoubleClickOnAMissingDocumentsStatusReplacesIt)
+{
+    IBookModel* book = NewBook("Status.mrbb");
+    ASSERT_TRUE(book);
+    const SysFile gone = Document("gone.mrbd", 1);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {Document("a.mrbd", 2), gone}, -1), 0);
+    std::filesystem::remove(gone.GetPath());
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(0, kDocumentStatusIconWidgetID), {1, 1}));
+    EXPECT_EQ(script->Transcripts().size(), 0u);
+    script->Expect({"Replace Document", {{WidgetID(0), Document("new.mrbd", 3).GetPath()}}});
+    EXPECT_TRUE(vistrel::DoubleClickAt(Cell(1, kDocumentStatusIconWidgetID), {1, 1}));
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"a 1-2 1510 1510", "new 3-5 1510 1510"}));
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
 }
 
 } // namespace

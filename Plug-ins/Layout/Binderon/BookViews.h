@@ -45,5 +45,8 @@ int32_t OutputBook(IControlView* panel, bool exportPDF);
 // The Book Page Numbering Options dialog on the book (modal); nothing when
 // the host cannot make it.
 void OpenPageNumberingOptions(IBookModel* book);
+// The Document Information dialog on the panel's first selected document
+// (modal); nothing without a selection.
+void ShowDocumentInformation(IControlView* panel);
 
 } // namespace binderon
