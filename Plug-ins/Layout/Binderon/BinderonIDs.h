@@ -134,3 +134,13 @@ constexpr WidgetID kDocInfoNextWidgetID{0x625};
 
 // A double-click on a missing document's status icon replaces it.
 constexpr ImplementationID kDocumentStatusEHImpl{0x10113};
+
+// New Book and Open Book, and the Open Book dialog (its integer data: 1
+// opens shared, 0 exclusively).
+constexpr ClassID kBookFileActionsBoss{0x10103};
+constexpr ImplementationID kBookFileActionsImpl{0x10107};
+constexpr uint32_t kNewBookAction = 0x10102;
+constexpr uint32_t kOpenBookAction = 0x10103;
+constexpr uint32_t kBookNoOperationAction = 0x10104;
+constexpr ClassID kOpenBookFileDialogBoss{0x10117};
+constexpr ImplementationID kOpenBookFileDialogImpl{0x1012e};

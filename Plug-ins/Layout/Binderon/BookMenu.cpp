@@ -1,6 +1,8 @@
-// A book panel's fly-out menu ("BinderonPopup") and the Book Page
-// Numbering Options dialog it opens. The menu always works on the panel in
-// use and its book, looked up afresh at each call; it keeps nothing.
+// The book actions: a book panel's fly-out menu ("BinderonPopup") and the
+// Book Page Numbering Options dialog it opens, and New Book and Open Book
+// with the Open Book dialog. The menu always works on the panel in use and
+// its book, looked up afresh at each call; no action keeps anything.
+#include "Plug-ins/Layout/Binderon/BinderonFiles.h"
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
 #include "Plug-ins/Layout/Binderon/BookViews.h"
@@ -11,8 +13,10 @@
 #include "Platform/Public/IFileDialogs.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/CAlert.h"
 #include "Platform/Vistrel/CDialogController.h"
 #include "Platform/Vistrel/ListWidgets.h"
+#include "Platform/Vistrel/OpenFileDialogBase.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
@@ -364,6 +368,107 @@ private:
     }
 };
 
+
+// ---- New Book and Open Book ------------------------------------------------------
+
+// The book just created or opened gets its panel.
+void RequestBookView(const SysFile& book)
+{
+    InterfacePtr<ICommand> view(CmdUtils::CreateCommand(kBookViewRequestCmdBoss));
+    InterfacePtr<ISysFileData> file(view, ISysFileData::kDefaultIID);
+    if (!file)
+        return;
+    file->Set(book);
+    (void)CmdUtils::ProcessCommand(view);
+}
+
+// The Open Book dialog: book files only, each chosen one readable before
+// the dialog closes; its integer data holds how the book opens (1 shared,
+// the start; 0 exclusively).
+class COpenBookFileDialog final : public vistrel::WOpenFileDialogBase {
+public:
+    explicit COpenBookFileDialog(IZelUnknown* boss) : WOpenFileDialogBase(boss) {}
+
+protected:
+    bool FileOK(const SysFileList& chosen) override
+    {
+        std::vector<std::string> paths;
+        for (int32_t i = 0; i < chosen.Length(); ++i)
+            paths.push_back(chosen.GetNthSysFile(i).GetPath());
+        const ChosenFilesCheck check = CheckBookFiles(paths);
+        if (check.refused < 0)
+            return true;
+        vistrel::CAlert::WarningAlert(ZelString(check.alert));
+        return false;
+    }
+    int32_t GetAdditionalFlags() override { return kShareAware | kAllowMultiSelect | kHideReadOnly; }
+    ZelString GetDefaultExtension() override { return ZelString("mrbb"); }
+};
+
+// File > New > Book... and Open Book.
+class CBookFileActions final : public CActionComponent {
+public:
+    explicit CBookFileActions(IZelUnknown* boss) : CActionComponent(boss) {}
+
+    void UpdateActionStates(IActionStateList* list) override
+    {
+        for (int32_t i = list ? list->Length() - 1 : -1; i >= 0; --i)
+            if (list->GetNthAction(i).Get() == kBookNoOperationAction)
+                list->SetNthActionState(i, kEnabledAction);
+    }
+
+    void DoAction(ActionID action) override
+    {
+        if (action.Get() == kNewBookAction)
+            NewBook();
+        else if (action.Get() == kOpenBookAction)
+            OpenBook();
+        else if (action.Get() != kBookNoOperationAction)
+            ShowBookPanel(action);
+    }
+
+private:
+    static void NewBook()
+    {
+        InterfacePtr<ISaveFileDialog> dialog(CreateObjectTyped<ISaveFileDialog>(kSaveFileDialogBoss));
+        if (!dialog)
+            return;
+        ZelString name("kDefaultBook"), type("Book"), title("New Book");
+        name.Translate();
+        type.Translate();
+        dialog->AddExtension(type, ZelString("mrbb"));
+        SysFile chosen;
+        if (dialog->DoDialogFrom(SysFile(name.GetPlatformString()), &chosen, nullptr, kTrue, kTrue, &title) &&
+            CreateBookFile(chosen) == 0)
+            RequestBookView(chosen);
+    }
+    static void OpenBook()
+    {
+        InterfacePtr<IOpenFileDialog> dialog(CreateObjectTyped<IOpenFileDialog>(kOpenBookFileDialogBoss));
+        InterfacePtr<IIntData> mode(dialog, IIntData::kDefaultIID);
+        if (!dialog || !mode)
+            return;
+        mode->Set(1);
+        ZelString filter("Book Files");
+        filter.Translate();
+        dialog->AddExtension(filter, ZelString("mrbb"));
+        SysFileList chosen;
+        if (!dialog->DoDialog(nullptr, &chosen, kTrue, nullptr) || chosen.Length() == 0)
+            return;
+        // The first file chosen alone.
+        const SysFile book = chosen.GetNthSysFile(0);
+        if (OpenBookFile(book, mode->Get() != 0) == 0)
+            RequestBookView(book);
+    }
+    // A Window-menu entry brings its book's panel forward.
+    static void ShowBookPanel(ActionID action)
+    {
+        InterfacePtr<IBinderonList> panels(Application(), IBinderonList::kDefaultIID);
+        if (panels)
+            (void)panels->ShowPanel(action, kTrue);
+    }
+};
+
 } // namespace
 
 } // namespace binderon
@@ -371,3 +476,5 @@ private:
 ZEL_REGISTER_IMPLEMENTATION(binderon::CRepaginateOptionsController, kRepaginateOptionsControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CRepaginateOptionsObserver, kRepaginateOptionsObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookMenuActions, kBookMenuActionsImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::COpenBookFileDialog, kOpenBookFileDialogImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CBookFileActions, kBookFileActionsImpl)

@@ -727,4 +727,45 @@ TEST_F(BookPanelsTest, ADoubleClickOnAMissingDocumentsStatusReplacesIt)
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
 }
 
+// New Book asks for the file, starting on "Book", and shows the new book's
+// panel; a cancel makes nothing. Open Book opens the first chosen file
+// alone, shared, after refusing a file that cannot be read.
+TEST_F(BookPanelsTest, NewBookAndOpenBookShowTheBooksPanels)
+{
+    InterfacePtr<IActionManager> actions(Actions());
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect({"New Book", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kNewBookAction)));
+    EXPECT_EQ(m_shelf->GetBookCount(), 0);
+    ASSERT_EQ(script->Transcripts().size(), 1u);
+    EXPECT_EQ(script->Transcripts()[0].shown.front(), std::make_pair(WidgetID(0), std::string("Book")));
+
+    script->Expect({"New Book", {{WidgetID(0), Path("Made.mrbb")}}});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kNewBookAction)));
+    ASSERT_EQ(m_shelf->GetBookCount(), 1);
+    EXPECT_NE(m_panels->GetActionOfPath(ZelString(Path("Made.mrbb"))), kInvalidActionID);
+    EXPECT_TRUE(std::filesystem::is_regular_file(Path("Made.mrbb")));
+
+    ASSERT_EQ(CreateBookFile(SysFile(Path("Two.mrbb"))), 0);
+    ASSERT_EQ(CreateBookFile(SysFile(Path("Three.mrbb"))), 0);
+    for (const char* name : {"Two.mrbb", "Three.mrbb"}) {
+        InterfacePtr<ICommand> close(Utils<ICmdUtils>()->CreateCommand(kBookCloseCmdBoss));
+        IBookModel* book = m_shelf->LookupBook(SysFile(Path(name)));
+        ASSERT_TRUE(book);
+        close->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(close), 0);
+    }
+    script->Expect({"Open", {{WidgetID(0), Path("None.mrbb")}}});
+    script->Expect({"Open", {{WidgetID(0), Path("Two.mrbb") + "\n" + Path("Three.mrbb")}}});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kOpenBookAction)));
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(script->Alerts(), (std::vector<std::string>{"AlreadyOpenStr"}));
+    IBookModel* two = m_shelf->LookupBook(SysFile(Path("Two.mrbb")));
+    ASSERT_TRUE(two);
+    EXPECT_TRUE(two->IsShared());
+    EXPECT_FALSE(m_shelf->LookupBook(SysFile(Path("Three.mrbb"))));
+    EXPECT_NE(m_panels->GetActionOfPath(ZelString(Path("Two.mrbb"))), kInvalidActionID);
+    EXPECT_EQ(m_panels->GetPanelCount(), 2);
+}
+
 } // namespace
