@@ -144,3 +144,24 @@ constexpr uint32_t kOpenBookAction = 0x10103;
 constexpr uint32_t kBookNoOperationAction = 0x10104;
 constexpr ClassID kOpenBookFileDialogBoss{0x10117};
 constexpr ImplementationID kOpenBookFileDialogImpl{0x1012e};
+
+// The Synchronize Options dialog (view resource 2000: the book in its
+// UIDRef data, the documents selected in its UID list) and its tree.
+constexpr ClassID kSyncOptionsDialogBoss{0x10121};
+constexpr ClassID kSyncOptionsTreeViewBoss{0x10122};
+constexpr ClassID kSyncOptionsNodeBoss{0x10123};
+constexpr ClassID kSyncGroupCheckBoxBoss{0x10127};
+constexpr ClassID kSyncItemCheckBoxBoss{0x10128};
+constexpr ImplementationID kSyncOptionsControllerImpl{0x10121};
+constexpr ImplementationID kSyncOptionsObserverImpl{0x10134};
+constexpr ImplementationID kSyncOptionsTreeAdapterImpl{0x10128};
+constexpr ImplementationID kSyncOptionsTreeWidgetMgrImpl{0x10127};
+constexpr ImplementationID kSyncGroupCheckObserverImpl{0x10135};
+constexpr ImplementationID kSyncItemCheckObserverImpl{0x10136};
+constexpr int32_t kSyncOptionsView = 2000;
+constexpr WidgetID kSyncOptionsTreeWidgetID{0x10115};
+constexpr WidgetID kSyncGroupNodeWidgetID{0x10116};
+constexpr WidgetID kSyncEntryNodeWidgetID{0x10118};
+constexpr WidgetID kSyncCheckBoxWidgetID{0x10117};
+constexpr WidgetID kSyncNowButtonWidgetID{0x1011c};
+constexpr WidgetID kSyncSourcePathWidgetID{0x1011b};

@@ -311,6 +311,9 @@ public:
         case kRepaginateAction:
             (void)Repaginate(c.book, -1, kTrue);
             break;
+        case kSyncOptionsAction:
+            OpenSyncOptionsDialog(c.panel);
+            break;
         case kDocumentInformationAction:
             ShowDocumentInformation(c.panel);
             break;

@@ -473,8 +473,8 @@ public:
 
 // A press of Synchronize synchronises the chosen documents when there is
 // one besides the style source, and disables the button when there is
-// not (the Synchronize Options dialog that Alt asks for is not here yet);
-// Print prints them, with Alt down exports them.
+// not; with Alt down it opens the Synchronize Options dialog. Print prints
+// them, with Alt down exports them.
 template <bool Sync>
 class CBookOutputButtonEH final : public CEventHandler {
 public:
@@ -487,8 +487,10 @@ public:
             return kFalse;
         const bool alt = (e.modifiers & kAltModifier) != 0;
         if constexpr (Sync) {
-            if (alt)
+            if (alt) {
+                OpenSyncOptionsDialog(panel);
                 return kTrue;
+            }
             const bool can = CanSynchronizePanel(panel);
             if (bool(button->IsEnabled()) != can)
                 button->Enable(can ? kTrue : kFalse);

@@ -14,6 +14,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IActions.h"
 #include "Platform/Public/IBookOutput.h"
+#include "Platform/Public/IBookSync.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
@@ -428,8 +429,9 @@ TEST_F(BookPanelsTest, SynchronizeAndPrintTakeTheChosenDocuments)
         {{0, 1, 2}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: all", true},
         {{0}, kSynchronizeButtonWidgetID, false, "", false},
         {{1}, kSynchronizeButtonWidgetID, false, "synchronize Out.mrbb: b.mrbd", true},
-        {{1}, kSynchronizeButtonWidgetID, true, "", true}, // the options dialog's
+        {{1}, kSynchronizeButtonWidgetID, true, "", true}, // the options dialog, cancelled
     };
+    script->Expect({"Synchronize Options", {}, kCancelButtonWidgetID});
     for (const Case& c : cases) {
         record->Clear();
         list->SelectRows(c.selected, kTrue);
@@ -440,6 +442,7 @@ TEST_F(BookPanelsTest, SynchronizeAndPrintTakeTheChosenDocuments)
             << c.recorded;
         EXPECT_EQ(Enabled(kSynchronizeButtonWidgetID), c.syncEnabled) << c.recorded;
     }
+    EXPECT_EQ(script->Pending(), 0u) << "Alt on Synchronize opens its options";
     // Nothing of it is an undo step.
     EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
 }
@@ -766,6 +769,124 @@ TEST_F(BookPanelsTest, NewBookAndOpenBookShowTheBooksPanels)
     EXPECT_FALSE(m_shelf->LookupBook(SysFile(Path("Three.mrbb"))));
     EXPECT_NE(m_panels->GetActionOfPath(ZelString(Path("Two.mrbb"))), kInvalidActionID);
     EXPECT_EQ(m_panels->GetPanelCount(), 2);
+}
+
+// Synchronize Options: the book's settings as a tree of boxes (a group's
+// box set or cleared sets its entries, and shows mixed), OK storing a
+// change in one step, "&Synchronize" synchronising with what the tree
+// shows and storing nothing, the whole-book flag by the selection.
+TEST_F(BookPanelsTest, SynchronizeOptionsShowStoreAndSynchronizeTheSettings)
+{
+    IBookModel* book = NewBook("Sync.mrbb");
+    ASSERT_TRUE(book);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(),
+                              {Document("s&t.mrbd", 1), Document("b.mrbd", 1), Document("c.mrbd", 1), Document("d.mrbd", 1),
+                               Document("e.mrbd", 1)},
+                              -1),
+              0);
+    ASSERT_TRUE(vistrel::ClickWidget(Cell(0, kStyleSourceIconWidgetID)));
+    InterfacePtr<IBookOutputRecord> record(static_cast<IBookOutputRecord*>(QueryInterfaceOrNil(m_host.HostObject(), IBookOutputRecord::kDefaultIID)));
+    InterfacePtr<IBookSyncSettings> stored(book->GetBookRef(), IBookSyncSettings::kDefaultIID);
+    ASSERT_TRUE(record && stored);
+    InterfacePtr<IActionManager> actions(Actions());
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    using Step = vistrel::DialogStep;
+    auto boxes = [&](const std::vector<std::pair<WidgetID, std::string>>& widgets) {
+        std::string out;
+        for (const auto& [id, text] : widgets)
+            if (id == kSyncCheckBoxWidgetID || id == kSyncSourcePathWidgetID)
+                out += text + "\n";
+        return out;
+    };
+    const Step clearGeneral{Step::kCheck, kSyncCheckBoxWidgetID, {}, 0};
+    const Step syncNow{Step::kClick, kSyncNowButtonWidgetID};
+
+    // As opened: every kind set, the source's path with its ampersand; OK
+    // without a change does nothing.
+    list->SelectRows({1}, kTrue);
+    const int32_t steps = Utils<ICmdUtils>()->GetUndoCount();
+    script->Expect({"Synchronize Options", {}, kOKButtonWidgetID});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSyncOptionsAction)));
+    ASSERT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(boxes(script->Transcripts().back().shown),
+              "[x] General Styles\n[x] Paragraph Styles\n[x] Character Styles\n[x] Table of Contents Styles\n[x] Swatches\n"
+              "[x] CJK Styles\n[x] Kinsoku Sets\n[x] Mojikumi Sets\n" + Path("s&&t.mrbd") + "\n");
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps);
+
+    // The first group cleared, then OK: stored in one step, nothing synchronised.
+    record->Clear();
+    script->Expect({"Synchronize Options", {}, kOKButtonWidgetID, {}, {}, {}, {}, {}, {clearGeneral}});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSyncOptionsAction)));
+    EXPECT_EQ(boxes(script->Transcripts().back().final),
+              "[ ] General Styles\n[ ] Paragraph Styles\n[ ] Character Styles\n[ ] Table of Contents Styles\n[ ] Swatches\n"
+              "[x] CJK Styles\n[x] Kinsoku Sets\n[x] Mojikumi Sets\n" + Path("s&&t.mrbd") + "\n");
+    EXPECT_TRUE(record->GetLines().empty());
+    EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), steps + 1);
+    BookSyncSettings cleared = DefaultBookSyncSettings();
+    for (BookSyncEntry& e : cleared[0].entries)
+        e.flag = false;
+    EXPECT_EQ(stored->Get(), cleared);
+    // Opened again it shows what the book keeps.
+    script->Expect({"Synchronize Options", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSyncOptionsAction)));
+    EXPECT_EQ(boxes(script->Transcripts().back().shown).substr(0, 40), "[ ] General Styles\n[ ] Paragraph Styles\n");
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    EXPECT_EQ(stored->Get(), DefaultBookSyncSettings());
+    ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+    EXPECT_EQ(stored->Get(), cleared);
+
+    // "&Synchronize": the documents chosen when it opened, with the settings
+    // shown; nothing stored, even with OK pressed after it.
+    struct Case {
+        std::vector<int32_t> selected;
+        std::string recorded;
+    };
+    const Case cases[] = {
+        {{}, "synchronize Sync.mrbb: all"},
+        {{1, 2, 3, 4}, "synchronize Sync.mrbb: all"}, // every document but the style source
+        {{1, 2, 3}, "synchronize Sync.mrbb: b.mrbd, c.mrbd, d.mrbd"},
+        {{0}, ""},                                      // the style source alone: the button is disabled
+    };
+    for (const Case& c : cases) {
+        record->Clear();
+        list->SelectRows(c.selected, kTrue);
+        const int32_t before = Utils<ICmdUtils>()->GetUndoCount();
+        script->Expect({"Synchronize Options", {}, kOKButtonWidgetID, {}, {}, {}, {}, {}, {{Step::kCheck, kSyncCheckBoxWidgetID, {}, 2}, syncNow}});
+        ASSERT_TRUE(actions->PerformAction(ActionID(kSyncOptionsAction)));
+        EXPECT_EQ(record->GetLines(), c.recorded.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.recorded})
+            << c.recorded;
+        EXPECT_EQ(stored->Get(), c.recorded.empty() ? DefaultBookSyncSettings() : cleared) << c.recorded;
+        if (c.recorded.empty()) {
+            // OK stored the group set again (the dialog stayed open).
+            EXPECT_EQ(Utils<ICmdUtils>()->GetUndoCount(), before + 1);
+        }
+    }
+
+    // One entry of a group cleared shows the group mixed; the group's box
+    // set sets every entry again.
+    BookSyncSettings mixed = DefaultBookSyncSettings();
+    mixed[1].entries[0].flag = false;
+    InterfacePtr<ICommand> store(Utils<ICmdUtils>()->CreateCommand(kBookSyncCmdBoss));
+    InterfacePtr<IBookSyncSettings>(store, IBookSyncSettings::kDefaultIID)->Set(mixed);
+    InterfacePtr<IBookSyncCmdData>(store, IBookSyncCmdData::kDefaultIID)
+        ->Set(book->GetBookFile(), UIDList(book->GetBookRef().GetDataBase()), kTrue, kFalse, kTrue);
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(store), 0);
+    script->Expect({"Synchronize Options", {}, kCancelButtonWidgetID});
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSyncOptionsAction)));
+    EXPECT_NE(boxes(script->Transcripts().back().shown).find("[-] CJK Styles\n[ ] Kinsoku Sets\n[x] Mojikumi Sets\n"),
+              std::string::npos);
+
+    // The settings stay with the book file.
+    const SysFile file = book->GetBookFile();
+    ASSERT_TRUE(actions->PerformAction(ActionID(kSaveBookAction)));
+    ASSERT_TRUE(actions->PerformAction(ActionID(kCloseBookAction)));
+    ASSERT_FALSE(m_shelf->LookupBook(file));
+    m_palette = {};
+    ASSERT_EQ(OpenBookFile(file, true), 0);
+    IBookModel* reopened = m_shelf->LookupBook(file);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(InterfacePtr<IBookSyncSettings>(reopened->GetBookRef(), IBookSyncSettings::kDefaultIID)->Get(), mixed);
 }
 
 } // namespace

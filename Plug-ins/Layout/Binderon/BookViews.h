@@ -48,5 +48,8 @@ void OpenPageNumberingOptions(IBookModel* book);
 // The Document Information dialog on the panel's first selected document
 // (modal); nothing without a selection.
 void ShowDocumentInformation(IControlView* panel);
+// The Synchronize Options dialog over the panel's selected documents
+// (modal); nothing when the panel's book is not open.
+void OpenSyncOptionsDialog(IControlView* panel);
 
 } // namespace binderon
