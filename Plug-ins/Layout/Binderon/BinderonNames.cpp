@@ -115,6 +115,13 @@ std::string FileSizeText(int64_t bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+std::string DoubledAmpersands(std::string text)
+{
+    for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+        text.insert(at, 1, '&');
+    return text;
+}
+
 std::string ShownPageRange(const std::string& stored)
 {
     return stored == kUnknownPageRange ? "Unknown page range" : stored;

@@ -32,6 +32,10 @@ int32_t StyleSourceIcon(bool isStyleSource, bool smallRows);
 // holds a backslash, or (a Japanese path string) a yen sign (U+00A5).
 bool IsValidBookFileName(const std::string& name, const std::string& path, bool japanesePath);
 
+// A text shown in a dialog's static text: every "&" doubled, so that none
+// becomes a mnemonic.
+std::string DoubledAmpersands(std::string text);
+
 // A page range as rows and the document information show it: the stored
 // range, or "Unknown page range" for a document never counted.
 std::string ShownPageRange(const std::string& stored);

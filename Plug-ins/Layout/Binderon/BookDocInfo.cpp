@@ -27,14 +27,9 @@ namespace binderon {
 
 void ShowDocumentInformation(IControlView* panel)
 {
-    InterfacePtr<IDialogMgr> dialogs(Application(), IDialogMgr::kDefaultIID);
-    if (!panel || !dialogs || SelectedRowsOf(ListOfPanel(panel)).empty())
+    if (!panel || SelectedRowsOf(ListOfPanel(panel)).empty())
         return;
-    RsrcSpec resource;
-    resource.plugin = kBinderonPluginID;
-    resource.type = 501;
-    resource.id = kDocumentInformationView;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(resource, IDialogMgr::kModal));
+    InterfacePtr<IDialog> dialog(CreateModalDialog(kDocumentInformationView));
     InterfacePtr<IIntData> owner(dialog, IIntData::kDefaultIID);
     if (!dialog || !owner)
         return;
@@ -62,13 +57,6 @@ std::string ModificationText(const std::string& path)
     if (!time.DateToString(date, 0) || !time.TimeToString(clock))
         return std::string();
     return date.GetPlatformString() + ", " + clock.GetPlatformString();
-}
-
-std::string DoubledAmpersands(std::string text)
-{
-    for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
-        text.insert(at, 1, '&');
-    return text;
 }
 
 const char* StatusWord(int32_t status)

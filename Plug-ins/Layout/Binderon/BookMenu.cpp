@@ -37,16 +37,21 @@ IControlView* QueryFrontBookView()
     return action == kInvalidActionID ? nullptr : palettes->QueryPalette(panels->GetWidgetIDOfAction(action));
 }
 
-void OpenPageNumberingOptions(IBookModel* book)
+IDialog* CreateModalDialog(int32_t view)
 {
     InterfacePtr<IDialogMgr> dialogs(Application(), IDialogMgr::kDefaultIID);
-    if (!book || !dialogs)
-        return;
+    if (!dialogs)
+        return nullptr;
     RsrcSpec resource;
     resource.plugin = kBinderonPluginID;
     resource.type = 501;
-    resource.id = kPageNumberingOptionsView;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(resource, IDialogMgr::kModal));
+    resource.id = view;
+    return dialogs->CreateNewDialog(resource, IDialogMgr::kModal);
+}
+
+void OpenPageNumberingOptions(IBookModel* book)
+{
+    InterfacePtr<IDialog> dialog(book ? CreateModalDialog(kPageNumberingOptionsView) : nullptr);
     InterfacePtr<IUIDData> target(dialog, IUIDData::kDefaultIID);
     if (!dialog || !target)
         return;

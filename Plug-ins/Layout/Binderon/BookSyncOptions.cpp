@@ -4,6 +4,7 @@
 // settings (one undo step, nothing synchronised) and "&Synchronize"
 // synchronising at once with the settings shown, storing nothing.
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
+#include "Plug-ins/Layout/Binderon/BinderonNames.h"
 #include "Plug-ins/Layout/Binderon/BinderonSync.h"
 #include "Plug-ins/Layout/Binderon/BookViews.h"
 
@@ -26,15 +27,10 @@ namespace binderon {
 void OpenSyncOptionsDialog(IControlView* panel)
 {
     IBookModel* book = panel ? BookOfPath(PanelBookPath(panel)) : nullptr;
-    InterfacePtr<IDialogMgr> dialogs(Application(), IDialogMgr::kDefaultIID);
     InterfacePtr<IUIDListData> selected(panel, IUIDListData::kDefaultIID);
-    if (!book || !dialogs)
+    if (!book)
         return;
-    RsrcSpec resource;
-    resource.plugin = kBinderonPluginID;
-    resource.type = 501;
-    resource.id = kSyncOptionsView;
-    InterfacePtr<IDialog> dialog(dialogs->CreateNewDialog(resource, IDialogMgr::kModal));
+    InterfacePtr<IDialog> dialog(CreateModalDialog(kSyncOptionsView));
     InterfacePtr<IUIDData> target(dialog, IUIDData::kDefaultIID);
     InterfacePtr<IUIDListData> entries(dialog, IUIDListData::kDefaultIID);
     if (!dialog || !target || !entries)
@@ -244,37 +240,23 @@ public:
 // A box of the tree set by the user: the settings of the tree change (a
 // group's box sets the whole group), and the boxes that show them follow.
 template <bool Group>
-class CSyncCheckObserver final : public CObserver {
+class CSyncCheckObserver final : public vistrel::CNodeCheckBoxObserver {
 public:
-    explicit CSyncCheckObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
+    explicit CSyncCheckObserver(IZelUnknown* boss) : CNodeCheckBoxObserver(boss) {}
+
+private:
+    void Checked(bool checked) override
     {
-        InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
-        if (subject && !subject->IsAttached(this, ITriStateControlData::kDefaultIID, AttachedAs()))
-            subject->AttachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
-    }
-    void AutoDetach() override
-    {
-        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
-            subject->DetachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
-    }
-    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
-    {
-        if (m_busy || protocol != ITriStateControlData::kDefaultIID)
-            return;
         InterfacePtr<IControlView> box(this, IControlView::kDefaultIID);
-        InterfacePtr<ITriStateControlData> state(this, ITriStateControlData::kDefaultIID);
         InterfacePtr<vistrel::ITreeViewMgr> tree(vistrel::QueryAncestorOf<vistrel::ITreeViewMgr>(box));
         InterfacePtr<IBookSyncSettings> settings(tree, IBookSyncSettings::kDefaultIID);
         InterfacePtr<vistrel::ITreeViewHierarchyAdapter> adapter(tree, vistrel::ITreeViewHierarchyAdapter::kDefaultIID);
         const vistrel::NodeID node = vistrel::NodeOfWidget(box);
         const SyncOptionsNodeID* n = node.As<SyncOptionsNodeID>();
-        if (!state || !settings || !adapter || !n)
+        if (!settings || !adapter || !n)
             return;
-        m_busy = true;
         SyncSettings changed = settings->Get();
-        UpdateSyncSettings(changed, n->Kind(), n->Group(), n->Entry(), state->GetState() == ITriStateControlData::kSelected,
-                           Group);
+        UpdateSyncSettings(changed, n->Kind(), n->Group(), n->Entry(), checked, Group);
         settings->Set(changed);
         tree->NodeChanged(node);
         if constexpr (Group) {
@@ -283,11 +265,7 @@ public:
         } else {
             tree->NodeChanged(adapter->GetParentNode(node));
         }
-        m_busy = false;
     }
-
-private:
-    bool m_busy = false;
 };
 
 IControlView* TreeOf(IZelUnknown* dialog)
@@ -337,9 +315,7 @@ public:
         if (InterfacePtr<IBookDocEntry> entry{UIDRef(target->GetRef().GetDataBase(), book->GetStyleSourceUID()), IBookDocEntry::kDefaultIID}) {
             ZelString path;
             entry->GetFullPath(&path);
-            source = path.GetPlatformString();
-            for (size_t at = source.find('&'); at != std::string::npos; at = source.find('&', at + 2))
-                source.insert(at, 1, '&');
+            source = DoubledAmpersands(path.GetPlatformString());
         }
         ZelString text(source);
         text.SetTranslatable(kFalse);

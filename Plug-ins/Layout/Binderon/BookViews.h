@@ -42,6 +42,10 @@ int32_t RemoveSelectedDocuments(IControlView* panel);
 int32_t SynchronizeBook(IControlView* panel);
 int32_t OutputBook(IControlView* panel, bool exportPDF);
 
+// A modal dialog of this plug-in's view resource, one reference; null when
+// the host cannot make it.
+IDialog* CreateModalDialog(int32_t view);
+
 // The Book Page Numbering Options dialog on the book (modal); nothing when
 // the host cannot make it.
 void OpenPageNumberingOptions(IBookModel* book);
