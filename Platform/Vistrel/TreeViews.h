@@ -162,6 +162,42 @@ protected:
     ITreeViewMgr* QueryTreeView() { return static_cast<ITreeViewMgr*>(QueryInterface(ITreeViewMgr::kDefaultIID)); }
 };
 
+// The observer of a check box in a node widget (under kWidgetObserverIID
+// on the box's class), attached to the box's own state while its dialog is
+// open: Checked runs when the box is set or cleared, never again for a box
+// that changes while a change is handled.
+class CNodeCheckBoxObserver : public CObserver {
+public:
+    explicit CNodeCheckBoxObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
+        if (subject && !subject->IsAttached(this, ITriStateControlData::kDefaultIID, AttachedAs()))
+            subject->AttachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
+    }
+    void AutoDetach() override
+    {
+        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
+            subject->DetachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
+    }
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        const uint32_t state = change.Get();
+        if (m_busy || protocol != ITriStateControlData::kDefaultIID ||
+            (state != ITriStateControlData::kSelected && state != ITriStateControlData::kUnselected))
+            return;
+        m_busy = true;
+        Checked(state == ITriStateControlData::kSelected);
+        m_busy = false;
+    }
+
+protected:
+    virtual void Checked(bool checked) = 0;
+
+private:
+    bool m_busy = false;
+};
+
 // The node a widget inside a node widget belongs to: its nearest ancestor's
 // node (the invalid node when none).
 inline NodeID NodeOfWidget(IControlView* widget)

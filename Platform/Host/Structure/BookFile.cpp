@@ -13,6 +13,11 @@ constexpr int32_t kMaxPageCount = 1 << 20;
 // Bytes an entry takes beside its two strings: their lengths, count,
 // start, flag, stamps.
 constexpr size_t kEntryFixedBytes = 4 + 4 + 4 + 4 + 1 + 8 + 8;
+// The synchronize settings' section: its tag, then the groups (name, entry
+// count) and their entries (kind, name, flag).
+constexpr char kSyncTag[4] = {'S', 'Y', 'N', 'C'};
+constexpr size_t kGroupFixedBytes = 4 + 4;
+constexpr size_t kSyncEntryFixedBytes = 4 + 4 + 1;
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -132,6 +137,19 @@ std::vector<uint8_t> WriteBookFile(const BookFileContent& c)
         PutU64(out, uint64_t(e.stampTime));
         PutU64(out, uint64_t(e.stampSize));
     }
+    if (c.sync != DefaultBookSyncSettings()) {
+        out.insert(out.end(), kSyncTag, kSyncTag + sizeof kSyncTag);
+        PutU32(out, uint32_t(c.sync.size()));
+        for (const BookSyncGroup& g : c.sync) {
+            PutString(out, g.name);
+            PutU32(out, uint32_t(g.entries.size()));
+            for (const BookSyncEntry& e : g.entries) {
+                PutU32(out, uint32_t(e.kind));
+                PutString(out, e.name);
+                out.push_back(e.flag ? 1 : 0);
+            }
+        }
+    }
     return out;
 }
 
@@ -171,8 +189,30 @@ bool ReadBookFile(const std::vector<uint8_t>& bytes, const std::string& bookPath
         if (e.pageRange.find('\0') != std::string::npos)
             return Fail(error, "the book file holds a page range that is not one");
     }
-    if (r.Left() != 0)
-        return Fail(error, "the book file has bytes after its end");
+    if (r.Left() != 0) {
+        char tag[sizeof kSyncTag];
+        uint32_t groups = 0;
+        if (!r.Bytes(tag, sizeof tag) || std::memcmp(tag, kSyncTag, sizeof tag) != 0)
+            return Fail(error, "the book file has bytes after its end");
+        if (!r.U32(&groups))
+            return Fail(error, "the book file is cut short");
+        if (groups > kMaxBookSyncGroups || groups > r.Left() / kGroupFixedBytes)
+            return Fail(error, "the book file lists more synchronize groups than it holds");
+        c.sync.assign(groups, BookSyncGroup{});
+        for (BookSyncGroup& g : c.sync) {
+            uint32_t entries = 0;
+            if (!r.String(&g.name, kMaxBookSyncNameBytes) || !r.U32(&entries))
+                return Fail(error, "the book file is cut short");
+            if (entries > kMaxBookSyncEntries || entries > r.Left() / kSyncEntryFixedBytes)
+                return Fail(error, "the book file lists more synchronize entries than it holds");
+            g.entries.resize(entries);
+            for (BookSyncEntry& e : g.entries)
+                if (!r.I32(&e.kind) || !r.String(&e.name, kMaxBookSyncNameBytes) || !r.Flag(&e.flag))
+                    return Fail(error, "the book file is cut short");
+        }
+        if (r.Left() != 0)
+            return Fail(error, "the book file has bytes after its end");
+    }
     *content = std::move(c);
     return true;
 }

@@ -4,6 +4,8 @@
 // IBooks.h); a file that fails any check is refused whole.
 #pragma once
 
+#include "Platform/Public/IBookSync.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +29,9 @@ struct BookFileContent {
     bool autoPagination = true;
     int32_t styleSource = -1; // index of the style-source entry, -1 none
     std::vector<BookFileEntry> entries;
+    // Written after the entries only while they differ from the default
+    // ones, so a book that never changed them keeps the older form.
+    BookSyncSettings sync = DefaultBookSyncSettings();
     bool operator==(const BookFileContent&) const = default;
 };
 

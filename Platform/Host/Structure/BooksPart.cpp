@@ -20,6 +20,7 @@
 #include "Platform/Public/IAlertMgr.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IBookOutput.h"
+#include "Platform/Public/IBookSync.h"
 #include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
@@ -76,6 +77,7 @@ constexpr ImplementationID kBookViewRequestCmdImpl{0x7f75d};
 constexpr ImplementationID kBookSyncCmdDataImpl{0x7f75e};
 constexpr ImplementationID kBookOutputCmdDataImpl{0x7f75f};
 constexpr ImplementationID kBookOutputCmdImpl{0x7f760};
+constexpr ImplementationID kBookSyncSettingsImpl{0x7f762};
 
 constexpr ZelIID IID_IBOOKDOCSPROTOCOL{0x10008};
 constexpr ZelIID IID_IBOOKSTYLESOURCEPROTOCOL{0x1000a};
@@ -449,6 +451,48 @@ private:
     UIDRef m_book;
 };
 
+// The synchronize settings: a book's (stored) and a command's.
+class CBookSyncSettings final : public CZelImplementation<IBookSyncSettings> {
+public:
+    explicit CBookSyncSettings(IZelUnknown* boss) : CZelImplementation(boss) {}
+    const BookSyncSettings& Get() override { return m_settings; }
+    void Set(const BookSyncSettings& settings) override { ChangeStored(m_settings, settings); }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        uint32_t groups = uint32_t(m_settings.size());
+        s->XferUInt32(groups);
+        if (s->IsReading()) {
+            if (groups > kMaxBookSyncGroups)
+                return s->SetFailed();
+            m_settings.assign(groups, BookSyncGroup{});
+        }
+        for (BookSyncGroup& g : m_settings) {
+            ZelString name(g.name);
+            s->XferString(name);
+            g.name = name.GetPlatformString();
+            uint32_t entries = uint32_t(g.entries.size());
+            s->XferUInt32(entries);
+            if (s->IsReading()) {
+                if (entries > kMaxBookSyncEntries)
+                    return s->SetFailed();
+                g.entries.resize(entries);
+            }
+            for (BookSyncEntry& e : g.entries) {
+                ZelString entryName(e.name);
+                bool16 flag = e.flag ? kTrue : kFalse;
+                s->XferInt32(e.kind);
+                s->XferString(entryName);
+                s->XferBool16(flag);
+                e.name = entryName.GetPlatformString();
+                e.flag = flag != kFalse;
+            }
+        }
+    }
+
+private:
+    BookSyncSettings m_settings = DefaultBookSyncSettings();
+};
+
 // ---- an entry ------------------------------------------------------------------
 
 class CBookDocEntry final : public CZelImplementation<IBookDocEntry> {
@@ -622,6 +666,8 @@ public:
             pagination->SetInsertBlankPage(content.insertBlankPage ? kTrue : kFalse);
             pagination->SetAutoPagination(content.autoPagination ? kTrue : kFalse);
             model->SetStyleSourceUID(content.styleSource >= 0 ? entries[size_t(content.styleSource)] : kInvalidUID);
+            if (InterfacePtr<IBookSyncSettings> sync{db.get(), root, IBookSyncSettings::kDefaultIID})
+                sync->Set(content.sync);
             static_cast<CBookModel*>(model.get())->SetFile(SysFile(path), shared);
         }
         db->EndTransaction();
@@ -648,6 +694,9 @@ public:
     {
         for (auto& book : m_books)
             if (book.model == model) {
+                // The active book stays active under its new path.
+                if (m_active == book.path)
+                    m_active = path;
                 book.path = path;
                 static_cast<CBookModel*>(model)->SetFile(SysFile(path), model->IsShared() != kFalse);
             }
@@ -702,6 +751,8 @@ BookFileContent ContentOf(IBookModel* model)
         c.autoPagination = pagination->GetAutoPagination() != kFalse;
     }
     c.styleSource = list ? list->GetDocIndex(model->GetStyleSourceUID()) : -1;
+    if (InterfacePtr<IBookSyncSettings> sync{ref, IBookSyncSettings::kDefaultIID})
+        c.sync = sync->Get();
     for (int32_t i = 0; list && i < list->GetDocCount(); ++i) {
         InterfacePtr<IBookDocEntry> entry(db, list->GetNthDoc(i), IBookDocEntry::kDefaultIID);
         InterfacePtr<IDataLink> link(db, list->GetNthDoc(i), IDataLink::kDefaultIID);
@@ -1497,6 +1548,9 @@ protected:
     {
         IBookModel* book = Request().book.GetPath().empty() || !TheShelf() ? nullptr : TheShelf()->LookupBook(Request().book);
         SetTargetDataBase(book ? book->GetBookRef().GetDataBase() : nullptr);
+        // Storing the synchronize options is a step of its own.
+        if (InterfacePtr<IBookSyncCmdData> sync{this, IBookSyncCmdData::kDefaultIID}; sync && sync->IsStoreOnly())
+            SetUndoability(kRegularUndo);
     }
     void Do() override
     {
@@ -1507,6 +1561,16 @@ protected:
             return Fail("the book is not open");
         if (r.entries->Length() > 0 && r.entries->GetDataBase() != book->GetBookRef().GetDataBase())
             return Fail("the entries are not the book's");
+        // Synchronize options only stored: the book keeps the command's
+        // settings (an undoable change), nothing is synchronised.
+        if (InterfacePtr<IBookSyncCmdData> sync{this, IBookSyncCmdData::kDefaultIID}; sync && sync->IsStoreOnly()) {
+            InterfacePtr<IBookSyncSettings> settings(this, IBookSyncSettings::kDefaultIID);
+            InterfacePtr<IBookSyncSettings> stored(book->GetBookRef(), IBookSyncSettings::kDefaultIID);
+            if (!settings || !stored)
+                return Fail("the book keeps no synchronize settings");
+            stored->Set(settings->Get());
+            return;
+        }
         InterfacePtr<IBookDocList> list(book->GetBookRef(), IBookDocList::kDefaultIID);
         std::string line = r.verb + " " + std::filesystem::path(r.book.GetPath()).filename().string() + ":";
         if (r.whole) {
@@ -1531,6 +1595,9 @@ protected:
     ZelString* CreateName() override
     {
         const std::string verb = Request().verb;
+        InterfacePtr<IBookSyncCmdData> sync(this, IBookSyncCmdData::kDefaultIID);
+        if (sync && sync->IsStoreOnly())
+            return new ZelString("Synchronize Options");
         return new ZelString(verb == "synchronize" ? "Synchronize Book" : verb == "print" ? "Print Book" : "Export Book");
     }
 
@@ -1586,6 +1653,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
     r.Implementation<CBookSyncCmdData>(kBookSyncCmdDataImpl);
     r.Implementation<CBookOutputCmdData>(kBookOutputCmdDataImpl);
     r.Implementation<CBookOutputCmd>(kBookOutputCmdImpl);
+    r.Implementation<CBookSyncSettings>(kBookSyncSettingsImpl);
     r.AddIn(kSessionBoss, {{IBookShelf::kDefaultIID.Get(), kBookShelfImpl.Get()}});
     r.AddIn(kUtilsBoss, {{IBookUtils::kDefaultIID.Get(), kBookUtilsImpl.Get()}});
 
@@ -1599,6 +1667,7 @@ std::string RegisterBooksPart(HostRegistrar& r)
                             {{IBookModel::kDefaultIID.Get(), kBookModelImpl.Get()},
                              {IBookDocList::kDefaultIID.Get(), kBookDocListImpl.Get()},
                              {IBookPagination::kDefaultIID.Get(), kBookPaginationImpl.Get()},
+                             {IBookSyncSettings::kDefaultIID.Get(), kBookSyncSettingsImpl.Get()},
                              {ISubject::kDefaultIID.Get(), kSubjectImpl.Get()}});
     e += r.Class(kBookDocPageBoss, kInvalidClass, {{IBookDocPage::kDefaultIID.Get(), kBookDocPageImpl.Get()}});
     e += r.Class(kBookDocEntryBoss, kInvalidClass,
@@ -1637,7 +1706,9 @@ std::string RegisterBooksPart(HostRegistrar& r)
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
     e += r.Class(kBookSetDocChangedCmdBoss, kInvalidClass, {{command, kBookSetDocChangedCmdImpl.Get()}, boolData});
     e += r.Class(kBookSyncCmdBoss, kInvalidClass,
-                 {{command, kBookOutputCmdImpl.Get()}, {IBookSyncCmdData::kDefaultIID.Get(), kBookSyncCmdDataImpl.Get()}});
+                 {{command, kBookOutputCmdImpl.Get()},
+                  {IBookSyncCmdData::kDefaultIID.Get(), kBookSyncCmdDataImpl.Get()},
+                  {IBookSyncSettings::kDefaultIID.Get(), kBookSyncSettingsImpl.Get()}});
     for (ClassID cls : {kBookPrintCmdBoss, kBookExportCmdBoss})
         e += r.Class(cls, kInvalidClass,
                      {{command, kBookOutputCmdImpl.Get()}, {IBookOutputCmdData::kDefaultIID.Get(), kBookOutputCmdDataImpl.Get()}});

@@ -9,6 +9,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBookOutput.h"
 #include "Platform/Public/IBooks.h"
+#include "Platform/Public/IBookSync.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
@@ -103,6 +104,57 @@ TEST(BookFileTest, DamagedAndHostileFilesAreRefusedWhole)
                                         &out, &error))
             << n;
     }
+}
+
+// Synchronize settings other than the default ones follow the entries;
+// the default ones write nothing, so such a book keeps the older form. A
+// damaged settings section fails the read like any other part.
+TEST(BookFileTest, SynchronizeSettingsAreKeptAfterTheEntriesOnlyWhenChanged)
+{
+    const std::vector<uint8_t> plain = host::WriteBookFile(SampleContent());
+    BookFileContent c = SampleContent();
+    c.sync[0].entries[1].flag = false;
+    c.sync.push_back({"Other", {{7, "Seven", true}}});
+    const std::vector<uint8_t> bytes = host::WriteBookFile(c);
+    ASSERT_GT(bytes.size(), plain.size());
+    EXPECT_TRUE(std::equal(plain.begin(), plain.end(), bytes.begin()));
+    BookFileContent back;
+    std::string error;
+    ASSERT_TRUE(host::ReadBookFile(bytes, "/books/x.mrbb", &back, &error)) << error;
+    EXPECT_EQ(back, c);
+    ASSERT_TRUE(host::ReadBookFile(plain, "/books/x.mrbb", &back, &error)) << error;
+    EXPECT_EQ(back.sync, DefaultBookSyncSettings());
+
+    const size_t section = plain.size();
+    auto patched = [&](size_t at, std::vector<uint8_t> with) {
+        std::vector<uint8_t> out = bytes;
+        std::copy(with.begin(), with.end(), out.begin() + std::ptrdiff_t(at));
+        return out;
+    };
+    auto named = [&](std::string name) {
+        BookFileContent d = c;
+        d.sync[2].entries[0].name = std::move(name);
+        return host::WriteBookFile(d);
+    };
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
+        {"another tag", patched(section, {'X'})},
+        {"a group count that lies", patched(section + 4, {0xff, 0xff, 0, 0})},
+        {"more groups than kept", patched(section + 4, {65, 0, 0, 0})},
+        {"a group name past the end", patched(section + 8, {0xff, 0xff, 0xff, 0})},
+        {"an entry count that lies", patched(section + 8 + 4 + 14, {0xff, 0xff, 0, 0})},
+        {"a name too long", named(std::string(300, 'n'))},
+        {"bytes after the section", [&] { auto b = bytes; b.push_back(0); return b; }()},
+    };
+    for (const auto& [what, damaged] : cases) {
+        BookFileContent out = SampleContent();
+        out.pageOrder = 3;
+        EXPECT_FALSE(host::ReadBookFile(damaged, "/books/x.mrbb", &out, &error)) << what;
+        EXPECT_EQ(out.pageOrder, 3) << what;
+    }
+    for (size_t n = section + 1; n < bytes.size(); ++n)
+        EXPECT_FALSE(host::ReadBookFile(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), "/b/x.mrbb",
+                                        &back, &error))
+            << n;
 }
 
 class BooksTest : public ::testing::Test {

@@ -32,6 +32,7 @@ constexpr ImplementationID kBookContentListObserverImpl{0x10105};
 constexpr ImplementationID kBookContentTipImpl{0x10104};
 constexpr ImplementationID kPageRangeTipImpl{0x10118};
 constexpr ImplementationID kStyleSourceTipImpl{0x10114};
+constexpr ImplementationID kDocumentIconTipImpl{0x1011e};
 // Clicks in a row's cells.
 constexpr ImplementationID kDocumentOpenEHImpl{0x1010f};
 constexpr ImplementationID kPageRangeEHImpl{0x1010a};
@@ -81,3 +82,86 @@ public:
 protected:
     ~IRowPageRange() = default;
 };
+
+// The fly-out menu's action component and its actions.
+constexpr ClassID kBookMenuActionsBoss{0x10119};
+constexpr ImplementationID kBookMenuActionsImpl{0x10108};
+constexpr uint32_t kAddDocumentAction = 0x10105;
+constexpr uint32_t kReplaceDocumentAction = 0x10114;
+constexpr uint32_t kRemoveDocumentAction = 0x10106;
+constexpr uint32_t kSaveBookAction = 0x10108;
+constexpr uint32_t kSaveBookAsAction = 0x10109;
+constexpr uint32_t kCloseBookAction = 0x1010a;
+constexpr uint32_t kPreflightAction = 0x10127;
+constexpr uint32_t kPackageAction = 0x10128;
+constexpr uint32_t kExportBookAction = 0x10115;
+constexpr uint32_t kPrintBookAction = 0x1010b;
+constexpr uint32_t kDocumentInformationAction = 0x1010f;
+constexpr uint32_t kSynchronizeAction = 0x1010d;
+constexpr uint32_t kSyncOptionsAction = 0x10116;
+constexpr uint32_t kRepaginateAction = 0x10113;
+constexpr uint32_t kPageNumberingOptionsAction = 0x10110;
+constexpr uint32_t kDocumentNumberingAction = 0x10118;
+constexpr uint32_t kSmallPaletteRowsAction = 0x10112;
+
+// The Book Page Numbering Options dialog (view resource 1002).
+constexpr ClassID kRepaginateOptionsDialogBoss{0x1011b};
+constexpr ImplementationID kRepaginateOptionsControllerImpl{0x1011f};
+constexpr ImplementationID kRepaginateOptionsObserverImpl{0x10120};
+constexpr int32_t kPageNumberingOptionsView = 1002;
+constexpr WidgetID kPageOrderClusterWidgetID{0x10135};
+constexpr WidgetID kContinuePageWidgetID{0x10137};
+constexpr WidgetID kNextOddPageWidgetID{0x10138};
+constexpr WidgetID kNextEvenPageWidgetID{0x10139};
+constexpr WidgetID kInsertBlankPageWidgetID{0x1013a};
+constexpr WidgetID kAutoPaginationWidgetID{0x1013b};
+
+// The Document Information dialog (view resource 1003): its owner, the
+// panel, by widget ID in its integer data.
+constexpr ClassID kBookDocInfoDialogBoss{0x1011c};
+constexpr ImplementationID kBookDocInfoObserverImpl{0x10122};
+constexpr int32_t kDocumentInformationView = 1003;
+constexpr WidgetID kDocInfoNameWidgetID{0x10144};
+constexpr WidgetID kDocInfoStatusIconWidgetID{0x10145};
+constexpr WidgetID kDocInfoStatusWidgetID{0x10146};
+constexpr WidgetID kDocInfoDateWidgetID{0x1014b};
+constexpr WidgetID kDocInfoSizeWidgetID{0x10148};
+constexpr WidgetID kDocInfoPageRangeWidgetID{0x10149};
+constexpr WidgetID kDocInfoLocationWidgetID{0x1014d};
+constexpr WidgetID kDocInfoReplaceWidgetID{0x1014e};
+constexpr WidgetID kDocInfoPrevWidgetID{0x626};
+constexpr WidgetID kDocInfoNextWidgetID{0x625};
+
+// A double-click on a missing document's status icon replaces it.
+constexpr ImplementationID kDocumentStatusEHImpl{0x10113};
+
+// New Book and Open Book, and the Open Book dialog (its integer data: 1
+// opens shared, 0 exclusively).
+constexpr ClassID kBookFileActionsBoss{0x10103};
+constexpr ImplementationID kBookFileActionsImpl{0x10107};
+constexpr uint32_t kNewBookAction = 0x10102;
+constexpr uint32_t kOpenBookAction = 0x10103;
+constexpr uint32_t kBookNoOperationAction = 0x10104;
+constexpr ClassID kOpenBookFileDialogBoss{0x10117};
+constexpr ImplementationID kOpenBookFileDialogImpl{0x1012e};
+
+// The Synchronize Options dialog (view resource 2000: the book in its
+// UIDRef data, the documents selected in its UID list) and its tree.
+constexpr ClassID kSyncOptionsDialogBoss{0x10121};
+constexpr ClassID kSyncOptionsTreeViewBoss{0x10122};
+constexpr ClassID kSyncOptionsNodeBoss{0x10123};
+constexpr ClassID kSyncGroupCheckBoxBoss{0x10127};
+constexpr ClassID kSyncItemCheckBoxBoss{0x10128};
+constexpr ImplementationID kSyncOptionsControllerImpl{0x10121};
+constexpr ImplementationID kSyncOptionsObserverImpl{0x10134};
+constexpr ImplementationID kSyncOptionsTreeAdapterImpl{0x10128};
+constexpr ImplementationID kSyncOptionsTreeWidgetMgrImpl{0x10127};
+constexpr ImplementationID kSyncGroupCheckObserverImpl{0x10135};
+constexpr ImplementationID kSyncItemCheckObserverImpl{0x10136};
+constexpr int32_t kSyncOptionsView = 2000;
+constexpr WidgetID kSyncOptionsTreeWidgetID{0x10115};
+constexpr WidgetID kSyncGroupNodeWidgetID{0x10116};
+constexpr WidgetID kSyncEntryNodeWidgetID{0x10118};
+constexpr WidgetID kSyncCheckBoxWidgetID{0x10117};
+constexpr WidgetID kSyncNowButtonWidgetID{0x1011c};
+constexpr WidgetID kSyncSourcePathWidgetID{0x1011b};

@@ -1,5 +1,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonNames.h"
 
+#include "Platform/Public/IBooks.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -111,6 +113,18 @@ std::string FileSizeText(int64_t bytes)
     if (bytes > 1024)
         return std::to_string((bytes + 512) / 1024) + " K";
     return std::to_string(bytes) + " bytes";
+}
+
+std::string DoubledAmpersands(std::string text)
+{
+    for (size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+        text.insert(at, 1, '&');
+    return text;
+}
+
+std::string ShownPageRange(const std::string& stored)
+{
+    return stored == kUnknownPageRange ? "Unknown page range" : stored;
 }
 
 } // namespace binderon

@@ -32,6 +32,14 @@ int32_t StyleSourceIcon(bool isStyleSource, bool smallRows);
 // holds a backslash, or (a Japanese path string) a yen sign (U+00A5).
 bool IsValidBookFileName(const std::string& name, const std::string& path, bool japanesePath);
 
+// A text shown in a dialog's static text: every "&" doubled, so that none
+// becomes a mnemonic.
+std::string DoubledAmpersands(std::string text);
+
+// A page range as rows and the document information show it: the stored
+// range, or "Unknown page range" for a document never counted.
+std::string ShownPageRange(const std::string& stored);
+
 // A file's size as the document information shows it: "n bytes" up to
 // 1024, "n K" (to the nearest) up to 1 MB, then "n.nn MB" (truncated).
 std::string FileSizeText(int64_t bytes);

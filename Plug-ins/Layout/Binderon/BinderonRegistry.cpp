@@ -70,6 +70,20 @@ void BinderonRegistry::CloseBookByPath(const std::string& bookPath)
                       m_openBooks.end());
 }
 
+bool BinderonRegistry::RenameBook(const std::string& from, const std::string& to)
+{
+    bool listed = false;
+    for (auto& book : m_openBooks)
+        if (book.first == from) {
+            book.first = to;
+            listed = true;
+        }
+    for (PanelEntry& e : m_entries)
+        if (e.bookPath == from)
+            e.bookPath = to;
+    return listed;
+}
+
 int32_t BinderonRegistry::GetWidgetIDOfAction(int32_t actionID) const
 {
     for (const PanelEntry& e : m_entries)

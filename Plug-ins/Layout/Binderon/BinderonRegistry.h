@@ -58,6 +58,9 @@ public:
     // open-book list.
     void CloseBookByPath(const std::string& bookPath);
 
+    // A book saved under another path keeps its panel, entry and ActionID
+    // under the new one; false when the old path is not listed.
+    bool RenameBook(const std::string& from, const std::string& to);
     int32_t GetWidgetIDOfAction(int32_t actionID) const;
     int32_t GetActionOfPath(const std::string& bookPath) const;
     int32_t GetPanelCount() const { return int32_t(m_entries.size()); }

@@ -4,6 +4,7 @@
 // which documents a synchronisation takes.
 #pragma once
 
+#include "Platform/Public/IBookSync.h"
 #include "Platform/Public/IDataBase.h"
 
 #include <cstdint>
@@ -12,18 +13,10 @@
 
 namespace binderon {
 
-struct SyncEntry {
-    int32_t kind = 0; // the style kind (an interface ID)
-    std::string name;
-    bool flag = false;
-    bool operator==(const SyncEntry&) const = default;
-};
-struct SyncGroup {
-    std::string name; // "General Styles", "CJK Styles"
-    std::vector<SyncEntry> entries;
-    bool operator==(const SyncGroup&) const = default;
-};
-using SyncSettings = std::vector<SyncGroup>;
+// The book's settings as the host keeps them (IBookSync.h).
+using SyncEntry = BookSyncEntry;
+using SyncGroup = BookSyncGroup;
+using SyncSettings = BookSyncSettings;
 
 // A group's check box: unselected when no entry is set, selected when all
 // are, mixed otherwise (a group without entries: unselected).

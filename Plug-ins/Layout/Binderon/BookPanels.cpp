@@ -13,6 +13,7 @@
 #include "Plug-ins/Layout/Binderon/BinderonPanel.h"
 #include "Plug-ins/Layout/Binderon/BinderonRegistry.h"
 #include "Plug-ins/Layout/Binderon/BookOperations.h"
+#include "Plug-ins/Layout/Binderon/BookViews.h"
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBookOutput.h"
@@ -35,8 +36,6 @@
 #include <unordered_map>
 
 namespace binderon {
-
-namespace {
 
 constexpr ZelIID kBookDocsProtocol{0x10008};
 constexpr ZelIID kBookStyleSourceProtocol{0x1000a};
@@ -71,6 +70,8 @@ std::string PanelBookPath(IControlView* panel)
     return data ? data->GetBookPath().GetPlatformString() : std::string();
 }
 
+namespace {
+
 void SetIcon(IControlView* cell, int32_t icon)
 {
     InterfacePtr<vistrel::IIconSuiteData> data(cell, vistrel::IIconSuiteData::kDefaultIID);
@@ -85,11 +86,15 @@ void SetText(IControlView* cell, const std::string& text)
         data->SetString(ZelString(text));
 }
 
+} // namespace
+
 UIDRef RowEntry(IControlView* row)
 {
     InterfacePtr<IUIDData> data(row, IUIDData::kDefaultIID);
     return data ? data->GetRef() : UIDRef();
 }
+
+namespace {
 
 // A row's data and cells from its entry: file name, page range, whether it
 // is the style source, its status, and the icons and texts shown for them.
@@ -117,8 +122,7 @@ void RefreshRow(IControlView* row, IBookModel* book, bool selected)
     SetIcon(vistrel::FindWidgetBelow(row, kStyleSourceIconWidgetID), StyleSourceIcon(source, small));
     SetIcon(vistrel::FindWidgetBelow(row, kDocumentStatusIconWidgetID), StatusIcon(status, selected));
     SetText(vistrel::FindWidgetBelow(row, kDocumentNameWidgetID), DocumentRowName(name.GetPlatformString(), kHostDocumentExtension));
-    const std::string shownRange = range.GetPlatformString() == kUnknownPageRange ? "Unknown page range" : range.GetPlatformString();
-    SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), shownRange);
+    SetText(vistrel::FindWidgetBelow(row, kPageRangeWidgetID), ShownPageRange(range.GetPlatformString()));
 }
 
 // A new row for an entry, its cells where the row tree puts them.
@@ -225,7 +229,16 @@ public:
     }
 };
 
+// The document icon's tip names the host's document kind.
+class CDocumentIconTip final : public CZelImplementation<vistrel::ITip> {
+public:
+    explicit CDocumentIconTip(IZelUnknown* boss) : CZelImplementation(boss) {}
+    ZelString GetTipText(const WidgetPoint&, int32_t) override { return ZelString("TovalinDocumentIconTip"); }
+};
+
 // ---- clicks in a row's cells and presses of the strip's buttons -----------------
+
+} // namespace
 
 IControlView* ListOfPanel(IControlView* panel)
 {
@@ -329,6 +342,8 @@ bool CanSynchronizePanel(IControlView* panel)
     return !book || !selected || CanSynchronize(selected->GetRef().UIDs(), book->GetStyleSourceUID());
 }
 
+namespace {
+
 // The row of a cell within its list and the book of the list's panel
 // while it is open (null otherwise).
 struct CellContext {
@@ -422,6 +437,22 @@ public:
     bool16 ButtonDblClk(const ZelEvent&) override { return kTrue; }
 };
 
+// A double-click on the status icon of a document whose file is missing
+// offers its replacement; nothing for a document that is there.
+class CDocumentStatusEH final : public CEventHandler {
+public:
+    explicit CDocumentStatusEH(IZelUnknown* boss) : CEventHandler(boss) {}
+    bool16 ButtonDblClk(const ZelEvent&) override
+    {
+        const CellContext c = ContextOf(this);
+        Utils<IBookUtils> utils;
+        InterfacePtr<IBookShelf> shelf(Shelf());
+        if (!c.book || !utils || !shelf || utils->GetDocStatus(c.entry) != IBookUtils::kDocMissing)
+            return kTrue;
+        return ReplaceDocument(shelf, c.entry, c.book->GetBookFile()) == 0 ? kTrue : kFalse;
+    }
+};
+
 // A click on the style-source mark makes the row's document the book's
 // style source; the selection stays as it was.
 class CStyleSourceEH final : public CEventHandler {
@@ -443,8 +474,8 @@ public:
 
 // A press of Synchronize synchronises the chosen documents when there is
 // one besides the style source, and disables the button when there is
-// not (the Synchronize Options dialog that Alt asks for is not here yet);
-// Print prints them, with Alt down exports them.
+// not; with Alt down it opens the Synchronize Options dialog. Print prints
+// them, with Alt down exports them.
 template <bool Sync>
 class CBookOutputButtonEH final : public CEventHandler {
 public:
@@ -457,8 +488,10 @@ public:
             return kFalse;
         const bool alt = (e.modifiers & kAltModifier) != 0;
         if constexpr (Sync) {
-            if (alt)
+            if (alt) {
+                OpenSyncOptionsDialog(panel);
                 return kTrue;
+            }
             const bool can = CanSynchronizePanel(panel);
             if (bool(button->IsEnabled()) != can)
                 button->Enable(can ? kTrue : kFalse);
@@ -1046,23 +1079,23 @@ public:
         IBookModel* book = BookOfPath(path);
         if (path.empty() || !book || (keep && keep->Get()))
             return kTrue;
-        InterfacePtr<ICommand> close(CmdUtils::CreateCommand(kBookCloseCmdBoss));
-        if (!close)
-            return kTrue;
-        close->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
-        if (InterfacePtr<IIntData> flags{close, ZelIID(0x10010)})
-            flags->Set(2);
-        if (InterfacePtr<IBoolData> cancel{close, ZelIID(0x10015)})
-            cancel->Set(kTrue);
-        const int32_t result = CmdUtils::ProcessCommand(close);
-        if (result == 0)
-            return kTrue;
-        // Cancelled (or the save before it failed): the book stays open with
-        // its panel, and the answer is handled here.
-        ErrorUtils::ZelSetGlobalErrorCode(0);
-        return kFalse;
+        return CloseBook(book) ? kTrue : kFalse;
     }
     void Reconnect() override {}
+
+    // The panel of a book saved under another path follows it.
+    void Renamed(const std::string& from, const std::string& to)
+    {
+        const int32_t action = m_registry.GetActionOfPath(from);
+        if (!m_registry.RenameBook(from, to))
+            return;
+        Utils<IPaletteUtils> palettes;
+        InterfacePtr<IControlView> panel(palettes ? palettes->QueryPalette(WidgetID(m_registry.GetWidgetIDOfAction(action))) : nullptr);
+        if (InterfacePtr<IBinderonData> data{panel, IBinderonData::kDefaultIID})
+            data->SetBookPath(ZelString(to));
+        if (InterfacePtr<ISysFileData> file{panel, ISysFileData::kDefaultIID})
+            file->Set(SysFile(to));
+    }
 
 private:
     CPaletteSink m_sink;
@@ -1071,6 +1104,32 @@ private:
 };
 
 } // namespace
+
+bool CloseBook(IBookModel* book)
+{
+    InterfacePtr<ICommand> close(CmdUtils::CreateCommand(kBookCloseCmdBoss));
+    if (!close)
+        return true;
+    close->SetItemList(UIDList(book->GetBookRef().GetDataBase(), {book->GetBookRef().GetUID()}));
+    if (InterfacePtr<IIntData> flags{close, ZelIID(0x10010)})
+        flags->Set(2);
+    if (InterfacePtr<IBoolData> cancel{close, ZelIID(0x10015)})
+        cancel->Set(kTrue);
+    if (CmdUtils::ProcessCommand(close) == 0)
+        return true;
+    // Cancelled (or the save before it failed): the book stays open with
+    // its panel, and the answer is handled here.
+    ErrorUtils::ZelSetGlobalErrorCode(0);
+    return false;
+}
+
+void BookPanelRenamed(const std::string& from, const std::string& to)
+{
+    // The panel list on the application is this module's own.
+    InterfacePtr<IBinderonList> list(Application(), IBinderonList::kDefaultIID);
+    if (list)
+        static_cast<CBinderonList*>(list.get())->Renamed(from, to);
+}
 
 } // namespace binderon
 
@@ -1081,10 +1140,12 @@ ZEL_REGISTER_IMPLEMENTATION(binderon::CBinderonList, kBinderonListImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookContentTip, kBookContentTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeTip, kPageRangeTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceTip, kStyleSourceTipImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentIconTip, kDocumentIconTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CRowPageRange, kRowPageRangeImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentOpenEH, kDocumentOpenEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CPageRangeEH, kPageRangeEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CStyleSourceEH, kStyleSourceEHImpl)
+ZEL_REGISTER_IMPLEMENTATION(binderon::CDocumentStatusEH, kDocumentStatusEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<true>, kSaveBookButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookButtonEH<false>, kRemoveDocumentButtonEHImpl)
 ZEL_REGISTER_IMPLEMENTATION(binderon::CBookOutputButtonEH<true>, kSynchronizeButtonEHImpl)

@@ -193,33 +193,12 @@ public:
 // edits the dialog's copy of the group, and the tree shows it again. A
 // change that arrives while one is handled is ignored.
 template <bool GroupBox>
-class CColorsipPrefsBoxObserver final : public CObserver {
+class CColorsipPrefsBoxObserver final : public vistrel::CNodeCheckBoxObserver {
 public:
-    explicit CColorsipPrefsBoxObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
-    void AutoAttach() override
-    {
-        InterfacePtr<ISubject> subject(this, ISubject::kDefaultIID);
-        if (subject && !subject->IsAttached(this, ITriStateControlData::kDefaultIID, AttachedAs()))
-            subject->AttachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
-    }
-    void AutoDetach() override
-    {
-        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
-            subject->DetachObserver(this, ITriStateControlData::kDefaultIID, AttachedAs());
-    }
-    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
-    {
-        const uint32_t state = change.Get();
-        if (m_busy || protocol != ITriStateControlData::kDefaultIID ||
-            (state != ITriStateControlData::kSelected && state != ITriStateControlData::kUnselected))
-            return;
-        m_busy = true;
-        Changed(state == ITriStateControlData::kSelected);
-        m_busy = false;
-    }
+    explicit CColorsipPrefsBoxObserver(IZelUnknown* boss) : CNodeCheckBoxObserver(boss) {}
 
 private:
-    void Changed(bool checked)
+    void Checked(bool checked) override
     {
         InterfacePtr<IControlView> box(this, IControlView::kDefaultIID);
         const NodeID node = vistrel::NodeOfWidget(box);
@@ -252,8 +231,6 @@ private:
         }
         tree->NodeChanged(ColorsipPrefsNodeValue::Group(v->GroupIndex()));
     }
-
-    bool m_busy = false;
 };
 
 using CColorsipPrefsGroupObserver = CColorsipPrefsBoxObserver<true>;
