@@ -18,7 +18,7 @@
 #include "PluginFrame/PlugIn.h"
 #include "Required/Transparency/interfaces/IFlattenerSettings.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace opaquel {
@@ -50,6 +50,7 @@ UIDList SelectedSpreads()
         return UIDList();
     IDataBase* db = nullptr;
     std::vector<UID> spreads;
+    std::unordered_set<uint32_t> taken;
     for (const UIDRef& item : selection->GetSelectedItems()) {
         if (!item.GetDataBase() || (db && item.GetDataBase() != db))
             continue;
@@ -57,7 +58,7 @@ UIDList SelectedSpreads()
         if (spread == kInvalidUID && !InterfacePtr<ISpread>(item, ISpread::kDefaultIID))
             if (InterfacePtr<IHierarchy> page{item, IHierarchy::kDefaultIID})
                 spread = DocumentSpread(UIDRef(item.GetDataBase(), page->GetParentUID()));
-        if (spread == kInvalidUID || std::find(spreads.begin(), spreads.end(), spread) != spreads.end())
+        if (spread == kInvalidUID || !taken.insert(spread.Get()).second)
             continue;
         db = item.GetDataBase();
         spreads.push_back(spread);
