@@ -5,6 +5,7 @@
 // spread): the items' states read and None set and undone cost what the
 // selection holds, each spread taken once.
 #include "Plug-ins/Graphics/Opaquel/OpaquelIDs.h"
+#include "Plug-ins/Graphics/Opaquel/testing/OpaquelTesting.h"
 #include "Required/Transparency/testing/TransparencyHost.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -26,18 +27,15 @@
 
 namespace {
 
+// The benchmark's size: its range, or 1000 for a smoke run.
+int64_t Size(const benchmark::State& state) { return std::getenv("VELTRANE_BENCH_SMOKE") ? 1000 : state.range(0); }
+
 void BM_PanelSliderDrag(benchmark::State& state)
 {
-    const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
-    const int64_t n = smoke ? 1000 : state.range(0);
-    xptest::HostOptions options;
-    options.dialog = false;
-    options.modules = {OPAQUEL_MODULE};
-    xptest::XPHost host(options);
-    if (!host.Loaded()) {
-        state.SkipWithError(host.LoadError().c_str());
-        return;
-    }
+    const int64_t n = Size(state);
+    xptest::XPHost host(opaquel_testing::WithOpaquel());
+    if (!host.Loaded())
+        return state.SkipWithError(host.LoadError().c_str());
     {
         const UIDRef doc = host.NewDocument();
         IDataBase* db = doc.GetDataBase();
@@ -78,16 +76,10 @@ BENCHMARK(BM_PanelSliderDrag)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(
 
 void BM_SpreadFlatteningOfSelectedPages(benchmark::State& state)
 {
-    const bool smoke = std::getenv("VELTRANE_BENCH_SMOKE") != nullptr;
-    const int64_t n = smoke ? 1000 : state.range(0);
-    xptest::HostOptions options;
-    options.dialog = false;
-    options.modules = {OPAQUEL_MODULE, HOST_PANELS_MODULE};
-    xptest::XPHost host(options);
-    if (!host.Loaded()) {
-        state.SkipWithError(host.LoadError().c_str());
-        return;
-    }
+    const int64_t n = Size(state);
+    xptest::XPHost host(opaquel_testing::WithOpaquel(true));
+    if (!host.Loaded())
+        return state.SkipWithError(host.LoadError().c_str());
     {
         const UIDRef doc = host.NewDocument();
         IDataBase* db = doc.GetDataBase();

@@ -6,6 +6,7 @@
 // and redo.
 #include "Plug-ins/Graphics/Opaquel/OpaquelCore.h"
 #include "Plug-ins/Graphics/Opaquel/OpaquelIDs.h"
+#include "Plug-ins/Graphics/Opaquel/testing/OpaquelTesting.h"
 #include "Required/Transparency/testing/TransparencyHost.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace opaquel;
+using namespace opaquel_testing;
 using transparency::IFlattenerSettings;
 using xptest::XPHost;
 using Step = vistrel::DialogStep;
@@ -89,14 +91,6 @@ constexpr WidgetID kSaveButton{0xbc15};
 constexpr const char* kEditorTitle = "Style Editor";
 constexpr const char* kStyleTitle = "Transparency Flattener Style";
 
-xptest::HostOptions WithOpaquelAndPanels()
-{
-    xptest::HostOptions options;
-    options.dialog = false; // Opaquel is plug-in 0x10901
-    options.modules = {OPAQUEL_MODULE, HOST_PANELS_MODULE};
-    return options;
-}
-
 Step Click(WidgetID id) { return Step{Step::kClick, id}; }
 Step Pick(WidgetID id, int32_t row) { return Step{Step::kPick, id, {}, row}; }
 Step Type(WidgetID id, std::string text) { return Step{Step::kType, id, {}, 0, std::move(text)}; }
@@ -122,7 +116,7 @@ std::string ShownOf(const std::vector<std::pair<WidgetID, std::string>>& widgets
 
 class OpaquelFlattener : public ::testing::Test {
 protected:
-    OpaquelFlattener() : m_host(WithOpaquelAndPanels()) {}
+    OpaquelFlattener() : m_host(WithOpaquel(true)) {}
     void SetUp() override
     {
         ASSERT_TRUE(m_host.Loaded()) << m_host.LoadError();
@@ -141,13 +135,6 @@ protected:
     }
 
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host.Host()); }
-    static int32_t Undos() { return XPHost::Cmds()->GetUndoCount(); }
-    static std::string UndoName()
-    {
-        ZelString name;
-        XPHost::Cmds()->GetUndoName(&name);
-        return name.GetPlatformString();
-    }
     InterfacePtr<IFlattenerSettings> Style(int32_t n)
     {
         return InterfacePtr<IFlattenerSettings>(m_styles->GetNthStyleRef(n), IFlattenerSettings::kDefaultIID);
@@ -567,7 +554,7 @@ TEST_F(TransparencyMenus, TheBlendSpaceIsTheFrontDocumentsOrTheApplications)
 
 TEST(TransparencyMenusWithoutDocument, TheBlendSpaceChangesTheApplications)
 {
-    XPHost host(WithOpaquelAndPanels());
+    XPHost host(WithOpaquel(true));
     ASSERT_TRUE(host.Loaded()) << host.LoadError();
     InterfacePtr<IActionManager> actions(host.Host().ApplicationObject(), IActionManager::kDefaultIID);
     InterfacePtr<transparency::IXPPreferences> appPrefs(static_cast<transparency::IXPPreferences*>(
