@@ -16,6 +16,7 @@
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
 #include "Platform/Vistrel/PreviewManager.h"
+#include "Platform/Vistrel/Sliders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -112,6 +113,12 @@ std::string Shown(IControlView* view)
     if (InterfacePtr<IIconSuiteData> icon{view, IIconSuiteData::kDefaultIID})
         return "icon " + std::to_string(icon->GetIconID());
     InterfacePtr<ITextControlData> data(view, ITextControlData::kDefaultIID);
+    // A slider without a text of its own shows its value.
+    if (InterfacePtr<ISliderControlData> slider{view, ISliderControlData::kDefaultIID}; slider && !data) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%g", slider->GetValue());
+        return buffer;
+    }
     std::string text = data ? data->GetString().GetPlatformString() : std::string();
     if (view->GetWindowStyle() & kPasswordStyle)
         text.assign(text.size(), '*');
@@ -872,7 +879,8 @@ private:
         // A user cannot type into or choose in a disabled widget. (A press
         // goes to the button's observers, which decide.)
         const bool entry = step.kind == DialogStep::kType || step.kind == DialogStep::kPick ||
-                           step.kind == DialogStep::kCheck || step.kind == DialogStep::kChoose;
+                           step.kind == DialogStep::kCheck || step.kind == DialogStep::kChoose ||
+                           step.kind == DialogStep::kTrack;
         if (entry && !w->IsEnabled()) {
             t.typed.emplace_back(step.widget, "(disabled)");
             return;
@@ -910,6 +918,11 @@ private:
                 cluster->SetSelectedWidget(WidgetID(uint32_t(step.value)));
                 Announce(w, IClusterPanelData::kDefaultIID, step.value);
             }
+            break;
+        case DialogStep::kTrack:
+            // A drag of the thumb to that x, as the slider's tracker takes it.
+            if (InterfacePtr<ISliderTracker> tracker{w, ISliderTracker::kDefaultIID})
+                tracker->TrackTo({step.value, w->GetHeight() / 2});
             break;
         case DialogStep::kType:
             // Typed as a user types: a field with a subject announces its new

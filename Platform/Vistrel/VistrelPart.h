@@ -40,8 +40,9 @@ bool ParseViewResource(const std::vector<uint8_t>& bytes, ViewLayout& view);
 struct DialogStep {
     // kCheck sets a check box to value (an ITriStateControlData state);
     // kNudge presses nudge buttons, up for a value above 0, else down;
-    // kChoose turns on the radio button of ID value in the cluster.
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge, kChoose };
+    // kChoose turns on the radio button of ID value in the cluster;
+    // kTrack drags a slider's thumb to x = value (its tracker).
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge, kChoose, kTrack };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};

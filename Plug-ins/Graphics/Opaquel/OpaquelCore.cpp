@@ -1,6 +1,7 @@
 #include "Plug-ins/Graphics/Opaquel/OpaquelCore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +118,58 @@ std::string FormatFieldNumber(double value)
     if (s == "-0")
         s = "0";
     return s;
+}
+
+// ---- flattener settings -------------------------------------------------------------
+
+const std::vector<const char*>& ResolutionRows()
+{
+    static const std::vector<const char*> kRows = {"72", "150", "300", "600", "900", "1200", "1600"};
+    return kRows;
+}
+
+std::string ResolutionText(double dpi) { return std::fabs(dpi) < 0.00000001 ? "Auto" : FormatFieldNumber(dpi); }
+
+std::optional<double> ParseResolution(const std::string& text)
+{
+    std::string t = text;
+    t.erase(0, t.find_first_not_of(" \t"));
+    t.erase(t.find_last_not_of(" \t") + 1);
+    std::string lower = t;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (lower == "auto")
+        return 0.0;
+    if (lower.size() > 3 && lower.compare(lower.size() - 3, 3, "dpi") == 0)
+        t.resize(t.size() - 3);
+    const std::optional<double> v = ParseFieldNumber(t);
+    if (!v || t.find_first_of("%t") != std::string::npos || *v < 0 || *v > 9600)
+        return std::nullopt;
+    return v;
+}
+
+int32_t MergeFlattenerFlags(int32_t flags, bool textToOutlines, bool strokesToFills, bool clipComplexRegions)
+{
+    auto set = [&flags](int32_t bit, bool on) { flags = on ? (flags | bit) : (flags & ~bit); };
+    set(0x01, textToOutlines);
+    set(0x10, strokesToFills);
+    set(0x80, clipComplexRegions);
+    return flags;
+}
+
+SpreadFlattening ClassifySpread(int32_t overrideMask, int32_t useTransparency)
+{
+    if ((overrideMask & 0x1) && useTransparency == 0)
+        return SpreadFlattening::kNone;
+    return (overrideMask & 0x2) ? SpreadFlattening::kCustom : SpreadFlattening::kDefault;
+}
+
+int16_t SpreadItemState(int32_t selected, int32_t ofClass, bool customSettingsEqual)
+{
+    if (selected <= 0)
+        return 0;
+    if (ofClass == 0)
+        return 1;
+    return ofClass == selected && customSettingsEqual ? 3 : 5;
 }
 
 } // namespace opaquel

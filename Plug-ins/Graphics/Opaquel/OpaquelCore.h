@@ -39,4 +39,30 @@ std::optional<double> ParseFieldNumber(const std::string& text);
 // A value as a field shows it (no trailing zeros; at most 3 decimals).
 std::string FormatFieldNumber(double value);
 
+// ---- flattener settings -------------------------------------------------------------
+
+// The flattener level's slider: 1 (rasters, faster) to 5 (vectors).
+constexpr SliderRange kFlattenerLevelRange{1, 5};
+// The rows of the resolution combo boxes, in dpi.
+const std::vector<const char*>& ResolutionRows();
+// A resolution as its box shows it: "Auto" for 0 (below 1e-8 either way),
+// else the number.
+std::string ResolutionText(double dpi);
+// A resolution's box read back: "Auto" is 0, a number 0 to 9600 itself;
+// none for anything else.
+std::optional<double> ParseResolution(const std::string& text);
+// The flags with the three options set or cleared; every other bit kept.
+int32_t MergeFlattenerFlags(int32_t flags, bool textToOutlines, bool strokesToFills, bool clipComplexRegions);
+
+// How a spread is flattened, from its override mask and its use of
+// transparency: None (mask bit 0x1, not used), else Custom (mask bit 0x2),
+// else Default.
+enum class SpreadFlattening { kDefault, kNone, kCustom };
+SpreadFlattening ClassifySpread(int32_t overrideMask, int32_t useTransparency);
+// The state of the item of one class: disabled with no spread selected,
+// enabled when no spread is of the class, enabled and checked when all are
+// and every custom spread's settings equal the first spread's, else enabled
+// with the mixed mark (5).
+int16_t SpreadItemState(int32_t selected, int32_t ofClass, bool customSettingsEqual);
+
 } // namespace opaquel

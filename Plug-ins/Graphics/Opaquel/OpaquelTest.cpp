@@ -5,6 +5,7 @@
 // blend mode list and slider geometry without a host.
 #include "Plug-ins/Graphics/Opaquel/OpaquelCore.h"
 #include "Plug-ins/Graphics/Opaquel/OpaquelIDs.h"
+#include "Plug-ins/Graphics/Opaquel/testing/OpaquelTesting.h"
 #include "Required/Transparency/testing/TransparencyHost.h"
 
 #include "Platform/Host/Text/StoryPart.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using namespace opaquel;
+using namespace opaquel_testing;
 using transparency::CXPTransparencyData;
 using transparency::CXPVignetteData;
 using xptest::XPHost;
@@ -109,14 +111,6 @@ TEST(OpaquelCore, FieldNumbers)
 
 // ---- in a host ---------------------------------------------------------------------------
 
-xptest::HostOptions WithOpaquel()
-{
-    xptest::HostOptions options;
-    options.dialog = false; // Opaquel is plug-in 0x10901
-    options.modules = {OPAQUEL_MODULE};
-    return options;
-}
-
 class OpaquelHost : public ::testing::Test {
 protected:
     OpaquelHost() : m_host(WithOpaquel()) {}
@@ -175,13 +169,6 @@ protected:
         return m_dialogs.get();
     }
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host.Host()); }
-    static int32_t Undos() { return XPHost::Cmds()->GetUndoCount(); }
-    static std::string UndoName()
-    {
-        ZelString name;
-        XPHost::Cmds()->GetUndoName(&name);
-        return name.GetPlatformString();
-    }
 
     // The panel, built from its view and shown.
     void ShowPanel()
