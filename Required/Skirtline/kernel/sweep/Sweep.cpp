@@ -37,6 +37,12 @@ HalfRef OutAt(BoundaryEdge* e)
     return HalfRef(e, e->startedHere ? 0 : 1);
 }
 
+// The chain's last point is its piece's upper end, a vertex of its ring.
+bool EndsAt(const MonotoneChain& chain, IntPoint point)
+{
+    return chain.isLastBlock() && chain.lastPoint() == point;
+}
+
 void Link(HalfRef from, HalfRef to)
 {
     from.edge()->next[from.side()] = to;
@@ -337,6 +343,13 @@ void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosi
         return;
     SweepPosition meeting;
     if (!findCrossing(*left, *right, p, &meeting, throughP))
+        return;
+    // Where either chain ends, its ring's vertex event is pending there
+    // already, and every chain through the point joins the point's group
+    // anyway: a crossing event would only be popped with it. (A ring's
+    // top vertex, where its two pieces arrive side by side, is the common
+    // case.)
+    if (meeting.isInteger() && (EndsAt(*left, meeting.integer()) || EndsAt(*right, meeting.integer())))
         return;
     auto* ev = new (m_events.allocateUnit()) SweepEvent();
     ev->key.position = meeting;
