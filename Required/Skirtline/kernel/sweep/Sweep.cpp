@@ -53,6 +53,12 @@ void Link(HalfRef from, HalfRef to)
 
 int sideOf(MonotoneChain& chain, const SweepPosition& p)
 {
+    // Beyond the whole piece's x extent, p is on that side of every point
+    // of it, found without its points.
+    if (p.x < chain.pieceLowX())
+        return 1;
+    if (p.x > chain.pieceHighX() || (p.x == chain.pieceHighX() && p.xn != 0))
+        return -1;
     const int i = chain.segmentAt(p);
     kernelAssert(i >= 0);
     const IntPoint a = chain.points[i], b = chain.points[i + 1];
