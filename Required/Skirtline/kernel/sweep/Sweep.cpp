@@ -460,7 +460,9 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     // piece.
     void** slot = c->slot;
     const Label* label = c->label;
-    Face* face = representative(c->face);
+    // The face is resolved only for a boundary: every reader of a chain's
+    // face resolves it, and a pass-through without a boundary needs none.
+    Face* face = c->face;
     c->releasePoints(m_context);
     ending->chain = nullptr;
     MonotoneChain* n = new (c) MonotoneChain();
@@ -475,7 +477,7 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     n->direction = n->segmentVector(i);
     if (ended != nullptr) {
         Face* faceRight = representative(right != nullptr ? right->face : m_outer);
-        BoundaryEdge* begun = NewBoundary(n, p, n->face, faceRight);
+        BoundaryEdge* begun = NewBoundary(n, p, representative(face), faceRight);
         n->boundary = begun;
         // Round p: in along the ended edge, out along the begun one, and back.
         Link(HalfRef(ended, 0), HalfRef(begun, 0));
