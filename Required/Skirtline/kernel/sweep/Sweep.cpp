@@ -237,6 +237,12 @@ int Sweep::run()
             __builtin_prefetch(coming->a->data);
             __builtin_prefetch(coming->b->data);
             __builtin_prefetch(coming->b->next);
+            // The chain arriving there, mostly one that goes on through it.
+            if (const MonotoneChain* arriving = coming->a->chain; arriving != nullptr) {
+                const char* record = reinterpret_cast<const char*>(arriving);
+                for (size_t line = 0; line < sizeof(MonotoneChain); line += 64)
+                    __builtin_prefetch(record + line);
+            }
         }
         HandlePoint(ev->key.position, batch);
         while (batch != nullptr) {
@@ -439,7 +445,9 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     const IntPoint at = p.integer();
     if (!(c->lastPoint() == at) || !(next->lowerEnd() == at))
         return false;
-    // Nothing else passes through p.
+    // Nothing else passes through p. A chain meeting this one here has no
+    // crossing event with it (the vertex event is the point's), so its
+    // neighbours are asked: all chains through p sit together.
     MonotoneChain* left = c->prev;
     MonotoneChain* right = c->next;
     if ((left != nullptr && sideOf(*left, p) >= 0) || (right != nullptr && sideOf(*right, p) == 0))
