@@ -237,8 +237,10 @@ int Sweep::run()
             __builtin_prefetch(coming->a->data);
             __builtin_prefetch(coming->b->data);
             __builtin_prefetch(coming->b->next);
-            // The chain arriving there, mostly one that goes on through it.
-            if (const MonotoneChain* arriving = coming->a->chain; arriving != nullptr) {
+            // The chain arriving there (on either edge, as the ring runs up
+            // or down), mostly one that goes on through it.
+            const MonotoneChain* arriving = coming->a->chain != nullptr ? coming->a->chain : coming->b->chain;
+            if (arriving != nullptr) {
                 const char* record = reinterpret_cast<const char*>(arriving);
                 for (size_t line = 0; line < sizeof(MonotoneChain); line += 64)
                     __builtin_prefetch(record + line);
