@@ -70,13 +70,10 @@ struct Search {
 bool findCrossing(MonotoneChain& left, MonotoneChain& right, const SweepPosition& p, SweepPosition* meeting,
                   bool throughP)
 {
-    // Chains are monotone in x: apart along x as wholes, no parts of them
-    // meet (the search's first box test, on the whole chains).
-    {
-        const IntPoint as = left.firstPoint(), ae = left.lastPoint(), bs = right.firstPoint(), be = right.lastPoint();
-        if (std::max(as.x, ae.x) < std::min(bs.x, be.x) || std::max(bs.x, be.x) < std::min(as.x, ae.x))
-            return false;
-    }
+    // Chains are monotone in x: apart along x as whole pieces, no parts of
+    // them meet (the search's first box test, on the whole pieces).
+    if (left.pieceHighX() < right.pieceLowX() || right.pieceHighX() < left.pieceLowX())
+        return false;
     const int i0 = left.segmentAt(p);
     const int j0 = right.segmentAt(p);
     if (i0 < 0 || j0 < 0)

@@ -88,6 +88,7 @@ void* CallbackChunkAllocator::BumpIn(ChunkHeader* chunk, size_t size)
     unsigned char* start = AlignPointer(chunk->bump, m_alignment);
     if (start > chunk->end || static_cast<size_t>(chunk->end - start) < size)
         return nullptr;
+    m_inUse += (start + size) - chunk->bump;
     chunk->bump = start + size;
     return start;
 }
@@ -110,6 +111,7 @@ void* CallbackChunkAllocator::allocate(size_t size)
         kernelRaise(kKernelOutOfMemory);
     chunk->next = m_newest;
     chunk->bump = FirstUsable(chunk);
+    m_inUse += chunk->bump - reinterpret_cast<unsigned char*>(chunk);
     chunk->end = reinterpret_cast<unsigned char*>(chunk) + m_chunkSize;
     m_newest = chunk;
     m_current = chunk;
@@ -135,8 +137,11 @@ void* CallbackChunkAllocator::obtainChunk(size_t size)
 
 int CallbackChunkAllocator::rewind()
 {
-    for (ChunkHeader* c = m_newest; c != nullptr; c = c->next)
+    m_inUse = 0;
+    for (ChunkHeader* c = m_newest; c != nullptr; c = c->next) {
         c->bump = FirstUsable(c);
+        m_inUse += c->bump - reinterpret_cast<unsigned char*>(c);
+    }
     m_current = m_newest;
     m_nextToTry = m_newest != nullptr ? m_newest->next : nullptr;
     return 1;
@@ -152,23 +157,20 @@ int CallbackChunkAllocator::releaseAll()
     }
     m_newest = m_current = m_nextToTry = nullptr;
     m_obtained = 0;
+    m_inUse = 0;
     return 1;
 }
 
-int64_t CallbackChunkAllocator::bytesInUse() const
-{
-    int64_t sum = 0;
-    for (ChunkHeader* c = m_newest; c != nullptr; c = c->next)
-        sum += c->bump - reinterpret_cast<unsigned char*>(c);
-    return sum;
-}
 
 void CallbackChunkAllocator::setAlignment(int64_t a)
 {
     const size_t want = a <= 0 ? m_maxAlignment : static_cast<size_t>(a);
     kernelAssert(want <= m_maxAlignment && (want & (want - 1)) == 0);
-    if (want > m_alignment && m_current != nullptr)
-        m_current->bump = AlignPointer(m_current->bump, want);
+    if (want > m_alignment && m_current != nullptr) {
+        unsigned char* aligned = AlignPointer(m_current->bump, want);
+        m_inUse += aligned - m_current->bump;
+        m_current->bump = aligned;
+    }
     m_alignment = want < 2 ? 2 : want;
 }
 

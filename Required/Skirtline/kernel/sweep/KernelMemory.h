@@ -88,7 +88,9 @@ public:
     int rewind() override;
     int releaseAll() override;
     size_t alignment() const override { return m_alignment; }
-    int64_t bytesInUse() const override;
+    // What the chunks hold from their starts to their bump pointers, kept
+    // as they bump: the chunk list is long and cold by the end of a run.
+    int64_t bytesInUse() const override { return m_inUse; }
     // a <= 0 selects the maximum alignment; a above it fails the assertion.
     void setAlignment(int64_t a);
 
@@ -107,6 +109,7 @@ private:
     size_t m_chunkSize;
     int64_t m_budget;
     int64_t m_obtained = 0;
+    int64_t m_inUse = 0;
     ChunkAllocateFn m_allocateFn;
     ChunkReleaseFn m_releaseFn;
     void* m_user;

@@ -34,6 +34,53 @@ TEST(KernelMemory, BudgetOfTwoChunks)
     EXPECT_EQ(chunks.live, 0);
 }
 
+// In use is every chunk's header space and what was bumped after it,
+// alignment gaps included, through new chunks, a changed alignment, rewinds
+// and the release. Chunks of 1024 at 128 hold their first unit at 64.
+TEST(KernelMemory, BytesInUseFollowsEveryBump)
+{
+    HeapChunks chunks;
+    CallbackChunkAllocator root(&HeapChunks::Allocate, &HeapChunks::Release, &chunks, 1024, 0, 64);
+    enum Op { kAllocate, kAlign, kRewind, kRelease };
+    struct Step {
+        Op op;
+        int64_t value;
+        int64_t inUse;
+    };
+    const Step steps[] = {
+        {kAllocate, 1, 128},    // a chunk: header space and one unit
+        {kAllocate, 65, 256},   // two units
+        {kAllocate, 700, 960},  // fills the chunk but for 64
+        {kAllocate, 100, 1152}, // a second chunk
+        {kAlign, 32, 1152},     // a lower alignment moves nothing
+        {kAllocate, 1, 1184},
+        {kAlign, 64, 1216},     // a higher one aligns the bump: 32 more
+        {kRewind, 0, 128},      // both chunks back to their header space
+        {kAllocate, 1, 192},
+        {kRelease, 0, 0},
+        {kAllocate, 1, 128},
+    };
+    for (const Step& step : steps) {
+        switch (step.op) {
+        case kAllocate:
+            root.allocate(static_cast<size_t>(step.value));
+            break;
+        case kAlign:
+            root.setAlignment(step.value);
+            break;
+        case kRewind:
+            root.rewind();
+            break;
+        case kRelease:
+            root.releaseAll();
+            break;
+        }
+        EXPECT_EQ(root.bytesInUse(), step.inUse) << "after step " << (&step - steps);
+    }
+    root.releaseAll();
+    EXPECT_EQ(chunks.live, 0);
+}
+
 TEST(KernelMemory, RequestsLargerThanAChunk)
 {
     HeapChunks chunks;

@@ -83,6 +83,10 @@ struct MonotoneChain : SlotElement {
     IntPoint segmentVector(int i) const { return points[i + 1] - points[i]; }
     // Sign of last x - first x.
     int xDirection() const;
+    // The x extent of the whole piece, which holds every block's points:
+    // read from the record, where the points are a fetch away.
+    int32_t pieceLowX() const { return piece.p0.x < piece.p3.x ? piece.p0.x : piece.p3.x; }
+    int32_t pieceHighX() const { return piece.p0.x < piece.p3.x ? piece.p3.x : piece.p0.x; }
     // The segment i with points[i] <= p < points[i + 1] in the sweep order (the
     // last segment for the last point), or -1 outside the chain.
     // The segment found last is tried first, inline: searches along the

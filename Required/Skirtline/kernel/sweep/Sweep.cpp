@@ -37,6 +37,12 @@ HalfRef OutAt(BoundaryEdge* e)
     return HalfRef(e, e->startedHere ? 0 : 1);
 }
 
+// The chain's last point is its piece's upper end, a vertex of its ring.
+bool EndsAt(const MonotoneChain& chain, IntPoint point)
+{
+    return chain.isLastBlock() && chain.lastPoint() == point;
+}
+
 void Link(HalfRef from, HalfRef to)
 {
     from.edge()->next[from.side()] = to;
@@ -47,6 +53,12 @@ void Link(HalfRef from, HalfRef to)
 
 int sideOf(MonotoneChain& chain, const SweepPosition& p)
 {
+    // Beyond the whole piece's x extent, p is on that side of every point
+    // of it, found without its points.
+    if (p.x < chain.pieceLowX())
+        return 1;
+    if (p.x > chain.pieceHighX() || (p.x == chain.pieceHighX() && p.xn != 0))
+        return -1;
     const int i = chain.segmentAt(p);
     kernelAssert(i >= 0);
     const IntPoint a = chain.points[i], b = chain.points[i + 1];
@@ -225,6 +237,14 @@ int Sweep::run()
             __builtin_prefetch(coming->a->data);
             __builtin_prefetch(coming->b->data);
             __builtin_prefetch(coming->b->next);
+            // The chain arriving there (on either edge, as the ring runs up
+            // or down), mostly one that goes on through it.
+            const MonotoneChain* arriving = coming->a->chain != nullptr ? coming->a->chain : coming->b->chain;
+            if (arriving != nullptr) {
+                const char* record = reinterpret_cast<const char*>(arriving);
+                for (size_t line = 0; line < sizeof(MonotoneChain); line += 64)
+                    __builtin_prefetch(record + line);
+            }
         }
         HandlePoint(ev->key.position, batch);
         while (batch != nullptr) {
@@ -338,6 +358,13 @@ void Sweep::CheckPair(MonotoneChain* left, MonotoneChain* right, const SweepPosi
     SweepPosition meeting;
     if (!findCrossing(*left, *right, p, &meeting, throughP))
         return;
+    // Where either chain ends, its ring's vertex event is pending there
+    // already, and every chain through the point joins the point's group
+    // anyway: a crossing event would only be popped with it. (A ring's
+    // top vertex, where its two pieces arrive side by side, is the common
+    // case.)
+    if (meeting.isInteger() && (EndsAt(*left, meeting.integer()) || EndsAt(*right, meeting.integer())))
+        return;
     auto* ev = new (m_events.allocateUnit()) SweepEvent();
     ev->key.position = meeting;
     ev->key.number = m_counters->newEventNumber(kCrossingEvent);
@@ -420,7 +447,9 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     const IntPoint at = p.integer();
     if (!(c->lastPoint() == at) || !(next->lowerEnd() == at))
         return false;
-    // Nothing else passes through p.
+    // Nothing else passes through p. A chain meeting this one here has no
+    // crossing event with it (the vertex event is the point's), so its
+    // neighbours are asked: all chains through p sit together.
     MonotoneChain* left = c->prev;
     MonotoneChain* right = c->next;
     if ((left != nullptr && sideOf(*left, p) >= 0) || (right != nullptr && sideOf(*right, p) == 0))
@@ -441,7 +470,9 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     // piece.
     void** slot = c->slot;
     const Label* label = c->label;
-    Face* face = representative(c->face);
+    // The face is resolved only for a boundary: every reader of a chain's
+    // face resolves it, and a pass-through without a boundary needs none.
+    Face* face = c->face;
     c->releasePoints(m_context);
     ending->chain = nullptr;
     MonotoneChain* n = new (c) MonotoneChain();
@@ -456,7 +487,7 @@ bool Sweep::PassVertex(const SweepPosition& p, const SweepEvent* ev)
     n->direction = n->segmentVector(i);
     if (ended != nullptr) {
         Face* faceRight = representative(right != nullptr ? right->face : m_outer);
-        BoundaryEdge* begun = NewBoundary(n, p, n->face, faceRight);
+        BoundaryEdge* begun = NewBoundary(n, p, representative(face), faceRight);
         n->boundary = begun;
         // Round p: in along the ended edge, out along the begun one, and back.
         Link(HalfRef(ended, 0), HalfRef(begun, 0));
