@@ -6,6 +6,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ISelection.h"
@@ -21,6 +22,7 @@
 #include "Required/Arcscribe/commands/CommandIDs.h"
 #include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
+#include "Required/Arcscribe/ui/ArcscribeUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +157,16 @@ template <bool Vertical>
 class CArcscribeTool final : public CTool {
 public:
     explicit CArcscribeTool(IZelUnknown* boss) : CTool(boss, kArcscribeToolType, 1, 0) {}
+    // A double-click on the tool's button opens the options dialog when the
+    // menu's "&Options..." is enabled for the selection.
+    void DisplayOptions() override
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        if (actions && (actions->UpdateActionState(kArcscribeOptionsAction, nullptr) & kEnabledAction))
+            OpenOptionsDialog(IDialogMgr::kModeless);
+    }
 };
 
 template <bool Vertical>
