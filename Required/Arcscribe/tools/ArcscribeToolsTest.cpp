@@ -122,6 +122,13 @@ protected:
         return f && model ? std::make_tuple(model->GetStoryUID(), f->GetStart(nullptr), f->GetEnd())
                           : std::make_tuple(kInvalidUID, -1, -1);
     }
+    // Selects the range of the story through the host's select-text command.
+    static bool SelectText(const UIDRef& story, int32_t start, int32_t end)
+    {
+        Utils<ISelectionCmdUtils> utils;
+        InterfacePtr<ICommand> cmd(utils ? utils->MakeSelectTextCmd(RangeData{start, end, 0}, story) : nullptr);
+        return cmd && CmdUtils::ProcessCommand(cmd) == 0;
+    }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
     {
@@ -463,6 +470,102 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
     EXPECT_EQ(bytes(), plain) << "the caret taken away";
     m_view->Draw();
     EXPECT_EQ(bytes(), plain) << "and its hook with it";
+}
+
+// A selected range of text on a path shows as a band along the path over
+// its glyphs: on the diagonal path every pixel it changes lies between the
+// carets at the range's ends and within their height, and it fills that
+// band. It follows the text's edits at the view's next draw (typing before
+// it, deleting in it, the undo of the typing), and deselecting gives every
+// byte back.
+TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
+{
+    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
+    SetText(diagonal, 0, 280);
+    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    const auto edit = [&](ICommand* made) {
+        InterfacePtr<ICommand> cmd(made);
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        frames->Recompose();
+    };
+    edit(text->CreateInsertCmd(0, WideString("Arcscribe")));
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    const auto bytes = [&] {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
+    };
+    m_view->Draw();
+    const std::vector<uint8_t> plain = bytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    // The pixels changed from plain must lie within the band from the caret
+    // at start to the one at end (a pixel's slack) and cover nine tenths of it.
+    const auto expectBand = [&](int32_t start, int32_t end) {
+        ZelPoint t0, b0, t1, b1;
+        ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, start, &t0, &b0));
+        ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, end, &t1, &b1));
+        const ZelPoint a = Window(t0), b = Window(b0), c = Window(t1);
+        const double ux = double(c.x) - double(a.x), uy = double(c.y) - double(a.y), length = std::hypot(ux, uy);
+        const double vx = double(b.x) - double(a.x), vy = double(b.y) - double(a.y), height = std::hypot(vx, vy);
+        ASSERT_GT(length, 5.0);
+        const std::vector<uint8_t> shown = bytes();
+        int changed = 0, outside = 0;
+        for (size_t i = 0; i < shown.size(); i += 4) {
+            if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+                continue;
+            ++changed;
+            const double x = double((i % row) / 4) + 0.5 - double(a.x), y = double(i / row) + 0.5 - double(a.y);
+            const double along = (x * ux + y * uy) / length, across = (x * vx + y * vy) / height;
+            if (along < -1.0 || along > length + 1.0 || across < -1.0 || across > height + 1.0)
+                ++outside;
+        }
+        EXPECT_EQ(outside, 0) << start << ".." << end;
+        EXPECT_GE(changed, int(0.9 * length * height)) << start << ".." << end;
+        EXPECT_LE(changed, int(1.1 * (length + 2) * (height + 2))) << start << ".." << end;
+    };
+
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), 2, 6));
+    expectBand(2, 6);
+    const std::vector<uint8_t> shown = bytes();
+    m_view->Draw();
+    EXPECT_EQ(bytes(), shown) << "the hooked view paints the same highlight after it draws";
+
+    edit(text->CreateInsertCmd(0, WideString("ab")));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 8));
+    m_view->Draw();
+    const std::vector<uint8_t> typed = bytes();
+    m_view->Draw();
+    EXPECT_EQ(bytes(), typed);
+    // This host draws no glyph outlines: the view is plain but for the
+    // highlight, which now stands where a fresh selection of 4..8 does.
+    expectBand(4, 8);
+    selection->DeselectAll();
+    EXPECT_EQ(bytes(), plain);
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), 4, 8));
+    EXPECT_EQ(bytes(), typed) << "the range as typing left it, where its glyphs went";
+
+    edit(text->CreateDeleteCmd(5, 2));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 6));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0); // the delete
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0); // the typing
+    frames->Recompose();
+    EXPECT_EQ(text->TotalLength(), 10);
+    const auto [undoneStory, undoneStart, undoneEnd] = Focus();
+    EXPECT_EQ(undoneStory, story);
+    EXPECT_LE(undoneEnd, text->TotalLength()) << "held to the text the undo left";
+    m_view->Draw();
+    selection->DeselectAll();
+    m_view->Draw();
+    EXPECT_EQ(bytes(), plain) << "the undo gave the first text back, and deselecting every byte";
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), undoneStart, undoneEnd));
+    if (undoneEnd > undoneStart)
+        expectBand(undoneStart, undoneEnd);
+
+    selection->DeselectAll();
+    EXPECT_EQ(bytes(), plain) << "the highlight taken away";
 }
 
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
