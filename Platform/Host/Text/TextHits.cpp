@@ -96,6 +96,38 @@ std::vector<Boundary> LineBoundaries(IWaxLine* line, ITextModel* text, int32_t f
     return out;
 }
 
+// The text indices of the glyphs on either side of x on the line (x from
+// its left): the last that starts at or before x and the first after it, by
+// binary search on their x, which rises along a run; the line's ends where
+// x lies beyond its glyphs. LineBoundaries between them holds the place
+// nearest x.
+void IndicesAroundX(IWaxLine* line, double x, int32_t* from, int32_t* to)
+{
+    *from = line->GetTextStart();
+    *to = line->GetTextStart() + line->GetTextSpan();
+    double before = -std::numeric_limits<double>::infinity(), after = std::numeric_limits<double>::infinity();
+    for (int32_t r = 0; r < line->GetRunCount(); ++r) {
+        InterfacePtr<IWaxRun> run(line->QueryRun(r));
+        const int32_t count = run ? run->GetGlyphCount() : 0;
+        int32_t lo = 0, hi = count; // the first glyph past x
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (double(run->GetGlyphX(mid)) > x)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        if (lo > 0 && double(run->GetGlyphX(lo - 1)) > before) {
+            before = run->GetGlyphX(lo - 1);
+            *from = run->GetGlyphTextIndex(lo - 1);
+        }
+        if (lo < count && double(run->GetGlyphX(lo)) < after) {
+            after = run->GetGlyphX(lo);
+            *to = run->GetGlyphTextIndex(lo);
+        }
+    }
+}
+
 int32_t NearestIndex(const std::vector<Boundary>& places, double x)
 {
     int32_t best = places.front().index;
@@ -264,8 +296,13 @@ public:
                 return kFalse;
             x = double(p.x) - double(line->GetLeft());
         }
+        int32_t from = 0, to = 0;
+        IndicesAroundX(line.get(), x, &from, &to);
+        const std::vector<Boundary> places = LineBoundaries(line.get(), text.get(), from, to);
+        if (places.empty())
+            return kFalse;
         if (textIndex)
-            *textIndex = NearestIndex(LineBoundaries(line.get(), text.get()), x);
+            *textIndex = NearestIndex(places, x);
         return kTrue;
     }
 
