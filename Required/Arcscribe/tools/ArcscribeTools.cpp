@@ -229,6 +229,7 @@ private:
             m_range.SetEnd(position);
             m_path = hit.path;
             m_started = true;
+            m_feedback.Show(this, m_path, m_range.geometry, m_options.GetAlign(), false);
             return true;
         }
         if (hit.kind == 3)
@@ -247,6 +248,7 @@ private:
             return;
         m_dragged = true;
         m_range.SetEnd(m_range.geometry.NearestPosition(InnerPoint(e.where)));
+        m_feedback.Show(this, m_path, m_range.geometry, m_options.GetAlign(), false);
     }
     void Released(const ZelEvent& e) override
     {
@@ -256,6 +258,7 @@ private:
         }
         if (!m_started)
             return;
+        m_feedback.Erase(this);
         const double end = m_range.geometry.NearestPosition(InnerPoint(e.where));
         const auto extent = CreationExtent(m_range.geometry, m_range.GetStart(), end, m_dragged);
         if (!extent)
@@ -268,9 +271,11 @@ private:
     }
     void Aborted() override
     {
+        m_feedback.Erase(this);
         m_started = false;
         m_typing = {};
     }
+    BracketFeedback m_feedback;
 
     // A press on text, as the host's text tool would take it: the caret
     // at the place the press gives in the frame's text, then, while the

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -659,6 +660,96 @@ protected:
         return std::make_pair(options, range);
     }
 };
+
+// While the mouse is down each tracker shows the brackets of the range it
+// would give, and only them: every pixel the feedback changes lies by one
+// of the brackets now expected, and each of them shows. The release (or
+// Escape) takes the feedback away to the byte.
+TEST_F(ArcscribeBracketTest, TheTrackersShowTheBracketsOfTheRangeWhileTheMouseIsDown)
+{
+    const UID bare = NewItem({Plain(100, 200), Plain(300, 200)}, true);
+    const auto bytes = [&] {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
+    };
+    m_view->Draw();
+    const std::vector<uint8_t> plain = bytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    // The brackets stand across the path at y, each at one of the xs: the
+    // line there, its 8-pixel box beside it.
+    const auto expectBrackets = [&](double y, std::vector<double> xs) {
+        const std::vector<uint8_t> shown = bytes();
+        std::vector<int> near(xs.size(), 0);
+        int changed = 0, stray = 0;
+        for (size_t i = 0; i < shown.size(); i += 4) {
+            if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+                continue;
+            ++changed;
+            const ZelPoint at = Window({0, 0});
+            const double px = double((i % row) / 4) + 0.5 - double(at.x), py = double(i / row) + 0.5 - double(at.y);
+            bool any = false;
+            for (size_t k = 0; k < xs.size(); ++k)
+                if (std::fabs(px - xs[k]) <= 14 && std::fabs(py - y) <= 20) {
+                    any = true;
+                    near[k] += std::fabs(px - xs[k]) <= 1.5 ? 1 : 0;
+                }
+            stray += any ? 0 : 1;
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(stray, 0);
+        for (size_t k = 0; k < xs.size(); ++k)
+            EXPECT_GE(near[k], 8) << "the bracket line at " << xs[k];
+    };
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    const auto bracketTracker = [&](int32_t kind, int32_t hit) {
+        InterfacePtr<ITracker> tracker(registry->QueryTracker(kArcscribeItemBoss, kind));
+        tracker->SetView(m_view);
+        InterfacePtr<IArcscribeBracketTrackerData>(tracker, IArcscribeBracketTrackerData::kDefaultIID)
+            ->Set(UIDRef(m_db, m_open), hit);
+        return tracker;
+    };
+    const struct {
+        const char* what;
+        std::function<InterfacePtr<ITracker>()> make;
+        ZelPoint press, move;
+        double y;
+        std::vector<double> atPress, atMove; // the brackets' xs
+        bool escape;
+    } cases[] = {
+        {"the end bracket", [&] { return bracketTracker(kArcscribeEndPointTrackerKind, 1); }, {250, 100}, {230, 104}, 100,
+         {150, 250}, {150, 230}, false},
+        {"the start bracket, then Escape", [&] { return bracketTracker(kArcscribeEndPointTrackerKind, 0); }, {150, 100},
+         {170, 96}, 100, {150, 250}, {170, 250}, true},
+        {"the centre bracket", [&] { return bracketTracker(kArcscribeCentreTrackerKind, 2); }, {200, 100}, {220, 106},
+         100, {}, {170, 220, 270}, false},
+        {"a new text's range", [&] { return Tracker(); }, {150, 200}, {250, 202}, 200, {150}, {150, 250}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ITracker> tracker = c.make();
+        ASSERT_TRUE(tracker);
+        EXPECT_TRUE(vistrel::PressAt(tracker, Window(c.press)));
+        if (c.atPress.empty()) {
+            EXPECT_EQ(bytes(), plain) << "nothing before the drag starts";
+        } else {
+            expectBrackets(c.y, c.atPress);
+        }
+        EXPECT_TRUE(vistrel::MoveTo(tracker, Window(c.move)));
+        expectBrackets(c.y, c.atMove);
+        EXPECT_TRUE(c.escape ? vistrel::KeyAt(tracker, Window(c.move), 27) : vistrel::ReleaseAt(tracker, Window(c.move)));
+        // (A new text's caret shows at its start until it is deselected.)
+        InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->DeselectAll();
+        EXPECT_EQ(bytes(), plain) << "the feedback taken away";
+        InterfacePtr<ITrackerFeedback> feedback(tracker, ITrackerFeedback::kDefaultIID);
+        EXPECT_EQ(feedback->CountShown(), 0);
+        if (!c.escape) { // the drag's one step
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        }
+    }
+    EXPECT_EQ(InterfacePtr<IArcscribeData>(m_db, bare, IArcscribeData::kDefaultIID)->GetItemUID(), kInvalidUID)
+        << "the new text undone";
+}
 
 TEST_F(ArcscribeBracketTest, EndBracketsMoveAlongThePathAndNeverCross)
 {
