@@ -130,6 +130,27 @@ protected:
         InterfacePtr<ICommand> cmd(utils ? utils->MakeSelectTextCmd(RangeData{start, end, 0}, story) : nullptr);
         return cmd && CmdUtils::ProcessCommand(cmd) == 0;
     }
+    // "Arcscribe" on a diagonal path from (50, 450) to (250, 650), composed:
+    // its story.
+    UID ArcscribeOnADiagonal()
+    {
+        const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
+        SetText(diagonal, 0, 280);
+        const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+        const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+        return story;
+    }
+    // The view's pixels as they stand.
+    std::vector<uint8_t> ViewBytes()
+    {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
+    }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
     {
@@ -423,22 +444,10 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
 // deselecting gives every byte back (and the view draws plain again).
 TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
 {
-    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
-    SetText(diagonal, 0, 280);
-    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
-    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
-    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
-    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
-    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    const UID story = ArcscribeOnADiagonal();
     InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
-    const auto bytes = [&] {
-        BlitwellObject image = m_view->GetImage();
-        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
-        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
-    };
     m_view->Draw();
-    const std::vector<uint8_t> plain = bytes();
+    const std::vector<uint8_t> plain = ViewBytes();
 
     ZelPoint top, bottom;
     ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, 4, &top, &bottom));
@@ -448,7 +457,7 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
     EXPECT_TRUE(vistrel::DragAlong(tracker, {ZelPoint{(double(a.x) + double(b.x)) / 2, (double(a.y) + double(b.y)) / 2}}));
     EXPECT_EQ(Focus(), std::make_tuple(story, 4, 4));
 
-    const std::vector<uint8_t> shown = bytes();
+    const std::vector<uint8_t> shown = ViewBytes();
     const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
     int changed = 0;
     const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y), length = std::hypot(dx, dy);
@@ -465,12 +474,12 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
     }
     EXPECT_GE(changed, int(length)) << "the whole stroke";
     m_view->Draw();
-    EXPECT_EQ(bytes(), shown) << "the hooked view paints the caret again after it draws";
+    EXPECT_EQ(ViewBytes(), shown) << "the hooked view paints the caret again after it draws";
 
     selection->DeselectAll();
-    EXPECT_EQ(bytes(), plain) << "the caret taken away";
+    EXPECT_EQ(ViewBytes(), plain) << "the caret taken away";
     m_view->Draw();
-    EXPECT_EQ(bytes(), plain) << "and its hook with it";
+    EXPECT_EQ(ViewBytes(), plain) << "and its hook with it";
 }
 
 // A selected range of text on a path shows as a band along the path over
@@ -481,10 +490,7 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
 // byte back.
 TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
 {
-    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
-    SetText(diagonal, 0, 280);
-    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
-    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+    const UID story = ArcscribeOnADiagonal();
     InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
     InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
     const auto edit = [&](ICommand* made) {
@@ -492,15 +498,9 @@ TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
         EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
         frames->Recompose();
     };
-    edit(text->CreateInsertCmd(0, WideString("Arcscribe")));
     InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
-    const auto bytes = [&] {
-        BlitwellObject image = m_view->GetImage();
-        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
-        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
-    };
     m_view->Draw();
-    const std::vector<uint8_t> plain = bytes();
+    const std::vector<uint8_t> plain = ViewBytes();
     const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
     // The pixels changed from plain must lie within the band from the caret
     // at start to the one at end (a pixel's slack) and cover nine tenths of it.
@@ -512,7 +512,7 @@ TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
         const double ux = double(c.x) - double(a.x), uy = double(c.y) - double(a.y), length = std::hypot(ux, uy);
         const double vx = double(b.x) - double(a.x), vy = double(b.y) - double(a.y), height = std::hypot(vx, vy);
         ASSERT_GT(length, 5.0);
-        const std::vector<uint8_t> shown = bytes();
+        const std::vector<uint8_t> shown = ViewBytes();
         int changed = 0, outside = 0;
         for (size_t i = 0; i < shown.size(); i += 4) {
             if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
@@ -530,23 +530,23 @@ TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
 
     ASSERT_TRUE(SelectText(UIDRef(m_db, story), 2, 6));
     expectBand(2, 6);
-    const std::vector<uint8_t> shown = bytes();
+    const std::vector<uint8_t> shown = ViewBytes();
     m_view->Draw();
-    EXPECT_EQ(bytes(), shown) << "the hooked view paints the same highlight after it draws";
+    EXPECT_EQ(ViewBytes(), shown) << "the hooked view paints the same highlight after it draws";
 
     edit(text->CreateInsertCmd(0, WideString("ab")));
     EXPECT_EQ(Focus(), std::make_tuple(story, 4, 8));
     m_view->Draw();
-    const std::vector<uint8_t> typed = bytes();
+    const std::vector<uint8_t> typed = ViewBytes();
     m_view->Draw();
-    EXPECT_EQ(bytes(), typed);
+    EXPECT_EQ(ViewBytes(), typed);
     // This host draws no glyph outlines: the view is plain but for the
     // highlight, which now stands where a fresh selection of 4..8 does.
     expectBand(4, 8);
     selection->DeselectAll();
-    EXPECT_EQ(bytes(), plain);
+    EXPECT_EQ(ViewBytes(), plain);
     ASSERT_TRUE(SelectText(UIDRef(m_db, story), 4, 8));
-    EXPECT_EQ(bytes(), typed) << "the range as typing left it, where its glyphs went";
+    EXPECT_EQ(ViewBytes(), typed) << "the range as typing left it, where its glyphs went";
 
     edit(text->CreateDeleteCmd(5, 2));
     EXPECT_EQ(Focus(), std::make_tuple(story, 4, 6));
@@ -560,13 +560,13 @@ TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
     m_view->Draw();
     selection->DeselectAll();
     m_view->Draw();
-    EXPECT_EQ(bytes(), plain) << "the undo gave the first text back, and deselecting every byte";
+    EXPECT_EQ(ViewBytes(), plain) << "the undo gave the first text back, and deselecting every byte";
     ASSERT_TRUE(SelectText(UIDRef(m_db, story), undoneStart, undoneEnd));
     if (undoneEnd > undoneStart)
         expectBand(undoneStart, undoneEnd);
 
     selection->DeselectAll();
-    EXPECT_EQ(bytes(), plain) << "the highlight taken away";
+    EXPECT_EQ(ViewBytes(), plain) << "the highlight taken away";
 }
 
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
@@ -668,18 +668,13 @@ protected:
 TEST_F(ArcscribeBracketTest, TheTrackersShowTheBracketsOfTheRangeWhileTheMouseIsDown)
 {
     const UID bare = NewItem({Plain(100, 200), Plain(300, 200)}, true);
-    const auto bytes = [&] {
-        BlitwellObject image = m_view->GetImage();
-        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
-        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
-    };
     m_view->Draw();
-    const std::vector<uint8_t> plain = bytes();
+    const std::vector<uint8_t> plain = ViewBytes();
     const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
     // The brackets stand across the path at y, each at one of the xs: the
     // line there, its 8-pixel box beside it.
     const auto expectBrackets = [&](double y, std::vector<double> xs) {
-        const std::vector<uint8_t> shown = bytes();
+        const std::vector<uint8_t> shown = ViewBytes();
         std::vector<int> near(xs.size(), 0);
         int changed = 0, stray = 0;
         for (size_t i = 0; i < shown.size(); i += 4) {
@@ -731,7 +726,7 @@ TEST_F(ArcscribeBracketTest, TheTrackersShowTheBracketsOfTheRangeWhileTheMouseIs
         ASSERT_TRUE(tracker);
         EXPECT_TRUE(vistrel::PressAt(tracker, Window(c.press)));
         if (c.atPress.empty()) {
-            EXPECT_EQ(bytes(), plain) << "nothing before the drag starts";
+            EXPECT_EQ(ViewBytes(), plain) << "nothing before the drag starts";
         } else {
             expectBrackets(c.y, c.atPress);
         }
@@ -740,7 +735,7 @@ TEST_F(ArcscribeBracketTest, TheTrackersShowTheBracketsOfTheRangeWhileTheMouseIs
         EXPECT_TRUE(c.escape ? vistrel::KeyAt(tracker, Window(c.move), 27) : vistrel::ReleaseAt(tracker, Window(c.move)));
         // (A new text's caret shows at its start until it is deselected.)
         InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->DeselectAll();
-        EXPECT_EQ(bytes(), plain) << "the feedback taken away";
+        EXPECT_EQ(ViewBytes(), plain) << "the feedback taken away";
         InterfacePtr<ITrackerFeedback> feedback(tracker, ITrackerFeedback::kDefaultIID);
         EXPECT_EQ(feedback->CountShown(), 0);
         if (!c.escape) { // the drag's one step
