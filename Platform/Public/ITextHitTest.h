@@ -11,6 +11,8 @@
 #include "Platform/Public/IDataBase.h"
 #include "Platform/Public/ZelGeometry.h"
 
+#include <vector>
+
 class ITextHitTest : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7fda6};
@@ -29,6 +31,15 @@ public:
     // the text lies on a path. kFalse (outputs left alone) when the index is
     // not composed into a frame.
     virtual bool16 GetCaretLine(IDataBase* db, UID story, int32_t textIndex, ZelPoint* top, ZelPoint* bottom) = 0;
+    // 5: the highlight of the characters start..end of the story, appended
+    // to *quads as four corners each, in order round: on each composed line
+    // the range touches, from the line's ascent to its descent between the
+    // range's caret places (a line's closing return taken in reaches the
+    // line's end); one quadrilateral per line in a frame, one per glyph
+    // place on a path, each corner through the frame's glyph drawer, so the
+    // highlight bends with the text. kFalse (nothing appended) for an empty
+    // range or one of which nothing is composed into a frame.
+    virtual bool16 GetRangeHighlight(IDataBase* db, UID story, int32_t start, int32_t end, std::vector<ZelPoint>* quads) = 0;
 
 protected:
     ~ITextHitTest() = default;

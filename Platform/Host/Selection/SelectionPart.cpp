@@ -130,8 +130,7 @@ public:
         m_textStory = story;
         SetTextSelectionFocus(Get(kTextSelectionBoss).boss, m_text.get());
         Switch();
-        if (range.start == range.end)
-            ShowCaret(range.start);
+        ShowTextHighlight(range.start, range.end);
         return true;
     }
     IZelUnknown* QueryAbstractSelection() override
@@ -303,7 +302,7 @@ public:
             // The story went with its document, and its focus manager with
             // it: the focus is only let go, and its caret with its view.
             if (m_caretHook)
-                ShowCaret(-1, true);
+                ShowTextHighlight(-1, -1, true);
             m_text = InterfacePtr<ITextFocus>();
             m_textStory = UIDRef();
             SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
@@ -349,7 +348,7 @@ private:
         if (!m_text)
             return;
         if (m_caretHook)
-            ShowCaret(-1);
+            ShowTextHighlight(-1);
         InterfacePtr<ITextFocusManager> foci(m_textStory, ITextFocusManager::kDefaultIID);
         if (foci)
             foci->RemoveFocus(m_text);
@@ -358,12 +357,12 @@ private:
         SetTextSelectionFocus(Get(kTextSelectionBoss).boss, nullptr);
     }
 
-    // The text selection's highlight message: the caret at index of the
-    // selected story (-1: none) in the front view, which is hooked while a
-    // caret shows there so that its draws paint the caret again.
-    void ShowCaret(int32_t index, bool viewGone = false)
+    // The text selection's highlight message: the range index..end of the
+    // selected story (a caret when empty; index -1: none) in the front view,
+    // which is hooked while it shows there so that its draws paint it again.
+    void ShowTextHighlight(int32_t index, int32_t end = -1, bool viewGone = false)
     {
-        const TextCaretHighlightMessage caret{m_textStory, index, viewGone};
+        const TextCaretHighlightMessage caret{m_textStory, index, end, viewGone};
         const SelectionHighlightMessage highlight{kTextSelectionBoss, &caret};
         if (viewGone) {
             // No view to paint in: the highlighter is told without one.

@@ -49,15 +49,18 @@ constexpr ImplementationID kSelectionCmdUtilsImpl{0x7fb05};
 constexpr ClassID kSelectTextCmdBoss{0x7fb06};
 constexpr ImplementationID kSelectTextCmdImpl{0x7fb07};
 // The text selection's highlighter (ISelectionHighlighter 0x196 on 0x1905):
-// the caret of an empty range, in the front view.
+// the caret of an empty range, or the highlight of a range, in the front
+// view.
 constexpr ImplementationID kTextSelectionHighlighterImpl{0x7fb08};
 
-// The text selection's highlight message: the caret now at index of the
-// story (none: index -1); the highlighter takes the one it showed away, or,
-// when the view that showed it went with its document, only forgets it.
+// The text selection's highlight message: the range now selected in the
+// story, index to end (a caret when end is not past index; none: index -1);
+// the highlighter takes the one it showed away, or, when the view that
+// showed it went with its document, only forgets it.
 struct TextCaretHighlightMessage {
     UIDRef story;
     int32_t index = -1;
+    int32_t end = -1;
     bool viewGone = false;
 };
 // The text focus of a selection without one of its own (a cell selection,

@@ -20,9 +20,11 @@
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
+#include <limits>
 #include <utility>
+#include <vector>
 
 namespace host {
 
@@ -98,28 +100,111 @@ private:
     }
 };
 
-// The caret's stroke (pasteboard points) as the device pixels it crosses,
-// each a whole pixel: painted in the highlight state, a second paint gives
-// back every byte, at any angle the caret stands at.
-void PaintCaret(IGraphicsPort* port, const ZelMatrix& toDevice, const ZelPoint& top, const ZelPoint& bottom)
+// Device pixels as runs along rows: [x0, x1) of row y.
+struct PixelRun {
+    int64_t y, x0, x1;
+    bool operator==(const PixelRun&) const = default;
+};
+using PixelRuns = std::vector<PixelRun>;
+
+// The runs in row order, those that overlap or touch joined: each pixel once.
+void JoinRuns(PixelRuns& runs)
 {
-    if (!port)
-        return;
-    const ZelPoint a = toDevice.Transform(top), b = toDevice.Transform(bottom);
+    std::sort(runs.begin(), runs.end(), [](const PixelRun& a, const PixelRun& b) {
+        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+    });
+    size_t kept = 0;
+    for (const PixelRun& r : runs) {
+        if (kept && runs[kept - 1].y == r.y && r.x0 <= runs[kept - 1].x1)
+            runs[kept - 1].x1 = std::max(runs[kept - 1].x1, r.x1);
+        else
+            runs[kept++] = r;
+    }
+    runs.resize(kept);
+}
+
+// The caret's stroke (device points): the pixels it crosses.
+void AddStroke(PixelRuns& runs, const ZelPoint& a, const ZelPoint& b)
+{
     const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
     const int steps = int(std::ceil(std::max(std::fabs(dx), std::fabs(dy)) * 2)) + 1;
-    std::set<std::pair<int64_t, int64_t>> pixels;
     for (int i = 0; i <= steps; ++i) {
         const double t = double(i) / steps;
-        pixels.insert({int64_t(std::floor(double(a.x) + dx * t)), int64_t(std::floor(double(a.y) + dy * t))});
+        const auto x = int64_t(std::floor(double(a.x) + dx * t));
+        runs.push_back({int64_t(std::floor(double(a.y) + dy * t)), x, x + 1});
     }
+}
+
+// A quadrilateral (device points, in order round): the pixels whose centres
+// lie between its leftmost and rightmost edge on their row, so quadrilaterals
+// that share an edge leave no pixel out between them.
+void AddQuad(PixelRuns& runs, const ZelPoint* q)
+{
+    double top = q[0].y, bottom = q[0].y;
+    for (int i = 1; i < 4; ++i) {
+        top = std::min(top, double(q[i].y));
+        bottom = std::max(bottom, double(q[i].y));
+    }
+    for (auto y = int64_t(std::ceil(top - 0.5)); double(y) + 0.5 <= bottom; ++y) {
+        const double c = double(y) + 0.5;
+        double left = std::numeric_limits<double>::infinity(), right = -left;
+        for (int i = 0; i < 4; ++i) {
+            const ZelPoint &p = q[i], &n = q[(i + 1) % 4];
+            const double y0 = p.y, y1 = n.y;
+            if ((c < std::min(y0, y1)) || (c > std::max(y0, y1)))
+                continue;
+            const double x = y0 == y1 ? double(p.x) : double(p.x) + (c - y0) / (y1 - y0) * (double(n.x) - double(p.x));
+            const double x2 = y0 == y1 ? double(n.x) : x;
+            left = std::min({left, x, x2});
+            right = std::max({right, x, x2});
+        }
+        const auto x0 = int64_t(std::ceil(left - 0.5)), x1 = int64_t(std::floor(right - 0.5)) + 1;
+        if (x1 > x0)
+            runs.push_back({y, x0, x1});
+    }
+}
+
+// What the text selection shows for the range of the story in a view: the
+// caret's pixels for an empty range, else the pixels of the range's
+// highlight (ITextHitTest); none when nothing of it is composed.
+PixelRuns SelectionPixels(const UIDRef& story, const RangeData& range, const ZelMatrix& toDevice)
+{
+    PixelRuns runs;
+    Utils<ITextHitTest> hits;
+    IDataBase* db = story.GetDataBase();
+    if (!hits || !db || range.start < 0)
+        return runs;
+    if (range.end <= range.start) {
+        ZelPoint top, bottom;
+        if (hits->GetCaretLine(db, story.GetUID(), range.start, &top, &bottom))
+            AddStroke(runs, toDevice.Transform(top), toDevice.Transform(bottom));
+    } else {
+        std::vector<ZelPoint> quads;
+        if (hits->GetRangeHighlight(db, story.GetUID(), range.start, range.end, &quads))
+            for (size_t i = 0; i + 4 <= quads.size(); i += 4) {
+                ZelPoint q[4];
+                for (int k = 0; k < 4; ++k)
+                    q[k] = toDevice.Transform(quads[i + size_t(k)]);
+                AddQuad(runs, q);
+            }
+    }
+    JoinRuns(runs);
+    return runs;
+}
+
+// Paints the pixels whole in the highlight state: a second paint gives back
+// every byte.
+void PaintPixels(IGraphicsPort* port, const PixelRuns& runs)
+{
+    if (!port || runs.empty())
+        return;
     InterfacePtr<IPortTransform> transform(port, IPortTransform::kDefaultIID);
     port->GSave();
     if (transform)
         transform->SetPortMatrix(ZelMatrix());
     port->NewPath();
-    for (const auto& [x, y] : pixels)
-        port->Rectangle(ZelRect{double(x), double(y), double(x + 1), double(y + 1)});
+    for (const PixelRun& r : runs)
+        port->Rectangle(ZelRect{double(r.x0), double(r.y), double(r.x1), double(r.y + 1)});
     if (transform)
         transform->SetHighlight(1);
     port->Fill();
@@ -128,41 +213,51 @@ void PaintCaret(IGraphicsPort* port, const ZelMatrix& toDevice, const ZelPoint& 
     port->GRestore();
 }
 
-// The caret of an empty selected range, in the front view: shown when the
-// range is selected, taken away (painted again) when it goes, and painted
-// again after each draw of the view. It keeps the stroke it showed, so the
-// one taken away is the one shown whatever the text did since.
+// The text selection in the front view: the caret of an empty range, or the
+// highlight of a range. Shown when the range is selected, taken away
+// (painted again) when it goes; after each whole draw of the view it is
+// found again from the selection's focus, so it follows the text's edits
+// (typing, deleting, an undo) and the composition they bring. It keeps the
+// pixels it showed, so the ones taken away are the ones shown whatever the
+// text did since.
 class CTextSelectionHighlighter final : public CZelImplementation<ISelectionHighlighter> {
 public:
     explicit CTextSelectionHighlighter(IZelUnknown* boss) : CZelImplementation(boss) {}
 
     void DrawSelection(GraphicsData* gd, int32_t) override
     {
-        if (gd && m_shown)
-            PaintCaret(gd->GetGraphicsPort(), gd->GetTransform(), m_top, m_bottom);
+        // The view was drawn afresh: nothing of what was shown is left on it.
+        m_shown.clear();
+        InterfacePtr<ILayoutView> v(gd ? gd->GetView() : nullptr, ILayoutView::kDefaultIID);
+        InterfacePtr<ITextTarget> target(this, ITextTarget::kDefaultIID);
+        InterfacePtr<ITextFocus> focus(target ? target->QueryTextFocus() : nullptr);
+        InterfacePtr<ITextModel> model(focus ? focus->QueryTextModel() : nullptr);
+        if (!v || !model || ::GetDataBase(model) != v->GetDataBase())
+            return;
+        m_shown = SelectionPixels(::GetUIDRef(model), focus->GetRange(), v->GetPasteboardToDevice());
+        PaintPixels(gd->GetGraphicsPort(), m_shown);
     }
     void HandleHighlightMessage(IZelUnknown* view, const SelectionHighlightMessage& message) override
     {
         InterfacePtr<ILayoutView> v(view, ILayoutView::kDefaultIID);
-        const auto* caret = static_cast<const TextCaretHighlightMessage*>(message.content);
-        if (caret && caret->viewGone)
-            m_shown = false;
-        if (!v || !v->GetPort() || !caret || message.concrete != kTextSelectionBoss)
+        const auto* shown = static_cast<const TextCaretHighlightMessage*>(message.content);
+        if (shown && shown->viewGone)
+            m_shown.clear();
+        if (!v || !v->GetPort() || !shown || message.concrete != kTextSelectionBoss)
             return;
-        if (m_shown)
-            PaintCaret(v->GetPort(), v->GetPasteboardToDevice(), m_top, m_bottom);
-        m_shown = false;
-        Utils<ITextHitTest> hits;
-        if (caret->index < 0 || !hits || caret->story.GetDataBase() != v->GetDataBase() ||
-            !hits->GetCaretLine(caret->story.GetDataBase(), caret->story.GetUID(), caret->index, &m_top, &m_bottom))
+        PaintPixels(v->GetPort(), m_shown);
+        m_shown.clear();
+        if (shown->index < 0 || shown->story.GetDataBase() != v->GetDataBase())
             return;
-        PaintCaret(v->GetPort(), v->GetPasteboardToDevice(), m_top, m_bottom);
-        m_shown = true;
+        RangeData range;
+        range.start = shown->index;
+        range.end = std::max(shown->index, shown->end);
+        m_shown = SelectionPixels(shown->story, range, v->GetPasteboardToDevice());
+        PaintPixels(v->GetPort(), m_shown);
     }
 
 private:
-    bool m_shown = false;
-    ZelPoint m_top{}, m_bottom{};
+    PixelRuns m_shown;
 };
 
 class CSelectTextCmd final : public Command {

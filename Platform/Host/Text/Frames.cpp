@@ -59,6 +59,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -366,7 +367,12 @@ public:
     int32_t LineCount() { return Rebuild(), m_lines.Size(); }
     int32_t LineStart(int32_t place) { return m_lines.Start(place); }
     int32_t LineSpan(int32_t place) { return m_lines.LengthAt(place); }
-    const WaxLineData& Line(int32_t place) { return m_wax.at(m_lines.KeyAt(place)); }
+    const WaxLineData& Line(int32_t place) { return *m_wax.at(m_lines.KeyAt(place)); }
+    // The record itself, shared with the line objects handed out for it: a
+    // change to a record that one still holds goes to a copy (Mutable), so
+    // a handed-out line stays as it was composed without copying the line
+    // for every caller (text on a path is one line of the whole story).
+    std::shared_ptr<WaxLineData> SharedLine(int32_t place) { return m_wax.at(m_lines.KeyAt(place)); }
     uint32_t LineKey(int32_t place) { return m_lines.KeyAt(place); }
     // The one way to where a line stands: its parcel's top, the lines before
     // it in that parcel, its own lead.
@@ -452,8 +458,8 @@ private:
         if (m_frames.Length() > 0 && end > 0) {
             Parcels();
             const uint32_t key = NewLine(0);
-            m_wax[key].damaged = true;
-            m_wax[key].placeValid = false;
+            m_wax[key]->damaged = true;
+            m_wax[key]->placeValid = false;
             m_damaged.insert(key);
             m_counts.Add(0, 1);
         }
@@ -474,13 +480,13 @@ private:
     {
         const uint32_t key = m_nextKey++;
         m_lines.Insert(place, key, span);
-        m_wax[key] = WaxLineData{};
+        m_wax[key] = std::make_shared<WaxLineData>();
         return key;
     }
     void EraseLine(int32_t place)
     {
         const uint32_t key = m_lines.KeyAt(place);
-        const WaxLineData& line = m_wax.at(key);
+        const WaxLineData& line = *m_wax.at(key);
         const PlacedLine at = Placed(place);
         Invalidate(at.Rect(line));
         if (at.parcel < m_counts.Size())
@@ -494,7 +500,7 @@ private:
         if (place < 0 || place >= m_lines.Size())
             return;
         const uint32_t key = m_lines.KeyAt(place);
-        WaxLineData& line = m_wax.at(key);
+        WaxLineData& line = Mutable(key);
         line.damaged = true;
         if (placeToo)
             line.placeValid = false;
@@ -554,7 +560,15 @@ private:
     bool m_parcelsValid = false;
     bool m_oneWidth = true; // every parcel of the chain as wide as the first
     KeyedList<uint32_t> m_lines;
-    std::unordered_map<uint32_t, WaxLineData> m_wax;
+    // A record to change: its own again when a handed-out line shares it.
+    WaxLineData& Mutable(uint32_t key)
+    {
+        std::shared_ptr<WaxLineData>& record = m_wax.at(key);
+        if (record.use_count() > 1)
+            record = std::make_shared<WaxLineData>(*record);
+        return *record;
+    }
+    std::unordered_map<uint32_t, std::shared_ptr<WaxLineData>> m_wax;
     std::set<uint32_t> m_damaged;
     ParcelCounts m_counts; // lines per parcel, in the lines' order
     uint32_t m_nextKey = 1;
@@ -1190,7 +1204,7 @@ void CFrameList::PutLine(int32_t place, int32_t span, WaxLineData line)
     // lead, space after), whose place the settling checks.
     m_lines.Insert(place, key, span, line.Extent(), line.IsInline() || line.lead != 0 || line.after != 0);
     m_counts.Add(q, +1);
-    WaxLineData& kept = m_wax[key] = std::move(line);
+    WaxLineData& kept = *(m_wax[key] = std::make_shared<WaxLineData>(std::move(line)));
     TellFrameDrawer(place, kept);
     Invalidate(Placed(place).Rect(kept));
 }
@@ -1516,9 +1530,10 @@ CFrameList* CoreOf(const IZelUnknown* object)
 
 class WaxRun final : public LocalObject<IWaxRun> {
 public:
-    // live: the run of a line being composed, which SetGlyphMatrix writes to.
-    WaxRun(const WaxRunData& run, int32_t lineStart, WaxRunData* live = nullptr)
-        : m_run(run), m_lineStart(lineStart), m_live(live)
+    // Run n of the line (shared with it, never written unless live); live:
+    // the run of a line being composed, which SetGlyphMatrix writes to.
+    WaxRun(std::shared_ptr<WaxLineData> line, size_t n, int32_t lineStart, WaxRunData* live = nullptr)
+        : m_owner(std::move(line)), m_run(m_owner->runs[n]), m_lineStart(lineStart), m_live(live)
     {
     }
     IZelUnknown* QueryInterface(ZelIID iid) override
@@ -1579,7 +1594,8 @@ public:
     }
 
 private:
-    WaxRunData m_run;
+    std::shared_ptr<WaxLineData> m_owner;
+    WaxRunData& m_run;
     int32_t m_lineStart;
     WaxRunData* m_live;
 };
@@ -1608,7 +1624,7 @@ private:
 
 class WaxMetrics final : public LocalObject<IWaxLineMetrics> {
 public:
-    explicit WaxMetrics(const WaxLineData& line) : m_line(line) {}
+    explicit WaxMetrics(std::shared_ptr<WaxLineData> line) : m_owner(std::move(line)), m_line(*m_owner) {}
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
         return iid == IID_IZELUNKNOWN ? Answer<IWaxLineMetrics>(IWaxLineMetrics::kDefaultIID)
@@ -1621,18 +1637,20 @@ public:
     ZelReal GetWidth() override { return m_line.advance; }
 
 private:
-    WaxLineData m_line;
+    std::shared_ptr<WaxLineData> m_owner;
+    const WaxLineData& m_line;
 };
 
-// A copy of the line as it was composed when asked for; its metrics are an
+// The line as it was composed when asked for (its record shared, not
+// copied: the frame list changes a copy of a record a line still holds); its metrics are an
 // object of their own (IWaxLineMetrics, also through QueryInterface).
 class WaxLine final : public LocalObject<IWaxLine> {
 public:
     // live: the record of a line being composed, whose runs' glyph
     // matrices the handed-out runs may set.
-    WaxLine(const WaxLineData& line, const PlacedLine& at, int32_t start, int32_t span, int32_t index, UID frame,
+    WaxLine(std::shared_ptr<WaxLineData> line, const PlacedLine& at, int32_t start, int32_t span, int32_t index, UID frame,
             int32_t frameIndex, WaxLineData* live = nullptr)
-        : m_line(line), m_at(at), m_start(start), m_span(span), m_index(index), m_frame(frame),
+        : m_owner(std::move(line)), m_line(*m_owner), m_at(at), m_start(start), m_span(span), m_index(index), m_frame(frame),
           m_frameIndex(frameIndex), m_live(live)
     {
     }
@@ -1659,7 +1677,7 @@ public:
     {
         if (n < 0 || size_t(n) >= m_line.runs.size())
             return nullptr;
-        return new WaxRun(m_line.runs[size_t(n)], m_start, m_live ? &m_live->runs[size_t(n)] : nullptr);
+        return new WaxRun(m_owner, size_t(n), m_start, m_live ? &m_live->runs[size_t(n)] : nullptr);
     }
     int32_t GetInlineCount() override { return int32_t(m_line.inlines.size()); }
     IWaxInlineRun* QueryInline(int32_t n) override
@@ -1667,13 +1685,14 @@ public:
         return n >= 0 && size_t(n) < m_line.inlines.size() ? new WaxInline(m_line.inlines[size_t(n)], m_start, m_at)
                                                           : nullptr;
     }
-    IWaxLineMetrics* QueryMetrics() override { return new WaxMetrics(m_line); }
+    IWaxLineMetrics* QueryMetrics() override { return new WaxMetrics(m_owner); }
     int32_t GetLineIndex() override { return m_index; }
     bool16 IsDamaged() override { return m_line.damaged ? kTrue : kFalse; }
     bool16 IsPlaceValid() override { return m_line.placeValid ? kTrue : kFalse; }
 
 private:
-    WaxLineData m_line;
+    std::shared_ptr<WaxLineData> m_owner;
+    const WaxLineData& m_line;
     PlacedLine m_at;
     int32_t m_start, m_span, m_index;
     UID m_frame;
@@ -1687,7 +1706,7 @@ IWaxLine* MakeLine(CFrameList* core, int32_t place)
         return nullptr;
     const PlacedLine at = core->Placed(place);
     const ParcelGeometry* g = core->Parcel(at.parcel);
-    return new WaxLine(core->Line(place), at, core->LineStart(place), core->LineSpan(place), place,
+    return new WaxLine(core->SharedLine(place), at, core->LineStart(place), core->LineSpan(place), place,
                        g ? g->frame : kInvalidUID, g ? g->frameIndex : -1);
 }
 
@@ -1714,7 +1733,8 @@ void CFrameList::TellFrameDrawer(int32_t place, WaxLineData& line)
     if (!Guarded(sink, "IsOnPath", bool16(kFalse), [&] { return drawer->IsOnPath(); }))
         return;
     InterfacePtr<IWaxLine> handed(
-        new WaxLine(line, at, m_lines.Start(place), m_lines.LengthAt(place), place, g->frame, g->frameIndex, &line));
+        new WaxLine(std::make_shared<WaxLineData>(line), at, m_lines.Start(place), m_lines.LengthAt(place), place,
+                    g->frame, g->frameIndex, &line));
     if (!GuardedVoid(sink, "ApplyPathTransforms", [&] { drawer->ApplyPathTransforms(handed.get()); })) {
         for (WaxRunData& run : line.runs)
             run.glyphMatrices.clear();

@@ -1395,6 +1395,71 @@ TEST_F(FramesTest, AClickInAFrameGivesTheIndexWhoseCaretStandsThere)
     EXPECT_EQ(seen, (std::vector<int32_t>{0, 1, 4, 5, 6, 7, 9, 10})) << "never inside ffi, between q and its mark or after the return";
 }
 
+// The highlight of a range in frames is one band per line it touches, in
+// text order: from the caret at the range's start (or the line's first
+// place) to the caret at its end (or the line's end, before a closing
+// return), as high as the carets; within a line, over a line's end, over a
+// column's and over a frame's. An empty range, or one past the story, has
+// none.
+TEST_F(FramesTest, ARangesHighlightIsABandPerLineBetweenItsCarets)
+{
+    const UID story = Story(Words(160), {2, 1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    Utils<ITextHitTest> hits;
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
+    const auto nth = [&](int32_t n) { return InterfacePtr<IWaxLine>(wax->QueryNthLine(n)); };
+    const auto lineStart = [&](int32_t n) { return nth(n)->GetTextStart(); };
+    const auto lastPlace = [&](int32_t n) {
+        const int32_t e = nth(n)->GetTextStart() + nth(n)->GetTextSpan();
+        return model->GetChar(e - 1) == u'\r' ? e - 1 : e;
+    };
+    const int32_t column1 = wax->GetFirstLineOfParcel(1), frame1 = wax->GetFirstLineOfParcel(2);
+    ASSERT_GT(frame1, column1 + 1);
+    const int32_t storyEnd = model->GetPrimaryStoryThreadSpan();
+    const struct {
+        const char* what;
+        int32_t start, end;
+    } cases[] = {
+        {"inside the first line", 2, 7},
+        {"a whole line and its end", lineStart(1), lineStart(2)},
+        {"over a line's end", lastPlace(0) - 3, lineStart(1) + 2},
+        {"over a column's end", lastPlace(column1 - 1) - 1, lineStart(column1) + 3},
+        {"over the first frame's end, three lines", lineStart(frame1 - 1) + 1, lineStart(frame1 + 1) + 1},
+        {"empty", 5, 5},
+        {"past the story", storyEnd + 1, storyEnd + 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<ZelPoint> expected;
+        const int32_t first = wax->FindLine(c.start);
+        for (int32_t n = first; c.end > c.start && n >= 0 && n < wax->GetLineCount() && lineStart(n) < c.end; ++n) {
+            ZelPoint t0, b0;
+            ASSERT_TRUE(hits->GetCaretLine(m_db, story, std::max(c.start, lineStart(n)), &t0, &b0));
+            // The line's end, after its last glyph before a return, or the
+            // caret at the range's end on the line.
+            InterfacePtr<IWaxRun> run(nth(n)->QueryRun(0));
+            const int32_t g = lastPlace(n) - lineStart(n) - 1;
+            double right = double(nth(n)->GetLeft()) + double(run->GetGlyphX(g)) + double(run->GetGlyphWidth(g));
+            if (c.end < lastPlace(n)) {
+                ZelPoint t1, b1;
+                ASSERT_TRUE(hits->GetCaretLine(m_db, story, c.end, &t1, &b1));
+                right = t1.x;
+            }
+            expected.insert(expected.end(), {t0, ZelPoint{right, t0.y}, ZelPoint{right, b0.y}, b0});
+        }
+        std::vector<ZelPoint> quads{ZelPoint{-1, -1}};
+        EXPECT_EQ(bool(hits->GetRangeHighlight(m_db, story, c.start, c.end, &quads)), !expected.empty());
+        ASSERT_EQ(quads.size(), expected.size() + 1) << "appended after what was there";
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(ZelPointsNearlyEqual(quads[i + 1], expected[i])) << "corner " << i;
+        if (expected.size() >= 8) { // the first band has a width
+            EXPECT_GT(double(quads[2].x), double(quads[1].x));
+        }
+    }
+}
+
 TEST_F(FramesTest, UndoneEditsAndAStoryReadAgainComposeAsBefore)
 {
     const UID story = Story(Words(500), {2, 1}, 600);

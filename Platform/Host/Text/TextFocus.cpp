@@ -33,7 +33,11 @@ public:
             delete this;
     }
 
-    RangeData GetRange() override { return m_range; }
+    RangeData GetRange() override
+    {
+        Settle();
+        return m_range;
+    }
     ITextModel* QueryTextModel() override
     {
         return static_cast<ITextModel*>(InstantiateUIDRefOrNil(m_story, ITextModel::kDefaultIID));
@@ -43,14 +47,20 @@ public:
         InterfacePtr<ITextModel> story(QueryTextModel());
         m_range = range;
         m_range.ClipTo(story);
+        m_replaced = false;
     }
     int32_t GetStart(int32_t* lean) override
     {
+        Settle();
         if (lean)
             *lean = m_range.lean;
         return m_range.start;
     }
-    int32_t GetEnd() override { return m_range.end; }
+    int32_t GetEnd() override
+    {
+        Settle();
+        return m_range.end;
+    }
 
     // Text inserted inside the range widens it; at an empty range (a
     // cursor) it goes before the range, which moves after it.
@@ -71,9 +81,24 @@ public:
         m_range.end = at(m_range.end);
     }
 
+    // The story was read again (an undo, a redo, a revert): the range is
+    // held to the text the next time it is asked for, once the story is
+    // whole again.
+    void Replaced() { m_replaced = true; }
+
 private:
     ~TextFocus() = default;
+    void Settle()
+    {
+        if (!m_replaced)
+            return;
+        m_replaced = false;
+        InterfacePtr<ITextModel> story(QueryTextModel());
+        if (story)
+            m_range.ClipTo(story);
+    }
     std::atomic<int32_t> m_count{1};
+    bool m_replaced = false;
     UIDRef m_story;
     RangeData m_range;
 };
@@ -133,6 +158,12 @@ void CTextFocusManager::TextInserted(int32_t index, int32_t count)
 {
     for (ITextFocus* f : m_foci)
         static_cast<TextFocus*>(f)->Inserted(index, count);
+}
+
+void CTextFocusManager::TextReplaced()
+{
+    for (ITextFocus* f : m_foci)
+        static_cast<TextFocus*>(f)->Replaced();
 }
 
 void CTextFocusManager::TextDeleted(int32_t index, int32_t count)

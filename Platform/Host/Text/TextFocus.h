@@ -33,6 +33,8 @@ public:
     // Told by the text model after each edit.
     void TextInserted(int32_t index, int32_t count);
     void TextDeleted(int32_t index, int32_t count);
+    // The story was read again: each range is held to its text when next asked.
+    void TextReplaced();
 
 private:
     std::vector<ITextFocus*> m_foci; // each held with a reference

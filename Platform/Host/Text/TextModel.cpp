@@ -1153,6 +1153,8 @@ void TextModel::TellReplaced()
 {
     // Read again (an undo, a redo, a revert): the composition of the whole
     // story is out of date.
+    if (InterfacePtr<ITextFocusManager> foci{this, ITextFocusManager::kDefaultIID})
+        static_cast<CTextFocusManager*>(foci.get())->TextReplaced();
     if (InterfacePtr<IFrameList> frames{this, IFrameList::kDefaultIID})
         frames->Damage(-1, 0, kDamageChange);
 }

@@ -68,14 +68,16 @@ void AddPlus(IGraphicsPort* port, const BracketContext& c, const BracketShapes& 
 
 } // namespace
 
-BracketContext ContextOf(IZelUnknown* pathItem, const GraphicsData& gd)
+BracketContext ContextOf(IZelUnknown* pathItem, const GraphicsData& gd, int32_t align)
 {
     BracketContext c;
     c.item = InnerToPasteboardMatrix(pathItem);
     c.view = gd.GetTransform();
-    int32_t align = kAlignBaseline;
-    if (InterfacePtr<IArcscribeData> data{pathItem, IArcscribeData::kDefaultIID})
-        align = data->GetOptionsPtr()->GetAlign();
+    if (align == 0) {
+        align = kAlignBaseline;
+        if (InterfacePtr<IArcscribeData> data{pathItem, IArcscribeData::kDefaultIID})
+            align = data->GetOptionsPtr()->GetAlign();
+    }
     AlignOffsets(align, -kDefaultAscent, kDefaultDescent, &c.first, &c.second);
     return c;
 }
@@ -174,6 +176,27 @@ void DrawCenterBracket(IGraphicsPort* port, const BracketContext& context, const
     MoveTo(port, context.item, shape.tick[0]);
     LineTo(port, context.item, shape.tick[1]);
     port->Stroke();
+}
+
+std::vector<ZelPoint> BracketOutlines(const BracketContext& context, const ArcscribePathGeometry& range, bool centre)
+{
+    std::vector<ZelPoint> out;
+    const auto piece = [&](const ZelPoint& a, const ZelPoint& b) {
+        out.push_back(context.item.Transform(a));
+        out.push_back(context.item.Transform(b));
+    };
+    for (const int32_t kind : {kStartBracket, kEndBracket}) {
+        const BracketShapes s = BuildBracketShapes(range, kind, context);
+        piece(s.line[0], s.line[1]);
+        for (int i = 0; i < 4; ++i)
+            piece(s.box[i], s.box[(i + 1) % 4]);
+    }
+    if (centre) {
+        const CenterShape c = BuildCenterShape(range, context);
+        piece(c.line[0], c.line[1]);
+        piece(c.tick[0], c.tick[1]);
+    }
+    return out;
 }
 
 void DrawHandles(IZelUnknown* pathItem, GraphicsData* gd)

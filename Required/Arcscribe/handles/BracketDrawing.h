@@ -10,6 +10,8 @@
 #include "Required/Arcscribe/data/IArcscribeData.h"
 #include "Required/Arcscribe/handles/BracketShapes.h"
 
+#include <vector>
+
 namespace arcscribe {
 
 // What chooses a box's content: whether the path item has a ghost spline
@@ -20,8 +22,9 @@ struct HandleState {
 };
 
 // The handles' context of a path item drawn with gd: its inner-to-pasteboard
-// matrix, the drawing's matrix and the text band of its align option.
-BracketContext ContextOf(IZelUnknown* pathItem, const GraphicsData& gd);
+// matrix, the drawing's matrix and the text band of its align option (of
+// align instead, when given: a range being dragged before it is stored).
+BracketContext ContextOf(IZelUnknown* pathItem, const GraphicsData& gd, int32_t align = 0);
 
 // Whether the path item has a ghost spline; its port state flags into flags.
 bool GetPortFlags(IZelUnknown* pathItem, int32_t* flags);
@@ -33,6 +36,10 @@ void PathBracketBox(IGraphicsPort* port, const BracketContext& context, const Ar
 void DrawBracket(IGraphicsPort* port, const BracketContext& context, const ArcscribePathGeometry& range, int32_t kind,
                  const HandleState& state);
 void DrawCenterBracket(IGraphicsPort* port, const BracketContext& context, const ArcscribePathGeometry& range);
+// The start and end brackets' lines and box outlines (and the centre
+// bracket's when asked) as straight pieces in pasteboard points, in pairs of
+// ends: what a tracker's feedback shows of them.
+std::vector<ZelPoint> BracketOutlines(const BracketContext& context, const ArcscribePathGeometry& range, bool centre);
 
 // The three handles of a selected path item that carries text (start, end,
 // centre), from its range and align option; nothing without IArcscribeData.

@@ -6,6 +6,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/IActions.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ISelection.h"
@@ -21,6 +22,7 @@
 #include "Required/Arcscribe/commands/CommandIDs.h"
 #include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
+#include "Required/Arcscribe/ui/ArcscribeUI.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,6 +157,16 @@ template <bool Vertical>
 class CArcscribeTool final : public CTool {
 public:
     explicit CArcscribeTool(IZelUnknown* boss) : CTool(boss, kArcscribeToolType, 1, 0) {}
+    // A double-click on the tool's button opens the options dialog when the
+    // menu's "&Options..." is enabled for the selection.
+    void DisplayOptions() override
+    {
+        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
+        InterfacePtr<IActionManager> actions(app, IActionManager::kDefaultIID);
+        if (actions && (actions->UpdateActionState(kArcscribeOptionsAction, nullptr) & kEnabledAction))
+            OpenOptionsDialog(IDialogMgr::kModeless);
+    }
 };
 
 template <bool Vertical>
@@ -217,6 +229,7 @@ private:
             m_range.SetEnd(position);
             m_path = hit.path;
             m_started = true;
+            m_feedback.Show(this, m_path, m_range.geometry, m_options.GetAlign(), false);
             return true;
         }
         if (hit.kind == 3)
@@ -235,6 +248,7 @@ private:
             return;
         m_dragged = true;
         m_range.SetEnd(m_range.geometry.NearestPosition(InnerPoint(e.where)));
+        m_feedback.Show(this, m_path, m_range.geometry, m_options.GetAlign(), false);
     }
     void Released(const ZelEvent& e) override
     {
@@ -244,6 +258,7 @@ private:
         }
         if (!m_started)
             return;
+        m_feedback.Erase(this);
         const double end = m_range.geometry.NearestPosition(InnerPoint(e.where));
         const auto extent = CreationExtent(m_range.geometry, m_range.GetStart(), end, m_dragged);
         if (!extent)
@@ -256,9 +271,11 @@ private:
     }
     void Aborted() override
     {
+        m_feedback.Erase(this);
         m_started = false;
         m_typing = {};
     }
+    BracketFeedback m_feedback;
 
     // A press on text, as the host's text tool would take it: the caret
     // at the place the press gives in the frame's text, then, while the

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "Platform/Public/IDataBase.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/ZelGeometry.h"
 #include "Required/Arcscribe/geometry/ArcscribeOptions.h"
 #include "Required/Arcscribe/geometry/ArcscribeRange.h"
@@ -39,6 +41,37 @@ constexpr ClassID kArcscribeEndPointTrackerBoss{0xb30b};
 constexpr ImplementationID kArcscribeCentreTrackerImpl{0xb30f};
 constexpr ImplementationID kArcscribeEndPointTrackerImpl{0xb310};
 constexpr ImplementationID kArcscribeBracketTrackerDataImpl{0xb3f1};
+// The brackets a tracker shows while the mouse is down (class 0xb3f3: a
+// shape, the host's IAdornmentShape 0x2c24, implementation 0xb3f3, and what
+// it draws, 0xb3f4), painted through the tracker's feedback (0x1618).
+constexpr ClassID kArcscribeBracketFeedbackBoss{0xb3f3};
+constexpr ImplementationID kArcscribeBracketFeedbackShapeImpl{0xb3f3};
+constexpr ImplementationID kArcscribeBracketFeedbackDataImpl{0xb3f4};
+class IArcscribeBracketFeedback : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0xb3f4};
+    // 3: the range whose start and end brackets the shape draws (the centre
+    // bracket too when asked), across the text band of align.
+    virtual void Set(const ArcscribePathGeometry& range, int32_t align, bool16 centre) = 0;
+
+protected:
+    ~IArcscribeBracketFeedback() = default;
+};
+
+// A tracker's brackets on screen: Show paints those of a range on the path
+// (after taking away those shown before), Erase takes them away. Each shown
+// range is a shape of its own, so the one taken away is the one shown.
+class BracketFeedback {
+public:
+    void Show(IZelUnknown* tracker, const UIDRef& path, const ArcscribePathGeometry& range, int32_t align, bool centre);
+    void Erase(IZelUnknown* tracker);
+    bool Shown() const { return bool(m_shape); }
+
+private:
+    InterfacePtr<IAdornmentShape> m_shape;
+    InterfacePtr<IZelUnknown> m_item;
+};
+
 // How far the mouse must move (window units, in x or in y) before a press
 // on the centre bracket becomes a drag.
 constexpr double kCentreDragThreshold = 3.00000001;

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -121,6 +122,34 @@ protected:
         InterfacePtr<ITextModel> model(f ? f->QueryTextModel() : nullptr);
         return f && model ? std::make_tuple(model->GetStoryUID(), f->GetStart(nullptr), f->GetEnd())
                           : std::make_tuple(kInvalidUID, -1, -1);
+    }
+    // Selects the range of the story through the host's select-text command.
+    static bool SelectText(const UIDRef& story, int32_t start, int32_t end)
+    {
+        Utils<ISelectionCmdUtils> utils;
+        InterfacePtr<ICommand> cmd(utils ? utils->MakeSelectTextCmd(RangeData{start, end, 0}, story) : nullptr);
+        return cmd && CmdUtils::ProcessCommand(cmd) == 0;
+    }
+    // "Arcscribe" on a diagonal path from (50, 450) to (250, 650), composed:
+    // its story.
+    UID ArcscribeOnADiagonal()
+    {
+        const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
+        SetText(diagonal, 0, 280);
+        const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
+        const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
+        InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+        InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
+        EXPECT_EQ(CmdUtils::ProcessCommand(insert), 0);
+        InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+        return story;
+    }
+    // The view's pixels as they stand.
+    std::vector<uint8_t> ViewBytes()
+    {
+        BlitwellObject image = m_view->GetImage();
+        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
+        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
     }
     // A new creation tracker of the tool on the view.
     InterfacePtr<ITracker> Tracker(ClassID tool = kArcscribeHorzToolBoss)
@@ -415,22 +444,10 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
 // deselecting gives every byte back (and the view draws plain again).
 TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
 {
-    const UID diagonal = NewItem({Plain(50, 450), Plain(250, 650)}, true);
-    SetText(diagonal, 0, 280);
-    const UID spline = InterfacePtr<IArcscribeData>(m_db, diagonal, IArcscribeData::kDefaultIID)->GetGhostSplineUID();
-    const UID story = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
-    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
-    InterfacePtr<ICommand> insert(text->CreateInsertCmd(0, WideString("Arcscribe")));
-    ASSERT_EQ(CmdUtils::ProcessCommand(insert), 0);
-    InterfacePtr<IFrameList>(m_db, story, IFrameList::kDefaultIID)->Recompose();
+    const UID story = ArcscribeOnADiagonal();
     InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
-    const auto bytes = [&] {
-        BlitwellObject image = m_view->GetImage();
-        const auto* base = static_cast<const uint8_t*>(BlitwellImageGetBaseAddress(image));
-        return std::vector<uint8_t>(base, base + size_t(BlitwellImageGetRowBytes(image)) * size_t(m_view->GetHeight()));
-    };
     m_view->Draw();
-    const std::vector<uint8_t> plain = bytes();
+    const std::vector<uint8_t> plain = ViewBytes();
 
     ZelPoint top, bottom;
     ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, 4, &top, &bottom));
@@ -440,7 +457,7 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
     EXPECT_TRUE(vistrel::DragAlong(tracker, {ZelPoint{(double(a.x) + double(b.x)) / 2, (double(a.y) + double(b.y)) / 2}}));
     EXPECT_EQ(Focus(), std::make_tuple(story, 4, 4));
 
-    const std::vector<uint8_t> shown = bytes();
+    const std::vector<uint8_t> shown = ViewBytes();
     const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
     int changed = 0;
     const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y), length = std::hypot(dx, dy);
@@ -457,12 +474,99 @@ TEST_F(ArcscribeToolsTest, TheCaretOnAPathShowsAcrossItAndGoesWithTheSelection)
     }
     EXPECT_GE(changed, int(length)) << "the whole stroke";
     m_view->Draw();
-    EXPECT_EQ(bytes(), shown) << "the hooked view paints the caret again after it draws";
+    EXPECT_EQ(ViewBytes(), shown) << "the hooked view paints the caret again after it draws";
 
     selection->DeselectAll();
-    EXPECT_EQ(bytes(), plain) << "the caret taken away";
+    EXPECT_EQ(ViewBytes(), plain) << "the caret taken away";
     m_view->Draw();
-    EXPECT_EQ(bytes(), plain) << "and its hook with it";
+    EXPECT_EQ(ViewBytes(), plain) << "and its hook with it";
+}
+
+// A selected range of text on a path shows as a band along the path over
+// its glyphs: on the diagonal path every pixel it changes lies between the
+// carets at the range's ends and within their height, and it fills that
+// band. It follows the text's edits at the view's next draw (typing before
+// it, deleting in it, the undo of the typing), and deselecting gives every
+// byte back.
+TEST_F(ArcscribeToolsTest, ASelectedRangeOnAPathShowsAlongItAndFollowsTheEdits)
+{
+    const UID story = ArcscribeOnADiagonal();
+    InterfacePtr<ITextModel> text(m_db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    const auto edit = [&](ICommand* made) {
+        InterfacePtr<ICommand> cmd(made);
+        EXPECT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+        frames->Recompose();
+    };
+    InterfacePtr<ISelectionManager> selection(m_host.ApplicationObject(), ISelectionManager::kDefaultIID);
+    m_view->Draw();
+    const std::vector<uint8_t> plain = ViewBytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    // The pixels changed from plain must lie within the band from the caret
+    // at start to the one at end (a pixel's slack) and cover nine tenths of it.
+    const auto expectBand = [&](int32_t start, int32_t end) {
+        ZelPoint t0, b0, t1, b1;
+        ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, start, &t0, &b0));
+        ASSERT_TRUE(Utils<ITextHitTest>()->GetCaretLine(m_db, story, end, &t1, &b1));
+        const ZelPoint a = Window(t0), b = Window(b0), c = Window(t1);
+        const double ux = double(c.x) - double(a.x), uy = double(c.y) - double(a.y), length = std::hypot(ux, uy);
+        const double vx = double(b.x) - double(a.x), vy = double(b.y) - double(a.y), height = std::hypot(vx, vy);
+        ASSERT_GT(length, 5.0);
+        const std::vector<uint8_t> shown = ViewBytes();
+        int changed = 0, outside = 0;
+        for (size_t i = 0; i < shown.size(); i += 4) {
+            if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+                continue;
+            ++changed;
+            const double x = double((i % row) / 4) + 0.5 - double(a.x), y = double(i / row) + 0.5 - double(a.y);
+            const double along = (x * ux + y * uy) / length, across = (x * vx + y * vy) / height;
+            if (along < -1.0 || along > length + 1.0 || across < -1.0 || across > height + 1.0)
+                ++outside;
+        }
+        EXPECT_EQ(outside, 0) << start << ".." << end;
+        EXPECT_GE(changed, int(0.9 * length * height)) << start << ".." << end;
+        EXPECT_LE(changed, int(1.1 * (length + 2) * (height + 2))) << start << ".." << end;
+    };
+
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), 2, 6));
+    expectBand(2, 6);
+    const std::vector<uint8_t> shown = ViewBytes();
+    m_view->Draw();
+    EXPECT_EQ(ViewBytes(), shown) << "the hooked view paints the same highlight after it draws";
+
+    edit(text->CreateInsertCmd(0, WideString("ab")));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 8));
+    m_view->Draw();
+    const std::vector<uint8_t> typed = ViewBytes();
+    m_view->Draw();
+    EXPECT_EQ(ViewBytes(), typed);
+    // This host draws no glyph outlines: the view is plain but for the
+    // highlight, which now stands where a fresh selection of 4..8 does.
+    expectBand(4, 8);
+    selection->DeselectAll();
+    EXPECT_EQ(ViewBytes(), plain);
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), 4, 8));
+    EXPECT_EQ(ViewBytes(), typed) << "the range as typing left it, where its glyphs went";
+
+    edit(text->CreateDeleteCmd(5, 2));
+    EXPECT_EQ(Focus(), std::make_tuple(story, 4, 6));
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0); // the delete
+    ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0); // the typing
+    frames->Recompose();
+    EXPECT_EQ(text->TotalLength(), 10);
+    const auto [undoneStory, undoneStart, undoneEnd] = Focus();
+    EXPECT_EQ(undoneStory, story);
+    EXPECT_LE(undoneEnd, text->TotalLength()) << "held to the text the undo left";
+    m_view->Draw();
+    selection->DeselectAll();
+    m_view->Draw();
+    EXPECT_EQ(ViewBytes(), plain) << "the undo gave the first text back, and deselecting every byte";
+    ASSERT_TRUE(SelectText(UIDRef(m_db, story), undoneStart, undoneEnd));
+    if (undoneEnd > undoneStart)
+        expectBand(undoneStart, undoneEnd);
+
+    selection->DeselectAll();
+    EXPECT_EQ(ViewBytes(), plain) << "the highlight taken away";
 }
 
 TEST_F(ArcscribeToolsTest, SelectingATypeOnPathItemSelectsItsPathOnce)
@@ -556,6 +660,91 @@ protected:
         return std::make_pair(options, range);
     }
 };
+
+// While the mouse is down each tracker shows the brackets of the range it
+// would give, and only them: every pixel the feedback changes lies by one
+// of the brackets now expected, and each of them shows. The release (or
+// Escape) takes the feedback away to the byte.
+TEST_F(ArcscribeBracketTest, TheTrackersShowTheBracketsOfTheRangeWhileTheMouseIsDown)
+{
+    const UID bare = NewItem({Plain(100, 200), Plain(300, 200)}, true);
+    m_view->Draw();
+    const std::vector<uint8_t> plain = ViewBytes();
+    const size_t row = size_t(BlitwellImageGetRowBytes(m_view->GetImage()));
+    // The brackets stand across the path at y, each at one of the xs: the
+    // line there, its 8-pixel box beside it.
+    const auto expectBrackets = [&](double y, std::vector<double> xs) {
+        const std::vector<uint8_t> shown = ViewBytes();
+        std::vector<int> near(xs.size(), 0);
+        int changed = 0, stray = 0;
+        for (size_t i = 0; i < shown.size(); i += 4) {
+            if (std::equal(shown.begin() + long(i), shown.begin() + long(i) + 4, plain.begin() + long(i)))
+                continue;
+            ++changed;
+            const ZelPoint at = Window({0, 0});
+            const double px = double((i % row) / 4) + 0.5 - double(at.x), py = double(i / row) + 0.5 - double(at.y);
+            bool any = false;
+            for (size_t k = 0; k < xs.size(); ++k)
+                if (std::fabs(px - xs[k]) <= 14 && std::fabs(py - y) <= 20) {
+                    any = true;
+                    near[k] += std::fabs(px - xs[k]) <= 1.5 ? 1 : 0;
+                }
+            stray += any ? 0 : 1;
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(stray, 0);
+        for (size_t k = 0; k < xs.size(); ++k)
+            EXPECT_GE(near[k], 8) << "the bracket line at " << xs[k];
+    };
+    InterfacePtr<ITrackerRegistry> registry(m_host.ApplicationObject(), ITrackerRegistry::kDefaultIID);
+    const auto bracketTracker = [&](int32_t kind, int32_t hit) {
+        InterfacePtr<ITracker> tracker(registry->QueryTracker(kArcscribeItemBoss, kind));
+        tracker->SetView(m_view);
+        InterfacePtr<IArcscribeBracketTrackerData>(tracker, IArcscribeBracketTrackerData::kDefaultIID)
+            ->Set(UIDRef(m_db, m_open), hit);
+        return tracker;
+    };
+    const struct {
+        const char* what;
+        std::function<InterfacePtr<ITracker>()> make;
+        ZelPoint press, move;
+        double y;
+        std::vector<double> atPress, atMove; // the brackets' xs
+        bool escape;
+    } cases[] = {
+        {"the end bracket", [&] { return bracketTracker(kArcscribeEndPointTrackerKind, 1); }, {250, 100}, {230, 104}, 100,
+         {150, 250}, {150, 230}, false},
+        {"the start bracket, then Escape", [&] { return bracketTracker(kArcscribeEndPointTrackerKind, 0); }, {150, 100},
+         {170, 96}, 100, {150, 250}, {170, 250}, true},
+        {"the centre bracket", [&] { return bracketTracker(kArcscribeCentreTrackerKind, 2); }, {200, 100}, {220, 106},
+         100, {}, {170, 220, 270}, false},
+        {"a new text's range", [&] { return Tracker(); }, {150, 200}, {250, 202}, 200, {150}, {150, 250}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InterfacePtr<ITracker> tracker = c.make();
+        ASSERT_TRUE(tracker);
+        EXPECT_TRUE(vistrel::PressAt(tracker, Window(c.press)));
+        if (c.atPress.empty()) {
+            EXPECT_EQ(ViewBytes(), plain) << "nothing before the drag starts";
+        } else {
+            expectBrackets(c.y, c.atPress);
+        }
+        EXPECT_TRUE(vistrel::MoveTo(tracker, Window(c.move)));
+        expectBrackets(c.y, c.atMove);
+        EXPECT_TRUE(c.escape ? vistrel::KeyAt(tracker, Window(c.move), 27) : vistrel::ReleaseAt(tracker, Window(c.move)));
+        // (A new text's caret shows at its start until it is deselected.)
+        InterfacePtr<ISelectionManager>(m_host.ApplicationObject(), ISelectionManager::kDefaultIID)->DeselectAll();
+        EXPECT_EQ(ViewBytes(), plain) << "the feedback taken away";
+        InterfacePtr<ITrackerFeedback> feedback(tracker, ITrackerFeedback::kDefaultIID);
+        EXPECT_EQ(feedback->CountShown(), 0);
+        if (!c.escape) { // the drag's one step
+            ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        }
+    }
+    EXPECT_EQ(InterfacePtr<IArcscribeData>(m_db, bare, IArcscribeData::kDefaultIID)->GetItemUID(), kInvalidUID)
+        << "the new text undone";
+}
 
 TEST_F(ArcscribeBracketTest, EndBracketsMoveAlongThePathAndNeverCross)
 {

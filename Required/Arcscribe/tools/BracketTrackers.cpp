@@ -105,6 +105,7 @@ private:
         if (!ReadPath(m_options, m_range))
             return false;
         m_draggingStart = Data()->m_hitCode == 0;
+        m_feedback.Show(this, Data()->m_path, m_range.geometry, m_options.GetAlign(), false);
         return true;
     }
     void Moved(const ZelEvent& e) override
@@ -121,14 +122,18 @@ private:
         else
             m_range.SetEnd(position);
         m_moved = true;
+        m_feedback.Show(this, Data()->m_path, m_range.geometry, m_options.GetAlign(), false);
     }
     void Released(const ZelEvent& e) override
     {
         Moved(e);
+        m_feedback.Erase(this);
         if (m_moved)
             Finish(m_options, m_range);
     }
+    void Aborted() override { m_feedback.Erase(this); }
 
+    BracketFeedback m_feedback;
     ArcscribeOptions m_options;
     ArcscribeRange m_range;
     bool m_draggingStart = false;
@@ -172,12 +177,14 @@ private:
         m_current.geometry.CenterRange(m_textLength, InnerPoint(e.where), &start, &end);
         m_current.SetStart(start);
         m_current.SetEnd(end);
+        m_feedback.Show(this, Data()->m_path, m_current.geometry, m_options.GetAlign(), true);
     }
     void Released(const ZelEvent& e) override
     {
         if (!m_dragging)
             return;
         Moved(e);
+        m_feedback.Erase(this);
         const CentreDragResult r = CentreDragOptions(m_candidate, m_flipAtPress, m_current.geometry.GetFlip() != kFalse);
         ArcscribeOptions options = m_options;
         options.SetToPath(static_cast<int16_t>(r.toPath));
@@ -190,8 +197,11 @@ private:
         m_candidate = m_options.GetToPath();
         m_flipAtPress = m_range.geometry.GetFlip() != kFalse;
         m_textLength = m_range.geometry.GetTextLength();
+        m_feedback.Show(this, Data()->m_path, m_current.geometry, m_options.GetAlign(), true);
     }
+    void Aborted() override { m_feedback.Erase(this); }
 
+    BracketFeedback m_feedback;
     ZelPoint m_press;
     bool m_mode = false, m_dragging = false, m_flipAtPress = false;
     ArcscribeOptions m_options;

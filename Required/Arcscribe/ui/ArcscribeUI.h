@@ -7,6 +7,7 @@
 #include "Platform/Public/IDataBase.h"
 #include "Required/Arcscribe/ArcscribeIDs.h"
 #include "Required/Arcscribe/geometry/ArcscribeOptions.h"
+#include "Required/Arcscribe/ui/OpenOptionsDialog.h"
 
 #include <span>
 #include <string>
@@ -19,7 +20,6 @@ constexpr ClassID kArcscribeOptionsDialogBoss{0xb30e};
 constexpr ImplementationID kArcscribeOptionsDialogControllerImpl{0xb314};
 constexpr ImplementationID kArcscribeOptionsDialogObserverImpl{0xb316};
 constexpr ClassID kArcscribeSpacingFieldBoss{0xb3e2};
-constexpr uint32_t kArcscribeOptionsDialogView = 1300; // the locale index of the three layouts
 constexpr uint16_t kJapaneseFeatureSet = 0x0101;
 
 // Widget IDs.

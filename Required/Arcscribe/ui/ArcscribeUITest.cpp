@@ -12,6 +12,7 @@
 #include "Platform/Public/IPathGeometry.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
@@ -23,6 +24,7 @@
 #include "Required/Arcscribe/commands/CommandIDs.h"
 #include "Required/Arcscribe/commands/ICommandData.h"
 #include "Required/Arcscribe/data/IArcscribeData.h"
+#include "Required/Arcscribe/tools/ArcscribeTools.h"
 #include "Required/Arcscribe/ui/ArcscribeUI.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +346,33 @@ TEST_F(ArcscribeUITest, FlipExchangesTopAndBottomAndTheDeleteButtonRemovesTheTex
 
     // Now a path without text: the dialog does not open for it.
     EXPECT_FALSE(m_actions->PerformAction(kArcscribeOptionsAction));
+}
+
+// A double-click on either tool's button opens the dialog where the menu's
+// "&Options..." is enabled, and nothing where it is not.
+TEST_F(ArcscribeUITest, EachToolOpensTheDialogWhereTheMenuWould)
+{
+    const UID text = PathWithText(kPlain);
+    const UID bare = NewItem(kSplineItemBoss, {Plain(0, 300), Plain(100, 300)});
+    for (const ClassID cls : {kArcscribeHorzToolBoss, kArcscribeVertToolBoss}) {
+        SCOPED_TRACE(cls.Get());
+        InterfacePtr<ITool> tool(CreateObjectTyped<ITool>(cls));
+        ASSERT_TRUE(tool);
+        const int16_t spacing = cls == kArcscribeHorzToolBoss ? 6 : -9;
+        Select({text});
+        Script().Expect(Steps({Type(kSpacingFieldWidgetID, std::to_string(spacing))}));
+        const size_t before = Script().Transcripts().size();
+        tool->DisplayOptions();
+        EXPECT_EQ(Script().Unexpected(), 0);
+        ASSERT_EQ(Script().Transcripts().size(), before + 1);
+        EXPECT_EQ(Data(text)->GetOptionsPtr()->GetSpacing(), spacing);
+
+        Select({bare});
+        EXPECT_EQ(m_actions->UpdateActionState(kArcscribeOptionsAction, nullptr) & kEnabledAction, 0);
+        tool->DisplayOptions();
+        EXPECT_EQ(Script().Transcripts().size(), before + 1);
+        EXPECT_EQ(Script().Unexpected(), 0);
+    }
 }
 
 // A text selection in the text of a path, or in a plain text frame.

@@ -3,6 +3,7 @@
 // removes the text from the selected paths. Each is enabled as the
 // availability test of the front selection allows.
 #include "Required/Arcscribe/ui/ArcscribeUI.h"
+#include "Required/Arcscribe/ui/OpenOptionsDialog.h"
 
 #include "Platform/Public/IActions.h"
 #include "Platform/Public/ICmdUtils.h"
@@ -35,24 +36,12 @@ public:
     void DoAction(ActionID action) override
     {
         if (action == kArcscribeOptionsAction)
-            OpenOptionsDialog();
+            OpenOptionsDialog(IDialogMgr::kModal);
         else if (action == kArcscribeDeleteAction)
             RemoveTextFromSelection();
     }
 
 private:
-    static void OpenOptionsDialog()
-    {
-        InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
-        InterfacePtr<IApplication> app(session ? session->QueryApplication() : nullptr);
-        InterfacePtr<IDialogMgr> dialogs(app, IDialogMgr::kDefaultIID);
-        InterfacePtr<IDialog> dialog(
-            dialogs ? dialogs->CreateNewDialog(RsrcSpec{0, kArcscribePlugInID, 501, kArcscribeOptionsDialogView},
-                                               IDialogMgr::kModal)
-                    : nullptr);
-        if (dialog)
-            (void)dialog->Open();
-    }
     static void RemoveTextFromSelection()
     {
         const UIDList paths = SelectedPathItems();
