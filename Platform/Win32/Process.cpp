@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -339,6 +340,12 @@ struct SocketPair {
         if (::setrlimit(RLIMIT_CPU, &cpu) != 0)
             error = errno;
     }
+    if (!error) {
+        // A crash leaves no core file of what the child was reading.
+        const rlimit core{0, 0};
+        if (::setrlimit(RLIMIT_CORE, &core) != 0)
+            error = errno;
+    }
     if (!error && options.memoryBytes) {
         const rlimit memory{options.memoryBytes, options.memoryBytes};
         if (::setrlimit(RLIMIT_AS, &memory) != 0)
@@ -443,15 +450,42 @@ bool CreateLimitedProcess(const LIMITED_PROCESS_OPTIONS& options, LIMITED_PROCES
     return true;
 }
 
-bool WritePipe(int pipe, const void* data, size_t count)
+namespace {
+// What is left of the time up to the deadline, for poll; -1 for INFINITE.
+int PollWait(std::chrono::steady_clock::time_point deadline, uint32_t milliseconds)
 {
+    if (milliseconds == INFINITE)
+        return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
+}
+} // namespace
+
+bool WritePipe(int pipe, const void* data, size_t count, uint32_t milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     const auto* bytes = static_cast<const char*>(data);
+    bool socket = true;
     while (count > 0) {
-        const ssize_t sent = ::send(pipe, bytes, count, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
+        pollfd entry{pipe, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, PollWait(deadline, milliseconds));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        ssize_t sent = socket ? ::send(pipe, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT) : ::write(pipe, bytes, count);
+        if (sent < 0 && errno == ENOTSOCK) {
+            socket = false;
+            continue;
+        }
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (sent <= 0) {
-            SetLastError(sent < 0 && errno == EPIPE ? ERROR_BROKEN_PIPE : ErrorOfErrno(errno));
+            SetLastError(sent < 0 && (errno == EPIPE || errno == ECONNRESET) ? ERROR_BROKEN_PIPE
+                                                                              : ErrorOfErrno(errno));
             return false;
         }
         bytes += sent;
@@ -464,12 +498,7 @@ int64_t ReadPipe(int pipe, void* buffer, size_t count, uint32_t milliseconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (true) {
-        int wait = -1;
-        if (milliseconds != INFINITE) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            wait = static_cast<int>(std::max<int64_t>(0, left.count()));
-        }
+        const int wait = PollWait(deadline, milliseconds);
         pollfd entry{pipe, POLLIN, 0};
         const int ready = ::poll(&entry, 1, wait);
         if (ready < 0 && errno == EINTR)

@@ -51,7 +51,8 @@ bool TerminateProcess(Handle32 process, uint32_t exitCode);
 // native path, run as it is (never searched for, never through a shell), and
 // no argument is ever split or joined. The limits are set in the child before
 // it runs the program: CPU seconds (the child is killed when they are spent)
-// and address space in bytes; 0 sets none. The pipes are connected socket
+// and address space in bytes; 0 sets none. A child never writes a core
+// file. The pipes are connected socket
 // pairs, so that writing to a child that has gone fails instead of raising
 // SIGPIPE. Other descriptors are closed in the child; the child is killed
 // when the process that started it ends.
@@ -73,8 +74,11 @@ struct LIMITED_PROCESS_INFORMATION {
 // False (with the errno-mapped error) when the program cannot be started;
 // nothing is left open then. The caller closes the handle and both pipes.
 bool CreateLimitedProcess(const LIMITED_PROCESS_OPTIONS& options, LIMITED_PROCESS_INFORMATION* info);
-// Writes all the bytes; false when the other end has gone or the write fails.
-bool WritePipe(int pipe, const void* data, size_t count);
+// Writes all the bytes within the milliseconds (INFINITE waits for good);
+// false when the other end has gone (ERROR_BROKEN_PIPE), the time ran out
+// (ERROR_TIMEOUT) or the write fails. A descriptor that is no socket (a
+// helper's output redirected to a file) is written as a file.
+bool WritePipe(int pipe, const void* data, size_t count, uint32_t milliseconds = INFINITE);
 // Reads what is there, up to count bytes, waiting at most the milliseconds
 // (INFINITE waits for good): the count read, 0 at the end of the stream,
 // -1 with ERROR_TIMEOUT when nothing came in time or another error.

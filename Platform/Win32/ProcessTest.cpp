@@ -147,6 +147,7 @@ TEST(LimitedProcesses, ArgumentsPipesLimitsAndNothingElseInherited)
         EXPECT_NE(limits.find("Max cpu time              7                    8"), std::string::npos) << limits;
         EXPECT_NE(limits.find("Max address space         536870912            536870912"), std::string::npos)
             << limits;
+        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos) << limits;
         EXPECT_EQ(p.Wait(), 0u);
     }
     // No descriptor of ours reaches the child: it sees its three and the
