@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 namespace orvelle::helper {
 
@@ -44,8 +45,10 @@ public:
         } else {
             using U = std::make_unsigned_t<T>;
             const U bits = static_cast<U>(value);
+            char bytes[sizeof(T)];
             for (size_t i = 0; i < sizeof(T); ++i)
-                m_bytes.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+                bytes[i] = static_cast<char>((bits >> (8 * i)) & 0xff);
+            m_bytes.append(bytes, sizeof(T));
         }
     }
     void PutBytes(std::string_view bytes)
@@ -395,15 +398,20 @@ constexpr uint16_t kCodecCount = static_cast<uint16_t>(std::size(kCodecs));
 // value is left off and its slot stays unset.
 bool PutValue(ByteWriter& w, const Value& value)
 {
-    for (uint16_t i = 0; i < kCodecCount; ++i) {
-        if (kCodecs[i].matches(value)) {
-            w.Put(i);
-            w.Put(value.IsInitialized());
-            kCodecs[i].encode(value, w);
-            return true;
-        }
-    }
-    return false;
+    // The kind's codec by its name, found once a name.
+    static const std::unordered_map<std::string_view, uint16_t> byName = [] {
+        std::unordered_map<std::string_view, uint16_t> names;
+        for (uint16_t i = 0; i < kCodecCount; ++i)
+            names.emplace(kCodecs[i].name, i);
+        return names;
+    }();
+    const auto found = byName.find(value.KindName());
+    if (found == byName.end() || !kCodecs[found->second].matches(value))
+        return false;
+    w.Put(found->second);
+    w.Put(value.IsInitialized());
+    kCodecs[found->second].encode(value, w);
+    return true;
 }
 
 std::unique_ptr<Value> GetValue(ByteReader& r)

@@ -49,7 +49,7 @@ enum class Operation : uint8_t {
 };
 
 constexpr size_t kFrameHeaderBytes = 8;
-constexpr uint32_t kMaxFrameBytes = 64u << 20;
+constexpr uint32_t kMaxFrameBytes = 512u << 20;
 // Elements nested deeper than this (the root at 1) are refused.
 constexpr int32_t kMaxElementDepth = 256;
 // Preference groups nested deeper than this are refused.
