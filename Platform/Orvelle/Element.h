@@ -115,6 +115,8 @@ public:
     // The value behind a getter: a copy the caller owns, null when unset.
     std::unique_ptr<Value> GetSlot(int32_t slot) const;
     const Value* PeekSlot(int32_t slot) const;
+    // One past the last slot that was ever set.
+    int32_t SlotCount() const { return static_cast<int32_t>(m_slots.size()); }
     void SetSlot(int32_t slot, std::unique_ptr<Value> value);
 
     // A deep copy of the same class.

@@ -1,10 +1,11 @@
-// Any bytes through the built-in readers: the first byte picks the text
+// Any bytes through the built-in readers (the layout documents' too): the first byte picks the text
 // reader's character set and the RTF reader's options, the rest is the
 // file. A refused read sets engine error 5 or 8111 and hands out nothing; a
 // read gives a root and a story whose text stream holds whole two-byte
 // units and whose runs lie inside it, in order, each freed once.
 #include "Platform/Orvelle/Errors.h"
 #include "Platform/Orvelle/GroupPreference.h"
+#include "Platform/Orvelle/QxpReader.h"
 #include "Platform/Orvelle/ReaderManager.h"
 #include "Platform/Orvelle/RtfReader.h"
 #include "Platform/Orvelle/TextReader.h"
@@ -61,7 +62,9 @@ void CheckStory(const Element& parent)
     }
 }
 
-void ReadOnce(OVReader& reader, COVStreamRead& stream, const OVPreferenceList& prefs)
+// With storyRequired a read must give a story (the text readers always do;
+// a layout document may have no text at all).
+void ReadOnce(OVReader& reader, COVStreamRead& stream, const OVPreferenceList& prefs, bool storyRequired = true)
 {
     const bool16 ok = reader.Read(stream, prefs);
     const int32_t error = OVErrorUtils::OVGetGlobalErrorCode();
@@ -76,7 +79,7 @@ void ReadOnce(OVReader& reader, COVStreamRead& stream, const OVPreferenceList& p
         Check(chunk->Clone() != nullptr);
     }
     if (ok) {
-        Check(error == kOVNoError && root && story);
+        Check(error == kOVNoError && root && (story || !storyRequired));
     } else {
         Check((error == kOVCannotOpen || error == kOVInvalidPreferences) && !root);
     }
@@ -114,6 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GetConstituent(&rtfPrefs, 0, i)->SetValue(ValueBool16(bool16((pick >> i) & 1)));
     GetConstituent(&rtfPrefs, 1, 1)->SetValue(ValueString(OVString(pick & 128 ? "Column Break" : "No Break")));
     ReadOnce(rtf, stream, rtfPrefs);
+
+    // The layout documents' parser, here in process so that the fuzzer sees
+    // into it (the engine runs it in its helper only).
+    QxpReader layout;
+    layout.CanReadStream(stream);
+    ReadOnce(layout, stream, {}, false);
 
     // Whoever recognises the stream leaves it at its start.
     ReaderManager manager(OVString("/readers"));

@@ -2,6 +2,7 @@
 #include "Platform/Orvelle/ReaderManager.h"
 
 #include "Platform/Orvelle/Errors.h"
+#include "Platform/Orvelle/ReaderHelper.h"
 
 #include <algorithm>
 
@@ -50,9 +51,12 @@ void ReaderManager::DetectReaders()
 void ReaderManager::LoadAllReaders()
 {
     for (size_t i = 0; i < m_kinds.size(); ++i) {
-        if (m_readers[i] || !m_kinds[i]->create)
+        if (m_readers[i])
             continue;
-        m_readers[i] = m_kinds[i]->create();
+        if (m_kinds[i]->outOfProcess)
+            m_readers[i] = std::make_unique<HelperReader>(*m_kinds[i]);
+        else if (m_kinds[i]->create)
+            m_readers[i] = m_kinds[i]->create();
         if (m_readers[i])
             m_readers[i]->SetReaderID(m_kinds[i]->readerID);
     }

@@ -31,6 +31,8 @@ struct ReaderKind {
     int32_t majorVersion = 1;
     int32_t minorVersion = 0;
     std::function<std::unique_ptr<OVReader>()> create;
+    // Run in a helper process (ReaderHelper.h), never in the engine's.
+    bool outOfProcess = false;
 };
 
 // The kinds the engine knows, in the order they are asked.

@@ -2,11 +2,19 @@
 #include "Platform/Win32/Errors.h"
 #include "Platform/Win32/Paths.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <chrono>
@@ -26,6 +34,8 @@ struct ProcessEntry {
     pid_t pid = 0;
     bool ended = false;
     int status = 0;
+    bool terminated = false; // by TerminateProcess, with this code
+    uint32_t terminateCode = 0;
 };
 
 struct ThreadEntry {
@@ -247,6 +257,8 @@ bool GetExitCodeProcess(Handle32 process, uint32_t* exitCode)
     std::lock_guard lock(p->mutex);
     if (!Reap(*p, false))
         *exitCode = STILL_ACTIVE;
+    else if (p->terminated && WIFSIGNALED(p->status) && WTERMSIG(p->status) == SIGKILL)
+        *exitCode = p->terminateCode;
     else if (WIFEXITED(p->status))
         *exitCode = static_cast<uint32_t>(WEXITSTATUS(p->status));
     else
@@ -261,6 +273,262 @@ bool CloseProcessHandle(Handle32 handle)
         return false;
     }
     return true;
+}
+
+bool TerminateProcess(Handle32 process, uint32_t exitCode)
+{
+    auto p = Table().Get<ProcessEntry>(process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    std::lock_guard lock(p->mutex);
+    // Once reaped the pid may belong to another process: never signalled.
+    if (Reap(*p, false)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    if (::kill(p->pid, SIGKILL) != 0) {
+        SetLastErrorFromErrno();
+        return false;
+    }
+    p->terminated = true;
+    p->terminateCode = exitCode;
+    Reap(*p, true);
+    return true;
+}
+
+namespace {
+
+struct SocketPair {
+    int parent = -1;
+    int child = -1;
+    bool Open()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return false;
+        parent = ends[0];
+        child = ends[1];
+        return true;
+    }
+    void Close()
+    {
+        if (parent >= 0)
+            ::close(parent);
+        if (child >= 0)
+            ::close(child);
+        parent = child = -1;
+    }
+};
+
+// In the forked child: only async-signal-safe calls until exec.
+[[noreturn]] void RunChild(const LIMITED_PROCESS_OPTIONS& options, char* const* argv, int input, int output,
+                           int report, pid_t parent)
+{
+    int error = 0;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127); // the parent ended before the line above
+    if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
+        error = errno;
+    if (!error && output >= 0 && ::dup2(output, STDOUT_FILENO) < 0)
+        error = errno;
+    if (!error && options.cpuSeconds) {
+        // The soft limit sends SIGXCPU, the hard one a second later SIGKILL.
+        const rlimit cpu{options.cpuSeconds, static_cast<rlim_t>(options.cpuSeconds) + 1};
+        if (::setrlimit(RLIMIT_CPU, &cpu) != 0)
+            error = errno;
+    }
+    if (!error) {
+        // A crash leaves no core file of what the child was reading.
+        const rlimit core{0, 0};
+        if (::setrlimit(RLIMIT_CORE, &core) != 0)
+            error = errno;
+    }
+    if (!error && options.memoryBytes) {
+        const rlimit memory{options.memoryBytes, options.memoryBytes};
+        if (::setrlimit(RLIMIT_AS, &memory) != 0)
+            error = errno;
+    }
+    if (!error) {
+        // Every descriptor but the standard three and the report pipe
+        // (close-on-exec) goes: the child sees no file of the parent's.
+        for (int fd = 3; fd < report; ++fd)
+            ::close(fd);
+        ::close_range(static_cast<unsigned>(report) + 1, ~0u, 0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execve(argv[0], argv, environ);
+        error = errno;
+    }
+    (void)!::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+} // namespace
+
+bool CreateLimitedProcess(const LIMITED_PROCESS_OPTIONS& options, LIMITED_PROCESS_INFORMATION* info)
+{
+    if (options.arguments.empty() || options.arguments[0].empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    std::vector<std::string> arguments = options.arguments;
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    SocketPair input, output;
+    int nullInput = -1;
+    int report[2] = {-1, -1};
+    auto closeAll = [&] {
+        input.Close();
+        output.Close();
+        if (nullInput >= 0)
+            ::close(nullInput);
+        for (int fd : report)
+            if (fd >= 0)
+                ::close(fd);
+    };
+    bool opened = ::pipe2(report, O_CLOEXEC) == 0;
+    if (opened && options.pipeInput)
+        opened = input.Open();
+    else if (opened)
+        opened = (nullInput = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;
+    if (opened && options.pipeOutput)
+        opened = output.Open();
+    if (!opened) {
+        SetLastErrorFromErrno();
+        closeAll();
+        return false;
+    }
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        SetLastErrorFromErrno();
+        closeAll();
+        return false;
+    }
+    if (pid == 0)
+        RunChild(options, argv.data(), options.pipeInput ? input.child : nullInput,
+                 options.pipeOutput ? output.child : -1, report[1], parent);
+
+    ::close(report[1]);
+    report[1] = -1;
+    int childError = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &childError, sizeof childError);
+    } while (got < 0 && errno == EINTR);
+    if (got > 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        SetLastError(ErrorOfErrno(childError));
+        closeAll();
+        return false;
+    }
+    auto entry = std::make_shared<ProcessEntry>();
+    entry->pid = pid;
+    LIMITED_PROCESS_INFORMATION pi;
+    pi.hProcess = Table().Add(entry);
+    pi.dwProcessId = static_cast<uint32_t>(pid);
+    pi.inputPipe = input.parent;
+    pi.outputPipe = output.parent;
+    input.parent = output.parent = -1;
+    closeAll();
+    if (info)
+        *info = pi;
+    else {
+        ClosePipe(pi.inputPipe);
+        ClosePipe(pi.outputPipe);
+        Table().Release(pi.hProcess);
+    }
+    return true;
+}
+
+namespace {
+// What is left of the time up to the deadline, for poll; -1 for INFINITE.
+int PollWait(std::chrono::steady_clock::time_point deadline, uint32_t milliseconds)
+{
+    if (milliseconds == INFINITE)
+        return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return static_cast<int>(std::clamp<int64_t>(left.count(), 0, INT32_MAX));
+}
+} // namespace
+
+bool WritePipe(int pipe, const void* data, size_t count, uint32_t milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto* bytes = static_cast<const char*>(data);
+    bool socket = true;
+    while (count > 0) {
+        pollfd entry{pipe, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, PollWait(deadline, milliseconds));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready == 0) {
+            SetLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        ssize_t sent = socket ? ::send(pipe, bytes, count, MSG_NOSIGNAL | MSG_DONTWAIT) : ::write(pipe, bytes, count);
+        if (sent < 0 && errno == ENOTSOCK) {
+            socket = false;
+            continue;
+        }
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (sent <= 0) {
+            SetLastError(sent < 0 && (errno == EPIPE || errno == ECONNRESET) ? ERROR_BROKEN_PIPE
+                                                                              : ErrorOfErrno(errno));
+            return false;
+        }
+        bytes += sent;
+        count -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+int64_t ReadPipe(int pipe, void* buffer, size_t count, uint32_t milliseconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (true) {
+        const int wait = PollWait(deadline, milliseconds);
+        pollfd entry{pipe, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, wait);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            SetLastErrorFromErrno();
+            return -1;
+        }
+        if (ready == 0) {
+            SetLastError(ERROR_TIMEOUT);
+            return -1;
+        }
+        const ssize_t got = ::read(pipe, buffer, count);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            // A peer that went away mid-stream reads as the end.
+            if (errno == ECONNRESET)
+                return 0;
+            SetLastErrorFromErrno();
+            return -1;
+        }
+        return got;
+    }
+}
+
+void ClosePipe(int pipe)
+{
+    if (pipe >= 0)
+        ::close(pipe);
 }
 
 uint32_t GetEnvironmentVariableA(const char* name, char* buffer, uint32_t size)

@@ -91,6 +91,105 @@ TEST(Processes, TimedWaitAndExitCodes)
     CloseProcessHandle(pi.hThread);
 }
 
+// All a limited child writes, up to its end of output.
+std::string ReadAll(int pipe)
+{
+    std::string out;
+    char buffer[4096];
+    for (int64_t got; (got = ReadPipe(pipe, buffer, sizeof buffer, 10000)) > 0;)
+        out.append(buffer, static_cast<size_t>(got));
+    return out;
+}
+
+struct Limited {
+    LIMITED_PROCESS_INFORMATION pi;
+    bool started = false;
+    explicit Limited(LIMITED_PROCESS_OPTIONS options) { started = CreateLimitedProcess(options, &pi); }
+    ~Limited()
+    {
+        ClosePipe(pi.inputPipe);
+        ClosePipe(pi.outputPipe);
+        if (started)
+            CloseProcessHandle(pi.hProcess);
+    }
+    uint32_t Wait()
+    {
+        EXPECT_EQ(WaitForSingleObject(pi.hProcess, INFINITE), WAIT_OBJECT_0);
+        uint32_t code = 0;
+        EXPECT_TRUE(GetExitCodeProcess(pi.hProcess, &code));
+        return code;
+    }
+};
+
+TEST(LimitedProcesses, ArgumentsPipesLimitsAndNothingElseInherited)
+{
+    // Each argument arrives as given, whatever it holds; no shell reads it.
+    {
+        Limited p({{"/usr/bin/test", "a \"b\" $(id)", "=", "a \"b\" $(id)"}});
+        ASSERT_TRUE(p.started);
+        EXPECT_EQ(p.Wait(), 0u);
+    }
+    // Input in, output out; closing the input ends the child.
+    {
+        Limited p({{"/bin/cat"}, 0, 0, true, true});
+        ASSERT_TRUE(p.started);
+        ASSERT_TRUE(WritePipe(p.pi.inputPipe, "one\0two", 7));
+        ClosePipe(p.pi.inputPipe);
+        p.pi.inputPipe = -1;
+        EXPECT_EQ(ReadAll(p.pi.outputPipe), std::string("one\0two", 7));
+        EXPECT_EQ(p.Wait(), 0u);
+    }
+    // The limits are the child's own, set before the program runs.
+    {
+        Limited p({{"/bin/cat", "/proc/self/limits"}, 7, 512u << 20, false, true});
+        ASSERT_TRUE(p.started);
+        const std::string limits = ReadAll(p.pi.outputPipe);
+        EXPECT_NE(limits.find("Max cpu time              7                    8"), std::string::npos) << limits;
+        EXPECT_NE(limits.find("Max address space         536870912            536870912"), std::string::npos)
+            << limits;
+        EXPECT_NE(limits.find("Max core file size        0                    0"), std::string::npos) << limits;
+        EXPECT_EQ(p.Wait(), 0u);
+    }
+    // No descriptor of ours reaches the child: it sees its three and the
+    // one it opens to list them.
+    {
+        const int open = ::dup(2);
+        Limited p({{"/bin/ls", "/proc/self/fd"}, 0, 0, true, true});
+        ASSERT_TRUE(p.started);
+        EXPECT_EQ(ReadAll(p.pi.outputPipe), "0\n1\n2\n3\n");
+        EXPECT_EQ(p.Wait(), 0u);
+        ::close(open);
+    }
+    // A program that cannot start leaves nothing behind.
+    {
+        Limited p({{"/no/such/program"}, 0, 0, true, true});
+        EXPECT_FALSE(p.started);
+        EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(p.pi.inputPipe, -1);
+        Limited q({{"relative-name"}});
+        EXPECT_FALSE(q.started) << "a name is never searched for";
+        Limited empty(LIMITED_PROCESS_OPTIONS{});
+        EXPECT_FALSE(empty.started);
+    }
+}
+
+TEST(LimitedProcesses, TimeOutsEndingAndAGoneReader)
+{
+    Limited p({{"/bin/sleep", "30"}, 0, 0, true, true});
+    ASSERT_TRUE(p.started);
+    char byte = 0;
+    EXPECT_EQ(ReadPipe(p.pi.outputPipe, &byte, 1, 50), -1);
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    ASSERT_TRUE(TerminateProcess(p.pi.hProcess, 0x5eu));
+    EXPECT_EQ(p.Wait(), 0x5eu);
+    EXPECT_FALSE(TerminateProcess(p.pi.hProcess, 1)) << "a reaped process is never signalled";
+    EXPECT_EQ(ReadPipe(p.pi.outputPipe, &byte, 1, 1000), 0) << "its output has ended";
+    // Writing to a child that has gone fails; no SIGPIPE ends us.
+    std::string block(1 << 20, 'x');
+    EXPECT_FALSE(WritePipe(p.pi.inputPipe, block.data(), block.size()));
+    EXPECT_FALSE(TerminateProcess(4321, 1));
+}
+
 TEST(TokenGroups, AdministratorsCountOnlyWhenEnabledForUse)
 {
     std::vector<TokenGroup> groups = GetTokenGroups();

@@ -17,6 +17,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Orvelle/Errors.h"
+#include "Platform/Orvelle/ReaderHelper.h"
 #include "Platform/Orvelle/testing/ScriptedReader.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/Utils.h"
@@ -28,6 +29,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,15 @@ std::string Fixture(const std::string& error, const std::string& warnings = "[90
            R"(, "root": {"class": "ORVPublication", "id": 1, "children": [{"class": "ORVColor", "id": 2}]},)"
            R"( "chunks": [{"depth": 1, "element": {"class": "ORVColorList", "id": 3, "children": [)"
            R"({"class": "ORVColor", "id": 4}]}}, {"depth": 1, "element": {"class": "ORVColor", "id": 5}}]})";
+}
+
+// An engine reader kind run in the reader helper process: the helper's own
+// table has the reader of that ID.
+orvelle::ReaderKind OutOfProcess(int32_t id, const char* extension)
+{
+    orvelle::ReaderKind kind{id, orvelle::OVString("In the helper"), {orvelle::Format(extension, 0, 0)}, 1, 0, nullptr};
+    kind.outOfProcess = true;
+    return kind;
 }
 
 class OrvelleServicerTest : public ::testing::Test {
@@ -308,7 +319,8 @@ TEST_F(OrvelleServicerTest, OpeningAStreamWithASpreadGivesTheNewDocumentThatSpre
 // read from disk reach their mappers as a publication, fonts and a story of
 // runs, the format names are the text and RTF ones, and a damaged file
 // stops with host code 2 (found while reading: no alert, as for any engine
-// error after the options step).
+// error after the options step). The same holds with the readers run in the
+// reader helper process.
 TEST_F(OrvelleServicerTest, TextAndRtfFilesReachTheirMappersAndADamagedOneStops)
 {
     const struct {
@@ -324,12 +336,27 @@ TEST_F(OrvelleServicerTest, TextAndRtfFilesReachTheirMappersAndADamagedOneStops)
          {"91", "31", "106", "105", "84", "84", "10", "10", "10"}, "RTF Import Filter"},
         {"damaged.rtf", "{\\rtf1 \\bin99 x}", 2, 0, {}, "RTF Import Filter"},
     };
+    for (const bool inHelper : {false, true})
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (inHelper ? " in the helper" : ""));
+        // Registered text first: the kinds added last are asked first.
+        std::optional<orvelle::ScopedReaderKind> text, rtf;
+        if (inHelper) {
+            text.emplace(OutOfProcess(orvelle::kReaderText, "txt"));
+            rtf.emplace(OutOfProcess(orvelle::kReaderRTF, "rtf"));
+        }
         const size_t alertsBefore = Script().Alerts().size();
         std::vector<std::string> mapped;
         std::string format;
         EXPECT_EQ(Place(c.file, c.bytes, mapped, format), c.hostCode);
+        if (inHelper) {
+            // The reader chosen is the helper's side, not the reader itself.
+            orvelle::OVFileStreamRead stream{orvelle::OVSysFile(orvelle::OVString(m_folder.Path() + "/" + c.file))};
+            OrvelleServicer servicer(1);
+            orvelle::OVReaderData data;
+            ASSERT_TRUE(servicer.SelectReader(stream, data));
+            EXPECT_TRUE(dynamic_cast<orvelle::HelperReader*>(data.GetReaderRoot()));
+        }
         EXPECT_EQ(mapped, c.mapped);
         EXPECT_EQ(format, c.format);
         const std::vector<std::string>& alerts = Script().Alerts();
@@ -339,6 +366,20 @@ TEST_F(OrvelleServicerTest, TextAndRtfFilesReachTheirMappersAndADamagedOneStops)
         }
         ErrorUtils::ZelSetGlobalErrorCode(0);
     }
+}
+
+// A reader that crashes in the helper: engine error 5 after the options
+// step, so the loop stops with host code 2 and nothing reaches a mapper.
+TEST_F(OrvelleServicerTest, AReaderThatCrashesInTheHelperStopsTheLoop)
+{
+    orvelle::ScopedHelperProgram program({{QUENNET_TEST_READER_HELPER}, {}});
+    orvelle::ScopedReaderKind crashes(OutOfProcess(201, "txt")); // the test helper's reader that crashes
+    std::vector<std::string> mapped;
+    std::string format;
+    EXPECT_EQ(Place("crashes.txt", "any text", mapped, format), 2);
+    EXPECT_TRUE(mapped.empty());
+    EXPECT_EQ(orvelle::OVErrorUtils::OVGetGlobalErrorCode(), 0) << "cleared at the clean-up";
+    ErrorUtils::ZelSetGlobalErrorCode(0);
 }
 
 } // namespace
