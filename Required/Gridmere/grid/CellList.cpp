@@ -328,7 +328,7 @@ public:
         }
         while (left > 0 && cursor.GetObject() && RecordAt(cursor)->Rows() <= left) {
             left -= RecordAt(cursor)->Rows();
-            RecordAt(cursor)->DeleteRowsPage();
+            RecordAt(cursor)->DeleteRowsPages();
             cursor.RemoveObjects(1);
         }
         if (left > 0 && cursor.GetObject())
@@ -511,8 +511,8 @@ private:
         list->CollectPageUIDs(pages);
         VOS_SimpleCursor cursor(list);
         WalkRecords(cursor, [&](CellRowRecord& record) {
-            if (record.RowsPage() != kInvalidUID)
-                pages.Append(record.RowsPage());
+            for (UID page : record.RowsPages())
+                pages.Append(page);
         });
         return pages;
     }
@@ -600,7 +600,7 @@ public:
             ids.insert(ids.begin(), size_t(column), kInvalidGridID);
             slot = std::make_unique<std::vector<GridID>>(std::move(ids));
         }
-        record.RowsChanged();
+        record.RowsChanged(cursor.GetOffset(), 1);
     }
 
     GridIDRows TakeCellGridIDs(const GridArea& area) override
@@ -629,7 +629,7 @@ public:
                     }
                 }
             }
-            record.RowsChanged();
+            record.RowsChanged(first, rows);
         });
         return taken;
     }
@@ -682,7 +682,7 @@ public:
         CellRowRecord& record = *RecordAt(cursor);
         if (IZelUnknown* content = CreateObject(cls, IID_IZELUNKNOWN)) {
             record.Contents().SetElement(cursor.GetOffset(), at.col, content, &record);
-            record.RowsChanged();
+            record.RowsChanged(cursor.GetOffset(), 1);
         }
     }
     void RemoveCellContent(const GridAddress& at) override
@@ -691,7 +691,7 @@ public:
         if (!cursor.Position(at.row) || !cursor.GetObject())
             return;
         RecordAt(cursor)->Contents().RemoveElement(cursor.GetOffset(), at.col);
-        RecordAt(cursor)->RowsChanged();
+        RecordAt(cursor)->RowsChanged(cursor.GetOffset(), 1);
     }
     ITableCellContent* QueryCellContent(const GridAddress& at) override
     {

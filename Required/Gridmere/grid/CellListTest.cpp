@@ -116,12 +116,49 @@ protected:
         std::vector<uint8_t> bytes;
         host::MemoryStream out(&bytes);
         record.ReadWrite(&out, kInvalidImpl);
-        if (record.RowsPage() == kInvalidUID)
+        const std::vector<UID> pages = record.RowsPages();
+        if (pages.empty())
             return bytes;
-        bytes.resize(bytes.size() - 8); // the paged form's mark and the page's reference
-        const std::vector<uint8_t> page = GridmereTestHost::StoredBytes(m_db, record.RowsPage(), kCellRowsPageImpl);
-        bytes.insert(bytes.end(), page.begin() + 4, page.end()); // its rows, less their count
+        // Less the paged form's mark and what names the pages.
+        bytes.resize(bytes.size() - (pages.size() == 1 ? 8 : 8 + 8 * pages.size()));
+        // Each page: its row count, its rows' GridIDs, then the matrix of its
+        // rows (their count first); the one section: every row's GridIDs,
+        // then one matrix.
+        std::vector<uint8_t> matrices;
+        int32_t rows = 0;
+        for (UID uid : pages) {
+            const std::vector<uint8_t> page = GridmereTestHost::StoredBytes(m_db, uid, kCellRowsPageImpl);
+            host::MemoryStream in{std::span<const uint8_t>(page)};
+            int32_t n = 0;
+            in.XferInt32(n);
+            for (int32_t r = 0; r < n; ++r) {
+                int32_t ids = 0;
+                in.XferInt32(ids);
+                for (int32_t i = 0; i < ids; ++i) {
+                    int32_t id = 0;
+                    in.XferInt32(id);
+                }
+            }
+            const auto idsEnd = page.begin() + std::ptrdiff_t(in.Tell());
+            bytes.insert(bytes.end(), page.begin() + 4, idsEnd);
+            matrices.insert(matrices.end(), idsEnd + 4, page.end());
+            rows += n;
+        }
+        std::vector<uint8_t> count;
+        host::MemoryStream(&count).XferInt32(rows);
+        bytes.insert(bytes.end(), count.begin(), count.end());
+        bytes.insert(bytes.end(), matrices.begin(), matrices.end());
         return bytes;
+    }
+    // The rows page of a record holding its row.
+    static UID PageOfRow(CellRowRecord& record, int32_t row)
+    {
+        const std::vector<UID> pages = record.RowsPages();
+        const std::vector<int32_t> rows = record.RowsPageRows();
+        for (size_t i = 0; i < pages.size(); row -= rows[i], ++i)
+            if (row < rows[i])
+                return pages[i];
+        return kInvalidUID;
     }
     // The fill of every cell, row by row.
     std::string Cells()
@@ -444,7 +481,7 @@ TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
     ASSERT_EQ(Records(), std::vector<int32_t>{300});
     VOS_SimpleCursor first(m_list);
     first.Position(0);
-    const UID page = static_cast<CellRowRecord*>(first.GetObject())->RowsPage();
+    const UID page = PageOfRow(*static_cast<CellRowRecord*>(first.GetObject()), 250);
     ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
 
     // A content's own change marks the rows page and nothing else.
@@ -526,7 +563,7 @@ TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARec
         std::vector<bool> paged;
         VOS_SimpleCursor cursor(m_list);
         for (cursor.Position(0); cursor.GetObject(); cursor.Next())
-            paged.push_back(static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage() != kInvalidUID);
+            paged.push_back(!static_cast<CellRowRecord*>(cursor.GetObject())->RowsPages().empty());
         return paged;
     };
     EXPECT_EQ(Records(), (std::vector<int32_t>{65, 3, 2}));
@@ -578,7 +615,7 @@ TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
         std::vector<uint8_t> bytes;
         bool streamGood;
     } cases[] = {
-        {"two rows for a record of 100", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
+        {"two rows for a page of 50", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
         {"rows the stream does not hold", ints({100, 1}), false},
         {"no rows", ints({0, 0}), false},
     };
@@ -591,7 +628,7 @@ TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
         ASSERT_EQ(Records(), std::vector<int32_t>{100});
         VOS_SimpleCursor cursor(m_list);
         cursor.Position(0);
-        const UID page = static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage();
+        const UID page = PageOfRow(*static_cast<CellRowRecord*>(cursor.GetObject()), 40);
         ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
         InterfacePtr<IBossIdentity> identity(m_db, page, IID_IBOSSIDENTITY);
         host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
