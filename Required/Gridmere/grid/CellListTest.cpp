@@ -162,6 +162,25 @@ protected:
                 return pages[i];
         return kInvalidUID;
     }
+    // Opens a copy of a fixture document (a path under the test data) and
+    // uses the table it holds (its first, the only one); its UID, or none.
+    UID OpenFixture(const std::string& fixture)
+    {
+        const std::string path = m_folder.Path() + "/fixture.doc";
+        std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/" + fixture, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef root;
+        if (handler->Open(SysFile(path), &root) != 0)
+            return kInvalidUID;
+        m_db = root.GetDataBase();
+        for (uint32_t i = 1; i < 4096; ++i)
+            if (m_db->GetClass(UID(i)) == kTableModelBoss) {
+                Use(UIDRef(m_db, UID(i)));
+                return UID(i);
+            }
+        return kInvalidUID;
+    }
     // Each record's rows pages' rows, in row order (none: one section).
     std::vector<std::vector<int32_t>> PageRows()
     {
@@ -579,20 +598,9 @@ TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
 // back.
 TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARecordWhenEdited)
 {
-    const std::string path = ::testing::TempDir() + "/one-section.doc";
-    std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/one-section/cells-70x5.doc", path,
-                               std::filesystem::copy_options::overwrite_existing);
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef root;
-    ASSERT_EQ(handler->Open(SysFile(path), &root), 0);
-    m_db = root.GetDataBase();
-    // The table the file holds (its first, the only one).
-    UID tableUID = kInvalidUID;
-    for (uint32_t i = 1; i < 4096 && tableUID == kInvalidUID; ++i)
-        if (m_db->GetClass(UID(i)) == kTableModelBoss)
-            tableUID = UID(i);
+    const UID tableUID = OpenFixture("one-section/cells-70x5.doc");
     ASSERT_NE(tableUID, kInvalidUID);
-    Use(UIDRef(m_db, tableUID));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDList pages(m_db);
     m_list->CollectPageUIDs(pages);
     auto listBytes = [&] {
@@ -831,19 +839,9 @@ TEST_F(CellListTest, RandomStepsUndoAndRedoToTheSameBytesAndSurviveASave)
 // undo gives the one page back byte for byte.
 TEST_F(CellListTest, ADocumentOfRecordsInOneRowsPageReadsAsItDidAndCutsThePageWhenEdited)
 {
-    const std::string path = m_folder.Path() + "/one-rows-page.doc";
-    std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/one-rows-page/cells-300x4.doc", path,
-                               std::filesystem::copy_options::overwrite_existing);
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef root;
-    ASSERT_EQ(handler->Open(SysFile(path), &root), 0);
-    m_db = root.GetDataBase();
-    UID tableUID = kInvalidUID;
-    for (uint32_t i = 1; i < 4096 && tableUID == kInvalidUID; ++i)
-        if (m_db->GetClass(UID(i)) == kTableModelBoss)
-            tableUID = UID(i);
+    const UID tableUID = OpenFixture("one-rows-page/cells-300x4.doc");
     ASSERT_NE(tableUID, kInvalidUID);
-    Use(UIDRef(m_db, tableUID));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     auto* db = static_cast<host::DataBase*>(m_db);
     const auto stored = db->StoredImage();
     std::vector<GridID> saved;
