@@ -181,6 +181,10 @@ protected:
             }
         return kInvalidUID;
     }
+    // A document saved before rows pages: a table of 70 x 5 cells in records
+    // of 65, 3 and 2 rows (the 3 with a fill, row 66 with GridIDs, a content
+    // of value 42 at row 67, column 4).
+    UID OneSectionFixture() { return OpenFixture("one-section/cells-70x5.doc"); }
     // Each record's rows pages' rows, in row order (none: one section).
     std::vector<std::vector<int32_t>> PageRows()
     {
@@ -598,7 +602,7 @@ TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
 // back.
 TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARecordWhenEdited)
 {
-    const UID tableUID = OpenFixture("one-section/cells-70x5.doc");
+    const UID tableUID = OneSectionFixture();
     ASSERT_NE(tableUID, kInvalidUID);
     InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDList pages(m_db);
@@ -831,6 +835,45 @@ TEST_F(CellListTest, RandomStepsUndoAndRedoToTheSameBytesAndSurviveASave)
     EXPECT_EQ(FirstColumn(), states.back().ids);
     EXPECT_EQ(Cells(), states.back().cells);
     EXPECT_EQ(PagesSettled(), "");
+}
+
+// An edit that writes a list's page anyway gives a record of that page that
+// still keeps more than a section's cells in its section (a document saved
+// before rows pages) its rows page in the same step: the step writes about
+// what it wrote before, the rows moving from the list's page to the record's
+// page, and its undo gives the stored bytes back.
+TEST_F(CellListTest, AnEditOfAListsPageGivesItsOldOneSectionRecordsTheirRowsPages)
+{
+    const UID tableUID = OneSectionFixture();
+    ASSERT_NE(tableUID, kInvalidUID);
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const auto stored = db->StoredImage();
+    UIDList pages(m_db);
+    m_list->CollectPageUIDs(pages);
+    size_t listBytes = 0;
+    for (UID p : pages.UIDs())
+        listBytes += GridmereTestHost::StoredBytes(m_db, p, ImplementationID(0xfe26)).size();
+    ASSERT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+
+    Utils<ICmdUtils> cmds;
+    db->BeginTransaction("Insert Row");
+    db->ResetCounts();
+    m_cells->InsertRows({68, 1}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    db->EndTransaction();
+    const auto pagesOnly65 = [&] {
+        std::vector<std::vector<int32_t>> expected(PageRows().size());
+        expected.front() = {65};
+        return PageRows() == expected;
+    };
+    EXPECT_TRUE(pagesOnly65()) << "the record of 65 x 5 cells, in one page";
+    EXPECT_LE(db->Counts().bytesWritten, listBytes + 64) << "the list's pages, of which the rows moved to their page";
+    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(db->StoredImage(), stored);
+    EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+    EXPECT_EQ(cmds->Redo(), 0);
+    EXPECT_TRUE(pagesOnly65());
+    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
 }
 
 // A document saved when a large record kept its rows in one rows page reads

@@ -207,6 +207,12 @@ void CellRowRecord::RowsChanged(int32_t row, int32_t count)
         Settle(); // a page that could not be had takes a new one
 }
 
+void CellRowRecord::TakePagesIfDue()
+{
+    if (!m_noDirty && GetDiskPage() && m_pages.empty() && WantsPage(m_rows))
+        Settle();
+}
+
 void CellRowRecord::MarkPage(size_t i)
 {
     if (m_pages[i].uid == kInvalidUID)
@@ -408,11 +414,11 @@ size_t CellRowRecord::CutAt(int32_t row)
     return m_pages.size();
 }
 
-// A long entry is cut into pieces of at most kPageRows (a page past
-// kMaxPageRows, rows without a page past kPageRows); two neighbours join when
-// they fit in kPageRows together, or when one is thin and they fit in
-// kMaxPageRows; rows without a page then get one. Each piece is more than
-// half of kPageRows, so a settled record stays settled until its rows change.
+// An entry past kMaxPageRows is cut into pieces of at most kPageRows; two
+// neighbours join when they fit in kPageRows together, or when one is thin
+// and they fit in kMaxPageRows; rows without a page then get one. Each piece
+// is more than half of kPageRows, so a settled record stays settled until
+// its rows change.
 void CellRowRecord::Settle(bool markSection)
 {
     if (m_noDirty || !GetDiskPage())
@@ -430,7 +436,7 @@ void CellRowRecord::Settle(bool markSection)
         m_pages.push_back({kInvalidUID, m_rows, nullptr});
     for (size_t i = 0; i < m_pages.size(); ++i) {
         const int32_t rows = m_pages[i].rows;
-        if (rows <= (m_pages[i].uid == kInvalidUID ? kPageRows : kMaxPageRows))
+        if (rows <= kMaxPageRows)
             continue;
         const int32_t pieces = (rows + kPageRows - 1) / kPageRows;
         std::vector<PageEntry> rest;

@@ -81,9 +81,10 @@ public:
     // whatever the size of the table.
     static constexpr int32_t kMaxMergedRows = 512;
     static constexpr int64_t kMaxMergedCells = 16384;
-    // A new rows page's rows at most; a page grown past kMaxPageRows is cut,
-    // two neighbours of kPageRows together are joined, and so is a page of
-    // fewer than kThinPageRows with a neighbour it fits beside.
+    // Rows pages hold at most kMaxPageRows rows: rows past it are cut into
+    // pages of at most kPageRows; two neighbours of kPageRows together are
+    // joined, and so is a page of fewer than kThinPageRows with a neighbour
+    // it fits beside within kMaxPageRows.
     static constexpr int32_t kPageRows = 64;
     static constexpr int32_t kMaxPageRows = 2 * kPageRows;
     static constexpr int32_t kThinPageRows = kPageRows / 4;
@@ -136,6 +137,10 @@ public:
     // every row. A record grown past kInlineCells takes rows pages here, one
     // shrunk to it goes back to the one section.
     void RowsChanged(int32_t row = 0, int32_t count = -1);
+    // A record of more than kInlineCells that keeps its rows in its section
+    // (read so from a document saved before rows pages) takes its rows
+    // pages; the caller knows its section is written in this step anyway.
+    void TakePagesIfDue();
     // The rows pages named in its section, in row order (none: its rows are
     // in its section).
     std::vector<UID> RowsPages() const;
