@@ -231,25 +231,39 @@ void AttributeBossMatrix::SpliceRowsFrom(int32_t destination, AttributeBossMatri
     source.m_rows.erase(first, last);
 }
 
+int32_t AttributeBossMatrix::Owner::RowOf(const VOS_Object* stand) const
+{
+    // A record's rows are bounded: the walk costs the rows of one record.
+    for (size_t i = 0; rows && i < rows->size(); ++i)
+        if ((*rows)[i] && &(*rows)[i]->owner == stand)
+            return int32_t(i);
+    return -1;
+}
+
+void AttributeBossMatrix::WriteRows(IZelStream* s, int32_t first, int32_t count, VOS_Object* owner)
+{
+    first = std::clamp(first, 0, RowCount());
+    count = std::clamp(count, 0, RowCount() - first);
+    AttachAllForWrite(nullptr);
+    s->XferInt32(count);
+    for (auto it = m_rows.begin() + first, end = it + count; it != end; ++it) {
+        const auto& line = *it;
+        AttributeBossIterator row(nullptr, s);
+        for (IZelUnknown* e : line ? line->elements : Row()) {
+            if (!e || !AttributeBossUtilities::WriteBoss(row, e)) {
+                row.BeginEntry(kNullAttrPlaceholderBoss);
+                row.EndEntry();
+            }
+        }
+        row.Close();
+    }
+    AttachAllForWrite(owner);
+}
+
 void AttributeBossMatrix::ReadWrite(IZelStream* s, VOS_Object* owner)
 {
-    if (s->IsWriting()) {
-        AttachAllForWrite(nullptr);
-        int32_t count = RowCount();
-        s->XferInt32(count);
-        for (auto& line : m_rows) {
-            AttributeBossIterator row(nullptr, s);
-            for (IZelUnknown* e : line ? line->elements : Row()) {
-                if (!e || !AttributeBossUtilities::WriteBoss(row, e)) {
-                    row.BeginEntry(kNullAttrPlaceholderBoss);
-                    row.EndEntry();
-                }
-            }
-            row.Close();
-        }
-        AttachAllForWrite(owner);
-        return;
-    }
+    if (s->IsWriting())
+        return WriteRows(s, 0, RowCount(), owner);
     Clear();
     int32_t count = 0;
     s->XferInt32(count);

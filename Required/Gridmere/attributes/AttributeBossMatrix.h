@@ -12,7 +12,8 @@
 // being told (a row of a wide table holds many), and two matrices swapped
 // whole take their rows' stand-ins along, so naming the new owners costs
 // nothing per row. An element's change marks the owner changed (Dirty), or
-// goes to the owner's own mark when it keeps its rows elsewhere (SetMark).
+// goes to the owner's own mark with its row when it keeps its rows
+// elsewhere (SetMark).
 #pragma once
 
 #include "Platform/Public/VOS.h"
@@ -50,8 +51,9 @@ public:
     // Every row's elements now belong to `owner`: one step, whatever the rows.
     void AttachAll(VOS_Object* owner) { m_owner->owner = owner; }
     // What an element's change does to the owner, in place of its Dirty
-    // (null: Dirty). It goes with the rows when two matrices are swapped.
-    using Mark = void (*)(VOS_Object* owner);
+    // (null: Dirty), told the element's row (-1: not found). It goes with the
+    // rows when two matrices are swapped.
+    using Mark = void (*)(VOS_Object* owner, int32_t row);
     void SetMark(Mark mark) { m_owner->mark = mark; }
     // Around a write (null, then the owner): changes made while writing
     // mark nothing.
@@ -74,17 +76,25 @@ public:
         m_rows.swap(other.m_rows);
         std::swap(m_filled, other.m_filled);
         m_owner.swap(other.m_owner);
+        m_owner->rows = &m_rows;
+        other.m_owner->rows = &other.m_rows;
     }
     // Whether any row has elements (then AttachAll has something to do).
     bool HasElements() const { return m_filled > 0; }
     void ReadWrite(IZelStream* stream, VOS_Object* owner);
+    // Writes rows [first, first + count) as the stream form of a matrix of
+    // those rows alone.
+    void WriteRows(IZelStream* stream, int32_t first, int32_t count, VOS_Object* owner);
 
 private:
+    struct Line;
     // Whom the matrix's elements belong to; the rows' stand-ins name it,
     // and it moves with the rows when two matrices are swapped.
     struct Owner {
         VOS_Object* owner = nullptr; // not owned: it holds the matrix
         Mark mark = nullptr;
+        const std::deque<std::unique_ptr<Line>>* rows = nullptr; // the rows it goes with
+        int32_t RowOf(const VOS_Object* stand) const;
     };
     // What a row's elements are attached to: a record that is never in a
     // list, whose page is itself, so an element's change (Dirty) reaches the
@@ -109,7 +119,7 @@ private:
             if (!owner)
                 return;
             if (m_owner->mark)
-                m_owner->mark(owner);
+                m_owner->mark(owner, m_owner->RowOf(this));
             else
                 owner->Dirty();
         }
@@ -136,7 +146,13 @@ private:
     int32_t m_filled = 0; // rows that are not absent
     // Held apart so the stand-ins' pointer to it stays good when it moves
     // with the rows (Swap).
-    std::unique_ptr<Owner> m_owner = std::make_unique<Owner>();
+    std::unique_ptr<Owner> m_owner = MakeOwner(m_rows);
+    static std::unique_ptr<Owner> MakeOwner(const std::deque<std::unique_ptr<Line>>& rows)
+    {
+        auto owner = std::make_unique<Owner>();
+        owner->rows = &rows;
+        return owner;
+    }
 };
 
 } // namespace gridmere

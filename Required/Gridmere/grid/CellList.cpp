@@ -103,6 +103,38 @@ void WalkRecords(VOS_SimpleCursor& cursor, const std::function<void(CellRowRecor
         visit(*RecordAt(cursor));
 }
 
+// A record of an older document that keeps more cells than a section
+// holds in its section is written whole whenever its list's page is: an
+// edit that writes that page anyway (it changed a record there) gives
+// such records of the pages holding rows first and last their rows
+// pages in its step, which then hold the rows the list's page no longer
+// does (about the same bytes), so the next edits there write less.
+void PageRecordsBeside(IVOSList* list, int32_t first, int32_t last)
+{
+    if (!list)
+        return;
+    CellRowRecord::MergeBracket bracket; // the lookups' merges are the edit's
+    const int32_t rows = list->GetLength();
+    VOS_DiskPage* done = nullptr;
+    for (const int32_t row : {first, last}) {
+        VOS_SimpleCursor cursor(list);
+        if (row < 0 || row >= rows || !cursor.Position(row) || !cursor.GetObject())
+            continue;
+        VOS_DiskPage* leaf = RecordAt(cursor)->GetDiskPage();
+        if (!leaf || leaf == done)
+            continue;
+        done = leaf;
+        // Back to the page's first record (a page holds a few dozen).
+        int32_t start = cursor.GetObjectStart();
+        while (cursor.Previous() && cursor.GetObject() && RecordAt(cursor)->GetDiskPage() == leaf)
+            start = cursor.GetObjectStart();
+        if (!cursor.Position(start))
+            continue;
+        for (; cursor.GetObject() && RecordAt(cursor)->GetDiskPage() == leaf; cursor.Next())
+            RecordAt(cursor)->TakePagesIfDue();
+    }
+}
+
 class CellAreaSnapshot final : public AreaSnapshot {
 public:
     CellAreaSnapshot() : m_saved(std::make_unique<VOS_SavedData>(kCellRowRecordBoss, kTableCellListBoss)) {}
@@ -291,6 +323,7 @@ public:
         if (undo.IsUndoWanted())
             undo.TakeUndoer(std::make_unique<CellInsertUndoer>(true, ::GetUIDRef(this), at, range.second));
         InsertRecords(at, range.second, true, after);
+        PageRecordsBeside(ListOf(this), at, at + range.second);
         CachesChanged();
     }
 
@@ -328,11 +361,12 @@ public:
         }
         while (left > 0 && cursor.GetObject() && RecordAt(cursor)->Rows() <= left) {
             left -= RecordAt(cursor)->Rows();
-            RecordAt(cursor)->DeleteRowsPage();
+            RecordAt(cursor)->DeleteRowsPages();
             cursor.RemoveObjects(1);
         }
         if (left > 0 && cursor.GetObject())
             RecordAt(cursor)->DeleteRows(0, left);
+        PageRecordsBeside(ListOf(this), range.first, range.first);
         CachesChanged();
     }
 
@@ -392,6 +426,7 @@ public:
                 record.Runs().ClearAllOverrides(area.leftCol, end - area.leftCol);
             record.Changed();
         });
+        PageRecordsBeside(ListOf(this), area.topRow, area.bottomRow - 1);
         CachesChanged();
         return snapshot;
     }
@@ -412,6 +447,7 @@ public:
             });
             row += piece.Rows();
         }
+        PageRecordsBeside(ListOf(this), origin.row, row - 1);
         CachesChanged();
     }
 
@@ -511,8 +547,8 @@ private:
         list->CollectPageUIDs(pages);
         VOS_SimpleCursor cursor(list);
         WalkRecords(cursor, [&](CellRowRecord& record) {
-            if (record.RowsPage() != kInvalidUID)
-                pages.Append(record.RowsPage());
+            for (UID page : record.RowsPages())
+                pages.Append(page);
         });
         return pages;
     }
@@ -535,6 +571,7 @@ private:
     // edges.
     void CellsChanged(const GridArea& area, const AttributeBossList& list)
     {
+        PageRecordsBeside(ListOf(this), area.topRow, area.bottomRow - 1);
         Join();
         InterfacePtr<ITableCellStore> store(m_db, m_table, ITableCellStore::kDefaultIID);
         if (!store)
@@ -591,6 +628,7 @@ public:
         if (column < 0 || !cursor.Position(row) || !cursor.GetObject())
             return;
         CellRowRecord& record = *RecordAt(cursor);
+        const bool inSection = record.RowsPages().empty();
         auto& slot = record.GridIDSlot(cursor.GetOffset());
         if (slot) {
             if (slot->size() < size_t(column) + ids.size())
@@ -600,7 +638,9 @@ public:
             ids.insert(ids.begin(), size_t(column), kInvalidGridID);
             slot = std::make_unique<std::vector<GridID>>(std::move(ids));
         }
-        record.RowsChanged();
+        record.RowsChanged(cursor.GetOffset(), 1);
+        if (inSection) // its list's page is written
+            PageRecordsBeside(ListOf(this), row, row);
     }
 
     GridIDRows TakeCellGridIDs(const GridArea& area) override
@@ -629,7 +669,7 @@ public:
                     }
                 }
             }
-            record.RowsChanged();
+            record.RowsChanged(first, rows);
         });
         return taken;
     }
@@ -682,7 +722,7 @@ public:
         CellRowRecord& record = *RecordAt(cursor);
         if (IZelUnknown* content = CreateObject(cls, IID_IZELUNKNOWN)) {
             record.Contents().SetElement(cursor.GetOffset(), at.col, content, &record);
-            record.RowsChanged();
+            record.RowsChanged(cursor.GetOffset(), 1);
         }
     }
     void RemoveCellContent(const GridAddress& at) override
@@ -691,7 +731,7 @@ public:
         if (!cursor.Position(at.row) || !cursor.GetObject())
             return;
         RecordAt(cursor)->Contents().RemoveElement(cursor.GetOffset(), at.col);
-        RecordAt(cursor)->RowsChanged();
+        RecordAt(cursor)->RowsChanged(cursor.GetOffset(), 1);
     }
     ITableCellContent* QueryCellContent(const GridAddress& at) override
     {

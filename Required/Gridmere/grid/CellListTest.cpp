@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <random>
 
 namespace gridmere {
 namespace {
@@ -116,12 +118,120 @@ protected:
         std::vector<uint8_t> bytes;
         host::MemoryStream out(&bytes);
         record.ReadWrite(&out, kInvalidImpl);
-        if (record.RowsPage() == kInvalidUID)
+        const std::vector<UID> pages = record.RowsPages();
+        if (pages.empty())
             return bytes;
-        bytes.resize(bytes.size() - 8); // the paged form's mark and the page's reference
-        const std::vector<uint8_t> page = GridmereTestHost::StoredBytes(m_db, record.RowsPage(), kCellRowsPageImpl);
-        bytes.insert(bytes.end(), page.begin() + 4, page.end()); // its rows, less their count
+        // Less the paged form's mark and what names the pages.
+        bytes.resize(bytes.size() - (pages.size() == 1 ? 8 : 8 + 8 * pages.size()));
+        // Each page: its row count, its rows' GridIDs, then the matrix of its
+        // rows (their count first); the one section: every row's GridIDs,
+        // then one matrix.
+        std::vector<uint8_t> matrices;
+        int32_t rows = 0;
+        for (UID uid : pages) {
+            const std::vector<uint8_t> page = GridmereTestHost::StoredBytes(m_db, uid, kCellRowsPageImpl);
+            host::MemoryStream in{std::span<const uint8_t>(page)};
+            int32_t n = 0;
+            in.XferInt32(n);
+            for (int32_t r = 0; r < n; ++r) {
+                int32_t ids = 0;
+                in.XferInt32(ids);
+                for (int32_t i = 0; i < ids; ++i) {
+                    int32_t id = 0;
+                    in.XferInt32(id);
+                }
+            }
+            const auto idsEnd = page.begin() + std::ptrdiff_t(in.Tell());
+            bytes.insert(bytes.end(), page.begin() + 4, idsEnd);
+            matrices.insert(matrices.end(), idsEnd + 4, page.end());
+            rows += n;
+        }
+        std::vector<uint8_t> count;
+        host::MemoryStream(&count).XferInt32(rows);
+        bytes.insert(bytes.end(), count.begin(), count.end());
+        bytes.insert(bytes.end(), matrices.begin(), matrices.end());
         return bytes;
+    }
+    // The rows page of a record holding its row.
+    static UID PageOfRow(CellRowRecord& record, int32_t row)
+    {
+        const std::vector<UID> pages = record.RowsPages();
+        const std::vector<int32_t> rows = record.RowsPageRows();
+        for (size_t i = 0; i < pages.size(); row -= rows[i], ++i)
+            if (row < rows[i])
+                return pages[i];
+        return kInvalidUID;
+    }
+    // Opens a copy of a fixture document (a path under the test data) and
+    // uses the table it holds (its first, the only one); its UID, or none.
+    UID OpenFixture(const std::string& fixture)
+    {
+        const std::string path = m_folder.Path() + "/fixture.doc";
+        std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/" + fixture, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef root;
+        if (handler->Open(SysFile(path), &root) != 0)
+            return kInvalidUID;
+        m_db = root.GetDataBase();
+        for (uint32_t i = 1; i < 4096; ++i)
+            if (m_db->GetClass(UID(i)) == kTableModelBoss) {
+                Use(UIDRef(m_db, UID(i)));
+                return UID(i);
+            }
+        return kInvalidUID;
+    }
+    // A document saved before rows pages: a table of 70 x 5 cells in records
+    // of 65, 3 and 2 rows (the 3 with a fill, row 66 with GridIDs, a content
+    // of value 42 at row 67, column 4).
+    UID OneSectionFixture() { return OpenFixture("one-section/cells-70x5.doc"); }
+    // Each record's rows pages' rows, in row order (none: one section).
+    std::vector<std::vector<int32_t>> PageRows()
+    {
+        std::vector<std::vector<int32_t>> out;
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next())
+            out.push_back(static_cast<CellRowRecord*>(cursor.GetObject())->RowsPageRows());
+        return out;
+    }
+    // Whether every record's pages hold its rows within the pages' bounds.
+    std::string PagesSettled()
+    {
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next()) {
+            auto& record = *static_cast<CellRowRecord*>(cursor.GetObject());
+            const std::vector<int32_t> rows = record.RowsPageRows();
+            int32_t sum = 0;
+            for (int32_t n : rows) {
+                if (n < 1 || n > CellRowRecord::kMaxPageRows)
+                    return "a page of " + std::to_string(n) + " rows";
+                sum += n;
+            }
+            if (!rows.empty() && sum != record.Rows())
+                return "pages of " + std::to_string(sum) + " rows in a record of " + std::to_string(record.Rows());
+            if (rows.size() != record.RowsPages().size())
+                return "rows without a page";
+        }
+        return "";
+    }
+    // The GridID in column 0 of every row.
+    std::vector<GridID> FirstColumn()
+    {
+        InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+        std::vector<GridID> out(size_t(m_list->GetLength()), kInvalidGridID);
+        for (int32_t r = 0; r < int32_t(out.size()); ++r)
+            ids->GetCellGridID(out[size_t(r)], {r, 0});
+        return out;
+    }
+    // The stored bytes of every rows page of the list, by UID.
+    std::map<uint32_t, std::vector<uint8_t>> StoredPages()
+    {
+        std::map<uint32_t, std::vector<uint8_t>> out;
+        VOS_SimpleCursor cursor(m_list);
+        for (cursor.Position(0); cursor.GetObject(); cursor.Next())
+            for (UID page : static_cast<CellRowRecord*>(cursor.GetObject())->RowsPages())
+                out[page.Get()] = GridmereTestHost::StoredBytes(m_db, page, kCellRowsPageImpl);
+        return out;
     }
     // The fill of every cell, row by row.
     std::string Cells()
@@ -444,7 +554,7 @@ TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
     ASSERT_EQ(Records(), std::vector<int32_t>{300});
     VOS_SimpleCursor first(m_list);
     first.Position(0);
-    const UID page = static_cast<CellRowRecord*>(first.GetObject())->RowsPage();
+    const UID page = PageOfRow(*static_cast<CellRowRecord*>(first.GetObject()), 250);
     ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
 
     // A content's own change marks the rows page and nothing else.
@@ -492,20 +602,9 @@ TEST_F(CellListTest, ARecordsRowsAndTheirContentsAreWrittenInItsRowsPage)
 // back.
 TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARecordWhenEdited)
 {
-    const std::string path = ::testing::TempDir() + "/one-section.doc";
-    std::filesystem::copy_file(GRIDMERE_GRID_TESTDATA "/one-section/cells-70x5.doc", path,
-                               std::filesystem::copy_options::overwrite_existing);
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef root;
-    ASSERT_EQ(handler->Open(SysFile(path), &root), 0);
-    m_db = root.GetDataBase();
-    // The table the file holds (its first, the only one).
-    UID tableUID = kInvalidUID;
-    for (uint32_t i = 1; i < 4096 && tableUID == kInvalidUID; ++i)
-        if (m_db->GetClass(UID(i)) == kTableModelBoss)
-            tableUID = UID(i);
+    const UID tableUID = OneSectionFixture();
     ASSERT_NE(tableUID, kInvalidUID);
-    Use(UIDRef(m_db, tableUID));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
     UIDList pages(m_db);
     m_list->CollectPageUIDs(pages);
     auto listBytes = [&] {
@@ -526,7 +625,7 @@ TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARec
         std::vector<bool> paged;
         VOS_SimpleCursor cursor(m_list);
         for (cursor.Position(0); cursor.GetObject(); cursor.Next())
-            paged.push_back(static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage() != kInvalidUID);
+            paged.push_back(!static_cast<CellRowRecord*>(cursor.GetObject())->RowsPages().empty());
         return paged;
     };
     EXPECT_EQ(Records(), (std::vector<int32_t>{65, 3, 2}));
@@ -561,6 +660,280 @@ TEST_F(CellListTest, ADocumentOfRecordsInTheirOneSectionReadsAsItDidAndPagesARec
     EXPECT_TRUE(cellsAsSaved());
 }
 
+// A record's rows lie in pages of about 64 rows: a step writes the pages
+// holding the rows it changed (a page cut where it split or grew past its
+// bound, a thin one joined with its neighbour), not the record; undone and
+// redone through the host's steps to the same stored bytes.
+TEST_F(CellListTest, AStepWritesTheRowsPagesItTouchesNotTheRecord)
+{
+    auto* db = static_cast<host::DataBase*>(m_db);
+    Utils<ICmdUtils> cmds;
+    const struct {
+        const char* what;
+        int32_t rows;
+        std::function<void(ITableSubStore*, std::vector<GridID>&)> edit;
+        size_t pagesWritten;
+    } cases[] = {
+        {"a row into its record", 400,
+         [](ITableSubStore* s, std::vector<GridID>& m) {
+             s->InsertRows({200, 1}, kFalse, nullptr, UndoerRequest::kNotRequired);
+             m.insert(m.begin() + 200, kInvalidGridID);
+         },
+         1},
+        {"a row cutting a full record", 512,
+         [](ITableSubStore* s, std::vector<GridID>& m) {
+             s->InsertRows({300, 1}, kFalse, nullptr, UndoerRequest::kNotRequired);
+             m.insert(m.begin() + 300, kInvalidGridID);
+         },
+         2},
+        {"rows growing a page past its bound", 300,
+         [](ITableSubStore* s, std::vector<GridID>& m) {
+             s->InsertRows({10, 100}, kFalse, nullptr, UndoerRequest::kNotRequired);
+             m.insert(m.begin() + 10, 100, kInvalidGridID);
+         },
+         3},
+        {"rows deleted leaving thin pages", 400,
+         [](ITableSubStore* s, std::vector<GridID>& m) {
+             s->DeleteRows({20, 50}, UndoerRequest::kNotRequired);
+             m.erase(m.begin() + 20, m.begin() + 70);
+         },
+         1},
+        {"a GridID", 400,
+         [](ITableSubStore* s, std::vector<GridID>& m) {
+             InterfacePtr<ICellGridIDs>(s, ICellGridIDs::kDefaultIID)->PutCellGridIDs(333, 0, {9999});
+             m[333] = 9999;
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Use(m_host.NewTable(m_db, c.rows, 4));
+        InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+        std::vector<GridID> model;
+        for (int32_t r = 0; r < c.rows; ++r) {
+            ids->PutCellGridIDs(r, 0, {r + 1});
+            model.push_back(r + 1);
+        }
+        db->BeginTransaction("Settle");
+        m_list->MergeNeighbours();
+        db->EndTransaction();
+        ASSERT_EQ(Records(), std::vector<int32_t>{c.rows});
+        ASSERT_GE(PageRows().front().size(), 5u);
+        const std::map<uint32_t, std::vector<uint8_t>> before = StoredPages();
+        const auto imageBefore = db->StoredImage();
+
+        db->BeginTransaction("Edit");
+        c.edit(m_cells, model);
+        db->EndTransaction();
+        EXPECT_EQ(FirstColumn(), model);
+        EXPECT_EQ(PagesSettled(), "");
+        size_t written = 0;
+        for (const auto& [uid, bytes] : StoredPages())
+            if (auto it = before.find(uid); it == before.end() || it->second != bytes)
+                ++written;
+        EXPECT_EQ(written, c.pagesWritten);
+        const auto imageAfter = db->StoredImage();
+        const std::vector<GridID> edited = model;
+
+        EXPECT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(db->StoredImage(), imageBefore);
+        std::vector<GridID> original;
+        for (int32_t r = 0; r < c.rows; ++r)
+            original.push_back(r + 1);
+        EXPECT_EQ(FirstColumn(), original);
+        EXPECT_EQ(cmds->Redo(), 0);
+        EXPECT_EQ(db->StoredImage(), imageAfter);
+        EXPECT_EQ(FirstColumn(), edited);
+        EXPECT_EQ(PagesSettled(), "");
+    }
+}
+
+// Random edits of a paged table, each a host step: undone one by one back to
+// each step's stored bytes and rows, redone forward again, then saved and
+// read back with every row's GridID and every cell's fill.
+TEST_F(CellListTest, RandomStepsUndoAndRedoToTheSameBytesAndSurviveASave)
+{
+    auto* db = static_cast<host::DataBase*>(m_db);
+    Utils<ICmdUtils> cmds;
+    Use(m_host.NewTable(m_db, 700, 4));
+    InterfacePtr<ICellGridIDs> ids(m_cells, ICellGridIDs::kDefaultIID);
+    InterfacePtr<ICellContentStore> contents(m_table, ICellContentStore::kDefaultIID);
+    GridID next = 1;
+    db->BeginTransaction("Fill");
+    for (int32_t r = 0; r < 700; ++r)
+        ids->PutCellGridIDs(r, 0, {next++});
+    contents->CreateCellContent(kTestContentBoss, {350, 2});
+    m_list->MergeNeighbours();
+    db->EndTransaction();
+
+    struct State {
+        std::map<uint32_t, std::pair<ClassID, std::vector<uint8_t>>> image;
+        std::vector<GridID> ids;
+        std::string cells;
+    };
+    auto now = [&] { return State{db->StoredImage(), FirstColumn(), Cells()}; };
+    std::vector<State> states{now()};
+    std::mt19937 random(47);
+    auto pick = [&](int32_t n) { return int32_t(random() % uint32_t(std::max(n, 1))); };
+    for (int step = 0; step < 40; ++step) {
+        const int32_t rows = m_list->GetLength();
+        const int32_t kind = pick(6);
+        SCOPED_TRACE("step " + std::to_string(step) + ", kind " + std::to_string(kind));
+        db->BeginTransaction("Step");
+        switch (kind) {
+        case 0:
+        case 1: {
+            const int32_t counts[] = {1, 2, 17, 70, 130};
+            m_cells->InsertRows({pick(rows + 1), counts[pick(5)]}, kind == 0 ? kTrue : kFalse, nullptr,
+                                UndoerRequest::kNotRequired);
+            break;
+        }
+        case 2:
+            if (rows > 100)
+                m_cells->DeleteRows({pick(rows - 90), 1 + pick(90)}, UndoerRequest::kNotRequired);
+            break;
+        case 3:
+            ids->PutCellGridIDs(pick(rows), 0, {next++});
+            break;
+        case 4: {
+            const int32_t top = pick(rows);
+            m_cells->ApplyCellAttributes({top, 1, std::min(rows, top + 1 + pick(200)), 3}, Fill(UID(2 + pick(3))),
+                                         UndoerRequest::kNotRequired);
+            break;
+        }
+        default:
+            m_cells->ClearCellAttributes({0, 0, rows, 4}, Fill(UID(0)), UndoerRequest::kNotRequired);
+            break;
+        }
+        db->EndTransaction();
+        ASSERT_EQ(PagesSettled(), "");
+        // A step that changed nothing stored (a clear with nothing to clear)
+        // is no step of the host's.
+        if (State state = now(); state.image != states.back().image)
+            states.push_back(std::move(state));
+    }
+    auto same = [&](const State& s) {
+        return db->StoredImage() == s.image && FirstColumn() == s.ids && Cells() == s.cells;
+    };
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        SCOPED_TRACE("undo to " + std::to_string(i - 1));
+        ASSERT_EQ(cmds->Undo(), 0);
+        ASSERT_TRUE(same(states[i - 1]));
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        SCOPED_TRACE("redo to " + std::to_string(i));
+        ASSERT_EQ(cmds->Redo(), 0);
+        ASSERT_TRUE(same(states[i]));
+    }
+    const std::string path = m_folder.Path() + "/random.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef reopened;
+    ASSERT_EQ(handler->Open(SysFile(path), &reopened), 0);
+    m_db = reopened.GetDataBase();
+    Use(UIDRef(m_db, m_table.GetUID()));
+    EXPECT_EQ(FirstColumn(), states.back().ids);
+    EXPECT_EQ(Cells(), states.back().cells);
+    EXPECT_EQ(PagesSettled(), "");
+}
+
+// An edit that writes a list's page anyway gives a record of that page that
+// still keeps more than a section's cells in its section (a document saved
+// before rows pages) its rows page in the same step: the step writes about
+// what it wrote before, the rows moving from the list's page to the record's
+// page, and its undo gives the stored bytes back.
+TEST_F(CellListTest, AnEditOfAListsPageGivesItsOldOneSectionRecordsTheirRowsPages)
+{
+    const UID tableUID = OneSectionFixture();
+    ASSERT_NE(tableUID, kInvalidUID);
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const auto stored = db->StoredImage();
+    UIDList pages(m_db);
+    m_list->CollectPageUIDs(pages);
+    size_t listBytes = 0;
+    for (UID p : pages.UIDs())
+        listBytes += GridmereTestHost::StoredBytes(m_db, p, ImplementationID(0xfe26)).size();
+    ASSERT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+
+    Utils<ICmdUtils> cmds;
+    db->BeginTransaction("Insert Row");
+    db->ResetCounts();
+    m_cells->InsertRows({68, 1}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    db->EndTransaction();
+    const auto pagesOnly65 = [&] {
+        std::vector<std::vector<int32_t>> expected(PageRows().size());
+        expected.front() = {65};
+        return PageRows() == expected;
+    };
+    EXPECT_TRUE(pagesOnly65()) << "the record of 65 x 5 cells, in one page";
+    EXPECT_LE(db->Counts().bytesWritten, listBytes + 64) << "the list's pages, of which the rows moved to their page";
+    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(db->StoredImage(), stored);
+    EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+    EXPECT_EQ(cmds->Redo(), 0);
+    EXPECT_TRUE(pagesOnly65());
+    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
+}
+
+// A document saved when a large record kept its rows in one rows page reads
+// as it did and keeps its bytes while nothing edits it; an insertion into
+// that record cuts its page into pages of about 64 rows in that step, whose
+// undo gives the one page back byte for byte.
+TEST_F(CellListTest, ADocumentOfRecordsInOneRowsPageReadsAsItDidAndCutsThePageWhenEdited)
+{
+    const UID tableUID = OpenFixture("one-rows-page/cells-300x4.doc");
+    ASSERT_NE(tableUID, kInvalidUID);
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    auto* db = static_cast<host::DataBase*>(m_db);
+    const auto stored = db->StoredImage();
+    std::vector<GridID> saved;
+    for (int32_t r = 0; r < 300; ++r)
+        saved.push_back(r + 1);
+    auto cellsAsSaved = [&](int32_t shift) {
+        // The cell list's own contents: a grid that no longer agrees with the
+        // list is refused when the document is read again.
+        InterfacePtr<ICellContentStore> contents(m_cells, ICellContentStore::kDefaultIID);
+        InterfacePtr<ITableCellContent> content(contents->QueryCellContent({250 + shift, 3}));
+        return AttributeAt({292 + shift, 2}) == UID(4) && AttributeAt({289 + shift, 2}) == kInvalidUID && content &&
+               static_cast<CTestContent*>(content.get())->value == 42;
+    };
+    EXPECT_EQ(Records(), (std::vector<int32_t>{290, 5, 5}));
+    EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{290}, {}, {}}));
+    EXPECT_EQ(FirstColumn(), saved);
+    EXPECT_TRUE(cellsAsSaved(0));
+    db->WriteBackAll();
+    EXPECT_EQ(db->StoredImage(), stored) << "read, nothing is written";
+
+    Utils<ICmdUtils> cmds;
+    db->BeginTransaction("Insert Rows");
+    m_cells->InsertRows({100, 3}, kFalse, nullptr, UndoerRequest::kNotRequired);
+    db->EndTransaction();
+    std::vector<GridID> inserted = saved;
+    inserted.insert(inserted.begin() + 100, 3, kInvalidGridID);
+    EXPECT_EQ(PageRows().front().size(), 5u) << "293 rows in pages of about 64";
+    EXPECT_EQ(PagesSettled(), "");
+    EXPECT_EQ(FirstColumn(), inserted);
+    EXPECT_TRUE(cellsAsSaved(3));
+    EXPECT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(db->StoredImage(), stored);
+    EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{290}, {}, {}}));
+    EXPECT_EQ(FirstColumn(), saved);
+    EXPECT_TRUE(cellsAsSaved(0));
+    EXPECT_EQ(cmds->Redo(), 0);
+    EXPECT_EQ(FirstColumn(), inserted);
+
+    const std::string again = m_folder.Path() + "/one-rows-page-cut.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(again)));
+    UIDRef reopened;
+    ASSERT_EQ(handler->Open(SysFile(again), &reopened), 0);
+    m_db = reopened.GetDataBase();
+    Use(UIDRef(m_db, tableUID));
+    EXPECT_EQ(PageRows().front().size(), 5u);
+    EXPECT_EQ(FirstColumn(), inserted);
+    EXPECT_TRUE(cellsAsSaved(3));
+}
+
 // A rows page read with rows its record does not count, or from a stream
 // that does not hold its rows, leaves the record its rows without GridIDs:
 // the table keeps its length and no lookup reads past the rows.
@@ -578,7 +951,7 @@ TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
         std::vector<uint8_t> bytes;
         bool streamGood;
     } cases[] = {
-        {"two rows for a record of 100", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
+        {"two rows for a page of 50", ints({2, 1, 5, 1, 6, 2, 0, 0}), true},
         {"rows the stream does not hold", ints({100, 1}), false},
         {"no rows", ints({0, 0}), false},
     };
@@ -591,7 +964,7 @@ TEST_F(CellListTest, ARowsPageThatDisagreesWithItsRecordLeavesItsRowsEmpty)
         ASSERT_EQ(Records(), std::vector<int32_t>{100});
         VOS_SimpleCursor cursor(m_list);
         cursor.Position(0);
-        const UID page = static_cast<CellRowRecord*>(cursor.GetObject())->RowsPage();
+        const UID page = PageOfRow(*static_cast<CellRowRecord*>(cursor.GetObject()), 40);
         ASSERT_EQ(m_db->GetClass(page), kCellRowsPageBoss);
         InterfacePtr<IBossIdentity> identity(m_db, page, IID_IBOSSIDENTITY);
         host::MemoryStream in{std::span<const uint8_t>(c.bytes)};
@@ -626,6 +999,10 @@ TEST(CellRowRecord, ABadRecordFailsItsStreamAndIsLeftEmpty)
         {"a contents matrix of other rows", ints({0, 2, 0, 0, 1, 0})},
         {"rows in a page without its reference", ints({0, 3, -1, 0})},
         {"no rows in a page", ints({0, 0, -1, 5})},
+        {"pages that do not add up to the rows", ints({0, 3, -2, 2, 5, 1, 6, 1})},
+        {"a page of no rows", ints({0, 2, -2, 2, 5, 2, 6, 0})},
+        {"more pages than the stream holds", ints({0, 3, -2, 3, 5, 1})},
+        {"more pages than rows", ints({0, 1, -2, 2, 5, 1, 6, 1})},
         {"a run of length 0", [] {
              std::vector<uint8_t> b;
              host::MemoryStream out(&b);

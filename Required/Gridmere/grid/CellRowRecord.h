@@ -6,19 +6,24 @@
 //
 // A record of a few cells (kInlineCells) keeps its rows in its own section
 // of the list's page. A larger one, once it is in a page of a database,
-// keeps them on a UID of its own (a rows page, class 0x104e1, the stored
-// pages of `StoredPages.h`), and its section names that page: so a change to
-// a record's rows or to its cells' contents writes back, keeps for undo and
-// reads again the one rows page, and the list's page holds its records'
-// runs and row counts, not their rows. A record read in the one-section form
-// keeps it until its rows next change.
+// keeps them in rows pages of about kPageRows rows each (class 0x104e1, the
+// stored pages of `StoredPages.h`), and its section names them with their
+// row counts: so a change to some rows or to their cells' contents writes
+// back, keeps for undo and reads again the pages holding those rows, and the
+// list's page holds its records' runs and page lists, not their rows. Pages
+// go whole from record to record as records split and merge; a page cut by
+// a split, grown past kMaxPageRows or left thin by a deletion is cut or
+// joined with its neighbour. A record read in the one-section form keeps it
+// until its rows next change, one read with a single rows page (the form
+// that names one page) keeps that page until its rows are cut or joined.
 //
-// The record is the truth while it holds its page: the page writes the
-// record's rows. A page read again by an undo or a redo keeps what it read
-// until the record's next use of its rows; a record read from its list's
-// page takes its rows from its page at its first use. A record leaving its
-// list's page (the page read again, the record moved to another page) gives
-// the rows page what it holds and takes it back at its next use.
+// The record is the truth while it holds its pages: each page writes its
+// stretch of the record's rows. A page read again by an undo or a redo keeps
+// what it read until the record's next use of its rows, which puts it in
+// place of its stretch; a record read from its list's page takes its rows
+// from its pages at its first use. A record leaving its list's page (the
+// page read again, the record moved to another page) gives each page its
+// stretch and takes them back at its next use.
 #pragma once
 
 #include "Platform/Public/StoredPages.h"
@@ -61,6 +66,7 @@ public:
     void ReadWrite(IZelStream* stream, ImplementationID impl);
 };
 
+
 class CellRowRecord final : public VOS_Object {
 public:
     // A record of at most this many cells keeps its rows in its own section.
@@ -75,6 +81,13 @@ public:
     // whatever the size of the table.
     static constexpr int32_t kMaxMergedRows = 512;
     static constexpr int64_t kMaxMergedCells = 16384;
+    // Rows pages hold at most kMaxPageRows rows: rows past it are cut into
+    // pages of at most kPageRows; two neighbours of kPageRows together are
+    // joined, and so is a page of fewer than kThinPageRows with a neighbour
+    // it fits beside within kMaxPageRows.
+    static constexpr int32_t kPageRows = 64;
+    static constexpr int32_t kMaxPageRows = 2 * kPageRows;
+    static constexpr int32_t kThinPageRows = kPageRows / 4;
     // Whether a record of these rows (of this record's columns) stays within
     // the bounds.
     bool CanHold(int64_t rows) const;
@@ -82,7 +95,7 @@ public:
     // A record to be read (the boss creator's).
     CellRowRecord();
     // A record of `rows` rows whose cells have `runs`, without GridIDs or
-    // contents; it takes a rows page when it goes into a list's page.
+    // contents; it takes rows pages when it goes into a list's page.
     CellRowRecord(int32_t rows, const AttributeRunList* runs);
     ~CellRowRecord() override;
 
@@ -119,25 +132,33 @@ public:
         if (!m_noDirty)
             Dirty();
     }
-    // Marks its rows changed (GridIDs, contents): its rows page, or its own
-    // section while it has none. A record grown past kInlineCells takes a
-    // rows page here, one shrunk to it goes back to the one section.
-    void RowsChanged();
-    // The rows page named in its section (kInvalidUID: none).
-    UID RowsPage() const { return m_pageUID; }
-    // Its rows page deleted (the record leaves the list for good): its rows
+    // Marks rows [row, row + count) changed (GridIDs, contents): the rows
+    // pages holding them, or its own section while it has none; count -1:
+    // every row. A record grown past kInlineCells takes rows pages here, one
+    // shrunk to it goes back to the one section.
+    void RowsChanged(int32_t row = 0, int32_t count = -1);
+    // A record of more than kInlineCells that keeps its rows in its section
+    // (read so from a document saved before rows pages) takes its rows
+    // pages; the caller knows its section is written in this step anyway.
+    void TakePagesIfDue();
+    // The rows pages named in its section, in row order (none: its rows are
+    // in its section).
+    std::vector<UID> RowsPages() const;
+    // The row count of each.
+    std::vector<int32_t> RowsPageRows() const;
+    // Its rows pages deleted (the record leaves the list for good): its rows
     // are back in its section.
-    void DeleteRowsPage();
+    void DeleteRowsPages();
 
     // The rows page's side: an attached page holding nothing of its own
-    // writes the record's rows as they are now.
+    // writes its stretch of the record's rows as they are now.
     void WritePage(CellRowsPage* page, IZelStream* s);
     void PageRead(CellRowsPage* page);
 
-    // A record that keeps (or would keep) a rows page merges only inside a
+    // A record that keeps (or would keep) rows pages merges only inside a
     // merge bracket, which the cell list opens at the end of its edits to
     // offer the records they changed: a merge at a later lookup, after the
-    // edit's step, would change a rows page outside any step, which the
+    // edit's step, would change rows pages outside any step, which the
     // step's undo would then not put back beside the list's page.
     class MergeBracket {
     public:
@@ -157,31 +178,59 @@ public:
     void AppendRowsFrom(CellRowRecord& from, int32_t row, int32_t count);
 
 private:
+    // One rows page of the record: its UID (invalid: rows that no page holds
+    // yet, which the record's next settling puts in a page or a neighbour's),
+    // its rows, and its object (one reference, attached) while the record
+    // holds it.
+    struct PageEntry {
+        UID uid = kInvalidUID;
+        int32_t rows = 0;
+        CellRowsPage* object = nullptr;
+    };
+
     void SetRows(int32_t rows);
     // The rows in memory: a record read (or given back) in the paged form
-    // takes them from its page, as it does when its page was read again.
+    // takes them from its pages, as it does when a page was read again.
     void TakeRows()
     {
         if (!m_held || m_readAgain)
-            TakeRowsFromPage();
+            TakeRowsFromPages();
     }
-    void TakeRowsFromPage();
-    void EmptyRows();
-    // Whether a record of `rows` of its rows keeps them in a rows page.
+    void TakeRowsFromPages();
+    // Rows [start, start + rows) without GridIDs or contents.
+    void EmptyStretch(int32_t start, int32_t rows);
+    // Whether a record of `rows` of its rows keeps them in rows pages.
     bool WantsPage(int64_t rows) const;
     IDataBase* DataBase() const;
-    CellRowsPage* PageObject();
-    // A new rows page for the rows; `markSection`: the record's section is
-    // marked changed (it names the page now).
-    bool NewPage(bool markSection);
-    // The page object let go; `giveRows`: it takes the record's rows along.
-    void LetPage(bool giveRows);
-    // Moves rows [row, row + count) of `from` (GridIDs and contents) to `at`,
-    // one pointer per row; the row counts are the callers'.
+    // The object of page i (null: none can be had).
+    CellRowsPage* PageObject(size_t i);
+    // A new page for entry i's rows, marked changed; false: none made.
+    bool NewPage(size_t i);
+    // Entry i's object let go, keeping what it holds.
+    void LetPage(size_t i);
+    // Every page's object let go, each taking its stretch along when `give`.
+    void LetPages(bool give);
+    // Entry i's page deleted from the database, its object let go.
+    void DropPage(size_t i);
+    void MarkPage(size_t i);
+    // The entry holding row (the last one for the end), and its first row.
+    size_t EntryAt(int32_t row, int32_t* start) const;
+    // A page boundary at row: a page across it keeps the rows before, the
+    // rows from row on become an entry of their own (no page yet).
+    size_t CutAt(int32_t row);
+    // After a change of rows: the pages follow the rule (thin rows joined,
+    // long pages cut, entries without a page given one), or go when the
+    // record no longer wants them; `markSection`: a change of its list of
+    // pages marks its section.
+    void Settle(bool markSection = true);
+    // Moves rows [row, row + count) of `from` (GridIDs, contents and the
+    // pages that hold only those rows) to `at`, one pointer per row; the row
+    // counts are the callers'.
     void MoveRowsIn(int32_t at, CellRowRecord& from, int32_t row, int32_t count);
-    // Exchanges the rows (GridIDs and contents) with `other`, each record's
-    // elements attached to it again; the row counts are the callers'.
+    // Exchanges the rows (GridIDs, contents, pages) with `other`, each
+    // record's elements attached to it again; the row counts are the callers'.
     void SwapRows(CellRowRecord& other);
+    void AttachPages();
 
     int32_t m_rows = 0;
     AttributeRunList m_runs;
@@ -190,12 +239,11 @@ private:
     AttributeBossMatrix m_contents;
     int16_t m_noDirty = 0;
 
-    UID m_pageUID = kInvalidUID;
-    CellRowsPage* m_page = nullptr; // one reference, attached
+    std::vector<PageEntry> m_pages; // in row order, their rows adding up to m_rows
     bool m_held = true;             // m_ids and m_contents hold the rows
-    bool m_readAgain = false;       // the page was read again since the rows were taken
-    bool m_made = false;            // made here, not read: it takes a page when it goes into one
-    bool m_splicing = false;        // the page's first read is no news
+    bool m_readAgain = false;       // a page was read again since the rows were taken
+    bool m_made = false;            // made here, not read: it settles its pages when it goes into one
+    bool m_splicing = false;        // a page's first read is no news
 
     static inline int s_mergeBrackets = 0; // the module's, not a thread's: the plug-in runs on the host's thread
 };

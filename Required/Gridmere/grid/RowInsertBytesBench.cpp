@@ -6,9 +6,10 @@
 // and sections the database wrote back at the step's end (the counters).
 // An insertion that writes what it changed writes about as much at every
 // size: the list's page of records (their runs and the references of their
-// rows pages), the rows page of the record the rows went into (a record
-// holds at most 512 rows), the GridID pools and allocator entries it
-// touched, and the grid's own sections.
+// rows pages), the rows pages holding the rows it changed (pages of about 64
+// rows; an insertion that cuts a record cuts one page), the GridID pools
+// and allocator entries it touched, the list's directory, and the grid's
+// own sections.
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 10^3 and 10^4 rows.
 #include "Platform/Host/Database/DataBase.h"
