@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 
 namespace host {
@@ -306,8 +307,11 @@ private:
     std::map<std::string, std::string> m_taken;    // prefix to namespace
 };
 
+// Where each additional property read so far lies among the extras.
+using ExtraIndex = std::map<std::pair<std::string, std::string>, size_t>;
+
 // Takes one property (an element of an rdf:Description) into the values.
-void TakeProperty(const Element& p, MetadataValues& v)
+void TakeProperty(const Element& p, MetadataValues& v, ExtraIndex& index)
 {
     const Name& n = p.name;
     if (n.space == kDC && n.local == "title")
@@ -349,12 +353,11 @@ void TakeProperty(const Element& p, MetadataValues& v)
         }
     } else {
         MetadataValues::Extra extra{n.space, n.local, FragmentWriter().Write(p)};
-        auto same = std::find_if(v.extras.begin(), v.extras.end(),
-                                 [&](const MetadataValues::Extra& e) { return e.space == n.space && e.name == n.local; });
-        if (same != v.extras.end())
-            *same = std::move(extra);
-        else
+        const auto [at, added] = index.try_emplace({n.space, n.local}, v.extras.size());
+        if (added)
             v.extras.push_back(std::move(extra));
+        else
+            v.extras[at->second] = std::move(extra);
     }
 }
 
@@ -445,15 +448,23 @@ void MetadataValues::Append(const MetadataValues& file)
         modificationDate = file.modificationDate;
     if (copyrighted == IRightsMetadata::kUnknown)
         copyrighted = file.copyrighted;
+    std::set<std::string> haveKeywords;
+    for (const ZelString& k : keywords)
+        haveKeywords.insert(k.GetPlatformString());
     for (const ZelString& k : file.keywords)
-        if (std::find(keywords.begin(), keywords.end(), k) == keywords.end())
+        if (haveKeywords.insert(k.GetPlatformString()).second)
             keywords.push_back(k);
+    std::set<std::pair<std::string, std::string>> haveJobs;
+    for (const auto& j : jobs)
+        haveJobs.insert({j.name.GetPlatformString(), j.id.GetPlatformString()});
     for (const auto& j : file.jobs)
-        if (std::find(jobs.begin(), jobs.end(), j) == jobs.end())
+        if (haveJobs.insert({j.name.GetPlatformString(), j.id.GetPlatformString()}).second)
             jobs.push_back(j);
+    std::set<std::pair<std::string, std::string>> haveExtras;
+    for (const Extra& e : extras)
+        haveExtras.insert({e.space, e.name});
     for (const Extra& e : file.extras)
-        if (std::none_of(extras.begin(), extras.end(),
-                         [&](const Extra& x) { return x.space == e.space && x.name == e.name; }))
+        if (haveExtras.insert({e.space, e.name}).second)
             extras.push_back(e);
 }
 
@@ -488,6 +499,7 @@ std::optional<MetadataValues> ParseMetadataFile(std::string_view bytes, std::str
     if (!rdf)
         return fail("no RDF metadata");
     MetadataValues v;
+    ExtraIndex index;
     for (const auto& d : rdf->children) {
         if (!d->name.Is(kRDF, "Description"))
             continue;
@@ -497,10 +509,10 @@ std::optional<MetadataValues> ParseMetadataFile(std::string_view bytes, std::str
             Element simple;
             simple.name = a.name;
             simple.text = a.value;
-            TakeProperty(simple, v);
+            TakeProperty(simple, v, index);
         }
         for (const auto& property : d->children)
-            TakeProperty(*property, v);
+            TakeProperty(*property, v, index);
     }
     return v;
 }
