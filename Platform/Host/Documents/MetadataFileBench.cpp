@@ -20,13 +20,27 @@ extern char** environ;
 
 namespace {
 
+// A private folder for the run, removed at its end.
+struct RunFolder {
+    RunFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "metadata-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~RunFolder()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
 const std::filesystem::path& Folder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "metadata-bench-XXXXXX").string();
-        return std::filesystem::path(mkdtemp(pattern.data()) ? pattern : std::string("/tmp"));
-    }();
-    return folder;
+    static const RunFolder folder;
+    return folder.path;
 }
 
 // The 1 MB file, made once with our writer.
