@@ -31,6 +31,7 @@
 #include "Platform/Win32/Shell.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace host {
@@ -593,6 +594,18 @@ protected:
     ZelString* CreateName() override { return new ZelString("Show Hyperlinks"); }
 };
 
+// Web addresses only: what the link check allows (no control characters),
+// of the scheme http or https, without blanks.
+bool IsWebURL(const std::string& url)
+{
+    if (!FileUtils::IsAllowedLinkURL(url) || url.find(' ') != std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return (scheme == "http" || scheme == "https") && url.size() > scheme.size() + 3;
+}
+
 // The host's URL opener: web addresses only, handed to the system's opener.
 class CURLOpener final : public CZelImplementation<IURLOpener> {
 public:
@@ -600,7 +613,7 @@ public:
     bool16 OpenURL(const ZelString& url) override
     {
         const std::string& text = url.GetPlatformString();
-        if (!IsOpenableURL(text))
+        if (!IsWebURL(text))
             return kFalse;
         return win32::ShellExecuteA(0, "open", text.c_str(), nullptr, nullptr, win32::SW_SHOWNORMAL) > 32 ? kTrue
                                                                                                         : kFalse;
