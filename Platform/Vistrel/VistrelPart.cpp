@@ -1,4 +1,5 @@
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Vistrel/SystemBeep.h"
 
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Public/IDataExchange.h"
@@ -1391,6 +1392,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     r.InterfaceType(kWidgetObserverIID, IObserver::kDefaultIID);
     r.InterfaceType(kPanelSwitchObserverIID, IObserver::kDefaultIID);
     RegisterListWidgetImplementations(r);
+    RegisterSystemBeep(r);
     r.AddIn(host::kApplicationBoss, {{IDialogMgr::kDefaultIID.Get(), kDialogMgrImpl.Get()},
                                      {IDialogScript::kDefaultIID.Get(), kDialogScriptImpl.Get()}});
     r.AddIn(host::kUtilsBoss, {{IAlertMgr::kDefaultIID.Get(), kAlertMgrImpl.Get()},

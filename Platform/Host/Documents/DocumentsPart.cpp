@@ -1,6 +1,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
 #include "Platform/Host/Documents/MasterSpreadsPart.h"
+#include "Platform/Host/Documents/MetadataPart.h"
 #include "Platform/Host/Documents/PageMarginsPart.h"
 #include "Platform/Host/Documents/PageSetupPrefsPart.h"
 
@@ -1099,6 +1100,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterPageMarginsPart(r);
     if (e.empty())
         e = RegisterMasterSpreadsPart(r);
+    if (e.empty())
+        e = RegisterMetadataPart(r);
     return e;
 }
 

@@ -23,6 +23,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ITextSelection.h"
+#include "Platform/Public/IURLOpener.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -30,12 +31,14 @@
 #include "Platform/Win32/Shell.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 namespace host {
 
 namespace {
 
+constexpr ImplementationID kURLOpenerImpl{0x7fb11};
 constexpr ImplementationID kDocHyperlinkListImpl{0x7f0c0};
 constexpr ImplementationID kHyperlinkObjectImpl{0x7f0c1};
 constexpr ImplementationID kHyperlinkDestObjectImpl{0x7f0c2};
@@ -591,10 +594,38 @@ protected:
     ZelString* CreateName() override { return new ZelString("Show Hyperlinks"); }
 };
 
+// Web addresses only: what the link check allows (no control characters),
+// of the scheme http or https, without blanks.
+bool IsWebURL(const std::string& url)
+{
+    if (!FileUtils::IsAllowedLinkURL(url) || url.find(' ') != std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, url.find(':'));
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return (scheme == "http" || scheme == "https") && url.size() > scheme.size() + 3;
+}
+
+// The host's URL opener: web addresses only, handed to the system's opener.
+class CURLOpener final : public CZelImplementation<IURLOpener> {
+public:
+    explicit CURLOpener(IZelUnknown* boss) : CZelImplementation(boss) {}
+    bool16 OpenURL(const ZelString& url) override
+    {
+        const std::string& text = url.GetPlatformString();
+        if (!IsWebURL(text))
+            return kFalse;
+        return win32::ShellExecuteA(0, "open", text.c_str(), nullptr, nullptr, win32::SW_SHOWNORMAL) > 32 ? kTrue
+                                                                                                        : kFalse;
+    }
+};
+
 } // namespace
 
 std::string RegisterHyperlinkFacePart(HostRegistrar& r)
 {
+    r.Implementation<CURLOpener>(kURLOpenerImpl);
+    r.AddIn(kSessionBoss, {{IURLOpener::kDefaultIID.Get(), kURLOpenerImpl.Get()}});
     r.Implementation<CDocHyperlinkList>(kDocHyperlinkListImpl);
     r.Implementation<CHyperlinkObject>(kHyperlinkObjectImpl);
     r.Implementation<CHyperlinkDestObject>(kHyperlinkDestObjectImpl);
