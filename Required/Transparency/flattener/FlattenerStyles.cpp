@@ -162,6 +162,8 @@ bool16 CFlattenerStyleListMgr::EditNthStyle(int32_t n)
         return kFalse;
     index->Set(n);
     values->CopyFrom(panel);
+    // The settings and the name are one edit: one undo step, named after it.
+    CmdUtils::SequenceContext step{ZelString()};
     CmdUtils::ProcessCommand(edit);
     SetNthStyleName(n, panelName->GetString());
     return kTrue;

@@ -260,6 +260,13 @@ TEST_F(XPFlattener, TheStyleEditorRunsTheDialogAndEditsAndRenames)
     EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Renamed");
     EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
     ASSERT_EQ(script->Transcripts().size(), 1u);
+    // The settings and the name are one step.
+    ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
+    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Edited");
+    EXPECT_NE(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
+    ASSERT_EQ(XPHost::Cmds()->Redo(), 0);
+    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Renamed");
+    EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
     // Cancelled: nothing changes.
     script->Expect(vistrel::DialogAnswer{"Flattener Style", {{WidgetID(0x10903), "5"}}, kCancelButtonWidgetID});
     EXPECT_FALSE(m_list->EditNthStyle(3));
