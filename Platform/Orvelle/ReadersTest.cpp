@@ -8,6 +8,7 @@
 #include "Platform/Orvelle/RtfReader.h"
 #include "Platform/Orvelle/TextReader.h"
 #include "Platform/Orvelle/testing/GeneratedRtf.h"
+#include "Platform/Public/testing/PeerCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,8 @@ namespace {
 // What a program writes to its standard output; empty when it fails.
 std::string RunProgram(const std::string& command)
 {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        if (pclose(pipe) != 0)
-            out.clear();
-    }
-    return out;
+    const testing_peer::PeerOutput peer = testing_peer::ReadPeer(command);
+    return peer.Succeeded() ? peer.output : std::string();
 }
 
 // A temporary file holding the bytes, removed with the object.
