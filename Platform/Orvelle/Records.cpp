@@ -15,7 +15,8 @@ Format::Format(std::string_view formatString, uint32_t fileType, uint32_t creato
 void Format::SetFormatString(std::string_view formatString)
 {
     const size_t n = std::min(formatString.size(), kMaxFormatString);
-    std::memcpy(m_formatString, formatString.data(), n);
+    if (n) // an empty view may have no data at all
+        std::memcpy(m_formatString, formatString.data(), n);
     m_formatString[n] = 0;
 }
 
