@@ -13,6 +13,7 @@
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/StreamUtil.h"
 #include "Platform/Public/testing/PeerCommand.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,7 @@ namespace {
 
 using Job = IVeltraneBasicJobMetaData::Job;
 
-// Records what the document's subject hears under one protocol.
-class Listener final : public IObserver {
-public:
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(ClassID change, ISubject*, ZelIID, void* changedBy) override
-    {
-        heard.push_back({change.Get(), static_cast<ICommand*>(changedBy)->GetCommandState()});
-    }
-    std::vector<std::pair<uint32_t, int32_t>> heard;
-};
+using Listener = testing_observer::CommandStatesHeard;
 
 class MetadataTest : public host::fixtures::HostDocumentTest {
 protected:

@@ -13,6 +13,7 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,26 +22,7 @@
 
 namespace {
 
-// Records the states of the commands the document announces under one
-// protocol (an object of the test's own: the subject holds no reference).
-class Announcements final : public IObserver {
-public:
-    explicit Announcements(ZelIID protocol) : m_protocol(protocol) {}
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
-    void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
-    {
-        if (protocol == m_protocol)
-            heard.emplace_back(change.Get(), static_cast<ICommand*>(changedBy)->GetCommandState());
-    }
-    std::vector<std::pair<uint32_t, int32_t>> heard;
-
-private:
-    ZelIID m_protocol;
-};
+using Announcements = testing_observer::CommandStatesHeard;
 
 class DeleteCommandsTest : public host::fixtures::HostDocumentTest {
 protected:

@@ -13,6 +13,7 @@
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,8 @@ ZelPathPoint Plain(double x, double y) { return ZelPathPoint(ZelPoint{x, y}); }
 
 // Records what an item's subject hears under IPathGeometry's IID (an
 // object of the test's own: the subject holds no reference on it).
-class PathListener final : public IObserver {
+class PathListener final : public testing_observer::UnownedObserver {
 public:
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
     void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
     {
         if (protocol == IPathGeometry::kDefaultIID && change == kSetPathPointsCmdBoss)

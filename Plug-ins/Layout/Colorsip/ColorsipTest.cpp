@@ -30,6 +30,7 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Public/WLocaleSetting.h"
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/PalettePanels.h"
@@ -389,13 +390,8 @@ TEST_F(ColorsipTest, AStoredGroupReadsBackReversedAndDamageKeepsTheDefaults)
 // ---- the preferences command ---------------------------------------------------
 
 // Hears what the session is told under one protocol.
-class ProtocolListener final : public IObserver {
+class ProtocolListener final : public testing_observer::UnownedObserver {
 public:
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
     void Update(ClassID change, ISubject*, ZelIID protocol, void* changer) override
     {
         heard.push_back({change, protocol, changer != nullptr});
@@ -666,13 +662,8 @@ TEST_F(ColorsipToolTest, TheCursorSaysWhetherAClickPicksUpOrApplies)
 }
 
 // Fails every attribute change it hears of.
-class FailingObserver final : public IObserver {
+class FailingObserver final : public testing_observer::UnownedObserver {
 public:
-    IZelUnknown* QueryInterface(ZelIID) override { return nullptr; }
-    void AddRef() override {}
-    void Release() override {}
-    void AutoAttach() override {}
-    void AutoDetach() override {}
     void Update(ClassID, ISubject*, ZelIID, void*) override { throw std::runtime_error("refused"); }
 };
 
