@@ -52,7 +52,8 @@ void CommandProcessor::Untrack(DataBase* db)
     drop(m_redo);
     RecountHistory();
     std::erase_if(m_open.sets, [db](const auto& p) { return p.first == db; });
-    std::erase_if(m_brackets, [db](const auto& p) { return p.first == db; });
+    if (auto it = FindBracket(db); it != m_brackets.end())
+        m_brackets.erase(it);
     for (auto& [bracketDb, held] : m_brackets)
         std::erase_if(held.sets, [db](const auto& p) { return p.first == db; });
 }
@@ -183,7 +184,7 @@ void CommandProcessor::Begin()
     for (DataBase* db : m_tracked) {
         if (db->BracketOwnsChanges() && db->Recording()) {
             // The bracket's changes so far are held for its step.
-            auto it = std::find_if(m_brackets.begin(), m_brackets.end(), [db](const auto& p) { return p.first == db; });
+            auto it = FindBracket(db);
             ChangeSet set = db->EndChanges();
             if (it == m_brackets.end()) {
                 m_brackets.emplace_back(db, Step{});
@@ -211,6 +212,11 @@ CommandProcessor::Step CommandProcessor::End()
             db->BeginChanges(std::string()); // the bracket goes on recording
     }
     return step;
+}
+
+std::vector<std::pair<DataBase*, CommandProcessor::Step>>::iterator CommandProcessor::FindBracket(const DataBase* db)
+{
+    return std::find_if(m_brackets.begin(), m_brackets.end(), [db](const auto& p) { return p.first == db; });
 }
 
 CommandProcessor::Step* CommandProcessor::HeldForBracket()
@@ -333,8 +339,7 @@ void CommandProcessor::ChangesEnded(DataBase& db, ChangeSet&& changes)
         return; // cannot happen: a running command records every database
     Step step;
     step.name = changes.name;
-    auto it = std::find_if(m_brackets.begin(), m_brackets.end(), [&db](const auto& p) { return p.first == &db; });
-    if (it != m_brackets.end()) {
+    if (auto it = FindBracket(&db); it != m_brackets.end()) {
         step = std::move(it->second);
         m_brackets.erase(it);
     }

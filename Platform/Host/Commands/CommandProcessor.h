@@ -135,6 +135,7 @@ private:
     bool Records(const DataBase* db) const;
     // The step a database's open change bracket is gathering, or null.
     Step* HeldForBracket();
+    std::vector<std::pair<DataBase*, Step>>::iterator FindBracket(const DataBase* db);
     void Announce(ICommand* cmd);
     // Tells the model-change observers of the command's database (when it is
     // tracked) that the command changed the model; false when one failed.
