@@ -297,6 +297,37 @@ TEST_F(FlattenerStyles, RenamedEditsAreOneStepAndABadNameOrResolutionChangesNoth
     EXPECT_EQ(Style(n)->GetFlattenerLevel(), 2);
 }
 
+// The transparency plug-in's own edit of a style, without the editor's
+// sequence around it: the dialog's name and settings are one undo step, and a
+// cancelled dialog changes nothing.
+TEST_F(FlattenerStyles, AStylesOwnEditIsOneStepAndACancelChangesNothing)
+{
+    const int32_t n = AddStyle("Mine", 2, 300, 0);
+    const int32_t undos = Undos();
+    vistrel::DialogAnswer style = Answer(kStyleTitle);
+    style.steps = {Type(kFlatNameWidget, "Renamed"), Level(4)};
+    Script().Expect(style);
+    EXPECT_TRUE(m_styles->EditNthStyle(n));
+    EXPECT_EQ(m_styles->GetNthStyleName(n).GetPlatformString(), "Renamed");
+    EXPECT_EQ(Style(n)->GetFlattenerLevel(), 1);
+    EXPECT_EQ(Undos(), undos + 1);
+    ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
+    EXPECT_EQ(m_styles->GetNthStyleName(n).GetPlatformString(), "Mine");
+    EXPECT_EQ(Style(n)->GetFlattenerLevel(), 2);
+    ASSERT_EQ(XPHost::Cmds()->Redo(), 0);
+    EXPECT_EQ(m_styles->GetNthStyleName(n).GetPlatformString(), "Renamed");
+    EXPECT_EQ(Style(n)->GetFlattenerLevel(), 1);
+
+    vistrel::DialogAnswer cancelled{kStyleTitle, {}, kCancelButtonWidgetID};
+    cancelled.steps = {Type(kFlatNameWidget, "Again"), Level(104)};
+    Script().Expect(cancelled);
+    EXPECT_FALSE(m_styles->EditNthStyle(n));
+    EXPECT_EQ(m_styles->GetNthStyleName(n).GetPlatformString(), "Renamed");
+    EXPECT_EQ(Style(n)->GetFlattenerLevel(), 1);
+    EXPECT_EQ(Undos(), undos + 1);
+    EXPECT_EQ(Script().Unexpected(), 0);
+}
+
 TEST_F(FlattenerStyles, APredefinedStyleKeepsItsNameAndCannotBeEditedOrDeleted)
 {
     // Opened as the transparency plug-in opens it: the name box is disabled.

@@ -43,7 +43,6 @@ protected:
     void StartHost(uint16_t featureSet = 0)
     {
         xptest::HostOptions options;
-        options.dialog = false;
         options.featureSet = featureSet;
         options.modules = {EPS_HOST_MODULE, POSTSHIP_MODULE};
         m_doc = UIDRef();

@@ -26,7 +26,6 @@ using vistrel::DialogStep;
 xptest::HostOptions WithVectorship()
 {
     xptest::HostOptions options;
-    options.dialog = false;
     options.modules = {VECTORSHIP_MODULE, SVG_WRITER_MODULE};
     return options;
 }

@@ -251,26 +251,17 @@ TEST_F(XPFlattener, NonFiniteResolutionsAreRefusedByEveryCommand)
     EXPECT_EQ(m_list->GetNumStyles(), 3);
 }
 
-TEST_F(XPFlattener, TheStyleEditorRunsTheDialogAndEditsAndRenames)
+// The style dialog is the user interface's (its tests edit through it): without
+// that plug-in the editor opens nothing and changes nothing.
+TEST_F(XPFlattener, WithoutTheUserInterfaceTheStyleEditorChangesNothing)
 {
     ASSERT_EQ(m_list->AddStyle(ZelString("Edited")), 0);
+    const int32_t undos = XPHost::Cmds()->GetUndoCount();
     vistrel::DialogScript* script = vistrel::TheDialogScript(m_host.Host());
-    script->Expect(vistrel::DialogAnswer{"Flattener Style", {{WidgetID(0x10902), "Renamed"}, {WidgetID(0x10903), "2"}}});
-    EXPECT_TRUE(m_list->EditNthStyle(3));
-    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Renamed");
-    EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
-    ASSERT_EQ(script->Transcripts().size(), 1u);
-    // The settings and the name are one step.
-    ASSERT_EQ(XPHost::Cmds()->Undo(), 0);
-    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Edited");
-    EXPECT_NE(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
-    ASSERT_EQ(XPHost::Cmds()->Redo(), 0);
-    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Renamed");
-    EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
-    // Cancelled: nothing changes.
-    script->Expect(vistrel::DialogAnswer{"Flattener Style", {{WidgetID(0x10903), "5"}}, kCancelButtonWidgetID});
     EXPECT_FALSE(m_list->EditNthStyle(3));
-    EXPECT_EQ(StyleSettings(m_list, 3)->GetFlattenerLevel(), 2);
+    EXPECT_TRUE(script->Transcripts().empty());
+    EXPECT_EQ(m_list->GetNthStyleName(3).GetPlatformString(), "Edited");
+    EXPECT_EQ(XPHost::Cmds()->GetUndoCount(), undos);
 }
 
 TEST_F(XPFlattener, StylesFilesRoundTripAndAForeignFileChangesNothing)

@@ -63,13 +63,6 @@ XPHost::XPHost(HostOptions options)
         m_loadError = r.error;
         return;
     }
-    if (options.dialog) {
-        const host::LoadResult d = m_host.LoadPlugIn(DIALOG_MODULE);
-        if (!d.ok) {
-            m_loadError = d.error;
-            return;
-        }
-    }
     for (const std::string& module : options.modules) {
         const host::LoadResult m = m_host.LoadPlugIn(module.c_str());
         if (!m.ok) {

@@ -1,5 +1,4 @@
-// A started host with the transparency plug-in and the style dialog's
-// stand-in loaded, over a broker that runs the graphics manager and the
+// A started host with the transparency plug-in loaded, over a broker that runs the graphics manager and the
 // colour engine; and what the tests build on it: documents, spreads,
 // frames, swatches, windows, rendering and image comparison.
 #pragma once
@@ -32,7 +31,6 @@ WrenloBootstrap Broker();
 
 struct HostOptions {
     bool broker = true;     // hand the host the broker's cookie
-    bool dialog = true;     // load the style dialog's stand-in
     uint16_t featureSet = 0; // the host's feature set (0: the host's default)
     std::vector<std::string> modules = {}; // further plug-ins, loaded after these
 };

@@ -14,7 +14,6 @@ namespace opaquel_testing {
 inline xptest::HostOptions WithOpaquel(bool hostPanels = false)
 {
     xptest::HostOptions options;
-    options.dialog = false;
     options.modules = {OPAQUEL_MODULE};
     if (hostPanels)
         options.modules.push_back(HOST_PANELS_MODULE);
