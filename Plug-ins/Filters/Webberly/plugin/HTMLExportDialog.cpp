@@ -6,6 +6,7 @@
 // also clears the flag.
 #include "Plug-ins/Filters/Webberly/plugin/HTMLExportDialog.h"
 
+#include "Plug-ins/Filters/Webberly/HTMLBrowsers.h"
 #include "Plug-ins/Filters/Webberly/HTMLOptionValues.h"
 #include "Plug-ins/Filters/Webberly/IHTMLExportOptions.h"
 #include "Plug-ins/Filters/Webberly/plugin/HTMLImageExport.h"
@@ -350,7 +351,16 @@ std::string PageFileName(const std::string& name, int32_t n, int32_t count)
 
 class CHTMLDocumentsPanelController final : public HTMLPanelController {
 public:
-    using HTMLPanelController::HTMLPanelController;
+    // The browsers the system lists are looked for once, when the panel is
+    // made.
+    explicit CHTMLDocumentsPanelController(IZelUnknown* boss) : HTMLPanelController(boss)
+    {
+        for (const char* program : {kFirstListedBrowser, kSecondListedBrowser}) {
+            std::string path;
+            if (LookUpBrowserInAppPaths(program, &path))
+                m_found.emplace_back(path);
+        }
+    }
 
     WidgetID ValidateFields() override
     {
@@ -456,12 +466,16 @@ private:
             row->Release();
         }
     }
-    // The stored browsers whose files exist, then "Other...".
+    // The browsers the system lists, then the stored ones whose files exist
+    // (a file name listed already is not listed again), then "Other...".
     void FillBrowsers(IHTMLExportOptions& o, IHTMLExportOptionsData& data)
     {
-        m_entries.clear();
+        m_entries = m_found;
         const ZelString* current = o.GetBrowser();
         m_selectedBrowser = -1;
+        for (size_t k = 0; current && k < m_entries.size(); ++k)
+            if (m_selectedBrowser < 0 && m_entries[k] == *current)
+                m_selectedBrowser = int32_t(k);
         for (int32_t i = 0; i < kLocatedBrowsers; ++i) {
             const ZelString* entry = o.GetBrowserListEntry(i);
             data.SetBrowserListEntry(i, entry);
@@ -502,14 +516,18 @@ public:
         }
         const std::string path = chosen.GetNthSysFile(0).GetPath();
         m_selectedBrowser = ListedAs(FileNameOf(path));
+        const auto located = m_entries.begin() + std::ptrdiff_t(m_found.size());
         if (m_selectedBrowser < 0) {
-            if (int32_t(m_entries.size()) == kLocatedBrowsers)
-                m_entries.erase(m_entries.begin());
+            if (m_entries.end() - located == kLocatedBrowsers)
+                m_entries.erase(located);
             m_entries.emplace_back(path);
             m_selectedBrowser = int32_t(m_entries.size()) - 1;
         }
-        for (int32_t i = 0; data && i < kLocatedBrowsers; ++i)
-            data->SetBrowserListEntry(i, i < int32_t(m_entries.size()) ? &m_entries[size_t(i)] : nullptr);
+        // The located browsers are the stored entries; the system's are not.
+        for (int32_t i = 0; data && i < kLocatedBrowsers; ++i) {
+            const size_t k = m_found.size() + size_t(i);
+            data->SetBrowserListEntry(i, k < m_entries.size() ? &m_entries[k] : nullptr);
+        }
         ShowBrowsers();
     }
 
@@ -613,7 +631,8 @@ private:
 
     std::vector<std::string> m_confirmed; // paths the user agreed to replace (or chose in the save dialog)
     std::string m_folder;                 // the output file's folder
-    std::vector<ZelString> m_entries;     // the browsers listed, in item order
+    std::vector<ZelString> m_found;       // the browsers the system lists, found when the panel was made
+    std::vector<ZelString> m_entries;     // the browsers listed, in item order: the system's, then the located
     int32_t m_selectedBrowser = -1;       // the item of the browser chosen, or -1
 };
 

@@ -42,7 +42,9 @@
 #include "Platform/Public/WideString.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 #include "Platform/Vistrel/VistrelPart.h"
+#include "Platform/Win32/Registry.h"
 #include "Platform/Win32/TempFolder.h"
+#include "Plug-ins/Filters/Webberly/HTMLBrowsers.h"
 
 #include "Platform/Public/testing/PeerCommand.h"
 
@@ -85,6 +87,12 @@ protected:
     void SetUp() override
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
+        // One registry for the process: the plug-in's registry reader takes
+        // its file when it first looks and keeps it while it stays loaded.
+        static const win32::TempFolder registry;
+        const std::string file = registry.Path() + "/registry.reg";
+        setenv("VELTRANE_REGISTRY", file.c_str(), 1);
+        win32::SetRegistryFile(file);
         ASSERT_EQ(host::RegisterHostParts(m_host), "");
         for (const char* module : {OUTWARDEN_MODULE, GRIDMERE_MODULE, WEBBERLY_MODULE}) {
             const host::LoadResult loaded = m_host.LoadPlugIn(module);
@@ -1118,6 +1126,63 @@ TEST_F(HTMLExportDialog, LocateBrowserListsTheChosenBrowserAndKeepsThree)
         ASSERT_TRUE(o->GetBrowserListEntry(i)) << i;
         EXPECT_EQ(o->GetBrowserListEntry(i)->GetPlatformString(), browsers[size_t(i) + 1]) << i;
     }
+}
+
+// The browsers the system lists come first: the first one's item is chosen
+// when it is the stored browser, the second follows it, a located browser of
+// the same file name is not listed again, and picking a system browser
+// stores its path without making it a located entry.
+TEST_F(HTMLExportDialog, BrowsersTheSystemListsComeBeforeTheLocatedOnes)
+{
+    Pages(1);
+    const std::string first = Path("programs/") + kFirstListedBrowser, second = Path("other/") + kSecondListedBrowser;
+    const std::string located = Path(std::string("mine/") + kSecondListedBrowser), own = Path("own");
+    for (const std::string& file : {first, second, located, own}) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file) << "browser";
+    }
+    const std::string appPaths = std::string(win32::kSystemVersionKey) + "\\App Paths";
+    struct Unlisted {
+        const std::string& key;
+        ~Unlisted()
+        {
+            for (const char* program : {kFirstListedBrowser, kSecondListedBrowser})
+                win32::RegDeleteKeyA(win32::HKEY_LOCAL_MACHINE, (key + "\\" + program).c_str());
+        }
+    } unlisted{appPaths};
+    for (const auto& [program, path] : {std::pair{kFirstListedBrowser, first}, std::pair{kSecondListedBrowser, second}}) {
+        const std::string key = appPaths + "\\" + program;
+        win32::ScopedKey made;
+        ASSERT_EQ(win32::RegCreateKeyExA(win32::HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, win32::KEY_ALL_ACCESS,
+                                         nullptr, made.Out(), nullptr),
+                  win32::ERROR_SUCCESS);
+        ASSERT_EQ(win32::RegSetValueExA(made.Get(), nullptr, 0, win32::REG_SZ,
+                                        reinterpret_cast<const uint8_t*>(path.c_str()), uint32_t(path.size() + 1)),
+                  win32::ERROR_SUCCESS);
+    }
+    InterfacePtr<IHTMLExportOptions> o = Options();
+    o->SetViewInBrowser(kHTMLViewInBrowser);
+    const ZelString stored(first), dropped(located), mine(own);
+    o->SetBrowser(&stored);
+    o->SetBrowserListEntry(0, &dropped);
+    o->SetBrowserListEntry(1, &mine);
+    vistrel::DialogAnswer answer;
+    answer.steps = {Pick(0x13e0f, 2), Pick(0x13e0f, 1)};
+    const vistrel::DialogTranscript t = Run(answer, Path("out.html"));
+    EXPECT_EQ(Text(t.shown, 0x13e0f), kFirstListedBrowser);
+    ASSERT_EQ(t.typed.size(), 2u);
+    EXPECT_EQ(t.typed[0].second, "own");
+    EXPECT_EQ(t.typed[1].second, kSecondListedBrowser);
+    ASSERT_TRUE(o->GetBrowser());
+    EXPECT_EQ(o->GetBrowser()->GetPlatformString(), second);
+    ASSERT_TRUE(o->GetBrowserListEntry(0));
+    EXPECT_EQ(o->GetBrowserListEntry(0)->GetPlatformString(), located) << "a stored entry stays stored";
+    ASSERT_TRUE(o->GetBrowserListEntry(1));
+    EXPECT_EQ(o->GetBrowserListEntry(1)->GetPlatformString(), own);
+    EXPECT_FALSE(o->GetBrowserListEntry(2));
+    std::string path = "unchanged";
+    EXPECT_FALSE(LookUpBrowserInAppPaths("absent.exe", &path));
+    EXPECT_EQ(path, "unchanged");
 }
 
 // "Choose..." (enabled with the image background) asks for an image: a
