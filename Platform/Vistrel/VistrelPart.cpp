@@ -872,6 +872,8 @@ public:
 private:
     static void RunStep(IPanelControlData* panel, const DialogStep& step, DialogTranscript& t)
     {
+        if (step.kind == DialogStep::kRun && step.run)
+            step.run();
         IControlView* w = Find(panel, step.widget);
         if (!w) {
             t.typed.emplace_back(step.widget, "(no such widget)");
@@ -932,6 +934,8 @@ private:
                 text->SetString(ZelString(step.text));
                 Announce(w, ITextControlData::kDefaultIID, 0);
             }
+            break;
+        case DialogStep::kRun:
             break;
         }
         t.typed.emplace_back(step.widget, Shown(w));

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,13 +42,16 @@ struct DialogStep {
     // kCheck sets a check box to value (an ITriStateControlData state);
     // kNudge presses nudge buttons, up for a value above 0, else down;
     // kChoose turns on the radio button of ID value in the cluster;
-    // kTrack drags a slider's thumb to x = value (its tracker).
-    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge, kChoose, kTrack };
+    // kTrack drags a slider's thumb to x = value (its tracker);
+    // kRun calls run: something done elsewhere while the dialog is up (a
+    // document opened, say).
+    enum Kind : int32_t { kClick, kSelectRows, kDoubleClick, kPick, kType, kCheck, kNudge, kChoose, kTrack, kRun };
     Kind kind = kClick;
     WidgetID widget;
     std::vector<int32_t> rows = {};
     int32_t value = 0;
     std::string text = {};
+    std::function<void()> run = {};
 };
 
 // One scripted answer: the dialog it is for (its translated title; empty:

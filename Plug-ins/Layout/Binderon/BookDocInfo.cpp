@@ -1,6 +1,7 @@
 // The Document Information dialog of a book's panel: one document's name,
 // status, date, size, page range and location, Prev and Next through the
-// book (wrapping at both ends), Replace... for its file. While it is open
+// book (wrapping at both ends), Replace... for its file; a document opened
+// or closed meanwhile shows again with its new status. While it is open
 // the panel's selection follows the document shown; closing it gives the
 // panel back the selection it had.
 #include "Plug-ins/Layout/Binderon/BinderonIDs.h"
@@ -10,6 +11,8 @@
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/GlobalTime.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/CDialogController.h"
@@ -77,6 +80,7 @@ public:
         CDialogObserver::AutoAttach();
         for (WidgetID id : {kDocInfoPrevWidgetID, kDocInfoNextWidgetID, kDocInfoReplaceWidgetID})
             AttachToWidget(id, kButtonPressProtocol);
+        AttachToDocuments(true);
         m_opening = Entries(true);
         m_all = Entries(false);
         const bool several = m_all.size() >= 2;
@@ -92,6 +96,7 @@ public:
             return;
         for (WidgetID id : {kDocInfoPrevWidgetID, kDocInfoNextWidgetID, kDocInfoReplaceWidgetID})
             DetachFromWidget(id, kButtonPressProtocol);
+        AttachToDocuments(false);
         CDialogObserver::AutoDetach();
         InterfacePtr<IPanelControlData> rows(ListOfPanel(m_panel), IPanelControlData::kDefaultIID);
         InterfacePtr<vistrel::IListBoxController> list(ListOfPanel(m_panel), vistrel::IListBoxController::kDefaultIID);
@@ -110,7 +115,16 @@ public:
     void Update(ClassID change, ISubject* subject, ZelIID protocol, void* data) override
     {
         CDialogObserver::Update(change, subject, protocol, data);
-        if (!m_panel || protocol != kButtonPressProtocol)
+        if (!m_panel)
+            return;
+        // A document opened or closed: the shown one's status may have changed.
+        if (protocol == IID_IDOCUMENTLISTPROTOCOL) {
+            auto* cmd = static_cast<ICommand*>(data);
+            if (cmd && cmd->GetCommandState() == ICommand::kDone)
+                Refresh();
+            return;
+        }
+        if (protocol != kButtonPressProtocol)
             return;
         const WidgetID pressed = WidgetIDOf(subject);
         if (IControlView* button = FindWidget(pressed); !button || !button->IsEnabled())
@@ -130,6 +144,13 @@ public:
     }
 
 private:
+    void AttachToDocuments(bool attach)
+    {
+        InterfacePtr<IApplication> app(Application());
+        if (InterfacePtr<ISubject> documents{app, ISubject::kDefaultIID})
+            attach ? documents->AttachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID)
+                   : documents->DetachObserver(this, IID_IDOCUMENTLISTPROTOCOL, kWidgetObserverIID);
+    }
     IControlView* QueryOwner()
     {
         InterfacePtr<IIntData> owner(this, IIntData::kDefaultIID);

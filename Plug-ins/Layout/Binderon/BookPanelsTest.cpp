@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -709,6 +710,37 @@ TEST_F(BookPanelsTest, DocumentInformationStepsThroughTheBookAndReplaces)
     const size_t shown = script->Transcripts().size();
     (void)actions->PerformAction(ActionID(kDocumentInformationAction));
     EXPECT_EQ(script->Transcripts().size(), shown);
+}
+
+// The document on show opened and closed while the dialog is up: its
+// status follows ("Open", then "OK"); the other document's open changes
+// nothing on show.
+TEST_F(BookPanelsTest, DocumentInformationFollowsTheShownDocumentOpeningAndClosing)
+{
+    IBookModel* book = NewBook("Follow.mrbb");
+    ASSERT_TRUE(book);
+    const SysFile a = Document("a.mrbd", 1), b = Document("b.mrbd", 2);
+    ASSERT_EQ(InsertDocuments(m_shelf, book->GetBookFile(), {a, b}, -1), 0);
+    InterfacePtr<IListBoxController> list(List(), IListBoxController::kDefaultIID);
+    list->SelectRows({1}, kTrue);
+    UIDRef opened, other;
+    using Step = vistrel::DialogStep;
+    auto run = [](std::function<void()> f) { return Step{Step::kRun, kDocInfoStatusWidgetID, {}, 0, {}, std::move(f)}; };
+    vistrel::DialogScript* script = vistrel::TheDialogScript(m_host);
+    script->Expect({"Document Information", {}, kOKButtonWidgetID, {}, {}, {}, {}, {},
+                    {run([&] { ASSERT_EQ(m_files->Open(b, &opened), 0); }),
+                     run([&] { ASSERT_EQ(m_files->Open(a, &other), 0); }),
+                     run([&] { m_files->Close(opened, 0, kFalse, kTrue); })}});
+    InterfacePtr<IActionManager> actions(Actions());
+    ASSERT_TRUE(actions->PerformAction(ActionID(kDocumentInformationAction)));
+    ASSERT_EQ(script->Pending(), 0u);
+    const vistrel::DialogTranscript& t = script->Transcripts().back();
+    ASSERT_EQ(t.typed.size(), 3u);
+    EXPECT_EQ(t.typed[0].second, "Open");
+    EXPECT_EQ(t.typed[1].second, "Open");
+    EXPECT_EQ(t.typed[2].second, "OK");
+    EXPECT_EQ(SelectedRows(), (std::vector<int32_t>{1}));
+    m_files->Close(other, 0, kFalse, kTrue);
 }
 
 // A double-click on the status icon replaces a missing document and does
