@@ -8,6 +8,7 @@
 #include "Plug-ins/Workflow/Shared/WorkflowInterfaces.h"
 
 #include "Platform/Public/GlobalTime.h"
+#include "Platform/Public/IDocument.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/IURLOpener.h"
 #include "Platform/Vistrel/CDialogController.h"
@@ -365,7 +366,10 @@ public:
             // and no lock is asked for.
             InterfacePtr<IWorkflowURLData> url(db, record, IWorkflowURLData::kDefaultIID);
             std::unique_ptr<ZelString> recordURL(url ? url->GetURL() : nullptr);
-            InterfacePtr<IKestrumSession> session(gPlugInHost, IKestrumSession::kDefaultIID);
+            // The workgroup session lives on the host session's workspace.
+            InterfacePtr<ISession> host(gPlugInHost, ISession::kDefaultIID);
+            InterfacePtr<IKestrumSession> session(
+                host ? static_cast<IKestrumSession*>(host->QueryWorkspace(IKestrumSession::kDefaultIID)) : nullptr);
             if (session && recordURL && !recordURL->IsEmpty()) {
                 bool16 locked = kFalse, second = kFalse, third = kFalse;
                 ZelString t1, lockOwner, t3, t4, t5;

@@ -33,6 +33,8 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace lumtest {
 
@@ -103,6 +105,8 @@ public:
         bool loadLumerin = true;
         // A test's own host parts (observers, providers).
         std::function<std::string(host::HostRegistrar&)> part = {};
+        // Further plug-ins, loaded after the workgroup ones.
+        std::vector<std::string> modules = {};
     };
     explicit Host(const Options& options)
     {
@@ -118,6 +122,10 @@ public:
         for (const char* module : {WORKFLOW_MODULE, options.loadLumerin ? LUMERIN_MODULE : nullptr}) {
             if (!module)
                 continue;
+            const host::LoadResult r = m_host.LoadPlugIn(module);
+            EXPECT_TRUE(r.ok) << r.error;
+        }
+        for (const std::string& module : options.modules) {
             const host::LoadResult r = m_host.LoadPlugIn(module);
             EXPECT_TRUE(r.ok) << r.error;
         }
@@ -227,9 +235,10 @@ class WorkgroupFixture : public ::testing::Test {
 protected:
     void SetUp() override { InstallKestrum(); }
 
-    std::unique_ptr<Host> Start(const std::string& folder, bool storyService = false)
+    std::unique_ptr<Host> Start(const std::string& folder, bool storyService = false,
+                                std::vector<std::string> modules = {})
     {
-        auto host = Restart(folder, storyService);
+        auto host = Restart(folder, storyService, std::move(modules));
         if (!folder.empty()) {
             EXPECT_EQ(CreateServer(host->Session(), "Server " + folder, {folder}), 0);
         }
@@ -237,10 +246,12 @@ protected:
     }
     // The host again on the workspace of an earlier Start (folder), its
     // server already defined.
-    std::unique_ptr<Host> Restart(const std::string& folder, bool storyService = false)
+    std::unique_ptr<Host> Restart(const std::string& folder, bool storyService = false,
+                                  std::vector<std::string> modules = {})
     {
         Server();
-        auto host = std::make_unique<Host>(Host::Options{storyService, "workspace-" + folder + ".vws", true});
+        auto host = std::make_unique<Host>(
+            Host::Options{storyService, "workspace-" + folder + ".vws", true, {}, std::move(modules)});
         EXPECT_TRUE(host->Session() && host->Session()->IsConnected());
         EXPECT_EQ(host->Session()->SetMountPointRoot(ZelString(win32::ToWindowsPath((Root() / "mounts").string()))), 0);
         return host;

@@ -14,8 +14,11 @@
 #include "Platform/Public/IPageItems.h"
 #include "Platform/Public/ISubject.h"
 #include "PluginFrame/ReloadedModulesLeakCheck.h"
+#include "Plug-ins/Architecture/Provenor/ProvenorIDs.h"
 
 #include <sys/stat.h>
+
+#include <map>
 
 namespace {
 
@@ -237,6 +240,49 @@ TEST_F(WorkgroupLocks, AnotherClientsLockNamesItsOwnerKeepsTheEditsAndLeavesOnly
               "Would you like to download the latest version of the managed file report.mrbd found at " + url + "?");
     EXPECT_EQ(host->Script().Unexpected(), 0);
     lumtest::ForeignUnlock(url, token);
+}
+
+// The File Information dialog's Summary of a managed document: its server
+// URL, the replica, and the owner of the lock as the session last learned it
+// from the server: nobody at first, then the other client's name once a
+// check out met its lock (taken with curl).
+TEST_F(WorkgroupLocks, TheFileInformationSummaryNamesTheLocksOwnerAndTheReplica)
+{
+    auto host = Start("summary", false, {PROVENOR_MODULE});
+    const std::string url = URL("summary/notes.mrbd");
+    AddNewDocument(*host, url);
+    const SysFile replica(Replica(*host, url));
+    host->Script().ExpectAlert(kNo);
+    UIDRef doc;
+    ASSERT_EQ(host->HostFiles()->Open(replica, &doc), 0);
+    auto summary = [&] {
+        vistrel::DialogAnswer answer;
+        answer.title = "File Information";
+        answer.steps = {vistrel::DialogStep{vistrel::DialogStep::kSelectRows, provenor::kPanelListWidget, {2}}};
+        host->Script().Clear();
+        host->Script().Expect(std::move(answer));
+        Choose(*host, provenor::kDocInfoActionID);
+        std::map<uint32_t, std::string> shown;
+        EXPECT_EQ(host->Script().Pending(), 0u);
+        if (!host->Script().Transcripts().empty())
+            for (const auto& [w, text] : host->Script().Transcripts().back().shown)
+                shown[w.Get()] = text;
+        return shown;
+    };
+    std::map<uint32_t, std::string> shown = summary();
+    EXPECT_EQ(shown[provenor::kServerURLWidget.Get()], url);
+    EXPECT_EQ(shown[provenor::kLocalFileWidget.Get()], replica.GetPath());
+    EXPECT_EQ(shown[provenor::kCheckedOutToWidget.Get()], "");
+
+    const std::string token = lumtest::ForeignLock(url, "pat");
+    host->Script().Clear();
+    host->Provider<IAssetLinkService>()->CheckOut(&doc, kFalse);
+    ASSERT_EQ(host->Script().Alerts().size(), 1u);
+    shown = summary();
+    EXPECT_EQ(shown[provenor::kCheckedOutToWidget.Get()], "pat");
+    EXPECT_EQ(shown[provenor::kServerURLWidget.Get()], url);
+    lumtest::ForeignUnlock(url, token);
+    ASSERT_EQ(host->FilesOf(doc)->Close(doc, IDocFileHandler::kSuppressUI, kFalse, kTrue), 0);
 }
 
 TEST_F(WorkgroupLocks, CancelInTheOpenQuestionCancelsTheOpenAndSavesIntoMountedFoldersAreRefused)
