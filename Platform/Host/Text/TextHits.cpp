@@ -240,6 +240,16 @@ private:
     InterfacePtr<IArcscribeGlyphDrawer> m_drawer;
 };
 
+// The story composed through index when its damage starts there or before:
+// a caret, highlight or click reads the lines of the text as it is, not as
+// it was before its last edit (drawing composes the same way).
+void ComposedThrough(IFrameList* frames, int32_t index)
+{
+    const int32_t damaged = frames ? frames->GetFirstDamagedIndex() : -1;
+    if (damaged >= 0 && damaged <= index)
+        frames->RecomposeThruIndex(index);
+}
+
 class CTextHitTest final : public CZelImplementation<ITextHitTest> {
 public:
     explicit CTextHitTest(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -254,6 +264,7 @@ public:
         const int32_t n = frames ? frames->FindFrameIndex(frameUID) : -1;
         if (!wax || n < 0)
             return kFalse;
+        ComposedThrough(frames.get(), std::numeric_limits<int32_t>::max());
         InterfacePtr<IArcscribeGlyphDrawer> drawer = PathDrawer(db, frameUID);
         double x = 0;
         if (drawer) {
@@ -310,6 +321,8 @@ public:
     {
         InterfacePtr<IWaxStrand> wax(db, story, IWaxStrand::kDefaultIID);
         InterfacePtr<ITextModel> text(db, story, ITextModel::kDefaultIID);
+        if (textIndex >= 0)
+            ComposedThrough(InterfacePtr<IFrameList>(db, story, IFrameList::kDefaultIID).get(), textIndex);
         InterfacePtr<IWaxLine> line(wax && textIndex >= 0 ? wax->QueryWaxLine(textIndex, nullptr) : nullptr);
         if (!line || line->GetFrameUID() == kInvalidUID)
             return kFalse;
@@ -334,6 +347,7 @@ public:
         InterfacePtr<ITextModel> text(db, story, ITextModel::kDefaultIID);
         if (!wax || !quads || start < 0 || end <= start)
             return kFalse;
+        ComposedThrough(InterfacePtr<IFrameList>(db, story, IFrameList::kDefaultIID).get(), end);
         const size_t before = quads->size();
         for (int32_t n = wax->FindLine(start); n >= 0 && n < wax->GetLineCount(); ++n) {
             InterfacePtr<IWaxLine> line(wax->QueryNthLine(n));

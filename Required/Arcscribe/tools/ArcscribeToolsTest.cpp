@@ -407,6 +407,16 @@ TEST_F(ArcscribeToolsTest, APressOnTextPutsTheCaretWhereItHitsAndADragSelects)
         EXPECT_TRUE(vistrel::DragAlong(tracker, {Window({150, 100})}));
         const UID empty = InterfacePtr<ITextFrame>(m_db, spline, ITextFrame::kDefaultIID)->GetStoryUID();
         EXPECT_EQ(Focus(), std::make_tuple(empty, 0, 0));
+        // Its caret, before anything drew the new text, stands across the
+        // path with the height of the line it starts.
+        ZelPoint top, bottom;
+        ASSERT_TRUE(hits->GetCaretLine(m_db, empty, 0, &top, &bottom));
+        InterfacePtr<IWaxLine> line(InterfacePtr<IWaxStrand>(m_db, empty, IWaxStrand::kDefaultIID)->QueryNthLine(0));
+        InterfacePtr<IWaxLineMetrics> metrics(line ? line->QueryMetrics() : nullptr);
+        ASSERT_TRUE(metrics);
+        EXPECT_GT(double(metrics->GetAscent()), 5.0);
+        EXPECT_NEAR(std::hypot(double(bottom.x) - double(top.x), double(bottom.y) - double(top.y)),
+                    double(metrics->GetAscent()) + double(metrics->GetDescent()), 1e-6);
     }
     for (const UID textFrame : {spline, frame}) {
         SCOPED_TRACE(textFrame == spline ? "on the path" : "in a text frame");
