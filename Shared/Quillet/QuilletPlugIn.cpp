@@ -1,0 +1,38 @@
+// The library's plug-in object and the host object its classes use.
+#include "Shared/Quillet/QuilletPlugIn.h"
+
+#include "PluginFrame/PlugIn.h"
+
+namespace quillet {
+
+bool16 QuilletPlugIn::Load(IZelUnknown* host)
+{
+    if (!host)
+        return kFalse;
+    m_host = host;
+    ++m_loads;
+    return kTrue;
+}
+
+bool16 QuilletPlugIn::Unload()
+{
+    if (m_loads == 0)
+        return kFalse;
+    if (--m_loads == 0)
+        m_host = nullptr;
+    return kTrue;
+}
+
+QuilletPlugIn* GetQuilletPlugIn()
+{
+    static QuilletPlugIn instance;
+    return &instance;
+}
+
+IZelUnknown* QuilletHost()
+{
+    IZelUnknown* own = GetQuilletPlugIn()->GetHost();
+    return own ? own : gPlugInHost;
+}
+
+} // namespace quillet
