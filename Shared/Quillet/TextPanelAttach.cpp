@@ -38,6 +38,11 @@ void AttachTextPanel(IControlView* top, bool16 attach)
             server->AutoAttach();
         for (auto& o : observers)
             o->AutoAttach();
+        // Shown once more to all of them together: what one widget tells the
+        // others while it shows (an observer attached before them) reaches
+        // them now.
+        if (InterfacePtr<ISubject> subject{server.get(), ISubject::kDefaultIID}; subject && !observers.empty())
+            subject->Change(kRefreshWidgetsChange, IID_ITEXTTARGETSERVER, nullptr);
         return;
     }
     for (auto it = observers.rbegin(); it != observers.rend(); ++it)
