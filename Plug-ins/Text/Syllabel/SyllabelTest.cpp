@@ -304,6 +304,25 @@ TEST_F(SyllabelTest, EachFieldStoresItsAttributeInOneUndoStepWithinItsLimits)
     EXPECT_EQ(Value(kHyphenateCapitalsAttr), "false");
 }
 
+TEST_F(SyllabelTest, ParagraphsThatDifferShowTheBoxesMixed)
+{
+    SetParagraphs(kHyphenationModeAttr, 3);
+    SetParagraphs(kHyphenationModeAttr, 1, kSecondParagraph);
+    SetParagraphs(kShortestWordAttr, 4, kSecondParagraph);
+    Select(2, kSecondParagraph + 3);
+    Open();
+    EXPECT_EQ(Box(kHyphenateWidgetID), "mixed");
+    EXPECT_EQ(Box(kCapitalsWidgetID), "ticked") << "both paragraphs take the default";
+    EXPECT_EQ(Text(kShortestWordWidgetID), "") << "5 and 4";
+    // Ticking the mixed box sets both paragraphs in one step.
+    const int32_t before = Undos();
+    CheckBox(kHyphenateWidgetID, true);
+    EXPECT_EQ(Value(kHyphenationModeAttr), "3");
+    EXPECT_EQ(Value(kHyphenationModeAttr, kSecondParagraph), "3");
+    EXPECT_EQ(Undos(), before + 1);
+    EXPECT_EQ(Enabled(), "+++++++");
+}
+
 TEST_F(SyllabelTest, TheSliderStoresTheWholeStepBelowItsValue)
 {
     SetParagraphs(kHyphenationModeAttr, 3);
