@@ -35,6 +35,7 @@
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/ScrollBars.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -517,6 +518,48 @@ TEST_F(GlyphsPanelTest, TheTipOfACellIsItsGlyphsInformation)
               GlyphInfoText(GlyphFont::FromEngine(fontrel::FindFont(fontrel::GetFontDatabase(), "GlyphPanelTest-Regular")),
                             std::vector<int32_t>{kSmallACaps}.data(), std::vector<int32_t>{kSmallACaps}.data()));
     EXPECT_EQ(tip->GetTipText(WidgetPoint{500, 5}, 0).GetPlatformString(), "") << "outside the cells";
+}
+
+TEST_F(GlyphsPanelTest, TheScrollBarScrollsTheGridAndFollowsItsRows)
+{
+    Select(0, 1);
+    Open();
+    IControlView* bar = Widget(kGlyphsScrollBarWidgetID);
+    ASSERT_TRUE(bar);
+    InterfacePtr<vistrel::IScrollBarData> rows(bar, vistrel::IScrollBarData::kDefaultIID);
+    const int32_t visible = Panel()->GetMetrics().GetRows();
+    EXPECT_EQ(rows->GetVisible(), visible);
+    EXPECT_EQ(rows->GetCount(), Panel()->GetScrollRange() + visible);
+    ASSERT_GT(Panel()->GetScrollRange(), 0) << "the test font's glyphs take more rows than show";
+    EXPECT_EQ(bar->GetHeight(), Grid()->GetHeight());
+    EXPECT_EQ(bar->GetPosition().x, Grid()->GetWidth()) << "beside the grid";
+
+    // The down arrow shows the next row, and the grid stays there when drawn
+    // again, though the selected glyph is out of view.
+    InterfacePtr<IEventHandler> handler(bar, IEventHandler::kDefaultIID);
+    const WidgetPoint down = vistrel::GraphicsPort::ForWidget(bar).UserToDevice({5, bar->GetHeight() - 2});
+    const WidgetPoint up = vistrel::GraphicsPort::ForWidget(bar).UserToDevice({5, 1});
+    const int32_t first = Panel()->GetFirstRow();
+    ASSERT_TRUE(handler->LButtonDn(vistrel::WindowEvent(down)));
+    EXPECT_EQ(Panel()->GetFirstRow(), first + 1);
+    vistrel::GraphicsPort port = vistrel::GraphicsPort::ForWidget(m_panel);
+    m_panel->Draw(port);
+    EXPECT_EQ(Panel()->GetFirstRow(), first + 1);
+    EXPECT_EQ(rows->GetFirst(), first + 1);
+    for (int32_t i = 0; i < 50; ++i)
+        (void)handler->LButtonDn(vistrel::WindowEvent(down));
+    EXPECT_EQ(Panel()->GetFirstRow(), Panel()->GetScrollRange()) << "held to the last row";
+    ASSERT_TRUE(handler->LButtonDn(vistrel::WindowEvent(up)));
+    EXPECT_EQ(Panel()->GetFirstRow(), Panel()->GetScrollRange() - 1);
+
+    // A new selection brings its glyph into view again.
+    Select(1, 2);
+    m_panel->Draw(port);
+    const int32_t index = Panel()->GetGlyphSet().IndexOf(Panel()->GetSelectedGlyph());
+    const int32_t columns = Panel()->GetMetrics().GetColumns();
+    EXPECT_GE(index, Panel()->GetFirstRow() * columns);
+    EXPECT_LT(index, (Panel()->GetFirstRow() + visible) * columns);
+    EXPECT_EQ(rows->GetFirst(), Panel()->GetFirstRow());
 }
 
 // The alternate-form commands over the CJK attributes' alternate-glyph

@@ -16,6 +16,8 @@ constexpr ClassID kGlyphsPanelWidgetBoss{0xd10d};
 constexpr ClassID kZoomInButtonBoss{0xd119};
 constexpr ClassID kZoomOutButtonBoss{0xd11a};
 constexpr ClassID kGlyphsActionComponentBoss{0xd130};
+// The grid's scroll bar (the widget layer's, with its observer).
+constexpr ClassID kGlyphsScrollBarWidgetBoss{0xd133};
 // The CJK alternate-form commands: their component's boss and the
 // invisible tri-state boxes behind the items (traditional, expert, JIS 78,
 // JIS 83, half, third and quarter widths, revert).
@@ -66,6 +68,7 @@ constexpr ImplementationID kThirdWidthFormsObserverImpl{0xd11c};
 constexpr ImplementationID kQuarterWidthFormsObserverImpl{0xd11d};
 constexpr ImplementationID kRevertFormsObserverImpl{0xd11e};
 constexpr ImplementationID kAlternateFormsServerImpl{0xd146};
+constexpr ImplementationID kGlyphsScrollBarObserverImpl{0xd147};
 
 // Interfaces.
 constexpr ZelIID IID_IGLYPHSPANELDATA{0xd106};
@@ -83,6 +86,7 @@ constexpr WidgetID kShowLabelWidgetID{0xd10d};
 constexpr WidgetID kShowMenuWidgetID{0xd10e};
 constexpr WidgetID kGridRowWidgetID{0xd109};
 constexpr WidgetID kGlyphGridWidgetID{0xd103};
+constexpr WidgetID kGlyphsScrollBarWidgetID{0xd102};
 constexpr WidgetID kAlternatesPopupWidgetID{0xd111};
 
 // Actions.
