@@ -29,6 +29,20 @@ QuilletPlugIn* GetQuilletPlugIn()
     return &instance;
 }
 
+bool16 PlugInWithQuillet::Load(IZelUnknown* host)
+{
+    if (!GetQuilletPlugIn()->Load(host))
+        return kFalse;
+    return PlugIn::Load(host);
+}
+
+bool16 PlugInWithQuillet::Unload()
+{
+    const bool16 unloaded = PlugIn::Unload();
+    (void)GetQuilletPlugIn()->Unload();
+    return unloaded;
+}
+
 IZelUnknown* QuilletHost()
 {
     IZelUnknown* own = GetQuilletPlugIn()->GetHost();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Platform/Public/ZelImplementation.h"
+#include "PluginFrame/PlugIn.h"
 
 namespace quillet {
 
@@ -24,6 +25,15 @@ private:
 };
 
 QuilletPlugIn* GetQuilletPlugIn();
+
+// The plug-in object of a plug-in that links the library: it loads the
+// library's plug-in object first and itself only when that answered true,
+// and unloads the library after itself.
+class PlugInWithQuillet : public PlugIn {
+public:
+    bool16 Load(IZelUnknown* host) override;
+    bool16 Unload() override;
+};
 
 // The host object the library's classes use: the library's own while it is
 // loaded, else the host object of the module that links it.

@@ -15,6 +15,7 @@
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/CDialogController.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
@@ -99,7 +100,8 @@ public:
     {
         InterfacePtr<IControlView> container(Widget(kContainerWidgetID), IControlView::kDefaultIID);
         for (const FieldLimit& field : kFieldLimits) {
-            InterfacePtr<ITextControlData> text(FindIn(container.get(), field.widget), ITextControlData::kDefaultIID);
+            InterfacePtr<ITextControlData> text(vistrel::FindWidgetBelow(container.get(), field.widget),
+                                                ITextControlData::kDefaultIID);
             if (!text || text->GetString().IsEmpty())
                 continue;
             int32_t error = 0;
@@ -108,20 +110,6 @@ public:
                 return field.widget;
         }
         return TextPanelDialogController::ValidateFields();
-    }
-
-private:
-    static IControlView* FindIn(IControlView* top, WidgetID id)
-    {
-        InterfacePtr<IPanelControlData> panel(top, IPanelControlData::kDefaultIID);
-        for (int32_t i = 0; panel && i < panel->Length(); ++i) {
-            IControlView* w = panel->GetWidget(i);
-            if (w->GetWidgetID() == id)
-                return w;
-            if (IControlView* found = FindIn(w, id))
-                return found;
-        }
-        return nullptr;
     }
 };
 
@@ -156,29 +144,12 @@ public:
     void Update(ClassID, ISubject*, ZelIID, void*) override {}
 };
 
-// Loads the text-panel library's plug-in object first, and itself only
-// when that answered true.
-class SyllabelPlugIn final : public PlugIn {
-public:
-    bool16 Load(IZelUnknown* host) override
-    {
-        if (!quillet::GetQuilletPlugIn()->Load(host))
-            return kFalse;
-        return PlugIn::Load(host);
-    }
-    bool16 Unload() override
-    {
-        const bool16 unloaded = PlugIn::Unload();
-        (void)quillet::GetQuilletPlugIn()->Unload();
-        return unloaded;
-    }
-};
-
 } // namespace
 
 } // namespace syllabel
 
-ZEL_PLUGIN_OBJECT(syllabel::SyllabelPlugIn)
+// The library's plug-in object is loaded first.
+ZEL_PLUGIN_OBJECT(quillet::PlugInWithQuillet)
 
 ZEL_REGISTER_IMPLEMENTATION(syllabel::ModeBox<0>, syllabel::kHyphenateBoxObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(syllabel::ModeBox<1>, syllabel::kNeverHyphenateObserverImpl)

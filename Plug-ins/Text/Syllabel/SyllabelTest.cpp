@@ -19,6 +19,7 @@
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/Sliders.h"
 #include "Platform/Vistrel/VistrelPart.h"
 
@@ -154,19 +155,7 @@ protected:
             quillet::AttachTextPanel(m_container, kFalse);
         m_container = {};
     }
-    IControlView* Widget(WidgetID id) { return Find(m_container, id); }
-    static IControlView* Find(IControlView* top, WidgetID id)
-    {
-        InterfacePtr<IPanelControlData> panel(top, IPanelControlData::kDefaultIID);
-        for (int32_t i = 0; panel && i < panel->Length(); ++i) {
-            IControlView* w = panel->GetWidget(i);
-            if (w->GetWidgetID() == id)
-                return w;
-            if (IControlView* found = Find(w, id))
-                return found;
-        }
-        return nullptr;
-    }
+    IControlView* Widget(WidgetID id) { return vistrel::FindWidgetBelow(m_container, id); }
     // A user's typing into a field.
     void TypeInto(WidgetID id, const char* text)
     {
@@ -200,6 +189,15 @@ protected:
         return out;
     }
     int32_t Undos() { return Utils<ICmdUtils>()->GetUndoCount(); }
+    // What a transcript's list holds for a widget ("" for nothing).
+    static std::string Of(const std::vector<std::pair<WidgetID, std::string>>& widgets, WidgetID id)
+    {
+        std::string out;
+        for (const auto& [w, shown] : widgets)
+            if (w == id)
+                out += shown;
+        return out;
+    }
     vistrel::DialogScript& Script() { return *vistrel::TheDialogScript(m_host); }
     // The stand-alone dialog run against the answer.
     const vistrel::DialogTranscript& RunDialog(vistrel::DialogAnswer answer)
@@ -411,10 +409,7 @@ TEST_F(SyllabelTest, TheDialogChangesTheTextOnlyAtOKInOneStep)
     const vistrel::DialogTranscript& t = RunDialog(off);
     EXPECT_EQ(Value(kHyphenationModeAttr), "0");
     EXPECT_EQ(Value(kShortestWordAttr), "-");
-    bool refused = false;
-    for (const auto& [id, shown] : t.typed)
-        refused |= id == kShortestWordWidgetID && shown == "(disabled)";
-    EXPECT_TRUE(refused);
+    EXPECT_EQ(Of(t.typed, kShortestWordWidgetID), "(disabled)");
 }
 
 TEST_F(SyllabelTest, ThePreviewShowsTheEditsAndAWrongNumberPreviewsNothing)
@@ -446,10 +441,7 @@ TEST_F(SyllabelTest, ThePreviewShowsTheEditsAndAWrongNumberPreviewsNothing)
     wrong.steps = {Check(kPreviewCheckBoxWidgetID, true), Type(kHyphenationZoneWidgetID, "9000"),
                    Type(kHyphenLimitWidgetID, "2")};
     const vistrel::DialogTranscript& t = RunDialog(wrong);
-    std::string zone;
-    for (const auto& [id, shown] : t.final)
-        if (id == kHyphenationZoneWidgetID)
-            zone = shown;
+    const std::string zone = Of(t.final, kHyphenationZoneWidgetID);
     EXPECT_NE(zone.find("36"), std::string::npos) << zone;
     EXPECT_EQ(Value(kHyphenationZoneAttr), "-");
     EXPECT_EQ(Value(kHyphenLimitAttr), "2");
