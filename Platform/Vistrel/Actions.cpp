@@ -142,8 +142,12 @@ public:
     }
     bool16 AddMenuItem(const MenuItemInfo& item) override
     {
+        // A menu's separators may share one action: each is its own item
+        // by its position.
+        const bool separator = item.path.size() >= 2 && item.path.compare(item.path.size() - 2, 2, ":-") == 0;
         const bool there = item.action != ActionID(0) && std::any_of(m_menus.begin(), m_menus.end(), [&](const MenuItemInfo& m) {
-                               return m.action == item.action && m.path == item.path;
+                               return m.action == item.action && m.path == item.path &&
+                                      (!separator || m.position == item.position);
                            });
         if (!there)
             m_menus.push_back(item);

@@ -1,5 +1,7 @@
 #include "Platform/Vistrel/ListWidgets.h"
 
+#include "Platform/Vistrel/ScrollBars.h"
+
 #include "Platform/Host/Model/Guarded.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
@@ -26,9 +28,15 @@ constexpr ImplementationID kListBoxEventHandlerImpl{0xfeeb};
 
 constexpr int32_t kDefaultRowHeight = 18;
 
+// The list's own scroll bar.
+ScrollBarGeometry ListScrollBar(IControlView* list, IPanelControlData* rows, int32_t rowHeight, int32_t first)
+{
+    return RowsScrollBar(list->GetWidth(), list->GetHeight(), rows->Length(), rowHeight, first);
+}
+
 bool RowsOverflow(IControlView* list, IPanelControlData* rows, int32_t rowHeight)
 {
-    return int64_t(rows->Length()) * rowHeight > list->GetHeight();
+    return ListScrollBar(list, rows, rowHeight, 0).Shown();
 }
 
 // Each row across the list's width (less the scroll bar's when the rows do
@@ -94,7 +102,8 @@ public:
         if (!view || !OwnFrame(view).Contains(where))
             return kListBoxOutside;
         Layout();
-        if (Overflows() && where.x >= view->GetWidth() - kScrollBarWidth)
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        if (Overflows() && ListScrollBar(view, rows, m_rowHeight, m_first).frame.Contains(where))
             return kListBoxScrollBar;
         const int32_t n = m_first + where.y / m_rowHeight;
         if (n >= Rows())
@@ -235,9 +244,24 @@ public:
     explicit CPlainEventHandler(IZelUnknown* boss) : CEventHandler(boss) {}
 };
 
+// A press on the list's own scroll bar scrolls it as the scroll-bar
+// widget would: a row by an arrow, a box of rows by the track.
 class CListBoxEventHandler : public WWidgetListBoxEH {
 public:
     explicit CListBoxEventHandler(IZelUnknown* boss) : WWidgetListBoxEH(boss) {}
+    bool16 LButtonDn(const ZelEvent& event) override
+    {
+        InterfacePtr<IListBoxController> list(this, IListBoxController::kDefaultIID);
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        InterfacePtr<IPanelControlData> rows(this, IPanelControlData::kDefaultIID);
+        const WidgetPoint at = ListPoint(event);
+        if (list && view && rows && list->HitTest(at, nullptr) == kListBoxScrollBar) {
+            const ScrollBarGeometry bar = ListScrollBar(view, rows, list->GetRowHeight(), list->GetFirstVisible());
+            list->ScrollTo(bar.FirstAfter(bar.HitTest(at)));
+            return kTrue;
+        }
+        return WWidgetListBoxEH::LButtonDn(event);
+    }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 // the related-widget lookup across panels.
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/ScrollBars.h"
 
 #include "Platform/Host/Program/HostParts.h"
 #include "Platform/Public/IDocument.h"
@@ -128,6 +129,97 @@ TEST_F(ListWidgets, AClickSelectsItsRowAndTheVisibleRowsAreDrawnWhereTheySit)
     EXPECT_EQ(FindRelatedWidget(rows->GetWidget(2), WidgetID(0x101)), m_list.get());
     EXPECT_EQ(FindRelatedWidget(m_list, WidgetID(0x402))->GetWidgetID(), WidgetID(0x402));
     EXPECT_EQ(FindRelatedWidget(m_list, WidgetID(0x999)), nullptr);
+}
+
+TEST(ScrollBarGeometry, PartsAndTheRowsEachMovesTo)
+{
+    // A bar 16 x 100 over 20 rows of which 5 fit, showing rows 5-9: arrows
+    // 16 high, a track of 68, a thumb of 17 at 16 + 51 x 5 / 15 = 33.
+    ScrollBarGeometry bar{{0, 0, 16, 100}, 20, 5, 5};
+    EXPECT_EQ(bar.Thumb(), (WidgetRect{0, 33, 16, 50}));
+    const struct {
+        WidgetPoint at;
+        ScrollBarPart part;
+        int32_t first;
+    } cases[] = {
+        {{8, 0}, kScrollUpArrow, 4},    {{8, 15}, kScrollUpArrow, 4},    {{8, 16}, kScrollPageUp, 0},
+        {{8, 33}, kScrollThumb, 5},     {{8, 49}, kScrollThumb, 5},      {{8, 50}, kScrollPageDown, 10},
+        {{8, 84}, kScrollDownArrow, 6}, {{8, 99}, kScrollDownArrow, 6},  {{16, 50}, kScrollNone, 5},
+        {{8, 100}, kScrollNone, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at.y);
+        EXPECT_EQ(bar.HitTest(c.at), c.part);
+        EXPECT_EQ(bar.FirstAfter(bar.HitTest(c.at)), c.first);
+    }
+    // The ends hold: nothing above the first row or past the last box.
+    EXPECT_EQ((ScrollBarGeometry{{0, 0, 16, 100}, 20, 5, 0}).FirstAfter(kScrollPageUp), 0);
+    EXPECT_EQ((ScrollBarGeometry{{0, 0, 16, 100}, 20, 5, 14}).FirstAfter(kScrollPageDown), 15);
+    EXPECT_EQ((ScrollBarGeometry{{0, 0, 16, 100}, 20, 5, 15}).FirstAfter(kScrollDownArrow), 15);
+    // The thumb dragged over the whole room reaches the last box.
+    EXPECT_EQ(bar.FirstForThumbMove(0, 51), 15);
+    EXPECT_EQ(bar.FirstForThumbMove(5, -1000), 0);
+    // Rows that fit show no bar.
+    EXPECT_FALSE((ScrollBarGeometry{{0, 0, 16, 100}, 5, 5, 0}).Shown());
+    EXPECT_EQ((ScrollBarGeometry{{0, 0, 16, 100}, 5, 5, 0}).HitTest({8, 50}), kScrollNone);
+}
+
+TEST_F(ListWidgets, TheListsOwnScrollBarScrollsByTheSameGeometry)
+{
+    AddRows(10); // three of 18 fit in 54
+    int32_t row = 0;
+    EXPECT_EQ(Controller()->HitTest({84, 30}, &row), kListBoxScrollBar);
+    EXPECT_EQ(Controller()->HitTest({83, 30}, &row), kListBoxRow);
+    InterfacePtr<IEventHandler> handler(m_list, IEventHandler::kDefaultIID);
+    // Window points: the list sits at (15, 25).
+    const struct {
+        int32_t y; // in the list
+        int32_t first;
+    } clicks[] = {{50, 1}, {50, 2}, {30, 5}, {36, 7}, {5, 6}, {20, 3}, {17, 0}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.y);
+        EXPECT_TRUE(handler->LButtonDn(WindowEvent({15 + 90, 25 + c.y})));
+        EXPECT_EQ(Controller()->GetFirstVisible(), c.first);
+    }
+    EXPECT_EQ(Controller()->GetSelected(), -1) << "the bar selects nothing";
+}
+
+TEST_F(ListWidgets, TheScrollBarWidgetMovesByArrowsTrackAndThumbAndAnnouncesIt)
+{
+    InterfacePtr<IControlView> bar(CreateWidget(kScrollBarWidgetBoss, WidgetID(0x500), 16, 100));
+    ASSERT_TRUE(bar);
+    bar->MoveTo({50, 0});
+    InterfacePtr<IPanelControlData>(m_panel, IPanelControlData::kDefaultIID)->AddWidget(bar);
+    InterfacePtr<IScrollBarData> data(bar, IScrollBarData::kDefaultIID);
+    data->SetRows(20, 5);
+    data->SetFirst(30, kFalse);
+    EXPECT_EQ(data->GetFirst(), 15) << "held to the last box";
+    data->SetFirst(5, kFalse);
+
+    struct Heard final : public CObserver {
+        explicit Heard(IZelUnknown* boss) : CObserver(boss, IID_IZELUNKNOWN) {}
+        void Update(ClassID change, ISubject*, ZelIID, void*) override { firsts.push_back(int32_t(change.Get())); }
+        std::vector<int32_t> firsts;
+    };
+    InterfacePtr<ISubject> subject(bar, ISubject::kDefaultIID);
+    Heard heard(bar);
+    subject->AttachObserver(&heard, IScrollBarData::kDefaultIID, IID_IZELUNKNOWN);
+    InterfacePtr<IEventHandler> handler(bar, IEventHandler::kDefaultIID);
+    // The bar's window origin is the panel's (10, 20) plus (50, 0).
+    auto at = [](int32_t y) { return WindowEvent({60 + 8, 20 + y}); };
+    EXPECT_TRUE(handler->LButtonDn(at(95))); // down arrow: 6, the thumb at 36-53
+    EXPECT_TRUE(handler->LButtonDn(at(70))); // the track below it: a box down
+    EXPECT_TRUE(handler->LButtonDn(at(5)));  // up arrow
+    // The thumb dragged to the bottom.
+    const WidgetRect thumb = WidgetScrollBar(bar).Thumb();
+    EXPECT_TRUE(handler->LButtonDn(at(thumb.top + 2)));
+    EXPECT_TRUE(handler->MouseMove(at(thumb.top + 2 + 200)));
+    EXPECT_TRUE(handler->LButtonUp(at(thumb.top + 2 + 200)));
+    EXPECT_FALSE(handler->MouseMove(at(10))) << "no drag after the release";
+    EXPECT_FALSE(handler->LButtonDn(WindowEvent({200, 200}))) << "outside the bar";
+    subject->DetachObserver(&heard, IScrollBarData::kDefaultIID, IID_IZELUNKNOWN);
+    EXPECT_EQ(heard.firsts, (std::vector<int32_t>{6, 11, 10, 15}));
+    EXPECT_EQ(data->GetFirst(), 15);
 }
 
 TEST_F(ListWidgets, TextsCutToTheirWidthAndTheColoursByIndex)

@@ -1367,6 +1367,9 @@ int32_t DropOnWidget(IZelUnknown* target, IPasteboardData* drag)
                          [&] { return dropTarget->ProcessDragDrop(drag, response.format); });
 }
 
+// The scroll-bar widget's data, view, pointer and class (ScrollBars.cpp).
+std::string RegisterScrollBars(host::HostRegistrar& registrar, ImplementationID subject);
+
 std::string RegisterVistrelPart(host::HostRegistrar& r)
 {
     r.Implementation<CDialog>(kDialogImpl);
@@ -1446,6 +1449,7 @@ std::string RegisterVistrelPart(host::HostRegistrar& r)
     e += RegisterListWidgetClasses(r, {kControlViewImpl, kPanelImpl, kTextDataImpl, kEditboxScrapSuiteImpl});
     e += RegisterTreeViews(r, kControlViewImpl, kPanelImpl);
     e += RegisterPreviewAndSliders(r, kControlViewImpl, kTextDataImpl, kEditboxScrapSuiteImpl, kSubjectImpl);
+    e += RegisterScrollBars(r, kSubjectImpl);
     e += RegisterActionsPart(r);
     e += RegisterApplicationStatePart(r);
     e += RegisterClipboardPart(r);

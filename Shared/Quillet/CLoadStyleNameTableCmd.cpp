@@ -6,6 +6,8 @@
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Shared/Quillet/QuilletPlugIn.h"
+
 #include "PluginFrame/PlugIn.h"
 
 namespace quillet {
@@ -20,7 +22,7 @@ constexpr uint32_t kList0x11603 = 0x11603;
 
 InterfacePtr<IApplication> Application()
 {
-    InterfacePtr<ISession> session(gPlugInHost, ISession::kDefaultIID);
+    InterfacePtr<ISession> session(QuilletHost(), ISession::kDefaultIID);
     return InterfacePtr<IApplication>(session ? session->QueryApplication() : nullptr);
 }
 
@@ -178,7 +180,7 @@ int32_t CLoadStyleNameTableCmd::LoadStyleTable()
 
     if (opened) {
         const UIDRef document(sourceDB, sourceDB ? sourceDB->GetRootUID() : kInvalidUID);
-        InterfacePtr<IDocFileHandlerRegistry> handlers(gPlugInHost, IDocFileHandlerRegistry::kDefaultIID);
+        InterfacePtr<IDocFileHandlerRegistry> handlers(QuilletHost(), IDocFileHandlerRegistry::kDefaultIID);
         InterfacePtr<IDocFileHandler> handler(handlers ? handlers->QueryHandler(document) : nullptr);
         source = InterfacePtr<IDocument>();
         if (handler)

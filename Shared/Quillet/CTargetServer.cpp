@@ -9,6 +9,7 @@
 #include "Platform/Public/ITextStyles.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/PreviewManager.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <memory>
@@ -107,6 +108,9 @@ void CTargetServer::AutoAttach()
     // A dialog starts from what the selection holds now.
     if (InterfacePtr<ITextAttributes> working(this, IID_IWORKINGATTRIBUTES); working) {
         working->SetList(AttributeBossList());
+        m_dialogEdits.ClearAllOverrides();
+        m_dialogRemovals.ClearAllOverrides();
+        m_dialogStrand = kInvalidClass;
         InterfacePtr<IZelUnknown> model(QueryModelTarget());
         std::unique_ptr<ITextTargetAttributes> target(CreateTarget(model.get()));
         AttributeBossList current;
@@ -178,6 +182,9 @@ void CTargetServer::Update(ClassID change, ISubject*, ZelIID protocol, void* cha
     } else if (protocol == IID_IMODELCHANGEPROTOCOL || change == kRefreshWidgetsChange) {
         SetupWidget();
     } else if (change == kResetAttributeChange) {
+        // Back to the values the dialog opened with: nothing is edited.
+        m_dialogEdits.ClearAllOverrides();
+        m_dialogRemovals.ClearAllOverrides();
         std::unique_ptr<ITextTargetAttributes> target(CreateTheTarget(this));
         if (target) {
             Notify(kResetAttributeChange, target.get());
@@ -199,9 +206,36 @@ void CTargetServer::CommitWidgetChange(IObserver* observer)
     if (working && pending) {
         InterfacePtr<IZelUnknown> model(QueryModelTarget());
         std::unique_ptr<ITextTargetAttributes> real(model ? CreateTarget(model.get()) : nullptr);
-        if (real) {
-            const ClassID strand = target->GetNthStrandID(0);
-            // No dialog of this host previews, so the working set goes first.
+        const ClassID strand = target->GetNthStrandID(0);
+        InterfacePtr<IPreviewManager> preview(FindDialog(), IPreviewManager::kDefaultIID);
+        if (real && IsPreviewOn()) {
+            // A field the dialog finds wrong previews nothing and keeps
+            // nothing: the widgets show the text again.
+            InterfacePtr<IDialogController> dialog(FindDialog(), IDialogController::kDefaultIID);
+            if (dialog && dialog->ValidateFields() != WidgetID(0)) {
+                Notify(kTargetToWidgetChange, real.get());
+                return;
+            }
+        }
+        if (const AttributeBossList* applied = target->GetAppliedAttributes()) {
+            m_dialogEdits.ApplyAttributes(applied);
+            m_dialogRemovals.ClearOverrides(applied);
+        }
+        if (const AttributeBossList* removed = target->GetRemovedAttributes()) {
+            m_dialogRemovals.ApplyAttributes(removed);
+            m_dialogEdits.ClearOverrides(removed);
+        }
+        if (m_dialogStrand == kInvalidClass)
+            m_dialogStrand = strand;
+        if (preview) {
+            // A dialog that previews changes the text only as its preview,
+            // one step the next replaces, and at OK.
+            if (IsPreviewOn() && preview->BeginStep()) {
+                (void)ApplyDialogEdits();
+                preview->EndStep();
+            }
+        } else if (real) {
+            // Without a preview the working set goes first.
             (void)real->ApplyAttributes(working->GetList(), strand);
             (void)real->ApplyAttributes(target->GetAppliedAttributes(), strand);
             (void)real->RemoveAttributes(target->GetRemovedAttributes());
@@ -210,6 +244,35 @@ void CTargetServer::CommitWidgetChange(IObserver* observer)
     }
     (void)target->ApplyToTarget();
     Notify(kTargetToWidgetChange, target.get());
+}
+
+bool16 CTargetServer::ApplyDialogEdits()
+{
+    if (m_dialogEdits.CountBosses() == 0 && m_dialogRemovals.CountBosses() == 0)
+        return kTrue;
+    InterfacePtr<IZelUnknown> model(QueryModelTarget());
+    std::unique_ptr<ITextTargetAttributes> real(model ? CreateTarget(model.get()) : nullptr);
+    if (!real)
+        return kFalse;
+    (void)real->ApplyAttributes(&m_dialogEdits, m_dialogStrand);
+    (void)real->RemoveAttributes(&m_dialogRemovals);
+    return real->ApplyToTarget();
+}
+
+IZelUnknown* CTargetServer::FindDialog() const
+{
+    InterfacePtr<IControlView> view(const_cast<CTargetServer*>(this), IControlView::kDefaultIID);
+    for (IControlView* w = view.get(); w; w = w->GetParentWidget()) {
+        if (InterfacePtr<IDialogController> dialog(w, IDialogController::kDefaultIID); dialog)
+            return w;
+    }
+    return nullptr;
+}
+
+bool16 CTargetServer::IsPreviewOn() const
+{
+    InterfacePtr<IPreviewManager> preview(FindDialog(), IPreviewManager::kDefaultIID);
+    return preview && preview->IsPreviewOn() ? kTrue : kFalse;
 }
 
 bool16 CTargetServer::SetupWidget()

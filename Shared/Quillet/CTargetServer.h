@@ -72,7 +72,14 @@ public:
     virtual ZelIID GetObserverIID() const = 0;
     virtual void TextAttributesChanged(ITextAttributeSuite*) {}
 
+    // A dialog's edits so far (those of its working set) applied to what
+    // the selection edits, as one commit; true when there was nothing to
+    // apply. The dialog's OK and its preview run it.
+    bool16 ApplyDialogEdits();
+
 protected:
+    // The preview of the dialog the panel sits in is on.
+    bool16 IsPreviewOn() const;
     // Enable or disable the panel's widgets (kEnableWidgetsChange,
     // kDisableWidgetsChange) and, for a panel that is no dialog, its view;
     // false when they were so already.
@@ -94,8 +101,17 @@ private:
     void CommitWidgetChange(IObserver* observer);
     ISubject* QueryOwnSubject() const;
 
+    // The dialog the panel sits in (the nearest widget up from the boss with
+    // a dialog controller), or null; no reference.
+    IZelUnknown* FindDialog() const;
+
     bool16 m_attached = kFalse;
     bool16 m_enabled = kFalse;
+    // What a dialog changed in its working set since it opened, and the
+    // strand its edits were made with.
+    AttributeBossList m_dialogEdits;
+    AttributeBossList m_dialogRemovals;
+    ClassID m_dialogStrand = kInvalidClass;
     int32_t m_muteCount = 0;
     int32_t m_lastNoText = -1; // -1: neither state known yet
 };

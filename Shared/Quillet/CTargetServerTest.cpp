@@ -22,6 +22,7 @@
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
+#include "Platform/Vistrel/PreviewManager.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,18 @@ constexpr ZelIID kRecorderIID{0x7f0a8};
 constexpr ClassID kTestDialogBoss{0x7f0a9};      // a dialog with its own server, editing a style
 constexpr ImplementationID kTestDialogControllerImpl{0x7f0a9};
 constexpr ClassID kTestOuterDialogBoss{0x7f0aa}; // a dialog whose sub-panels have the servers
+// A dialog with a working set and a preview, whose fields the test makes wrong.
+constexpr ClassID kTestPreviewDialogBoss{0x7f0ab};
+constexpr ImplementationID kTestPreviewControllerImpl{0x7f0ab};
+constexpr ImplementationID kHostPreviewManagerImpl{0x4035};
+
+// Finds a field wrong while the test says so.
+class CWrongFieldController final : public TextPanelDialogController {
+public:
+    explicit CWrongFieldController(IZelUnknown* boss) : TextPanelDialogController(boss) {}
+    WidgetID ValidateFields() override { return wrong ? WidgetID(0x7f0ab) : TextPanelDialogController::ValidateFields(); }
+    static inline bool wrong = false;
+};
 
 class CTestServer final : public CTextTargetServer {
 public:
@@ -120,6 +133,11 @@ std::string RegisterPanel(host::HostRegistrar& r)
     styleDialog.push_back({IDialogController::kDefaultIID.Get(), kTestDialogControllerImpl.Get()});
     styleDialog.push_back({IStyleInfo::kDefaultIID.Get(), 0x7f00e}); // the host's style data
     e += r.Class(kTestDialogBoss, kInvalidClass, styleDialog);
+    r.Implementation<CWrongFieldController>(kTestPreviewControllerImpl);
+    std::vector<zelres::IDPair> previewDialog = dialog;
+    previewDialog.push_back({IDialogController::kDefaultIID.Get(), kTestPreviewControllerImpl.Get()});
+    previewDialog.push_back({IPreviewManager::kDefaultIID.Get(), kHostPreviewManagerImpl.Get()});
+    e += r.Class(kTestPreviewDialogBoss, kInvalidClass, previewDialog);
     e += r.Class(kTestOuterDialogBoss, kInvalidClass,
                  {{IControlView::kDefaultIID.Get(), 0xfe5d},
                   {IPanelControlData::kDefaultIID.Get(), 0xfe5b},
@@ -303,6 +321,51 @@ TEST_F(TargetServerTest, ADialogEditsItsWorkingSetAndTheSelectionTogether)
     ASSERT_TRUE(size);
     EXPECT_EQ(size->Get(), 18);
     EXPECT_EQ(Sizes(), "18 18 12 12 - - - - - - - ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+}
+
+TEST_F(TargetServerTest, APreviewingDialogShowsItsEditsAsOneStepAndAWrongFieldCommitsNothing)
+{
+    SetSize(0, 4, 12);
+    Select(0, 2);
+    Open(kTestPreviewDialogBoss);
+    EXPECT_EQ(m_recorder->Take(), "show 12");
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    InterfacePtr<IPreviewManager> preview(m_panel, IPreviewManager::kDefaultIID);
+    InterfacePtr<IDialogController> dialog(m_panel, IDialogController::kDefaultIID);
+
+    // Preview off: the working set takes the edit, the text waits.
+    Type(18);
+    EXPECT_EQ(m_recorder->Take(), "write, show 18");
+    EXPECT_EQ(Sizes(), "12 12 12 12 - - - - - - - ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+
+    // Preview on: each edit shows as the one preview step, the edits so far together.
+    preview->SetPreviewOn(kTrue);
+    Type(20);
+    EXPECT_EQ(m_recorder->Take(), "write, show 20");
+    EXPECT_EQ(Sizes(), "20 20 12 12 - - - - - - - ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    Type(22);
+    (void)m_recorder->Take();
+    EXPECT_EQ(Sizes(), "22 22 12 12 - - - - - - - ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1) << "the next preview replaces the last";
+
+    // A wrong field: nothing is committed, the widgets show the text again.
+    CWrongFieldController::wrong = true;
+    Type(30);
+    CWrongFieldController::wrong = false;
+    EXPECT_EQ(m_recorder->Take(), "write, show 22");
+    EXPECT_EQ(Sizes(), "22 22 12 12 - - - - - - - ");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+
+    // OK: the preview put back, the edits applied once.
+    preview->UndoPreview();
+    preview->SetPreviewOn(kFalse);
+    EXPECT_EQ(Sizes(), "12 12 12 12 - - - - - - - ");
+    dialog->ApplyFields(kOKButtonWidgetID);
+    EXPECT_EQ(Sizes(), "22 22 12 12 - - - - - - - ");
     EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
 }
 

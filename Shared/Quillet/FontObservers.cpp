@@ -8,6 +8,8 @@
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Vistrel/VistrelInterfaces.h"
+#include "Shared/Quillet/QuilletPlugIn.h"
+
 #include "PluginFrame/PlugIn.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ const ZelString kSeparator{"-"};
 
 InterfacePtr<IFontMgr> FontManager()
 {
-    return InterfacePtr<IFontMgr>(gPlugInHost, IFontMgr::kDefaultIID);
+    return InterfacePtr<IFontMgr>(QuilletHost(), IFontMgr::kDefaultIID);
 }
 
 ZelString EditText(IZelUnknown* self)

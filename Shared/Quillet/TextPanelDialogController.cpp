@@ -45,7 +45,7 @@ WidgetID TextPanelDialogController::ValidateFields()
     return vistrel::CDialogController::ValidateFields();
 }
 
-void TextPanelDialogController::ResetFields()
+IObserver* TextPanelDialogController::QueryFirstServer()
 {
     InterfacePtr<IObserver> server(QueryServer(this));
     if (!server) {
@@ -53,8 +53,20 @@ void TextPanelDialogController::ResetFields()
         for (int32_t i = 0; panels && !server && i < panels->Length(); ++i)
             server = InterfacePtr<IObserver>(QueryServer(panels->GetWidget(i)));
     }
-    if (server)
+    return server.forget();
+}
+
+void TextPanelDialogController::ResetFields()
+{
+    if (InterfacePtr<IObserver> server(QueryFirstServer()); server)
         server->Update(kResetAttributeChange, nullptr, ZelIID(0), nullptr);
+}
+
+void TextPanelDialogController::ApplyFields(WidgetID)
+{
+    InterfacePtr<IObserver> server(QueryFirstServer());
+    if (auto* targets = dynamic_cast<CTargetServer*>(server.get()))
+        (void)targets->ApplyDialogEdits();
 }
 
 } // namespace quillet

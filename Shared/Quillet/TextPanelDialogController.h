@@ -1,7 +1,8 @@
 // The controller of text dialogs that work through a target server (style
 // options and the like): Reset brings every bound widget back to the
 // values the dialog opened with, through the server's reset change, and
-// validation tells the server when the style being edited is new.
+// validation tells the server when the style being edited is new; applying
+// hands the dialog's edits to the text.
 #pragma once
 
 #include "Platform/Vistrel/CDialogController.h"
@@ -19,6 +20,13 @@ public:
     // The reset change to the dialog's own server, else to the first of its
     // sub-panels that has one; nothing without either.
     void ResetFields() override;
+    // A dialog that edits a working set (its server's) applies what was
+    // edited to the text in one step: at OK, and as its preview.
+    void ApplyFields(WidgetID widget) override;
+
+private:
+    // The dialog's own server, else its first sub-panel's; one reference.
+    IObserver* QueryFirstServer();
 };
 
 } // namespace quillet

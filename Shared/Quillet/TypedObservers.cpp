@@ -61,6 +61,138 @@ void SetClass(ITextAttrBindingData* binding, ClassID cls)
 
 } // namespace
 
+// --- Booleans ---
+
+TABoolObserver::TABoolObserver(IZelUnknown* boss) : TextTargetObserver(boss)
+{
+    TextAttrBindingRecord record;
+    record.widgetDataIID = ITriStateControlData::kDefaultIID;
+    record.attributeIID = ITextAttrBoolean::kDefaultIID;
+    record.strand = ClassID(0x235);
+    record.minimum = 0.0;
+    record.maximum = 1.0;
+    if (InterfacePtr<ITextAttrBindingData> binding(QueryBinding()); binding)
+        binding->SetRecord(record);
+}
+
+void TABoolObserver::SetAttributeClass(ClassID cls)
+{
+    InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
+    SetClass(binding.get(), cls);
+}
+
+int32_t TABoolObserver::BoxState() const
+{
+    InterfacePtr<ITriStateControlData> box(const_cast<TABoolObserver*>(this), ITriStateControlData::kDefaultIID);
+    return box ? int32_t(box->GetState()) : -1;
+}
+
+void TABoolObserver::SetBox(int32_t state)
+{
+    InterfacePtr<ITriStateControlData> box(this, ITriStateControlData::kDefaultIID);
+    if (!box)
+        return;
+    Mute(kTrue);
+    box->SetState(ITriStateControlData::State(state), kTrue);
+    Mute(kFalse);
+}
+
+bool16 TABoolObserver::GetAttrBool(const IZelUnknown* attr) const
+{
+    InterfacePtr<ITextAttrBoolean> value(const_cast<IZelUnknown*>(attr), ITextAttrBoolean::kDefaultIID);
+    return value && value->Get() ? kTrue : kFalse;
+}
+
+bool16 TABoolObserver::GetWidgetData() const
+{
+    return BoxState() == ITriStateControlData::kSelected ? kTrue : kFalse;
+}
+
+bool16 TABoolObserver::SetAttribute(IZelUnknown* attr) const
+{
+    InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
+    if (!binding)
+        return kFalse;
+    InterfacePtr<ITextAttrBoolean> value(attr, binding->GetRecord().attributeIID);
+    const bool16 on = GetWidgetData();
+    if (!value || !InRange(on ? 1.0 : 0.0, binding->GetRecord()))
+        return kFalse;
+    value->Set(on);
+    return kTrue;
+}
+
+bool16 TABoolObserver::ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed)
+{
+    InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
+    if (!binding || BoxState() < 0 || binding->GetRecord().attributeClass == kInvalidClass)
+        return kFalse;
+    m_last = GetWidgetData();
+    if (mixed) {
+        if (m_last)
+            SetBox(ITriStateControlData::kUnselected);
+        m_last = kFalse;
+        binding->SetForceUpdate(kTrue);
+        return kFalse;
+    }
+    const bool16 on = GetAttrBool(attr);
+    if (on != m_last || binding->GetRecord().forceUpdate) {
+        SetBox(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected);
+        m_last = on;
+        binding->SetForceUpdate(kFalse);
+    }
+    return kTrue;
+}
+
+TATriObserver::TATriObserver(IZelUnknown* boss) : TABoolObserver(boss) {}
+
+bool16 TATriObserver::GetWidgetData() const
+{
+    return TABoolObserver::GetWidgetData();
+}
+
+bool16 TATriObserver::ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed)
+{
+    InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
+    if (!binding || BoxState() < 0 || binding->GetRecord().attributeClass == kInvalidClass)
+        return kFalse;
+    m_last = GetWidgetData();
+    if (mixed) {
+        SetBox(ITriStateControlData::kUnknown);
+        m_last = kFalse;
+        binding->SetForceUpdate(kTrue);
+        return kFalse;
+    }
+    const bool16 on = GetAttrBool(attr);
+    if (on != m_last || binding->GetRecord().forceUpdate || BoxState() == ITriStateControlData::kUnknown) {
+        SetBox(on ? ITriStateControlData::kSelected : ITriStateControlData::kUnselected);
+        m_last = on;
+        binding->SetForceUpdate(kFalse);
+    }
+    return kTrue;
+}
+
+void TATriObserver::Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy)
+{
+    InterfacePtr<ITextAttrBindingData> binding(QueryBinding());
+    if (IsMuted() || !IsAttached() || !binding)
+        return;
+    const TextAttrBindingRecord& record = binding->GetRecord();
+    if (record.acceptUnknown && protocol == record.widgetDataIID && BoxState() >= 0) {
+        Mute(kTrue);
+        // A click on a deselected box shows the mixed state first: on a
+        // target that takes unknown values, that leaves the text alone.
+        if (change.Get() == uint32_t(ITriStateControlData::kSelected) &&
+            m_lastBoxChange == int32_t(ITriStateControlData::kUnselected)) {
+            InterfacePtr<ITriStateControlData> box(this, ITriStateControlData::kDefaultIID);
+            box->SetState(ITriStateControlData::kUnknown, kFalse);
+            change = ClassID(uint32_t(ITriStateControlData::kUnknown));
+        }
+        m_lastBoxChange = int32_t(change.Get());
+        Mute(kFalse);
+    }
+    TABoolObserver::Update(change, subject, protocol, changedBy);
+}
+
 // --- 16-bit integers ---
 
 TAInt16Observer::TAInt16Observer(IZelUnknown* boss) : TextTargetObserver(boss)

@@ -1,8 +1,10 @@
-// Widget observers for the common value kinds: a text edit bound to a
-// 16-bit integer attribute (TAInt16Observer) or to a real one
-// (TARealNumberObserver). A panel derives one and names the attribute class
-// (SetAttributeClass) in its constructor; the widget announces the user's
-// change under ITextControlData 0x603.
+// Widget observers for the common value kinds: a check box bound to a
+// Boolean attribute (TABoolObserver, TATriObserver with its mixed state), a
+// text edit bound to a 16-bit integer attribute (TAInt16Observer) or to a
+// real one (TARealNumberObserver). A panel derives one and names the
+// attribute class (SetAttributeClass) in its constructor; the widget
+// announces the user's change under its data IID (the check box's 0xfeec,
+// the edit's ITextControlData 0x603).
 //
 // Trap: the edit holds a number as text. A text beyond the attribute's
 // range is refused before it is narrowed, so "65546" never becomes 10.
@@ -11,6 +13,49 @@
 #include "Shared/Quillet/TextTargetObserver.h"
 
 namespace quillet {
+
+// A check box bound to a Boolean attribute (ITextAttrBoolean 0x1b02). The
+// widget layer has one check box, the tri-state one (0xfeec): selected is
+// true, anything else false; a mixed value deselects it.
+class TABoolObserver : public TextTargetObserver {
+public:
+    explicit TABoolObserver(IZelUnknown* boss);
+
+    // Shows the value when it differs from the box or when forced; a mixed
+    // value deselects a selected box and forces the next value.
+    bool16 ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed) override;
+    // The box's state into the attribute, within [minimum, maximum].
+    bool16 SetAttribute(IZelUnknown* attr) const override;
+
+    // The attribute's Boolean value; false without one.
+    virtual bool16 GetAttrBool(const IZelUnknown* attr) const;
+    // Whether the box is selected.
+    virtual bool16 GetWidgetData() const;
+
+protected:
+    void SetAttributeClass(ClassID cls);
+    // Sets the box (announced, as a click would be) while muted.
+    void SetBox(int32_t state);
+    int32_t BoxState() const;
+
+    bool16 m_last = kFalse;
+};
+
+// A tri-state box bound to a Boolean attribute: a mixed value shows as the
+// box's mixed state. On a target that accepts unknown values a click on a
+// deselected box goes through the mixed state (leave the text as it is)
+// before it selects.
+class TATriObserver : public TABoolObserver {
+public:
+    explicit TATriObserver(IZelUnknown* boss);
+
+    void Update(ClassID change, ISubject* subject, ZelIID protocol, void* changedBy) override;
+    bool16 ApplyAttrToWidget(const IZelUnknown* attr, bool16 mixed) override;
+    bool16 GetWidgetData() const override;
+
+private:
+    int32_t m_lastBoxChange = -1; // none yet
+};
 
 class TAInt16Observer : public TextTargetObserver {
 public:

@@ -38,6 +38,7 @@
 #include "Platform/Public/IZelFont.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/ScrollBars.h"
 #include "PluginFrame/ImplementationRecord.h"
 #include "PluginFrame/PlugIn.h"
 
@@ -275,8 +276,22 @@ private:
 struct BuiltFor {
     ZelString fontName;
     int32_t cell = 0, mode = -1, tag = 0;
+    int32_t selected = -2; // the selected glyph the view last followed
     bool built = false;
 };
+
+// The grid's scroll bar over the rows of the list, at the panel's first row.
+void SyncScrollBar(IGlyphsPanelData* panel)
+{
+    InterfacePtr<IControlView> view(panel, IControlView::kDefaultIID);
+    InterfacePtr<vistrel::IScrollBarData> bar(view ? vistrel::FindWidgetBelow(view, kGlyphsScrollBarWidgetID) : nullptr,
+                                     vistrel::IScrollBarData::kDefaultIID);
+    if (!bar)
+        return;
+    const int32_t rows = std::max(1, panel->GetMetrics().GetRows());
+    bar->SetRows(panel->GetScrollRange() + rows, rows);
+    bar->SetFirst(panel->GetFirstRow(), kFalse);
+}
 
 // Brings the list up to date with the panel's font, mode, feature and
 // zoom, and the selection when it asked for a rebuild; keeps the selected
@@ -301,6 +316,7 @@ GlyphFont Refresh(IGlyphsPanelData* panel, BuiltFor& last)
         if (changed || set.GetCount() > 0)
             set.Clear();
         panel->SetScrollRange(0);
+        SyncScrollBar(panel);
         return font;
     }
     ActiveText text;
@@ -327,17 +343,21 @@ GlyphFont Refresh(IGlyphsPanelData* panel, BuiltFor& last)
                 set.FillFontGlyphs(font);
             }
         }
+        // The selected glyph is brought into view when it or the list
+        // changes; the user's scrolling away from it stays.
         const int32_t columns = metrics.GetColumns();
         const int32_t index = panel->GetSelectedGlyph() >= 0 ? set.IndexOf(panel->GetSelectedGlyph()) : -1;
         const int32_t first = panel->GetFirstRow();
-        if (index >= 0 && columns > 0 &&
+        if ((changed || panel->GetSelectedGlyph() != last.selected) && index >= 0 && columns > 0 &&
             (index < first * columns || index >= (first + metrics.GetRows()) * columns))
             panel->SetFirstRow(std::max(0, index / columns - 1));
     }
+    last.selected = panel->GetSelectedGlyph();
     const int32_t columns = std::max(1, metrics.GetColumns());
     panel->SetScrollRange(std::max(0, (set.GetCount() - (metrics.GetRows() - 1) * columns - 1) / columns));
     if (panel->GetFirstRow() > panel->GetScrollRange())
         panel->SetFirstRow(panel->GetScrollRange());
+    SyncScrollBar(panel);
     return font;
 }
 
@@ -792,6 +812,32 @@ public:
     }
 };
 
+// The grid's scroll bar: the row it moves to becomes the first shown.
+class CGlyphsScrollBarObserver final : public CObserver {
+public:
+    explicit CGlyphsScrollBarObserver(IZelUnknown* boss) : CObserver(boss, kWidgetObserverIID) {}
+    void AutoAttach() override
+    {
+        if (InterfacePtr<ISubject> s{this, ISubject::kDefaultIID}; s && !s->IsAttached(this, vistrel::IScrollBarData::kDefaultIID, kWidgetObserverIID))
+            s->AttachObserver(this, vistrel::IScrollBarData::kDefaultIID, kWidgetObserverIID);
+    }
+    void AutoDetach() override
+    {
+        if (InterfacePtr<ISubject> s{this, ISubject::kDefaultIID})
+            s->DetachObserver(this, vistrel::IScrollBarData::kDefaultIID, kWidgetObserverIID);
+    }
+    void Update(ClassID, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol != vistrel::IScrollBarData::kDefaultIID)
+            return;
+        InterfacePtr<IControlView> view(this, IControlView::kDefaultIID);
+        InterfacePtr<IGlyphsPanelData> panel(PanelData(view));
+        InterfacePtr<vistrel::IScrollBarData> bar(this, vistrel::IScrollBarData::kDefaultIID);
+        if (panel && bar)
+            panel->SetFirstRow(std::min(bar->GetFirst(), panel->GetScrollRange()));
+    }
+};
+
 // ---- zoom ----------------------------------------------------------------------------
 
 // Zoom in or out by one offered cell size (nothing at 96 or 16); the grid
@@ -978,6 +1024,10 @@ private:
             gridRow->Resize(width, gridHeight);
         if (grid)
             grid->Resize(std::max(0, width - kScrollBarWidth), gridHeight);
+        if (IControlView* bar = Child(this, kGlyphsScrollBarWidgetID)) {
+            bar->MoveTo({std::max(0, width - kScrollBarWidth), 0});
+            bar->Resize(kScrollBarWidth, gridHeight);
+        }
         InterfacePtr<IGlyphsPanelData> panel(this, IGlyphsPanelData::kDefaultIID);
         if (panel && grid)
             panel->GetMetrics().Refit(grid->GetWidth(), grid->GetHeight(), false);
@@ -1067,6 +1117,7 @@ IControlView* ShowGlyphsPanel()
         menu->Select(1, kFalse);
     }
     AddWidget(gridRow, kGlyphGridWidgetBoss, kGlyphGridWidgetID, {0, 0, 192, 64});
+    AddWidget(gridRow, kGlyphsScrollBarWidgetBoss, kGlyphsScrollBarWidgetID, {192, 0, 208, 64});
     panel->Resize(207, 102);
     palettes->ShowPalette(panel);
     return panel.forget();
@@ -1097,6 +1148,7 @@ ZEL_REGISTER_IMPLEMENTATION(runeboard::CAlternatesPopupView, kAlternatesPopupVie
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CAlternatesPopupEventHandler, kAlternatesPopupEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CAlternatesPopupTip, kAlternatesPopupTipImpl)
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CShowMenuObserver, kShowMenuObserverImpl)
+ZEL_REGISTER_IMPLEMENTATION(runeboard::CGlyphsScrollBarObserver, kGlyphsScrollBarObserverImpl)
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CZoomButtonEventHandler<true>, kZoomInEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CZoomButtonEventHandler<false>, kZoomOutEventHandlerImpl)
 ZEL_REGISTER_IMPLEMENTATION(runeboard::CGlyphsFontFamilyObserver, kGlyphsFontFamilyObserverImpl)

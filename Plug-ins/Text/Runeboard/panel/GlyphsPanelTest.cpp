@@ -17,6 +17,9 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Md/Clock.h"
 #include "Platform/Public/IActions.h"
+#include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/ICJKAttributes.h"
+#include "Platform/Public/PlugInResources.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IFonts.h"
@@ -32,6 +35,7 @@
 #include "Platform/Vistrel/ActionsPart.h"
 #include "Platform/Vistrel/ListWidgets.h"
 #include "Platform/Vistrel/PalettePanels.h"
+#include "Platform/Vistrel/ScrollBars.h"
 #include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +59,16 @@ protected:
         fontrel::AddFontFolder(GLYPH_PANEL_FONTS);
         fontrel::FontSetGeneration(true);
     }
-    GlyphsPanelTest()
+    // The CJK attributes' plug-in is loaded first when asked for.
+    explicit GlyphsPanelTest(const char* before = nullptr)
     {
         setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
         md::SetClock(&m_clock);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        if (before) {
+            const host::LoadResult first = m_host.LoadPlugIn(before);
+            EXPECT_TRUE(first.ok) << first.error;
+        }
         const host::LoadResult r = m_host.LoadPlugIn(RUNEBOARD_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
         EXPECT_EQ(m_host.StartUp(), "");
@@ -211,6 +220,41 @@ protected:
             for (int32_t x = left; x < right; ++x)
                 n += image.At(x, y, 0) < 100 && image.At(x, y, 1) < 100 && image.At(x, y, 2) < 100;
         return n;
+    }
+
+    // Sets the alternate form of the characters [start, end).
+    void SetForm(int32_t start, int32_t end, int32_t form)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ITextAttrUtils>()->MakeApplyAttributesCmd(m_model, start, end - start, 0, 0));
+        InterfacePtr<IAlternateGlyphAttr> value(
+            static_cast<IAlternateGlyphAttr*>(CreateObject(kAlternateGlyphAttrBoss, IAlternateGlyphAttr::kDefaultIID)));
+        value->SetForm(form);
+        InterfacePtr<IAttributeListData>(cmd, IAttributeListData::kDefaultIID)->GetAttributeList()->ApplyAttribute(value);
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    }
+    // The forms of the story's characters, "-" where none is set.
+    std::string Forms()
+    {
+        InterfacePtr<IAttributeStrand> chars(
+            static_cast<IAttributeStrand*>(m_model->QueryStrand(kCharacterStrandBoss, IAttributeStrand::kDefaultIID)));
+        std::string out;
+        for (int32_t i = 0; i + 1 < m_model->TotalLength(); ++i) {
+            const AttributeBossList* list = chars->GetOverrides(i);
+            InterfacePtr<IAlternateGlyphAttr> form(
+                list ? static_cast<IAlternateGlyphAttr*>(list->QueryByClassID(kAlternateGlyphAttrBoss, IAlternateGlyphAttr::kDefaultIID))
+                     : nullptr);
+            out += form ? std::to_string(form->GetForm()) : "-";
+        }
+        return out;
+    }
+    // The menu states of the eight alternate-form commands, in menu order.
+    std::string FormStates()
+    {
+        std::string out;
+        for (ActionID action : {kTraditionalFormsActionID, kExpertFormsActionID, kJIS78FormsActionID, kJIS83FormsActionID,
+                                kHalfWidthFormsActionID, kThirdWidthFormsActionID, kQuarterWidthFormsActionID})
+            out += std::to_string(m_actions->UpdateActionState(action, nullptr));
+        return out;
     }
 
     win32::TempFolder m_folder;
@@ -474,6 +518,166 @@ TEST_F(GlyphsPanelTest, TheTipOfACellIsItsGlyphsInformation)
               GlyphInfoText(GlyphFont::FromEngine(fontrel::FindFont(fontrel::GetFontDatabase(), "GlyphPanelTest-Regular")),
                             std::vector<int32_t>{kSmallACaps}.data(), std::vector<int32_t>{kSmallACaps}.data()));
     EXPECT_EQ(tip->GetTipText(WidgetPoint{500, 5}, 0).GetPlatformString(), "") << "outside the cells";
+}
+
+TEST_F(GlyphsPanelTest, TheScrollBarScrollsTheGridAndFollowsItsRows)
+{
+    Select(0, 1);
+    Open();
+    IControlView* bar = Widget(kGlyphsScrollBarWidgetID);
+    ASSERT_TRUE(bar);
+    InterfacePtr<vistrel::IScrollBarData> rows(bar, vistrel::IScrollBarData::kDefaultIID);
+    const int32_t visible = Panel()->GetMetrics().GetRows();
+    EXPECT_EQ(rows->GetVisible(), visible);
+    EXPECT_EQ(rows->GetCount(), Panel()->GetScrollRange() + visible);
+    ASSERT_GT(Panel()->GetScrollRange(), 0) << "the test font's glyphs take more rows than show";
+    EXPECT_EQ(bar->GetHeight(), Grid()->GetHeight());
+    EXPECT_EQ(bar->GetPosition().x, Grid()->GetWidth()) << "beside the grid";
+
+    // The down arrow shows the next row, and the grid stays there when drawn
+    // again, though the selected glyph is out of view.
+    InterfacePtr<IEventHandler> handler(bar, IEventHandler::kDefaultIID);
+    const WidgetPoint down = vistrel::GraphicsPort::ForWidget(bar).UserToDevice({5, bar->GetHeight() - 2});
+    const WidgetPoint up = vistrel::GraphicsPort::ForWidget(bar).UserToDevice({5, 1});
+    const int32_t first = Panel()->GetFirstRow();
+    ASSERT_TRUE(handler->LButtonDn(vistrel::WindowEvent(down)));
+    EXPECT_EQ(Panel()->GetFirstRow(), first + 1);
+    vistrel::GraphicsPort port = vistrel::GraphicsPort::ForWidget(m_panel);
+    m_panel->Draw(port);
+    EXPECT_EQ(Panel()->GetFirstRow(), first + 1);
+    EXPECT_EQ(rows->GetFirst(), first + 1);
+    for (int32_t i = 0; i < 50; ++i)
+        (void)handler->LButtonDn(vistrel::WindowEvent(down));
+    EXPECT_EQ(Panel()->GetFirstRow(), Panel()->GetScrollRange()) << "held to the last row";
+    ASSERT_TRUE(handler->LButtonDn(vistrel::WindowEvent(up)));
+    EXPECT_EQ(Panel()->GetFirstRow(), Panel()->GetScrollRange() - 1);
+
+    // A new selection brings its glyph into view again.
+    Select(1, 2);
+    m_panel->Draw(port);
+    const int32_t index = Panel()->GetGlyphSet().IndexOf(Panel()->GetSelectedGlyph());
+    const int32_t columns = Panel()->GetMetrics().GetColumns();
+    EXPECT_GE(index, Panel()->GetFirstRow() * columns);
+    EXPECT_LT(index, (Panel()->GetFirstRow() + visible) * columns);
+    EXPECT_EQ(rows->GetFirst(), Panel()->GetFirstRow());
+}
+
+// The alternate-form commands over the CJK attributes' alternate-glyph
+// attribute.
+class AlternateFormsTest : public GlyphsPanelTest {
+protected:
+    AlternateFormsTest() : GlyphsPanelTest(ORIENTYL_MODULE) {}
+};
+
+TEST_F(AlternateFormsTest, TheItemsTickTheSelectionsFormAndApplyTheirOwn)
+{
+    Utils<ICmdUtils> cmds;
+    const struct {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> forms; // (end, form) from 0
+        const char* states;                            // traditional .. quarter width
+    } cases[] = {
+        {"all JIS 83", {{3, 4}}, "1113111"},
+        {"traditional and expert mixed", {{1, 1}, {3, 2}}, "1111111"},
+        {"no form", {}, "1111111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetForm(0, 3, 0);
+        int32_t start = 0;
+        for (auto [end, form] : c.forms) {
+            SetForm(start, end, form);
+            start = end;
+        }
+        Select(0, 3);
+        EXPECT_EQ(FormStates(), c.states);
+    }
+
+    // Traditional Forms on all-JIS-83 text: one step, then ticked.
+    SetForm(0, 3, 4);
+    Select(0, 3);
+    int32_t steps = cmds->GetUndoCount();
+    ASSERT_TRUE(m_actions->PerformAction(kTraditionalFormsActionID));
+    EXPECT_EQ(Forms(), "111");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    EXPECT_EQ(FormStates(), "3111111");
+    // Chosen again it unticks and leaves the text as it was.
+    steps = cmds->GetUndoCount();
+    ASSERT_TRUE(m_actions->PerformAction(kTraditionalFormsActionID));
+    EXPECT_EQ(Forms(), "111");
+    EXPECT_EQ(cmds->GetUndoCount(), steps);
+    // Revert To Default Forms applies 0.
+    ASSERT_TRUE(m_actions->PerformAction(kRevertFormsActionID));
+    EXPECT_EQ(Forms(), "000");
+    EXPECT_EQ(cmds->GetUndoCount(), steps + 1);
+    ASSERT_EQ(cmds->Undo(), 0);
+    EXPECT_EQ(Forms(), "111");
+
+    // The pop-up menu in its order, with its two separators.
+    std::vector<ShownMenuItem> items;
+    m_actions->ShowMenu("RuneboardPopup", &items);
+    std::vector<uint32_t> shown;
+    for (const ShownMenuItem& item : items)
+        shown.push_back(item.name == "-" ? 0 : item.action.Get());
+    EXPECT_EQ(shown, (std::vector<uint32_t>{0xd107, 0xd102, 0xd103, 0xd104, 0, 0xd105, 0xd109, 0xd10a, 0, 0xd106}));
+}
+
+// The two resources as the commands' table lays them out, written here
+// field by field (little-endian; a string as 1, its 16-bit length, bytes).
+class ResourceBytes {
+public:
+    ResourceBytes& U16(uint16_t v) { return Put(&v, 2); }
+    ResourceBytes& U32(uint32_t v) { return Put(&v, 4); }
+    ResourceBytes& F64(double v) { return Put(&v, 8); }
+    ResourceBytes& Str(const std::string& s)
+    {
+        U32(1);
+        U16(uint16_t(s.size()));
+        return Put(s.data(), s.size());
+    }
+    std::vector<uint8_t> bytes;
+
+private:
+    ResourceBytes& Put(const void* p, size_t n)
+    {
+        const auto* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+        return *this;
+    }
+};
+
+TEST_F(GlyphsPanelTest, TheAlternateFormCommandsResourcesAreLaidOutByteForByte)
+{
+    const host::LoadedPlugIn* plugin = m_host.Find(kRuneboardPluginID);
+    ASSERT_TRUE(plugin);
+    auto bytesOf = [&](uint32_t type, uint32_t name) {
+        std::vector<uint8_t> out;
+        for (const host::PlugInResource& r : plugin->resources)
+            if (r.type == type && r.name == name) {
+                EXPECT_EQ(zelres::Encode(r.content, out), "");
+            }
+        return out;
+    };
+    const struct {
+        uint32_t action;
+        const char* key;
+        uint32_t flags;
+    } actions[] = {{0xd107, "traditional_forms", 9},           {0xd102, "expert_forms", 9},
+                   {0xd103, "JIS_78_forms", 9},                {0xd104, "JIS_83_forms", 9},
+                   {0xd105, "monospaced_half_width_forms", 9}, {0xd109, "third_width_forms", 9},
+                   {0xd10a, "quarter_width_forms", 9},         {0xd106, "revert_to_default_forms", 8}};
+    ResourceBytes definitions;
+    definitions.U32(8);
+    for (const auto& a : actions)
+        definitions.U32(0xd10f).U32(a.action).Str(a.key).Str("KBSCE Japanese Typography").U16(0).U32(a.flags).U32(0xd20d).U16(1);
+    EXPECT_EQ(bytesOf(zelres::kActionDefinition, 1705), definitions.bytes);
+
+    const uint32_t menu[] = {0xd107, 0xd102, 0xd103, 0xd104, 0xd108, 0xd105, 0xd109, 0xd10a, 0xd108, 0xd106};
+    ResourceBytes popup;
+    popup.U32(10);
+    for (int i = 0; i < 10; ++i)
+        popup.U32(menu[i]).Str(menu[i] == 0xd108 ? "RuneboardPopup:-" : "RuneboardPopup").F64(100.0 * (i + 1)).U16(0);
+    EXPECT_EQ(bytesOf(zelres::kMenuDefinition, 1305), popup.bytes);
 }
 
 } // namespace
