@@ -73,7 +73,7 @@ private:
     ZelString m_prefix{"A"};
 };
 
-// Kept with the document only while it lists a master spread.
+// Kept with the document once it listed a master spread.
 class CMasterSpreadList final : public CStoredUnlessDefault<IMasterSpreadList> {
 public:
     explicit CMasterSpreadList(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
@@ -95,10 +95,12 @@ public:
         m_spreads.insert(at, spread);
         MarkDirty(kMasterSpreadListImpl, false);
     }
+    // A list emptied by deletes stays stored (with no entries): a section
+    // taken out of the record would come back elsewhere in it on undo.
     void Remove(UID spread)
     {
         if (std::erase(m_spreads, spread))
-            MarkDirty(kMasterSpreadListImpl, m_spreads.empty());
+            MarkDirty(kMasterSpreadListImpl, false);
     }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
