@@ -19,6 +19,7 @@
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentPageSize.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IMasterSpreads.h"
@@ -707,9 +708,9 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
                                     V("GetPageHeight", "ValueOVReal", "500") + ", " +
                                     V("GetPageKind", "ValuePageKindEnum", "4");
-    const auto based = [](int id, int on) {
+    const auto based = [](int id, int on, const std::string& more = "") {
         return R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" +
-               V("GetBasedOn", "ValueOVID", std::to_string(on)) + "}}";
+               V("GetBasedOn", "ValueOVID", std::to_string(on)) + more + "}}";
     };
     const int32_t spreadsBefore = int32_t(ChildrenOf(m_db->GetRootUID()).size());
     Convert({Chunk("ORVPublication", 20, publication),
@@ -717,7 +718,9 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
                        page(2, margins) + ", " + page(3, "") + ", " + rectangle),
              ChunkWith("ORVMasterSpread", 6, name("GetName", "Cover"), page(7, "")),
              ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), ""),
-             ChunkWith("ORVRegularSpread", 9, "", based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " + based(13, 10))});
+             ChunkWith("ORVRegularSpread", 9, "",
+                       based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " +
+                           based(13, 10, ", " + V("GetShowMasterItems", "ValueBool16", "0")))});
 
     InterfacePtr<IMasterSpreadList> list(m_db, m_db->GetRootUID(), IMasterSpreadList::kDefaultIID);
     ASSERT_TRUE(list);
@@ -754,6 +757,27 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     EXPECT_EQ(masterOf(Item(11)), std::to_string(Item(6).Get()) + "/0");
     EXPECT_EQ(masterOf(Item(12)), none);
     EXPECT_EQ(masterOf(Item(13)), none);
+
+    // The document takes the converted page size (A4 landscape); the spread
+    // hides its masters' items as its page says. Placing keeps both.
+    InterfacePtr<IDocumentPageSize> size(m_db, m_db->GetRootUID(), IDocumentPageSize::kDefaultIID);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Width()), 842);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Height()), 595);
+    const auto shown = [this](UID spread) {
+        return InterfacePtr<IMasterItemsShown>(m_db, spread, IMasterItemsShown::kDefaultIID)->GetShown() != kFalse;
+    };
+    EXPECT_FALSE(shown(Item(9)));
+    const UID first = FirstSpread();
+    const bool before = shown(first);
+    m_items.clear();
+    Convert({Chunk("ORVPublication", 20, V("GetPageWidth", "ValueOVReal", "300") + ", " +
+                                              V("GetPageHeight", "ValueOVReal", "200")),
+             ChunkWith("ORVMasterSpread", 1, name("GetName", "Placed"), page(2, "")),
+             ChunkWith("ORVRegularSpread", 9, "", based(10, 2, ", " + V("GetShowMasterItems", "ValueBool16", before ? "0" : "1")))},
+            1);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Width()), 842) << "placing keeps the page size";
+    EXPECT_EQ(shown(first), before) << "and the target's spread as it was";
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)
