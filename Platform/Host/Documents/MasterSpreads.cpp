@@ -340,12 +340,14 @@ std::vector<UID> AllSpreads(IDataBase* db)
     return spreads;
 }
 
-class CDeleteMasterSpreadCmd final : public Command {
+// A command on the document's master spreads its item list names, each
+// once; anything else fails it before it changes anything.
+class CMasterSpreadsCmd : public Command {
 public:
-    explicit CDeleteMasterSpreadCmd(IZelUnknown* boss) : Command(boss) {}
+    using Command::Command;
 
 protected:
-    void Do() override
+    void Do() final
     {
         const UIDList items = *GetItemList();
         IDataBase* db = items.GetDataBase();
@@ -353,10 +355,22 @@ protected:
         const std::vector<UID> masters = ListedMasters(items, list.get());
         if (masters.empty())
             return Fail();
+        Run(db, static_cast<CMasterSpreadList&>(*list), masters);
+    }
+    virtual void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) = 0;
+};
+
+class CDeleteMasterSpreadCmd final : public CMasterSpreadsCmd {
+public:
+    explicit CDeleteMasterSpreadCmd(IZelUnknown* boss) : CMasterSpreadsCmd(boss) {}
+
+protected:
+    void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) override
+    {
         std::unordered_set<uint32_t> gone;
         for (UID uid : masters) {
             gone.insert(uid.Get());
-            static_cast<CMasterSpreadList*>(list.get())->Remove(uid);
+            list.Remove(uid);
         }
         // What is left: the document's spreads and the other masters.
         for (UID spread : AllSpreads(db))
@@ -373,22 +387,16 @@ protected:
     ZelString* CreateName() override { return new ZelString("Delete Master Spread"); }
 };
 
-class CDuplicateMasterSpreadCmd final : public Command {
+class CDuplicateMasterSpreadCmd final : public CMasterSpreadsCmd {
 public:
-    explicit CDuplicateMasterSpreadCmd(IZelUnknown* boss) : Command(boss) {}
+    explicit CDuplicateMasterSpreadCmd(IZelUnknown* boss) : CMasterSpreadsCmd(boss) {}
 
 protected:
-    void Do() override
+    void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) override
     {
-        const UIDList items = *GetItemList();
-        IDataBase* db = items.GetDataBase();
-        InterfacePtr<IMasterSpreadList> list(db, db ? db->GetRootUID() : kInvalidUID, IMasterSpreadList::kDefaultIID);
-        const std::vector<UID> masters = ListedMasters(items, list.get());
-        if (masters.empty())
-            return Fail();
         UIDList copies(db);
         for (UID source : masters) {
-            const UID copy = Copy(db, *list, source);
+            const UID copy = Copy(db, list, source);
             if (copy == kInvalidUID)
                 return Fail();
             copies.Append(copy);
@@ -398,7 +406,7 @@ protected:
     ZelString* CreateName() override { return new ZelString("Duplicate Master Spread"); }
 
 private:
-    static UID Copy(IDataBase* db, IMasterSpreadList& list, UID source)
+    static UID Copy(IDataBase* db, CMasterSpreadList& list, UID source)
     {
         InterfacePtr<IMasterSpread> from(db, source, IMasterSpread::kDefaultIID);
         InterfacePtr<IGeometry> bounds(db, source, IGeometry::kDefaultIID);
@@ -415,7 +423,7 @@ private:
         InterfacePtr<IMasterSpread> to(db, copy, IMasterSpread::kDefaultIID);
         to->SetName(from->GetName());
         to->SetPrefix(prefix);
-        static_cast<CMasterSpreadList*>(&list)->Insert(copy, list.GetMasterSpreadIndex(source) + 1);
+        list.Insert(copy, list.GetMasterSpreadIndex(source) + 1);
         std::vector<UID> itemsOf;
         for (int32_t i = int32_t(pages.size()); i < sourceTree->GetChildCount(); ++i)
             itemsOf.push_back(sourceTree->GetChildUID(i));

@@ -4,6 +4,7 @@
 // non-printing items, bad elements that are left out with a warning, and
 // a spread driven through the engine driver and the real spread drivers.
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/PreferenceMappers.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
@@ -18,10 +19,14 @@
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBaselineGridPrefs.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IDocumentPageSize.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
 #include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageMargins.h"
@@ -778,6 +783,59 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
             1);
     EXPECT_EQ(std::lround(size->GetPageBounds().Width()), 842) << "placing keeps the page size";
     EXPECT_EQ(shown(first), before) << "and the target's spread as it was";
+}
+
+// The publication's baseline grid and view settings: opening gives the
+// document the grid's step, start and view limit (the rest stay), shows
+// the grid and shows the hidden layer of non-printing items; a refused
+// step leaves the grid as it was; placing changes none of it.
+TEST_F(SpreadDrivingTest, ViewSettingsAndTheBaselineGridReachTheDocumentWhenOpening)
+{
+    InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<IBaselineGridPrefs> grid(static_cast<IBaselineGridPrefs*>(
+        QueryPreferences(IBaselineGridPrefs::kDefaultIID, kDocumentPreferences, document.get())));
+    ASSERT_TRUE(grid);
+    const auto settings = [&grid] {
+        std::ostringstream out;
+        out << (grid->GetShown() ? "shown " : "") << grid->GetDivision() << " " << grid->GetStart() << " "
+            << grid->GetViewLimit();
+        return out.str();
+    };
+    // The layer the non-printing items go to, hidden.
+    InterfacePtr<ICommand> make(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(make, IUIDData::kDefaultIID)->Set(m_doc);
+    InterfacePtr<IStringData>(make, IStringData::kDefaultIID)->Set(ZelString(kNonPrintingLayerName));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(make), 0);
+    const UID layer = (*make->GetItemList())[0];
+    InterfacePtr<IDocumentLayer> layerData(m_db, layer, IDocumentLayer::kDefaultIID);
+    m_db->BeginTransaction("Hide");
+    layerData->SetVisible(kFalse);
+    m_db->EndTransaction();
+
+    const std::string view = V("GetShowBaselineGrid", "ValueBool16", "1") + ", " +
+                             V("GetDisplayNonPrintingItems", "ValueBool16", "1");
+    Convert({Chunk("ORVBaselineGridSettings", 1,
+                   V("GetDivision", "ValueOVReal", "14") + ", " + V("GetViewLimit", "ValueOVReal", "50")),
+             Chunk("ORVViewSettings", 2, view)});
+    EXPECT_EQ(settings(), "shown 14 36 50");
+    EXPECT_TRUE(layerData->IsVisible());
+
+    struct Case {
+        const char* what;
+        std::string chunk;
+        int32_t method;
+    };
+    const Case unchanged[] = {
+        {"a step the host refuses", Chunk("ORVBaselineGridSettings", 1, V("GetDivision", "ValueOVReal", "-3")), 0},
+        {"placing", Chunk("ORVBaselineGridSettings", 1, V("GetStart", "ValueOVReal", "72")), 1},
+        {"placing hides nothing", Chunk("ORVViewSettings", 2, V("GetShowBaselineGrid", "ValueBool16", "0")), 1},
+    };
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        m_items.clear();
+        Convert({c.chunk}, c.method);
+        EXPECT_EQ(settings(), "shown 14 36 50");
+    }
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)
