@@ -44,9 +44,11 @@ void BLGridSettingsMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     if (pass != 1 || !element || GetDriver().IsPlacing())
         return;
     InterfacePtr<IBaselineGridPrefs> grid(QueryBaselineGrid(db));
+    if (!grid)
+        return; // no document (or no host) to take the grid
     InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kBaselineGridCmdBoss));
     InterfacePtr<IBaselineGridCmdData> data(cmd, IBaselineGridCmdData::kDefaultIID);
-    if (!grid || !data)
+    if (!data)
         return;
     data->Set(UIDRef(db, db->GetRootUID()), grid->GetColor(), ReadReal(element, "GetDivision", grid->GetDivision()),
               ReadReal(element, "GetStart", grid->GetStart()), ReadReal(element, "GetViewLimit", grid->GetViewLimit()),
