@@ -117,6 +117,7 @@ std::array<Row, kLastRowCode + 1> BuildRows()
         rows[static_cast<size_t>(row.code)].mapper = row.mapper;
     for (int32_t code : kNoMapperCodes)
         rows[static_cast<size_t>(code)].mapper = nullptr;
+    Build<LayoutPrefsMapper>(rows, 0);
     Build<BLGridSettingsMapper>(rows, 3);
     Build<BezierMapper>(rows, 6);
     Build<ColorMapper>(rows, 18);

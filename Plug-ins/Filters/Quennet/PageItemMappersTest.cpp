@@ -27,6 +27,7 @@
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/ILayoutAdjustmentPrefs.h"
 #include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageMargins.h"
@@ -835,6 +836,47 @@ TEST_F(SpreadDrivingTest, ViewSettingsAndTheBaselineGridReachTheDocumentWhenOpen
         m_items.clear();
         Convert({c.chunk}, c.method);
         EXPECT_EQ(settings(), "shown 14 36 50");
+    }
+}
+
+// Layout adjustment: the flags the publication carries, the others as they
+// were; a snap zone past 12 points becomes 12, one of 12 stays; placing
+// changes nothing.
+TEST_F(SpreadDrivingTest, LayoutAdjustmentTakesThePublicationsFlagsAndASnapZoneOfAtMost12)
+{
+    InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<ILayoutAdjustmentPrefs> layout(static_cast<ILayoutAdjustmentPrefs*>(
+        QueryPreferences(ILayoutAdjustmentPrefs::kDefaultIID, kDocumentPreferences, document.get())));
+    ASSERT_TRUE(layout);
+    const auto settings = [&layout] {
+        std::ostringstream out;
+        out << int(layout->GetEnabled()) << int(layout->GetAllowGraphicsResize()) << int(layout->GetAllowRulerGuidesMove())
+            << int(layout->GetIgnoreLocks()) << int(layout->GetKeepMarginAlignment())
+            << int(layout->GetIgnoreRulerGuideAlignments()) << " " << layout->GetSnapZone();
+        return out.str();
+    };
+    const auto flag = [](const char* getter, bool on) { return V(getter, "ValueBool16", on ? "1" : "0"); };
+    const auto zone = [](const char* points) { return V("GetSnapToZone", "ValueLength", points); };
+    struct Case {
+        const char* what;
+        std::string values;
+        int32_t method;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"flags and a zone of 18", flag("GetAdjustLayoutForDocuments", true) + ", " +
+                                       flag("GetAllowResizingOfGraphics", false) + ", " +
+                                       flag("GetIgnoreLayerLocks", true) + ", " + zone("18"),
+         0, "101100 12"},
+        {"a zone of 12 and one flag", flag("GetKeepMarginGuideAlignment", true) + ", " + zone("12"), 0, "101110 12"},
+        {"a zone below", zone("3.5"), 0, "101110 3.5"},
+        {"placing", flag("GetAdjustLayoutForDocuments", false) + ", " + zone("1"), 1, "101110 3.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_items.clear();
+        Convert({Chunk("ORVAdjustLayoutPreferences", 1, c.values)}, c.method);
+        EXPECT_EQ(settings(), c.held);
     }
 }
 

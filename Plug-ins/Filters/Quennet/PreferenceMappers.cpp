@@ -11,6 +11,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/ILayoutAdjustmentPrefs.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <string>
@@ -19,14 +20,21 @@ namespace quennet {
 
 namespace {
 
-IBaselineGridPrefs* QueryBaselineGrid(IDataBase* db)
+// One of the document's preferences, one reference; null without a
+// document (or a host).
+template <class Prefs>
+Prefs* QueryDocumentPrefs(IDataBase* db)
 {
     InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
     if (!document)
         return nullptr;
-    return static_cast<IBaselineGridPrefs*>(
-        QueryPreferences(IBaselineGridPrefs::kDefaultIID, kDocumentPreferences, document.get()));
+    return static_cast<Prefs*>(QueryPreferences(Prefs::kDefaultIID, kDocumentPreferences, document.get()));
 }
+
+IBaselineGridPrefs* QueryBaselineGrid(IDataBase* db) { return QueryDocumentPrefs<IBaselineGridPrefs>(db); }
+
+// The snap zone layout adjustment takes, in points.
+constexpr double kMaxSnapZone = 12;
 
 // Runs the command; a failure is the host's refusal of that one setting.
 void Process(ICommand* cmd)
@@ -53,6 +61,36 @@ void BLGridSettingsMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     data->Set(UIDRef(db, db->GetRootUID()), grid->GetColor(), ReadReal(element, "GetDivision", grid->GetDivision()),
               ReadReal(element, "GetStart", grid->GetStart()), ReadReal(element, "GetViewLimit", grid->GetViewLimit()),
               grid->GetRelativeTo());
+    Process(cmd);
+}
+
+void LayoutPrefsMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
+{
+    (void)document;
+    const orvelle::Element* element = GetElement();
+    if (pass != 1 || !element || GetDriver().IsPlacing())
+        return;
+    InterfacePtr<ILayoutAdjustmentPrefs> layout(QueryDocumentPrefs<ILayoutAdjustmentPrefs>(db));
+    if (!layout)
+        return;
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kLayoutAdjustmentCmdBoss));
+    InterfacePtr<ILayoutAdjustmentCmdData> data(cmd, ILayoutAdjustmentCmdData::kDefaultIID);
+    if (!data)
+        return;
+    const auto flag = [element](const char* getter, bool16 current) {
+        return PeekValue(element, getter) ? (ReadBool(element, getter) ? kTrue : kFalse) : current;
+    };
+    double zone = layout->GetSnapZone();
+    if (PeekValue(element, "GetSnapToZone"))
+        zone = ReadReal(element, "GetSnapToZone", zone);
+    if (zone > kMaxSnapZone + 1e-8)
+        zone = kMaxSnapZone;
+    data->Set(UIDRef(db, db->GetRootUID()), flag("GetAdjustLayoutForDocuments", layout->GetEnabled()),
+              flag("GetAllowResizingOfGraphics", layout->GetAllowGraphicsResize()),
+              flag("GetAllowRulerGuidesToMove", layout->GetAllowRulerGuidesMove()),
+              flag("GetIgnoreLayerLocks", layout->GetIgnoreLocks()),
+              flag("GetKeepMarginGuideAlignment", layout->GetKeepMarginAlignment()),
+              flag("GetIgnoreRulerGuideAlignments", layout->GetIgnoreRulerGuideAlignments()), zone);
     Process(cmd);
 }
 
