@@ -92,3 +92,37 @@ public:
 protected:
     ~IApplyMasterCmdData() = default;
 };
+
+// "Delete Master Spread" (0x7f630): the master spreads of the item list
+// leave the document's list and go with their pages and items (the items
+// through the delete of page items 0xf03); every page based on one of them,
+// a document's or another master's, loses its master. An item that is no
+// listed master spread, or one named twice, fails the command and changes
+// nothing. One undo step.
+constexpr ClassID kDeleteMasterSpreadCmdBoss{0x7f630};
+
+// "Duplicate Master Spread" (0x7f631): each master spread of the item list
+// gets a copy right after it in the list, with the source's name, the next
+// free prefix, pages of the same bounds, margins, columns and masters, and
+// a copy of every item (each item's own duplicate command). The item list
+// becomes the copies. Anything but listed master spreads fails the command
+// and changes nothing. One undo step.
+constexpr ClassID kDuplicateMasterSpreadCmdBoss{0x7f631};
+
+// IMasterItemsShown (0x7f632, on spreads): whether the spread's pages show
+// the items of the master pages they are based on, beneath their own (true
+// for a new spread). Master items are drawn only: they are none of the
+// spread's children, so nothing that walks the spread's items meets them.
+class IMasterItemsShown : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f632};
+    virtual bool16 GetShown() = 0; // 3
+
+protected:
+    ~IMasterItemsShown() = default;
+};
+
+// "Show Master Items" (0x1407, data IBoolData 0x1003): the spreads of the
+// item list show their masters' items (kTrue) or hide them; items that are
+// no spreads are skipped. One undo step, none when nothing changed.
+constexpr ClassID kShowMasterItemsCmdBoss{0x1407};

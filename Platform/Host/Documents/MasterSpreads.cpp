@@ -1,24 +1,31 @@
 // Master spreads: objects of their own class, listed by the document's
 // master spread list (kept with the document only while it lists one, so
-// documents without master spreads keep their stored bytes) and made by
-// "New Master Spread" inside the command, so the host's undo takes them
-// away again and redo brings them back. A page's master (kept with the
-// page only while it has one) is set by "Apply Master".
+// documents without master spreads keep their stored bytes) and made,
+// duplicated and deleted by commands, so the host's undo takes them away
+// again and redo brings them back. A page's master (kept with the page only
+// while it has one) is set by "Apply Master"; a spread's pages show their
+// masters' items unless "Show Master Items" turned that off. The document's
+// page size and its command are here too: they size master pages as well.
 #include "Platform/Host/Documents/MasterSpreadsPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
 #include "Platform/Host/Database/StoredUnlessDefault.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocumentPageSize.h"
 #include "Platform/Public/IMasterSpreads.h"
+#include "Platform/Public/IPageItemCommands.h"
+#include "Platform/Public/IPageMargins.h"
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace host {
@@ -66,9 +73,10 @@ private:
     ZelString m_prefix{"A"};
 };
 
-class CMasterSpreadList final : public CZelImplementation<IMasterSpreadList> {
+// Kept with the document once it listed a master spread.
+class CMasterSpreadList final : public CStoredUnlessDefault<IMasterSpreadList> {
 public:
-    explicit CMasterSpreadList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    explicit CMasterSpreadList(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
     int32_t CountMasterSpreads() override { return static_cast<int32_t>(m_spreads.size()); }
     UID GetNthMasterSpread(int32_t index) override
     {
@@ -85,7 +93,14 @@ public:
         const auto at = position < 0 || position >= CountMasterSpreads() ? m_spreads.end()
                                                                           : m_spreads.begin() + position;
         m_spreads.insert(at, spread);
-        ZelUnknownDirty();
+        MarkDirty(kMasterSpreadListImpl, false);
+    }
+    // A list emptied by deletes stays stored (with no entries): a section
+    // taken out of the record would come back elsewhere in it on undo.
+    void Remove(UID spread)
+    {
+        if (std::erase(m_spreads, spread))
+            MarkDirty(kMasterSpreadListImpl, false);
     }
     void ReadWrite(IZelStream* s, ImplementationID)
     {
@@ -283,6 +298,333 @@ protected:
     ZelString* CreateName() override { return new ZelString("Apply Master"); }
 };
 
+// The document's master spreads, each once, when the list holds them all;
+// none otherwise.
+std::vector<UID> ListedMasters(const UIDList& items, IMasterSpreadList* list)
+{
+    std::vector<UID> out;
+    std::unordered_set<uint32_t> seen;
+    for (UID uid : items.UIDs()) {
+        if (!list || list->GetMasterSpreadIndex(uid) < 0 || !seen.insert(uid.Get()).second)
+            return {};
+        out.push_back(uid);
+    }
+    return out;
+}
+
+// A spread's (or master spread's) pages: its first children.
+std::vector<UID> PagesOf(IDataBase* db, UID spread)
+{
+    std::vector<UID> pages;
+    InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+    for (int32_t i = 0; tree && i < tree->GetChildCount(); ++i) {
+        const UID child = tree->GetChildUID(i);
+        if (db->GetClass(child) != kPageBoss)
+            break;
+        pages.push_back(child);
+    }
+    return pages;
+}
+
+// The document's spreads, then its master spreads.
+std::vector<UID> AllSpreads(IDataBase* db)
+{
+    std::vector<UID> spreads;
+    InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
+    for (int32_t i = 0; root && i < root->GetChildCount(); ++i)
+        if (db->GetClass(root->GetChildUID(i)) == kSpreadBoss)
+            spreads.push_back(root->GetChildUID(i));
+    InterfacePtr<IMasterSpreadList> list(db, db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+    for (int32_t i = 0; list && i < list->CountMasterSpreads(); ++i)
+        spreads.push_back(list->GetNthMasterSpread(i));
+    return spreads;
+}
+
+// A command on the document's master spreads its item list names, each
+// once; anything else fails it before it changes anything.
+class CMasterSpreadsCmd : public Command {
+public:
+    using Command::Command;
+
+protected:
+    void Do() final
+    {
+        const UIDList items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IMasterSpreadList> list(db, db ? db->GetRootUID() : kInvalidUID, IMasterSpreadList::kDefaultIID);
+        const std::vector<UID> masters = ListedMasters(items, list.get());
+        if (masters.empty())
+            return Fail();
+        Run(db, static_cast<CMasterSpreadList&>(*list), masters);
+    }
+    virtual void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) = 0;
+};
+
+class CDeleteMasterSpreadCmd final : public CMasterSpreadsCmd {
+public:
+    explicit CDeleteMasterSpreadCmd(IZelUnknown* boss) : CMasterSpreadsCmd(boss) {}
+
+protected:
+    void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) override
+    {
+        std::unordered_set<uint32_t> gone;
+        for (UID uid : masters) {
+            gone.insert(uid.Get());
+            list.Remove(uid);
+        }
+        // What is left: the document's spreads and the other masters.
+        for (UID spread : AllSpreads(db))
+            for (UID page : PagesOf(db, spread))
+                if (InterfacePtr<IMasterPage> based{db, page, IMasterPage::kDefaultIID};
+                    based && gone.count(based->GetMasterSpreadUID().Get()))
+                    static_cast<CMasterPage*>(based.get())->Set(kInvalidUID, -1);
+        InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+        if (!del)
+            return Fail();
+        del->SetItemList(UIDList(db, masters));
+        (void)CmdUtils::ProcessCommand(del);
+    }
+    ZelString* CreateName() override { return new ZelString("Delete Master Spread"); }
+};
+
+class CDuplicateMasterSpreadCmd final : public CMasterSpreadsCmd {
+public:
+    explicit CDuplicateMasterSpreadCmd(IZelUnknown* boss) : CMasterSpreadsCmd(boss) {}
+
+protected:
+    void Run(IDataBase* db, CMasterSpreadList& list, const std::vector<UID>& masters) override
+    {
+        UIDList copies(db);
+        for (UID source : masters) {
+            const UID copy = Copy(db, list, source);
+            if (copy == kInvalidUID)
+                return Fail();
+            copies.Append(copy);
+        }
+        SetItemList(copies);
+    }
+    ZelString* CreateName() override { return new ZelString("Duplicate Master Spread"); }
+
+private:
+    static UID Copy(IDataBase* db, CMasterSpreadList& list, UID source)
+    {
+        InterfacePtr<IMasterSpread> from(db, source, IMasterSpread::kDefaultIID);
+        InterfacePtr<IGeometry> bounds(db, source, IGeometry::kDefaultIID);
+        InterfacePtr<IHierarchy> sourceTree(db, source, IHierarchy::kDefaultIID);
+        if (!from || !bounds || !sourceTree)
+            return kInvalidUID;
+        const ZelString prefix = FreePrefix(db, list);
+        const UID copy = db->NewUID(kMasterSpreadBoss);
+        InterfacePtr<IGeometry>(db, copy, IGeometry::kDefaultIID)->SetBounds(bounds->GetBounds());
+        InterfacePtr<IHierarchy> tree(db, copy, IHierarchy::kDefaultIID);
+        const std::vector<UID> pages = PagesOf(db, source);
+        for (UID page : pages)
+            tree->AddChild(CopyPage(db, page));
+        InterfacePtr<IMasterSpread> to(db, copy, IMasterSpread::kDefaultIID);
+        to->SetName(from->GetName());
+        to->SetPrefix(prefix);
+        list.Insert(copy, list.GetMasterSpreadIndex(source) + 1);
+        std::vector<UID> itemsOf;
+        for (int32_t i = int32_t(pages.size()); i < sourceTree->GetChildCount(); ++i)
+            itemsOf.push_back(sourceTree->GetChildUID(i));
+        for (UID item : itemsOf)
+            if (!DuplicateItem(db, item, copy))
+                return kInvalidUID;
+        return copy;
+    }
+    // An item with commands of its own is copied by its duplicate command,
+    // any other by the host's duplicate of page items; in order, so the
+    // copies keep the items' stacking.
+    static bool DuplicateItem(IDataBase* db, UID item, UID parent)
+    {
+        InterfacePtr<ICommand> dup;
+        if (InterfacePtr<IItemCommands> commands{db, item, IItemCommands::kDefaultIID}) {
+            dup = InterfacePtr<ICommand>(commands->GetDuplicateCommand(UIDRef(db, parent), kTrue));
+        } else {
+            dup = InterfacePtr<ICommand>(CmdUtils::CreateCommand(kDuplicatePageItemsCmdBoss));
+            InterfacePtr<IUIDData> target(dup, IID_IDUPLICATETARGETDATA);
+            if (!target)
+                return false;
+            target->Set(UIDRef(db, parent));
+            dup->SetItemList(UIDList(db, {item}));
+        }
+        return dup && CmdUtils::ProcessCommand(dup) == 0;
+    }
+    static UID CopyPage(IDataBase* db, UID page)
+    {
+        const UID copy = db->NewUID(kPageBoss);
+        InterfacePtr<IGeometry>(db, copy, IGeometry::kDefaultIID)
+            ->SetBounds(InterfacePtr<IGeometry>(db, page, IGeometry::kDefaultIID)->GetBounds());
+        if (InterfacePtr<IMarginPrefs> from{db, page, IMarginPrefs::kDefaultIID}) {
+            ZelReal l = 0, t = 0, r = 0, b = 0;
+            from->GetMargins(&l, &t, &r, &b);
+            InterfacePtr<IMarginPrefs>(db, copy, IMarginPrefs::kDefaultIID)->SetMargins(l, t, r, b);
+        }
+        if (InterfacePtr<IColumnPrefs> from{db, page, IColumnPrefs::kDefaultIID}) {
+            std::vector<ZelReal> positions;
+            for (int32_t i = 0; i < from->CountPositions(); ++i)
+                positions.push_back(from->GetPosition(i));
+            InterfacePtr<IColumnPrefs> to(db, copy, IColumnPrefs::kDefaultIID);
+            to->SetColumns(positions.data(), int32_t(positions.size()), from->GetHorizontal());
+            to->SetGutter(from->GetGutter());
+        }
+        if (InterfacePtr<IMasterPage> from{db, page, IMasterPage::kDefaultIID})
+            static_cast<CMasterPage*>(InterfacePtr<IMasterPage>(db, copy, IMasterPage::kDefaultIID).get())
+                ->Set(from->GetMasterSpreadUID(), from->GetMasterPageIndex());
+        return copy;
+    }
+};
+
+// Kept with the spread only while it hides its masters' items.
+class CMasterItemsShown final : public CStoredUnlessDefault<IMasterItemsShown> {
+public:
+    explicit CMasterItemsShown(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
+    bool16 GetShown() override { return m_shown ? kTrue : kFalse; }
+    // The command's; true when it changed.
+    bool Set(bool shown)
+    {
+        if (shown == m_shown)
+            return false;
+        m_shown = shown;
+        MarkDirty(kMasterItemsShownImpl, shown);
+        return true;
+    }
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        bool16 shown = GetShown();
+        s->XferBool16(shown);
+        if (s->IsReading())
+            m_shown = s->GetStreamState() != kStreamStateGood || shown != kFalse;
+    }
+
+private:
+    bool m_shown = true;
+};
+
+class CShowMasterItemsCmd final : public Command {
+public:
+    explicit CShowMasterItemsCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        const UIDList& items = *GetItemList();
+        IDataBase* db = items.GetDataBase();
+        InterfacePtr<IBoolData> flag(this, IBoolData::kDefaultIID);
+        if (!db || !flag)
+            return Fail();
+        bool changed = false;
+        for (UID uid : items.UIDs())
+            if (db->GetClass(uid) == kSpreadBoss)
+                if (InterfacePtr<IMasterItemsShown> shown{db, uid, IMasterItemsShown::kDefaultIID})
+                    changed = static_cast<CMasterItemsShown*>(shown.get())->Set(flag->Get() != kFalse) || changed;
+        if (!changed)
+            SetUndoability(kAutoUndo);
+    }
+    ZelString* CreateName() override { return new ZelString("Show Master Items"); }
+};
+
+constexpr double kLetterWidth = 612, kLetterHeight = 792;
+
+// Kept with the document only while it is not US Letter.
+class CDocumentPageSize final : public CStoredUnlessDefault<IDocumentPageSize> {
+public:
+    explicit CDocumentPageSize(IZelUnknown* boss) : CStoredUnlessDefault(boss) {}
+    ZelRect GetPageBounds() override { return {0, 0, m_width, m_height}; }
+    bool Set(double width, double height)
+    {
+        if (width == m_width && height == m_height)
+            return false;
+        m_width = width;
+        m_height = height;
+        MarkDirty(kDocumentPageSizeImpl, width == kLetterWidth && height == kLetterHeight);
+        return true;
+    }
+    // A record that does not read, or a size that is no page's, keeps Letter.
+    void ReadWrite(IZelStream* s, ImplementationID)
+    {
+        double width = m_width, height = m_height;
+        s->XferReal(width);
+        s->XferReal(height);
+        if (s->IsReading() && s->GetStreamState() == kStreamStateGood && Usable({0, 0, width, height})) {
+            m_width = width;
+            m_height = height;
+        }
+    }
+
+private:
+    double m_width = kLetterWidth, m_height = kLetterHeight;
+};
+
+class CPageSizeCmdData final : public CZelImplementation<IPageSizeCmdData> {
+public:
+    explicit CPageSizeCmdData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(const UIDRef& document, const ZelRect& pageBounds) override
+    {
+        m_document = document;
+        m_bounds = pageBounds;
+    }
+    UIDRef GetDocument() override { return m_document; }
+    ZelRect GetPageBounds() override { return m_bounds; }
+
+private:
+    UIDRef m_document;
+    ZelRect m_bounds{0, 0, kLetterWidth, kLetterHeight};
+};
+
+class CPageSizeCmd final : public Command {
+public:
+    explicit CPageSizeCmd(IZelUnknown* boss) : Command(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IPageSizeCmdData> data(this, IPageSizeCmdData::kDefaultIID);
+        const UIDRef doc = data ? data->GetDocument() : UIDRef();
+        IDataBase* db = doc.GetDataBase();
+        if (!db || doc.GetUID() != db->GetRootUID() || db->GetClass(doc.GetUID()) != kDocBoss)
+            return Fail();
+        InterfacePtr<IDocumentPageSize> size(db, doc.GetUID(), IDocumentPageSize::kDefaultIID);
+        const ZelRect bounds = data->GetPageBounds();
+        if (!size || !Usable(bounds))
+            return Fail();
+        const double width = bounds.Width(), height = bounds.Height();
+        bool changed = static_cast<CDocumentPageSize*>(size.get())->Set(width, height);
+        for (UID spread : AllSpreads(db))
+            changed = Resize(db, spread, width, height) || changed;
+        if (!changed)
+            SetUndoability(kAutoUndo);
+    }
+    ZelString* CreateName() override { return new ZelString("Page Size"); }
+
+private:
+    // The spread's pages side by side from its top left; true when any
+    // bounds changed.
+    static bool Resize(IDataBase* db, UID spread, double width, double height)
+    {
+        InterfacePtr<IGeometry> geometry(db, spread, IGeometry::kDefaultIID);
+        if (!geometry)
+            return false;
+        const ZelRect was = geometry->GetBounds();
+        const double left = was.left, top = was.top;
+        const std::vector<UID> pages = PagesOf(db, spread);
+        bool changed = false;
+        const auto put = [&changed](IGeometry& g, const ZelRect& r) {
+            const ZelRect old = g.GetBounds();
+            if (old.left == r.left && old.top == r.top && old.right == r.right && old.bottom == r.bottom)
+                return;
+            g.SetBounds(r);
+            changed = true;
+        };
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (InterfacePtr<IGeometry> page{db, pages[i], IGeometry::kDefaultIID})
+                put(*page, {left + width * double(i), top, left + width * double(i + 1), top + height});
+        if (!pages.empty())
+            put(*geometry, {left, top, left + width * double(pages.size()), top + height});
+        return changed;
+    }
+};
+
 } // namespace
 
 std::string RegisterMasterSpreadsPart(HostRegistrar& r)
@@ -294,8 +636,18 @@ std::string RegisterMasterSpreadsPart(HostRegistrar& r)
     r.Implementation<CMasterPage>(kMasterPageImpl);
     r.Implementation<CApplyMasterCmdData>(kApplyMasterCmdDataImpl);
     r.Implementation<CApplyMasterCmd>(kApplyMasterCmdImpl);
-    r.AddIn(kDocBoss, {{IMasterSpreadList::kDefaultIID.Get(), kMasterSpreadListImpl.Get()}});
+    r.Implementation<CDeleteMasterSpreadCmd>(kDeleteMasterSpreadCmdImpl);
+    r.Implementation<CDuplicateMasterSpreadCmd>(kDuplicateMasterSpreadCmdImpl);
+    r.Implementation<CMasterItemsShown>(kMasterItemsShownImpl);
+    r.Implementation<CShowMasterItemsCmd>(kShowMasterItemsCmdImpl);
+    r.Implementation<CDocumentPageSize>(kDocumentPageSizeImpl);
+    r.Implementation<CPageSizeCmdData>(kPageSizeCmdDataImpl);
+    r.Implementation<CPageSizeCmd>(kPageSizeCmdImpl);
+    r.AddIn(kDocBoss, {{IMasterSpreadList::kDefaultIID.Get(), kMasterSpreadListImpl.Get()},
+                       {IDocumentPageSize::kDefaultIID.Get(), kDocumentPageSizeImpl.Get()}});
     r.AddIn(kPageBoss, {{IMasterPage::kDefaultIID.Get(), kMasterPageImpl.Get()}});
+    r.AddIn(kSpreadBoss, {{IMasterItemsShown::kDefaultIID.Get(), kMasterItemsShownImpl.Get()}});
+    const uint32_t command = ICommand::kDefaultIID.Get();
     std::string e;
     e += r.Class(kMasterSpreadBoss, kInvalidClass,
                  {{IHierarchy::kDefaultIID.Get(), kHierarchyImpl.Get()},
@@ -307,6 +659,12 @@ std::string RegisterMasterSpreadsPart(HostRegistrar& r)
     e += r.Class(kApplyMasterCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kApplyMasterCmdImpl.Get()},
                   {IApplyMasterCmdData::kDefaultIID.Get(), kApplyMasterCmdDataImpl.Get()}});
+    e += r.Class(kDeleteMasterSpreadCmdBoss, kInvalidClass, {{command, kDeleteMasterSpreadCmdImpl.Get()}});
+    e += r.Class(kDuplicateMasterSpreadCmdBoss, kInvalidClass, {{command, kDuplicateMasterSpreadCmdImpl.Get()}});
+    e += r.Class(kShowMasterItemsCmdBoss, kInvalidClass,
+                 {{command, kShowMasterItemsCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    e += r.Class(kPageSizeCmdBoss, kInvalidClass,
+                 {{command, kPageSizeCmdImpl.Get()}, {IPageSizeCmdData::kDefaultIID.Get(), kPageSizeCmdDataImpl.Get()}});
     return e;
 }
 

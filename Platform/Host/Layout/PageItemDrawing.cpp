@@ -2,7 +2,9 @@
 // its adornments (pass 1 in ascending priority before it, pass 256 in
 // descending priority after it) and the item events inside them, then its
 // own paint (its fill colour and overprint, a black edge for a frame) and
-// its children. Also the items' transforms (none of their own), adornment
+// its children. A page based on a master page shows, on its paper and
+// beneath every item of its spread, the master's items that reach into that
+// master page, moved onto the page and clipped to it. Also the items' transforms (none of their own), adornment
 // lists, the spread object, the item walker and the page-item utilities.
 #include "Platform/Host/Layout/LayoutPart.h"
 #include "Platform/Public/IPathGeometry.h"
@@ -14,6 +16,7 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IInks.h"
 #include "Platform/Public/ILayers.h"
+#include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/IZelStream.h"
@@ -198,6 +201,7 @@ public:
         if (cls == kPageBoss) {
             port->FillRect(r, 1, 1, 1);
             port->StrokeRect(r, 1, 0.6, 0.6, 0.6);
+            DrawMasterItems(gd, flags, r);
             DrawChildren(gd, flags);
             return;
         }
@@ -223,6 +227,60 @@ public:
     }
 
 private:
+    // The items of this page's master spread (its children after its
+    // pages) whose bounds meet the master page: one look at each item's
+    // bounds, a draw for those that meet it. Only the master's own items:
+    // its pages, and so the masters they are based on, are not drawn.
+    void DrawMasterItems(GraphicsData* gd, int32_t flags, const ZelRect& page)
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IMasterPage> based(this, IMasterPage::kDefaultIID);
+        InterfacePtr<IHierarchy> self(this, IHierarchy::kDefaultIID);
+        if (!db || !based || based->GetMasterSpreadUID() == kInvalidUID || !self ||
+            !LayerShown(db, db->GetRootUID()))
+            return;
+        if (InterfacePtr<IMasterItemsShown> shown{db, self->GetParentUID(), IMasterItemsShown::kDefaultIID};
+            shown && !shown->GetShown())
+            return;
+        InterfacePtr<IHierarchy> master(db, based->GetMasterSpreadUID(), IHierarchy::kDefaultIID);
+        const int32_t index = based->GetMasterPageIndex();
+        if (!master || index < 0 || index >= master->GetChildCount() ||
+            db->GetClass(master->GetChildUID(index)) != kPageBoss)
+            return;
+        InterfacePtr<IGeometry> masterGeometry(db, master->GetChildUID(index), IGeometry::kDefaultIID);
+        if (!masterGeometry)
+            return;
+        const ZelRect from = masterGeometry->GetBounds();
+        const ZelMatrix shift = ZelMatrix::Translation(double(page.left) - double(from.left), double(page.top) - double(from.top));
+        IGraphicsPort* port = gd->GetGraphicsPort();
+        const ZelMatrix was = gd->GetTransform();
+        port->GSave();
+        port->NewPath();
+        port->Rectangle(page);
+        port->Clip();
+        port->NewPath();
+        port->Concat(shift);
+        gd->SetTransform(shift * was);
+        TreePath<ItemDrawing> path(db, based->GetMasterSpreadUID());
+        for (int32_t i = 0; path.Entered() && i < master->GetChildCount(); ++i) {
+            const UID uid = master->GetChildUID(i);
+            if (db->GetClass(uid) == kPageBoss || TreePath<ItemDrawing>::OnPath(db, uid))
+                continue;
+            InterfacePtr<IGeometry> geometry(db, uid, IGeometry::kDefaultIID);
+            if (!geometry || !Meet(geometry->GetBounds(), from))
+                continue;
+            InterfacePtr<IPageItemDrawer> child(db, uid, IPageItemDrawer::kDefaultIID);
+            if (child)
+                child->DrawItem(gd, flags);
+        }
+        gd->SetTransform(was);
+        port->GRestore();
+    }
+    static bool Meet(const ZelRect& a, const ZelRect& b)
+    {
+        return double(a.left) < double(b.right) && double(b.left) < double(a.right) && double(a.top) < double(b.bottom) &&
+               double(b.top) < double(a.bottom);
+    }
     static bool LayerShown(IDataBase* db, UID layer)
     {
         InterfacePtr<IDocumentLayer> data(db, layer, IDocumentLayer::kDefaultIID);

@@ -4,6 +4,7 @@
 #include "Plug-ins/Filters/Quennet/ColorMapper.h"
 #include "Plug-ins/Filters/Quennet/FillStrokeMappers.h"
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/PreferenceMappers.h"
 #include "Plug-ins/Filters/Quennet/PublicationMapper.h"
 #include "Plug-ins/Filters/Quennet/SpreadDrivers.h"
 #include "Plug-ins/Filters/Quennet/attributes/ContentsMapper.h"
@@ -116,6 +117,8 @@ std::array<Row, kLastRowCode + 1> BuildRows()
         rows[static_cast<size_t>(row.code)].mapper = row.mapper;
     for (int32_t code : kNoMapperCodes)
         rows[static_cast<size_t>(code)].mapper = nullptr;
+    Build<LayoutPrefsMapper>(rows, 0);
+    Build<BLGridSettingsMapper>(rows, 3);
     Build<BezierMapper>(rows, 6);
     Build<ColorMapper>(rows, 18);
     Build<EllipseMapper>(rows, 26);
@@ -131,6 +134,7 @@ std::array<Row, kLastRowCode + 1> BuildRows()
     Build<RegularPolyMapper>(rows, 95);
     Build<RegularSpreadMapper>(rows, 96);
     Build<StrokeMapper>(rows, 108);
+    Build<ViewSettingsMapper>(rows, 137);
     Build<TOCMapper>(rows, 167);
     Build<WarichuRunMapper>(rows, 174);
     return rows;

@@ -4,6 +4,7 @@
 // non-printing items, bad elements that are left out with a warning, and
 // a spread driven through the engine driver and the real spread drivers.
 #include "Plug-ins/Filters/Quennet/PageItemMappers.h"
+#include "Plug-ins/Filters/Quennet/PreferenceMappers.h"
 
 #include "Plug-ins/Filters/Quennet/ConversionIDMaps.h"
 #include "Plug-ins/Filters/Quennet/ConversionProgress.h"
@@ -18,9 +19,15 @@
 #include "Platform/Host/Program/testing/HostDocumentTest.h"
 #include "Platform/Orvelle/ElementClasses.h"
 #include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IBaselineGridPrefs.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentPageSize.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/ILayers.h"
+#include "Platform/Public/ILayoutAdjustmentPrefs.h"
 #include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPageMargins.h"
@@ -707,9 +714,9 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     const std::string publication = V("GetPageWidth", "ValueOVReal", "800") + ", " +
                                     V("GetPageHeight", "ValueOVReal", "500") + ", " +
                                     V("GetPageKind", "ValuePageKindEnum", "4");
-    const auto based = [](int id, int on) {
+    const auto based = [](int id, int on, const std::string& more = "") {
         return R"({"class": "ORVRegularPage", "id": )" + std::to_string(id) + R"(, "values": {)" +
-               V("GetBasedOn", "ValueOVID", std::to_string(on)) + "}}";
+               V("GetBasedOn", "ValueOVID", std::to_string(on)) + more + "}}";
     };
     const int32_t spreadsBefore = int32_t(ChildrenOf(m_db->GetRootUID()).size());
     Convert({Chunk("ORVPublication", 20, publication),
@@ -717,7 +724,9 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
                        page(2, margins) + ", " + page(3, "") + ", " + rectangle),
              ChunkWith("ORVMasterSpread", 6, name("GetName", "Cover"), page(7, "")),
              ChunkWith("ORVMasterSpread", 8, name("GetName", "Empty"), ""),
-             ChunkWith("ORVRegularSpread", 9, "", based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " + based(13, 10))});
+             ChunkWith("ORVRegularSpread", 9, "",
+                       based(10, 3) + ", " + based(11, 7) + ", " + based(12, 99) + ", " +
+                           based(13, 10, ", " + V("GetShowMasterItems", "ValueBool16", "0")))});
 
     InterfacePtr<IMasterSpreadList> list(m_db, m_db->GetRootUID(), IMasterSpreadList::kDefaultIID);
     ASSERT_TRUE(list);
@@ -754,6 +763,121 @@ TEST_F(SpreadDrivingTest, MasterSpreadsBecomeTheDocumentsMasterSpreads)
     EXPECT_EQ(masterOf(Item(11)), std::to_string(Item(6).Get()) + "/0");
     EXPECT_EQ(masterOf(Item(12)), none);
     EXPECT_EQ(masterOf(Item(13)), none);
+
+    // The document takes the converted page size (A4 landscape); the spread
+    // hides its masters' items as its page says. Placing keeps both.
+    InterfacePtr<IDocumentPageSize> size(m_db, m_db->GetRootUID(), IDocumentPageSize::kDefaultIID);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Width()), 842);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Height()), 595);
+    const auto shown = [this](UID spread) {
+        return InterfacePtr<IMasterItemsShown>(m_db, spread, IMasterItemsShown::kDefaultIID)->GetShown() != kFalse;
+    };
+    EXPECT_FALSE(shown(Item(9)));
+    const UID first = FirstSpread();
+    const bool before = shown(first);
+    m_items.clear();
+    Convert({Chunk("ORVPublication", 20, V("GetPageWidth", "ValueOVReal", "300") + ", " +
+                                              V("GetPageHeight", "ValueOVReal", "200")),
+             ChunkWith("ORVMasterSpread", 1, name("GetName", "Placed"), page(2, "")),
+             ChunkWith("ORVRegularSpread", 9, "", based(10, 2, ", " + V("GetShowMasterItems", "ValueBool16", before ? "0" : "1")))},
+            1);
+    EXPECT_EQ(std::lround(size->GetPageBounds().Width()), 842) << "placing keeps the page size";
+    EXPECT_EQ(shown(first), before) << "and the target's spread as it was";
+}
+
+// The publication's baseline grid and view settings: opening gives the
+// document the grid's step, start and view limit (the rest stay), shows
+// the grid and shows the hidden layer of non-printing items; a refused
+// step leaves the grid as it was; placing changes none of it.
+TEST_F(SpreadDrivingTest, ViewSettingsAndTheBaselineGridReachTheDocumentWhenOpening)
+{
+    InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<IBaselineGridPrefs> grid(static_cast<IBaselineGridPrefs*>(
+        QueryPreferences(IBaselineGridPrefs::kDefaultIID, kDocumentPreferences, document.get())));
+    ASSERT_TRUE(grid);
+    const auto settings = [&grid] {
+        std::ostringstream out;
+        out << (grid->GetShown() ? "shown " : "") << grid->GetDivision() << " " << grid->GetStart() << " "
+            << grid->GetViewLimit();
+        return out.str();
+    };
+    // The layer the non-printing items go to, hidden.
+    InterfacePtr<ICommand> make(Utils<ICmdUtils>()->CreateCommand(kNewLayerCmdBoss));
+    InterfacePtr<IUIDData>(make, IUIDData::kDefaultIID)->Set(m_doc);
+    InterfacePtr<IStringData>(make, IStringData::kDefaultIID)->Set(ZelString(kNonPrintingLayerName));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(make), 0);
+    const UID layer = (*make->GetItemList())[0];
+    InterfacePtr<IDocumentLayer> layerData(m_db, layer, IDocumentLayer::kDefaultIID);
+    m_db->BeginTransaction("Hide");
+    layerData->SetVisible(kFalse);
+    m_db->EndTransaction();
+
+    const std::string view = V("GetShowBaselineGrid", "ValueBool16", "1") + ", " +
+                             V("GetDisplayNonPrintingItems", "ValueBool16", "1");
+    Convert({Chunk("ORVBaselineGridSettings", 1,
+                   V("GetDivision", "ValueOVReal", "14") + ", " + V("GetViewLimit", "ValueOVReal", "50")),
+             Chunk("ORVViewSettings", 2, view)});
+    EXPECT_EQ(settings(), "shown 14 36 50");
+    EXPECT_TRUE(layerData->IsVisible());
+
+    struct Case {
+        const char* what;
+        std::string chunk;
+        int32_t method;
+    };
+    const Case unchanged[] = {
+        {"a step the host refuses", Chunk("ORVBaselineGridSettings", 1, V("GetDivision", "ValueOVReal", "-3")), 0},
+        {"placing", Chunk("ORVBaselineGridSettings", 1, V("GetStart", "ValueOVReal", "72")), 1},
+        {"placing hides nothing", Chunk("ORVViewSettings", 2, V("GetShowBaselineGrid", "ValueBool16", "0")), 1},
+    };
+    for (const Case& c : unchanged) {
+        SCOPED_TRACE(c.what);
+        m_items.clear();
+        Convert({c.chunk}, c.method);
+        EXPECT_EQ(settings(), "shown 14 36 50");
+    }
+}
+
+// Layout adjustment: the flags the publication carries, the others as they
+// were; a snap zone past 12 points becomes 12, one of 12 stays; placing
+// changes nothing.
+TEST_F(SpreadDrivingTest, LayoutAdjustmentTakesThePublicationsFlagsAndASnapZoneOfAtMost12)
+{
+    InterfacePtr<IDocument> document(m_db, m_db->GetRootUID(), IDocument::kDefaultIID);
+    InterfacePtr<ILayoutAdjustmentPrefs> layout(static_cast<ILayoutAdjustmentPrefs*>(
+        QueryPreferences(ILayoutAdjustmentPrefs::kDefaultIID, kDocumentPreferences, document.get())));
+    ASSERT_TRUE(layout);
+    const auto settings = [&layout] {
+        std::ostringstream out;
+        out << int(layout->GetEnabled()) << int(layout->GetAllowGraphicsResize()) << int(layout->GetAllowRulerGuidesMove())
+            << int(layout->GetIgnoreLocks()) << int(layout->GetKeepMarginAlignment())
+            << int(layout->GetIgnoreRulerGuideAlignments()) << " " << layout->GetSnapZone();
+        return out.str();
+    };
+    const auto flag = [](const char* getter, bool on) { return V(getter, "ValueBool16", on ? "1" : "0"); };
+    const auto zone = [](const char* points) { return V("GetSnapToZone", "ValueLength", points); };
+    struct Case {
+        const char* what;
+        std::string values;
+        int32_t method;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"flags and a zone of 18", flag("GetAdjustLayoutForDocuments", true) + ", " +
+                                       flag("GetAllowResizingOfGraphics", false) + ", " +
+                                       flag("GetIgnoreLayerLocks", true) + ", " + zone("18"),
+         0, "101100 12"},
+        {"a zone of 12 and one flag", flag("GetKeepMarginGuideAlignment", true) + ", " + zone("12"), 0, "101110 12"},
+        {"a zone below", zone("3.5"), 0, "101110 3.5"},
+        {"placing", flag("GetAdjustLayoutForDocuments", false) + ", " + zone("1"), 1, "101110 3.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_items.clear();
+        Convert({Chunk("ORVAdjustLayoutPreferences", 1, c.values)}, c.method);
+        EXPECT_EQ(settings(), c.held);
+    }
 }
 
 TEST(SpreadIslandTest, FacingAndSingleSidedSpreadsKeepTheirPagesTogetherByTheRules)

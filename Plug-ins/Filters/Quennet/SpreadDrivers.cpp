@@ -9,8 +9,10 @@
 #include "Plug-ins/Filters/Quennet/OrvelleDriver.h"
 #include "Plug-ins/Filters/Quennet/PublicationMapper.h"
 
+#include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocumentPageSize.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IMasterSpreads.h"
 #include "Platform/Public/IPageItemCommands.h"
@@ -211,6 +213,16 @@ void MasterSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
             names->SetPrefix(ZelString(prefix));
     } catch (const Exception&) {
     }
+    // The document's pages take the converted page size; placing keeps the
+    // target's.
+    if (driver->IsPlacing())
+        return;
+    InterfacePtr<ICommand> size(Utils<ICmdUtils>()->CreateCommand(kPageSizeCmdBoss));
+    InterfacePtr<IPageSizeCmdData> sizeData(size, IPageSizeCmdData::kDefaultIID);
+    ThrowIfNil(sizeData.get(), "Unable to create PageSizeCmd");
+    sizeData->Set(UIDRef(db, db->GetRootUID()), PageBounds(*driver));
+    if (Utils<ICmdUtils>()->ProcessCommand(size) != 0)
+        ErrorUtils::ZelSetGlobalErrorCode(0); // the pages keep their size, the conversion goes on
 }
 
 void RegularSpreadMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
@@ -358,9 +370,21 @@ void RegularPageMapper::Map(IDataBase* db, UIDRef* document, int32_t pass)
     auto* driver = dynamic_cast<SpreadDriver*>(&GetDriver());
     if (!driver)
         return;
-    MapPage(db, pass, *driver);
+    const UID page = MapPage(db, pass, *driver);
     if (pass == 1 && ReadEnum<orvelle::ValuePageSideEnum>(GetElement(), "GetPageSide", 0) == 1)
         driver->CountSideOnePage();
+    // The spread shows or hides its masters' items as the page says; when
+    // placing, the target's spread stays as it is.
+    if (page == kInvalidUID || driver->IsPlacing() || !PeekValue(GetElement(), "GetShowMasterItems"))
+        return;
+    InterfacePtr<ICommand> show(Utils<ICmdUtils>()->CreateCommand(kShowMasterItemsCmdBoss));
+    InterfacePtr<IBoolData> flag(show, IBoolData::kDefaultIID);
+    if (!flag)
+        return;
+    flag->Set(ReadBool(GetElement(), "GetShowMasterItems") ? kTrue : kFalse);
+    show->SetItemList(UIDList(db, {driver->GetSpreadUID()}));
+    if (Utils<ICmdUtils>()->ProcessCommand(show) != 0)
+        ErrorUtils::ZelSetGlobalErrorCode(0);
 }
 
 } // namespace quennet
