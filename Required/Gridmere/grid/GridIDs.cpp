@@ -933,9 +933,14 @@ private:
         if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != range ||
             RangeOf(c.entries.back().first) != range || !Fits(c.entries, offset))
             return false;
-        const auto [from, to] = RangeBounds(range);
-        const auto at = m_pools.erase(from, to);
-        m_pools.insert(at, c.entries.begin(), c.entries.end());
+        // Mostly the same blocks come back: put in place, not moving the
+        // entries after them.
+        const auto [first, last] = RangePlaces(range);
+        const auto from = m_pools.begin() + std::ptrdiff_t(first);
+        if (last - first == c.entries.size())
+            std::move(c.entries.begin(), c.entries.end(), from);
+        else
+            m_pools.insert(m_pools.erase(from, m_pools.begin() + std::ptrdiff_t(last)), c.entries.begin(), c.entries.end());
         m_pages.Forget(place);
         m_hint = 0;
         return true;
