@@ -742,6 +742,7 @@ private:
     void EditRows(int32_t low, int64_t from, int32_t by, F straddling)
     {
         auto walk = [&](size_t first, size_t last) {
+            bool touched = false;
             for (size_t i = first; i < last; ++i) {
                 auto& [block, e] = m_pools[i];
                 if (e.span == kNoRows)
@@ -750,7 +751,9 @@ private:
                 if (int64_t(base) + e.span < low)
                     continue;
                 if (base >= from) {
-                    Touch(block); // the page's entries held as they are now
+                    if (!touched)
+                        Touch(block); // the page's entries held as they are now
+                    touched = true;
                     e.base = Clamped(int64_t(base) + by);
                     continue;
                 }
@@ -759,20 +762,23 @@ private:
         };
         if (!Paged())
             return walk(0, m_pools.size());
+        bool moved = false;
         for (int32_t place = 0; place < m_pages.Size(); ++place) {
             const PageRows& rows = RowsOf(place);
             const int64_t offset = m_pages.OffsetAt(place);
             if (!rows.used || rows.highest + offset < low)
                 continue;
-            const int64_t moved = offset + by;
-            if (rows.lowest + offset >= from && Fits(rows, moved) && moved >= INT32_MIN && moved <= INT32_MAX) {
-                m_pages.SetOffset(place, int32_t(moved));
-                ZelUnknownDirty();
+            const int64_t to = offset + by;
+            if (rows.lowest + offset >= from && Fits(rows, to) && to >= INT32_MIN && to <= INT32_MAX) {
+                m_pages.SetOffset(place, int32_t(to));
+                moved = true;
                 continue;
             }
             const auto [first, last] = RangePlaces(m_pages.RangeAt(place));
             walk(first, last);
         }
+        if (moved)
+            ZelUnknownDirty();
     }
     CGridIDPoolPage* PageObject(UID uid) { return m_pageObjects.Object<IGridIDPoolPage>(this, uid, kGridIDPoolPageBoss, m_splicing); }
     // Every page object let go (each keeps what it holds) and no pages listed.
