@@ -354,6 +354,9 @@ public:
     // The place of the page holding the range, or -1.
     int32_t PlaceOfRange(int32_t range) const
     {
+        // Mostly every range from 0 on has its page: range k at place k.
+        if (range >= 0 && range < Size() && m_ranges[size_t(range)] == range)
+            return range;
         const auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), range);
         return it != m_ranges.end() && *it == range ? int32_t(it - m_ranges.begin()) : -1;
     }
