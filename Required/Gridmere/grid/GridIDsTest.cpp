@@ -270,6 +270,17 @@ protected:
             }
         return out;
     }
+    // The document saved under the name and opened again: the table there
+    // (no database when either failed).
+    UIDRef SavedAndOpened(const UIDRef& table, const char* name)
+    {
+        const std::string path = ::testing::TempDir() + "/" + name;
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef document;
+        const bool opened = m_db->SaveAs(SysFile(path)) && handler->Open(SysFile(path), &document) == 0;
+        std::remove(path.c_str());
+        return opened ? UIDRef(document.GetDataBase(), table.GetUID()) : UIDRef();
+    }
     std::vector<std::vector<uint8_t>> PoolBytes(const UIDRef& table)
     {
         std::vector<std::vector<uint8_t>> out;
@@ -392,16 +403,11 @@ TEST_F(PoolBasesTest, PoolsWithBasesAreSavedAndOpenedAgain)
     InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
     grid->InsertRows({5, 1}, kTrue, 0.0, 0, UndoerRequest::kNotRequired);
     grid->DeleteRows({2, 3}, UndoerRequest::kNotRequired);
-    const std::string path = ::testing::TempDir() + "/pool-bases.doc";
-    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
-    std::remove(path.c_str());
-    const UIDRef reopened(document.GetDataBase(), table.GetUID());
+    const UIDRef reopened = SavedAndOpened(table, "pool-bases.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
     EXPECT_EQ(Misplaced(reopened), "");
     const AllocatorImage image =
-        ReadAllocator(GridmereTestHost::StoredBytes(document.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
+        ReadAllocator(GridmereTestHost::StoredBytes(reopened.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
     EXPECT_EQ(image.format, -1);
     EXPECT_EQ(image.bounds, Allocator(table).bounds);
 }
@@ -714,14 +720,9 @@ TEST_F(PagedAllocatorTest, EditsAcrossPagesUndoRedoSaveAndReopenWithEveryCellAtI
         ASSERT_EQ(m_cmds->Redo(), 0);
     EXPECT_EQ(Misplaced(table), "");
 
-    const std::string path = ::testing::TempDir() + "/paged-allocator.doc";
-    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
-    std::remove(path.c_str());
-    IDataBase* db = document.GetDataBase();
-    const UIDRef reopened(db, table.GetUID());
+    const UIDRef reopened = SavedAndOpened(table, "paged-allocator.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
+    IDataBase* db = reopened.GetDataBase();
     EXPECT_EQ(Misplaced(reopened), "");
     const PagedImage saved = Image(m_db, table), read = Image(db, reopened);
     EXPECT_EQ(read.pages, saved.pages);
@@ -782,14 +783,9 @@ TEST_F(PagedAllocatorTest, RandomRowEditsUndoAndRedoToTheSameBytesAndSurviveASav
     }
     EXPECT_EQ(Misplaced(table), "");
 
-    const std::string path = ::testing::TempDir() + "/random-paged-allocator.doc";
-    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
-    std::remove(path.c_str());
-    const UIDRef reopened(document.GetDataBase(), table.GetUID());
-    EXPECT_EQ(Sections(document.GetDataBase(), reopened), Sections(m_db, table));
+    const UIDRef reopened = SavedAndOpened(table, "random-paged-allocator.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
+    EXPECT_EQ(Sections(reopened.GetDataBase(), reopened), Sections(m_db, table));
     EXPECT_EQ(Misplaced(reopened), "");
     InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->InsertRows({0, 7}, 0, 20.0);
     InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->DeleteRows({2000, 300});
