@@ -91,7 +91,7 @@ void Arguments(benchmark::internal::Benchmark* b)
         for (int64_t atEnd : {1, 0})
             b->Args({rows, atEnd});
 }
-BENCHMARK(BM_RowInsertBytes)->Apply(Arguments)->ArgNames({"rows", "at_end"})->Iterations(std::getenv("H47_ITERS") ? std::atoi(std::getenv("H47_ITERS")) : 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RowInsertBytes)->Apply(Arguments)->ArgNames({"rows", "at_end"})->Iterations(10)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace gridmere
