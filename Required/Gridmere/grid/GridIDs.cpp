@@ -462,8 +462,8 @@ public:
         pool->GetSlotAddress(held, SlotOf(id));
         if (held.col != -1)
             return; // in use: TakeSlotAt would leave it as it is
-        Cover(block, *e, pool, at.row);
-        pool->TakeSlotAt(SlotOf(id), {at.row - BaseOf(block, *e), at.col});
+        const int32_t base = Cover(block, *e, pool, at.row);
+        pool->TakeSlotAt(SlotOf(id), {at.row - base, at.col});
         if (pool->IsFull()) {
             std::erase(m_free, block);
             ZelUnknownDirty();
@@ -997,8 +997,8 @@ private:
         if (at.row < 0)
             return;
         const int32_t block = m_free.back();
-        Cover(block, e, pool, at.row);
-        const int32_t slot = pool->TakeSlot({at.row - BaseOf(block, e), at.col});
+        const int32_t base = Cover(block, e, pool, at.row);
+        const int32_t slot = pool->TakeSlot({at.row - base, at.col});
         if (pool->IsFull()) {
             m_free.pop_back();
             ZelUnknownDirty();
@@ -1034,20 +1034,26 @@ private:
         SetBounds(block, e, Clamped(std::max<int64_t>(0, int64_t(BaseOf(block, e)) + lowest)), highest);
     }
     // Widens the pool's bounds to take a slot at `row`: a row above its base
-    // lowers the base, its slots' offsets growing by the difference.
-    void Cover(int32_t block, PoolEntry& e, IGridAddressPool* pool, int32_t row)
+    // lowers the base, its slots' offsets growing by the difference. Answers
+    // the pool's base after.
+    int32_t Cover(int32_t block, PoolEntry& e, IGridAddressPool* pool, int32_t row)
     {
-        if (pool->IsEmpty())
-            return SetBounds(block, e, row, 0);
+        if (pool->IsEmpty()) {
+            SetBounds(block, e, row, 0);
+            return row;
+        }
         if (e.span == kNoRows)
             Tighten(block, e, pool); // bounds that disagree with the pool (a damaged file): found again
-        if (const int32_t base = BaseOf(block, e); row < base) {
+        const int32_t base = BaseOf(block, e);
+        if (row < base) {
             const int32_t by = base - row;
             pool->InsertRows(0, by);
             SetBounds(block, e, row, int32_t(std::min<int64_t>(int64_t(e.span) + by, kUnknownRows)));
+            return row;
         }
-        if (const int32_t base = BaseOf(block, e); int64_t(row) - base > e.span)
+        if (int64_t(row) - base > e.span)
             SetBounds(block, e, base, Clamped(int64_t(row) - base));
+        return base;
     }
     // The pools with slots in use, in ascending block number; each is
     // tightened after the edit. A pool that was full and has room after the
