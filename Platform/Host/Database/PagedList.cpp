@@ -15,6 +15,10 @@
 // leaf writes back (and its undo reads again) one chunk and the short root,
 // not a directory of every leaf. The list object works on the leaves in one
 // sequence it gathers from the chunks, again after an undo read them anew.
+// Chunks are small (a chunk of 64 leaves stores about 800 bytes): a long
+// table's row insert writes its chunk at every step. Directories saved
+// longer (plain up to 512 leaves, chunks up to 512) read as they are and
+// are cut when a leaf is added to them.
 //
 // Its first use reads every page it lists and checks the directory against
 // them (each a leaf of the list's record class, listed once, with the counts
@@ -44,8 +48,8 @@ constexpr int32_t kMaxPageRecords = 32;
 // kMaxPageRecords), a directory at most this many pages.
 constexpr int32_t kMaxStoredPageRecords = 1 << 16;
 constexpr int32_t kMaxDirectoryPages = 1 << 24;
-constexpr int32_t kMaxPlainChildren = 512;
-constexpr int32_t kChunkChildren = 256;
+constexpr int32_t kMaxPlainChildren = 128;
+constexpr int32_t kChunkChildren = 64;
 
 // A page's kind, its first stored field.
 enum PageKind : int32_t { kDirectoryPage = 0, kLeafPage = 1, kChunkedRootPage = 2, kChunkPage = 3 };

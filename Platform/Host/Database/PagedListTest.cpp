@@ -5,6 +5,7 @@
 // reading streams over memory.
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/DatabasePart.h"
+#include "Platform/Host/Database/MemoryStream.h"
 #include "Platform/Host/Database/TestItems.h"
 #include "Platform/Host/Database/TestPagedList.h"
 #include "Platform/Public/CopyStream.h"
@@ -22,6 +23,10 @@ using host::DataBase;
 
 // What the list should hold: {length, value} per record.
 using Runs = std::vector<std::pair<int32_t, int32_t>>;
+
+// The lists of the fixture of longer directories: records {i % 3 + 1, i}.
+constexpr int32_t kPlainRecords = 2400;
+constexpr int32_t kChunkedRecords = 8400;
 
 class PagedListTest : public ::testing::Test {
 protected:
@@ -397,6 +402,100 @@ TEST_F(PagedListTest, ALongListsStepCostsItsLeafNotItsDirectory)
     expectWalk("split redone");
     m_list = InterfacePtr<IVOSList>();
     expectWalk("split redone, read again");
+}
+
+// Lists saved while directories were kept plain up to 512 leaves and cut
+// into chunks of 256 (testdata/paged-lists/long-directories.doc, written
+// by that code): a plain directory of about 300 leaves and one in chunks
+// of 256. They read as saved; a step on each (the plain one is cut into
+// chunks by it, the chunked one splits the chunk it touches) is undone to
+// the stored bytes and redone; saved and opened again, they hold the same.
+TEST_F(PagedListTest, ListsSavedWithLongerDirectoriesReadAndEditAsTheyWere)
+{
+    std::string error;
+    m_list = InterfacePtr<IVOSList>();
+    m_db = DataBase::Open(m_host.Model(), SysFile(std::string(HOST_DATABASE_TESTDATA) + "/paged-lists/long-directories.doc"),
+                          nullptr, &error);
+    ASSERT_TRUE(m_db) << error;
+    // The owners of the two long lists (beside them, one whose list was
+    // never made).
+    const std::vector<UID> owners{UID(3), UID(154)};
+    for (UID owner : owners)
+        ASSERT_EQ(m_db->GetClass(owner), kOwnerBoss);
+    const int32_t lengths[] = {kPlainRecords, kChunkedRecords};
+    auto expected = [](int32_t records) {
+        Runs runs;
+        for (int32_t i = 0; i < records; ++i)
+            runs.emplace_back(i % 3 + 1, i);
+        return runs;
+    };
+    auto walkAll = [&](const char* when, const std::vector<Runs>& runs) {
+        for (size_t k = 0; k < owners.size(); ++k) {
+            SCOPED_TRACE(std::string(when) + ", list " + std::to_string(k));
+            m_owner = owners[k];
+            m_list = InterfacePtr<IVOSList>();
+            m_expected = runs[k];
+            ExpectList(when);
+        }
+        m_list = InterfacePtr<IVOSList>();
+    };
+    // The directory chunks stored now: pages whose first field is a chunk's kind.
+    auto chunks = [&] {
+        int32_t n = 0;
+        for (const auto& [uid, record] : m_db->StoredImage()) {
+            std::vector<uint8_t> section;
+            if (record.first != kVOSPageBoss || !m_db->StoredSection(UID(uid), host::kVOSPageImpl, section))
+                continue;
+            host::MemoryStream in{std::span<const uint8_t>(section)};
+            int32_t kind = -1;
+            in.XferInt32(kind);
+            n += kind == 3;
+        }
+        return n;
+    };
+    std::vector<Runs> saved{expected(lengths[0]), expected(lengths[1])};
+    walkAll("read", saved);
+    EXPECT_EQ(m_db->Counts().bytesWritten, 0u) << "reading writes nothing";
+
+    const auto stored = m_db->StoredImage();
+    EXPECT_EQ(chunks(), 3) << "the long list's 524 leaves in chunks of 256, the other's 149 plain";
+    std::vector<Runs> edited = saved;
+    m_db->BeginChanges("insert");
+    for (size_t k = 0; k < owners.size(); ++k) {
+        m_owner = owners[k];
+        m_list = InterfacePtr<IVOSList>();
+        // 40 records after the middle one: leaves split, so the directory
+        // takes new leaves.
+        const int32_t middle = lengths[k] / 2;
+        int32_t unit = 0;
+        for (int32_t i = 0; i < middle; ++i)
+            unit += saved[k][size_t(i)].first;
+        VOS_Cursor cursor(List());
+        ASSERT_TRUE(cursor.Position(unit));
+        for (int32_t i = 0; i < 40; ++i) {
+            cursor.InsertAfter(new RunRecord(2, -1 - i));
+            edited[k].insert(edited[k].begin() + middle + 1 + i, {2, -1 - i});
+        }
+    }
+    m_list = InterfacePtr<IVOSList>();
+    const host::ChangeSet changes = m_db->EndChanges();
+    m_db->Apply(changes, true);
+    walkAll("undone", saved);
+    m_db->WriteBackAll();
+    EXPECT_TRUE(m_db->StoredImage() == stored) << "the undo gives back the stored bytes";
+    m_db->Apply(changes, false);
+    walkAll("redone", edited);
+    m_db->WriteBackAll();
+    const auto redone = m_db->StoredImage();
+    EXPECT_GE(chunks(), 3 + 3 + 1) << "the plain directory cut into chunks of 64, the chunk touched split";
+
+    const std::string path = m_folder.Path() + "/long-directories.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    m_list = InterfacePtr<IVOSList>();
+    m_db = DataBase::Open(m_host.Model(), SysFile(path), nullptr, &error);
+    ASSERT_TRUE(m_db) << error;
+    EXPECT_TRUE(m_db->StoredImage() == redone);
+    walkAll("reopened", edited);
 }
 
 // A chunk of the directory that is gone (a damaged file) leaves the list

@@ -646,8 +646,10 @@ public:
     GridIDRows TakeCellGridIDs(const GridArea& area) override
     {
         GridIDRows taken;
+        bool inSection = false;
         VOS_Cursor cursor(ListOf(this));
         WalkRows(cursor, area.topRow, area.Rows(), false, [&](CellRowRecord& record, int32_t first, int32_t rows) {
+            inSection = inSection || record.RowsPages().empty();
             for (int32_t r = first; r < first + rows; ++r) {
                 auto& slot = record.GridIDSlot(r);
                 std::vector<GridID>& row = taken.emplace_back();
@@ -671,6 +673,8 @@ public:
             }
             record.RowsChanged(first, rows);
         });
+        if (inSection && area.Rows() > 0) // a list's page is written
+            PageRecordsBeside(ListOf(this), area.topRow, area.bottomRow - 1);
         return taken;
     }
 };
@@ -721,8 +725,11 @@ public:
             return;
         CellRowRecord& record = *RecordAt(cursor);
         if (IZelUnknown* content = CreateObject(cls, IID_IZELUNKNOWN)) {
+            const bool inSection = record.RowsPages().empty();
             record.Contents().SetElement(cursor.GetOffset(), at.col, content, &record);
             record.RowsChanged(cursor.GetOffset(), 1);
+            if (inSection) // its list's page is written
+                PageRecordsBeside(ListOf(this), at.row, at.row);
         }
     }
     void RemoveCellContent(const GridAddress& at) override
@@ -730,8 +737,12 @@ public:
         VOS_SimpleCursor cursor(ListOf(this));
         if (!cursor.Position(at.row) || !cursor.GetObject())
             return;
-        RecordAt(cursor)->Contents().RemoveElement(cursor.GetOffset(), at.col);
-        RecordAt(cursor)->RowsChanged(cursor.GetOffset(), 1);
+        CellRowRecord& record = *RecordAt(cursor);
+        const bool inSection = record.RowsPages().empty();
+        record.Contents().RemoveElement(cursor.GetOffset(), at.col);
+        record.RowsChanged(cursor.GetOffset(), 1);
+        if (inSection) // its list's page is written
+            PageRecordsBeside(ListOf(this), at.row, at.row);
     }
     ITableCellContent* QueryCellContent(const GridAddress& at) override
     {

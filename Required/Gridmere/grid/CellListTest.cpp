@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -844,36 +845,63 @@ TEST_F(CellListTest, RandomStepsUndoAndRedoToTheSameBytesAndSurviveASave)
 // page, and its undo gives the stored bytes back.
 TEST_F(CellListTest, AnEditOfAListsPageGivesItsOldOneSectionRecordsTheirRowsPages)
 {
-    const UID tableUID = OneSectionFixture();
-    ASSERT_NE(tableUID, kInvalidUID);
-    auto* db = static_cast<host::DataBase*>(m_db);
-    const auto stored = db->StoredImage();
-    UIDList pages(m_db);
-    m_list->CollectPageUIDs(pages);
-    size_t listBytes = 0;
-    for (UID p : pages.UIDs())
-        listBytes += GridmereTestHost::StoredBytes(m_db, p, ImplementationID(0xfe26)).size();
-    ASSERT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
-
     Utils<ICmdUtils> cmds;
-    db->BeginTransaction("Insert Row");
-    db->ResetCounts();
-    m_cells->InsertRows({68, 1}, kFalse, nullptr, UndoerRequest::kNotRequired);
-    db->EndTransaction();
-    const auto pagesOnly65 = [&] {
-        std::vector<std::vector<int32_t>> expected(PageRows().size());
-        expected.front() = {65};
-        return PageRows() == expected;
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        std::function<bool()> done; // what the step did, as the list answers
+    } cases[] = {
+        {"a row inserted beside the record", [this] { m_cells->InsertRows({68, 1}, kFalse, nullptr, UndoerRequest::kNotRequired); },
+         [this] { return m_list->GetLength() == 71 && m_model->GetGridID({66, 2}) == 3; }},
+        {"a row's GridIDs taken out",
+         [this] { InterfacePtr<ICellGridIDs>(m_cells, ICellGridIDs::kDefaultIID)->TakeCellGridIDs({66, 0, 67, 5}); },
+         [this] { return m_model->GetGridID({66, 2}) == kInvalidGridID; }},
+        {"a content created",
+         [this] { InterfacePtr<ICellContentStore>(m_cells, ICellContentStore::kDefaultIID)->CreateCellContent(kTestContentBoss, {68, 1}); },
+         [this] {
+             return InterfacePtr<ITableCellContent>(InterfacePtr<ICellContentStore>(m_cells, ICellContentStore::kDefaultIID)->QueryCellContent({68, 1})) != nullptr;
+         }},
+        {"a content removed",
+         [this] { InterfacePtr<ICellContentStore>(m_cells, ICellContentStore::kDefaultIID)->RemoveCellContent({67, 4}); },
+         [this] {
+             return InterfacePtr<ITableCellContent>(InterfacePtr<ICellContentStore>(m_cells, ICellContentStore::kDefaultIID)->QueryCellContent({67, 4})) == nullptr;
+         }},
     };
-    EXPECT_TRUE(pagesOnly65()) << "the record of 65 x 5 cells, in one page";
-    EXPECT_LE(db->Counts().bytesWritten, listBytes + 64) << "the list's pages, of which the rows moved to their page";
-    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
-    EXPECT_EQ(cmds->Undo(), 0);
-    EXPECT_EQ(db->StoredImage(), stored);
-    EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
-    EXPECT_EQ(cmds->Redo(), 0);
-    EXPECT_TRUE(pagesOnly65());
-    EXPECT_EQ(m_model->GetGridID({66, 2}), 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const UID tableUID = OneSectionFixture();
+        ASSERT_NE(tableUID, kInvalidUID);
+        auto* db = static_cast<host::DataBase*>(m_db);
+        const auto stored = db->StoredImage();
+        UIDList pages(m_db);
+        m_list->CollectPageUIDs(pages);
+        size_t listBytes = 0;
+        for (UID p : pages.UIDs())
+            listBytes += GridmereTestHost::StoredBytes(m_db, p, ImplementationID(0xfe26)).size();
+        ASSERT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+
+        db->BeginTransaction("Edit");
+        db->ResetCounts();
+        c.step();
+        db->EndTransaction();
+        const auto pagesOnly65 = [&] {
+            std::vector<std::vector<int32_t>> expected(PageRows().size());
+            expected.front() = {65};
+            return PageRows() == expected;
+        };
+        EXPECT_TRUE(pagesOnly65()) << "the record of 65 x 5 cells, in one page";
+        EXPECT_TRUE(c.done());
+        // The list's pages, of which the rows moved to their page (and a
+        // content made, its own few bytes).
+        EXPECT_LE(db->Counts().bytesWritten, listBytes + 96);
+        EXPECT_EQ(cmds->Undo(), 0);
+        EXPECT_EQ(db->StoredImage(), stored);
+        EXPECT_EQ(PageRows(), (std::vector<std::vector<int32_t>>{{}, {}, {}}));
+        EXPECT_FALSE(c.done());
+        EXPECT_EQ(cmds->Redo(), 0);
+        EXPECT_TRUE(pagesOnly65());
+        EXPECT_TRUE(c.done());
+    }
 }
 
 // A document saved when a large record kept its rows in one rows page reads

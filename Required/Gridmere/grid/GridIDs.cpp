@@ -309,6 +309,15 @@ public:
     void ReadWrite(IZelStream* s, ImplementationID);
 };
 
+// The rows a page's pools in use lie in, as the page stores their bases
+// (less its offset): found again after an entry of the page changed.
+struct PageRows {
+    bool known = false;
+    bool used = false;
+    int32_t lowest = 0;  // the lowest stored base in use
+    int64_t highest = 0; // the highest stored base + span in use
+};
+
 // The allocator's pages in block order, each with the range of blocks it
 // holds (RangeOf); what host::PageObjects and host::PagesReadAgain ask of a
 // list of pages.
@@ -331,17 +340,23 @@ public:
         m_uids.clear();
         m_ranges.clear();
         m_offsets.clear();
+        m_rows.clear();
         m_places.clear();
     }
     UID UIDAt(int32_t place) const { return m_uids[size_t(place)]; }
     int32_t RangeAt(int32_t place) const { return m_ranges[size_t(place)]; }
     int32_t OffsetAt(int32_t place) const { return m_offsets[size_t(place)]; }
     void SetOffset(int32_t place, int32_t offset) { m_offsets[size_t(place)] = offset; }
+    PageRows& RowsAt(int32_t place) { return m_rows[size_t(place)]; }
+    void Forget(int32_t place) { m_rows[size_t(place)].known = false; }
     const std::vector<UID>& UIDs() const { return m_uids; }
     const std::vector<int32_t>& Offsets() const { return m_offsets; }
     // The place of the page holding the range, or -1.
     int32_t PlaceOfRange(int32_t range) const
     {
+        // Mostly every range from 0 on has its page: range k at place k.
+        if (range >= 0 && range < Size() && m_ranges[size_t(range)] == range)
+            return range;
         const auto it = std::lower_bound(m_ranges.begin(), m_ranges.end(), range);
         return it != m_ranges.end() && *it == range ? int32_t(it - m_ranges.begin()) : -1;
     }
@@ -352,6 +367,7 @@ public:
         m_ranges.insert(it, range);
         m_uids.insert(m_uids.begin() + place, uid);
         m_offsets.insert(m_offsets.begin() + place, 0);
+        m_rows.insert(m_rows.begin() + place, PageRows());
         Index();
     }
     void Assign(std::vector<UID> uids, std::vector<int32_t> ranges, std::vector<int32_t> offsets)
@@ -359,6 +375,7 @@ public:
         m_uids = std::move(uids);
         m_ranges = std::move(ranges);
         m_offsets = std::move(offsets);
+        m_rows.assign(m_uids.size(), PageRows());
         Index();
     }
 
@@ -372,6 +389,7 @@ private:
     std::vector<UID> m_uids;
     std::vector<int32_t> m_ranges; // ascending
     std::vector<int32_t> m_offsets; // what the page's bases in use are stored less
+    std::vector<PageRows> m_rows;
     std::unordered_map<uint32_t, int32_t> m_places;
 };
 
@@ -444,8 +462,8 @@ public:
         pool->GetSlotAddress(held, SlotOf(id));
         if (held.col != -1)
             return; // in use: TakeSlotAt would leave it as it is
-        Cover(block, *e, pool, at.row);
-        pool->TakeSlotAt(SlotOf(id), {at.row - e->base, at.col});
+        const int32_t base = Cover(block, *e, pool, at.row);
+        pool->TakeSlotAt(SlotOf(id), {at.row - base, at.col});
         if (pool->IsFull()) {
             std::erase(m_free, block);
             ZelUnknownDirty();
@@ -467,27 +485,19 @@ public:
             return;
         pool->GetSlotAddress(out, SlotOf(id));
         if (out != kBadGridAddress && out.col != -1)
-            out.row = Clamped(int64_t(out.row) + e->base);
+            out.row = Clamped(int64_t(out.row) + BaseOf(BlockOf(id), *e));
     }
     // Pools wholly after `at` move by their base, pools wholly before it
     // stay, the pools whose rows straddle it are opened.
     void InsertRows(int32_t at, int32_t count) override
     {
         Sync();
-        const std::vector<bool> moved = MoveWholePages(at, count);
-        for (auto& [block, e] : m_pools) {
-            if (e.span == kNoRows || Last(e) < at || Moved(moved, block))
-                continue;
-            if (e.base >= at) {
-                e.base = Clamped(int64_t(e.base) + count);
-                EntryChanged(block);
-                continue;
-            }
+        EditRows(at, at, count, [&](int32_t block, PoolEntry& e) {
             if (InterfacePtr<IGridAddressPool> pool = Opened(&e)) {
-                pool->InsertRows(Clamped(int64_t(at) - e.base), count);
+                pool->InsertRows(Clamped(int64_t(at) - BaseOf(block, e)), count);
                 Tighten(block, e, pool);
             }
-        }
+        });
     }
     void InsertColumns(int32_t at, int32_t count) override
     {
@@ -497,29 +507,20 @@ public:
     void DeleteRows(int32_t at, int32_t count) override
     {
         Sync();
-        const int64_t end = int64_t(at) + count;
-        const std::vector<bool> moved = end <= INT32_MAX ? MoveWholePages(int32_t(end), -count) : std::vector<bool>();
-        for (auto& [block, e] : m_pools) {
-            if (e.span == kNoRows || Last(e) < at || Moved(moved, block))
-                continue;
-            if (e.base >= end) {
-                e.base = Clamped(int64_t(e.base) - count);
-                EntryChanged(block);
-                continue;
-            }
+        EditRows(at, int64_t(at) + count, -count, [&](int32_t block, PoolEntry& e) {
             InterfacePtr<IGridAddressPool> pool = Opened(&e);
             if (!pool)
-                continue;
+                return;
             const bool full = pool->IsFull();
             // The offset of `at` is negative when the deletion starts above
             // the pool's base: the pool's rows from there on shift or go.
-            pool->DeleteRows(int32_t(int64_t(at) - e.base), count);
+            pool->DeleteRows(int32_t(int64_t(at) - BaseOf(block, e)), count);
             Tighten(block, e, pool);
             if (full && !pool->IsFull()) {
                 m_free.push_back(block);
                 ZelUnknownDirty();
             }
-        }
+        });
     }
     void DeleteColumns(int32_t at, int32_t count) override
     {
@@ -684,67 +685,103 @@ private:
         const auto to = std::lower_bound(from, m_pools.end(), (range + 1) * kPageBlocks, less);
         return {from, to};
     }
-    // The entries of the page at place as it stores them: bases in use
-    // less the page's offset.
-    PoolEntries StoredEntries(int32_t place) const
+    // The entries of the page at place as it stores them (bases in use
+    // less the page's offset): as they are held.
+    PoolEntries StoredEntries(int32_t place) const { return RangeEntries(m_pages.RangeAt(place)); }
+    // The indices in m_pools of a page's blocks.
+    std::pair<size_t, size_t> RangePlaces(int32_t range) const
     {
-        PoolEntries entries = RangeEntries(m_pages.RangeAt(place));
-        const int32_t offset = m_pages.OffsetAt(place);
-        for (auto& [block, e] : entries)
-            if (e.span != kNoRows)
-                e.base -= offset;
-        return entries;
+        const auto [from, to] = RangeBounds(range);
+        return {size_t(from - m_pools.cbegin()), size_t(to - m_pools.cbegin())};
     }
-    // Stored entries of a page taken in with its offset: false when a base
-    // falls outside the rows an int32 counts.
-    static bool Unstore(PoolEntries& entries, int32_t offset)
+    // A pool's first row: its base as held, plus its page's offset.
+    int32_t BaseOf(int32_t block, const PoolEntry& e) const
     {
-        for (auto& [block, e] : entries) {
+        if (e.span == kNoRows || !Paged())
+            return e.base;
+        const int32_t place = m_pages.PlaceOfRange(RangeOf(block));
+        return place >= 0 ? Clamped(int64_t(e.base) + m_pages.OffsetAt(place)) : e.base;
+    }
+    // The rows of the page's pools in use, found again once they changed.
+    const PageRows& RowsOf(int32_t place)
+    {
+        PageRows& rows = m_pages.RowsAt(place);
+        if (rows.known)
+            return rows;
+        rows = PageRows();
+        rows.known = true;
+        const auto [from, to] = RangeBounds(m_pages.RangeAt(place));
+        for (auto it = from; it != to; ++it) {
+            const PoolEntry& e = it->second;
             if (e.span == kNoRows)
                 continue;
-            const int64_t base = int64_t(e.base) + offset;
-            if (base < 0 || base + e.span > INT32_MAX)
-                return false;
-            e.base = int32_t(base);
+            rows.lowest = rows.used ? std::min(rows.lowest, e.base) : e.base;
+            rows.highest = rows.used ? std::max(rows.highest, Last(e)) : Last(e);
+            rows.used = true;
         }
+        return rows;
+    }
+    // Stored rows taken in with an offset: false when a base falls outside
+    // the rows an int32 counts.
+    static bool Fits(const PageRows& rows, int64_t offset)
+    {
+        return !rows.used || (rows.lowest + offset >= 0 && rows.highest + offset <= INT32_MAX);
+    }
+    static bool Fits(const PoolEntries& entries, int32_t offset)
+    {
+        for (const auto& [block, e] : entries)
+            if (e.span != kNoRows && (int64_t(e.base) + offset < 0 || Last(e) + offset > INT32_MAX))
+                return false;
         return true;
     }
-    // Rows inserted or deleted above every pool in use of a page (their
-    // bases at `from` or below) move the page's offset by `by` and not its
-    // stored entries: the page keeps its bytes, the allocator's section is
-    // written. Per page (in the pages' order), whether it moved so.
-    std::vector<bool> MoveWholePages(int32_t from, int32_t by)
+    // A row edit: pools in use wholly before `low` stay, those from `from`
+    // on move by `by`, the others (whose rows straddle the edit) go to
+    // `straddling`. A page whose pools in use all lie from `from` on moves
+    // by its offset and not its stored entries: the page keeps its bytes,
+    // the allocator's section is written. The pages are walked, and the
+    // entries of only the pages an edit cuts through: an edit costs the
+    // pages and the pools it touches.
+    template <class F>
+    void EditRows(int32_t low, int64_t from, int32_t by, F straddling)
     {
-        std::vector<bool> moved(size_t(m_pages.Size()), false);
-        for (int32_t place = 0; place < m_pages.Size(); ++place) {
-            const auto [first, last] = RangeBounds(m_pages.RangeAt(place));
-            bool used = false, whole = true;
-            for (auto it = first; it != last && whole; ++it) {
-                const PoolEntry& e = it->second;
+        auto walk = [&](size_t first, size_t last) {
+            bool touched = false;
+            for (size_t i = first; i < last; ++i) {
+                auto& [block, e] = m_pools[i];
                 if (e.span == kNoRows)
                     continue;
-                used = true;
-                whole = e.base >= from && int64_t(e.base) + by >= 0 && Last(e) + by <= INT32_MAX;
+                const int32_t base = BaseOf(block, e);
+                if (int64_t(base) + e.span < low)
+                    continue;
+                if (base >= from) {
+                    if (!touched)
+                        Touch(block); // the page's entries held as they are now
+                    touched = true;
+                    e.base = Clamped(int64_t(base) + by);
+                    continue;
+                }
+                straddling(block, e);
             }
-            const int64_t offset = int64_t(m_pages.OffsetAt(place)) + by;
-            if (!used || !whole || offset < INT32_MIN || offset > INT32_MAX)
+        };
+        if (!Paged())
+            return walk(0, m_pools.size());
+        bool moved = false;
+        for (int32_t place = 0; place < m_pages.Size(); ++place) {
+            const PageRows& rows = RowsOf(place);
+            const int64_t offset = m_pages.OffsetAt(place);
+            if (!rows.used || rows.highest + offset < low)
                 continue;
-            const auto lo = first - m_pools.cbegin(), hi = last - m_pools.cbegin();
-            for (auto i = lo; i < hi; ++i)
-                if (PoolEntry& e = m_pools[size_t(i)].second; e.span != kNoRows)
-                    e.base += by;
-            m_pages.SetOffset(place, int32_t(offset));
-            moved[size_t(place)] = true;
-            ZelUnknownDirty();
+            const int64_t to = offset + by;
+            if (rows.lowest + offset >= from && Fits(rows, to) && to >= INT32_MIN && to <= INT32_MAX) {
+                m_pages.SetOffset(place, int32_t(to));
+                moved = true;
+                continue;
+            }
+            const auto [first, last] = RangePlaces(m_pages.RangeAt(place));
+            walk(first, last);
         }
-        return moved;
-    }
-    bool Moved(const std::vector<bool>& moved, int32_t block) const
-    {
-        if (moved.empty())
-            return false;
-        const int32_t place = m_pages.PlaceOfRange(RangeOf(block));
-        return place >= 0 && moved[size_t(place)];
+        if (moved)
+            ZelUnknownDirty();
     }
     CGridIDPoolPage* PageObject(UID uid) { return m_pageObjects.Object<IGridIDPoolPage>(this, uid, kGridIDPoolPageBoss, m_splicing); }
     // Every page object let go (each keeps what it holds) and no pages listed.
@@ -754,24 +791,32 @@ private:
         m_readOffsets.clear();
         m_pageObjects.ReleaseAll(m_pages);
     }
-    // The entry of the block changed: its page is written, or the
+    // The entry of the block is about to change: its page is written (its
+    // entries held from now on as they are, its offset 0), or the
     // allocator's own section while it has no pages.
-    void EntryChanged(int32_t block)
+    void Touch(int32_t block)
     {
         if (!Paged())
             return ZelUnknownDirty();
         const int32_t place = m_pages.PlaceOfRange(RangeOf(block));
-        CGridIDPoolPage* page = place >= 0 ? PageObject(m_pages.UIDAt(place)) : nullptr;
-        if (!page)
+        if (place < 0)
             return ZelUnknownDirty(); // no page to hold it: cannot happen in a list kept by NewPool
-        if (page->HasContent())
-            page->Take(); // the allocator, synced, is the truth
-        page->Changed();
+        m_pages.Forget(place);
         // A page written anyway stores its bases as they are.
-        if (m_pages.OffsetAt(place) != 0) {
+        if (const int32_t offset = m_pages.OffsetAt(place); offset != 0) {
+            const auto [first, last] = RangePlaces(m_pages.RangeAt(place));
+            for (size_t i = first; i < last; ++i)
+                if (PoolEntry& e = m_pools[i].second; e.span != kNoRows)
+                    e.base = Clamped(int64_t(e.base) + offset);
             m_pages.SetOffset(place, 0);
             ZelUnknownDirty();
         }
+        CGridIDPoolPage* page = PageObject(m_pages.UIDAt(place));
+        if (!page)
+            return ZelUnknownDirty();
+        if (page->HasContent())
+            page->Take(); // the allocator, synced, is the truth
+        page->Changed();
     }
     // A page for the block's range, made when there is none; false when it
     // cannot be made.
@@ -817,7 +862,9 @@ private:
     }
     // An undo or a redo put some pages, or the list of pages, back: the
     // entries of each page read again replace those of its blocks, the
-    // others stay; a page newly listed gives what it holds.
+    // others stay; a page newly listed gives what it holds. The same pages
+    // listed again cost what was read again: their offsets, and the
+    // entries of the pages read.
     void Resync()
     {
         host::PagesReadAgain::Taken readBack = m_readAgain.Take();
@@ -825,15 +872,26 @@ private:
             // The same pages: each read again takes the place of its blocks'
             // entries, the rest stay as they are.
             for (uint32_t uid : readBack.changed)
-                if (!TakePageInPlace(UID(uid)))
+                if (const int32_t place = m_pages.Find(uid); place >= 0 && !TakePageInPlace(place, m_pages.OffsetAt(place)))
                     return Damaged();
             return;
         }
         const std::vector<UID> before = m_pages.UIDs();
-        const std::vector<UID> now = readBack.list ? *readBack.list : before;
+        const std::vector<UID>& now = *readBack.list;
         std::vector<int32_t> offsets = std::move(m_readOffsets);
         m_readOffsets.clear();
         offsets.resize(now.size(), 0);
+        if (now == before) {
+            for (int32_t place = 0; place < m_pages.Size(); ++place) {
+                const int32_t offset = offsets[size_t(place)];
+                const bool readAgain = readBack.changed.count(m_pages.UIDAt(place).Get()) > 0;
+                if (readAgain ? !TakePageInPlace(place, offset) : !Fits(RowsOf(place), offset))
+                    return Damaged();
+                m_pages.SetOffset(place, offset);
+            }
+            std::erase_if(m_free, [&](int32_t block) { return !EntryOf(block); });
+            return;
+        }
         PoolEntries pools;
         std::vector<int32_t> ranges;
         bool sane = true;
@@ -846,12 +904,12 @@ private:
                 // Kept as it is, its bases moved by what its offset moved.
                 range = m_pages.RangeAt(place);
                 PoolEntries kept = StoredEntries(place);
-                sane = Unstore(kept, offsets[i]);
+                sane = Fits(kept, offsets[i]);
                 pools.insert(pools.end(), kept.begin(), kept.end());
             } else {
                 PoolPageContent c = Pages::TakeFrom(PageObject(uid), readAgain);
                 if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != RangeOf(c.entries.back().first) ||
-                    !Unstore(c.entries, offsets[i])) {
+                    !Fits(c.entries, offsets[i])) {
                     sane = false;
                     break;
                 }
@@ -874,21 +932,25 @@ private:
         std::erase_if(m_free, [&](int32_t block) { return !EntryOf(block); });
     }
 
-    // A listed page read again: its entries replace those of its blocks.
-    // False when it cannot be read or holds another page's blocks.
-    bool TakePageInPlace(UID uid)
+    // A listed page read again: its entries replace those of its blocks,
+    // held with the offset its list gives it. False when it cannot be read
+    // or holds another page's blocks.
+    bool TakePageInPlace(int32_t place, int32_t offset)
     {
-        const int32_t place = m_pages.Find(uid.Get());
-        if (place < 0)
-            return true; // no longer listed: nothing of it is kept
-        PoolPageContent c = Pages::TakeFrom(PageObject(uid), true);
+        PoolPageContent c = Pages::TakeFrom(PageObject(m_pages.UIDAt(place)), true);
         const int32_t range = m_pages.RangeAt(place);
         if (!c.valid || c.entries.empty() || RangeOf(c.entries.front().first) != range ||
-            RangeOf(c.entries.back().first) != range || !Unstore(c.entries, m_pages.OffsetAt(place)))
+            RangeOf(c.entries.back().first) != range || !Fits(c.entries, offset))
             return false;
-        const auto [from, to] = RangeBounds(range);
-        const auto at = m_pools.erase(from, to);
-        m_pools.insert(at, c.entries.begin(), c.entries.end());
+        // Mostly the same blocks come back: put in place, not moving the
+        // entries after them.
+        const auto [first, last] = RangePlaces(range);
+        const auto from = m_pools.begin() + std::ptrdiff_t(first);
+        if (last - first == c.entries.size())
+            std::move(c.entries.begin(), c.entries.end(), from);
+        else
+            m_pools.insert(m_pools.erase(from, m_pools.begin() + std::ptrdiff_t(last)), c.entries.begin(), c.entries.end());
+        m_pages.Forget(place);
         m_hint = 0;
         return true;
     }
@@ -935,8 +997,8 @@ private:
         if (at.row < 0)
             return;
         const int32_t block = m_free.back();
-        Cover(block, e, pool, at.row);
-        const int32_t slot = pool->TakeSlot({at.row - e.base, at.col});
+        const int32_t base = Cover(block, e, pool, at.row);
+        const int32_t slot = pool->TakeSlot({at.row - base, at.col});
         if (pool->IsFull()) {
             m_free.pop_back();
             ZelUnknownDirty();
@@ -956,11 +1018,11 @@ private:
     }
     void SetBounds(int32_t block, PoolEntry& e, int32_t base, int32_t span)
     {
-        if (e.base == base && e.span == span)
+        if (BaseOf(block, e) == base && e.span == span)
             return;
+        Touch(block);
         e.base = base;
         e.span = span;
-        EntryChanged(block);
     }
     // The pool's base becomes its lowest row in use, its span exact.
     void Tighten(int32_t block, PoolEntry& e, IGridAddressPool* pool)
@@ -969,23 +1031,29 @@ private:
         pool->TightenRows(lowest, highest);
         if (highest == kNoRows)
             return SetBounds(block, e, 0, kNoRows);
-        SetBounds(block, e, Clamped(std::max<int64_t>(0, int64_t(e.base) + lowest)), highest);
+        SetBounds(block, e, Clamped(std::max<int64_t>(0, int64_t(BaseOf(block, e)) + lowest)), highest);
     }
     // Widens the pool's bounds to take a slot at `row`: a row above its base
-    // lowers the base, its slots' offsets growing by the difference.
-    void Cover(int32_t block, PoolEntry& e, IGridAddressPool* pool, int32_t row)
+    // lowers the base, its slots' offsets growing by the difference. Answers
+    // the pool's base after.
+    int32_t Cover(int32_t block, PoolEntry& e, IGridAddressPool* pool, int32_t row)
     {
-        if (pool->IsEmpty())
-            return SetBounds(block, e, row, 0);
+        if (pool->IsEmpty()) {
+            SetBounds(block, e, row, 0);
+            return row;
+        }
         if (e.span == kNoRows)
             Tighten(block, e, pool); // bounds that disagree with the pool (a damaged file): found again
-        if (row < e.base) {
-            const int32_t by = e.base - row;
+        const int32_t base = BaseOf(block, e);
+        if (row < base) {
+            const int32_t by = base - row;
             pool->InsertRows(0, by);
             SetBounds(block, e, row, int32_t(std::min<int64_t>(int64_t(e.span) + by, kUnknownRows)));
+            return row;
         }
-        if (int64_t(row) - e.base > e.span)
-            SetBounds(block, e, e.base, Clamped(int64_t(row) - e.base));
+        if (int64_t(row) - base > e.span)
+            SetBounds(block, e, base, Clamped(int64_t(row) - base));
+        return base;
     }
     // The pools with slots in use, in ascending block number; each is
     // tightened after the edit. A pool that was full and has room after the
@@ -1033,7 +1101,7 @@ private:
         m_pools.insert(at, {candidate, PoolEntry{uid, 0, kNoRows}});
         m_free.push_back(candidate);
         ZelUnknownDirty();
-        EntryChanged(candidate);
+        Touch(candidate);
         CutIntoPages();
         return true;
     }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 
 namespace gridmere {
@@ -269,6 +270,17 @@ protected:
             }
         return out;
     }
+    // The document saved under the name and opened again: the table there
+    // (no database when either failed).
+    UIDRef SavedAndOpened(const UIDRef& table, const char* name)
+    {
+        const std::string path = ::testing::TempDir() + "/" + name;
+        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef document;
+        const bool opened = m_db->SaveAs(SysFile(path)) && handler->Open(SysFile(path), &document) == 0;
+        std::remove(path.c_str());
+        return opened ? UIDRef(document.GetDataBase(), table.GetUID()) : UIDRef();
+    }
     std::vector<std::vector<uint8_t>> PoolBytes(const UIDRef& table)
     {
         std::vector<std::vector<uint8_t>> out;
@@ -391,16 +403,11 @@ TEST_F(PoolBasesTest, PoolsWithBasesAreSavedAndOpenedAgain)
     InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
     grid->InsertRows({5, 1}, kTrue, 0.0, 0, UndoerRequest::kNotRequired);
     grid->DeleteRows({2, 3}, UndoerRequest::kNotRequired);
-    const std::string path = ::testing::TempDir() + "/pool-bases.doc";
-    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
-    std::remove(path.c_str());
-    const UIDRef reopened(document.GetDataBase(), table.GetUID());
+    const UIDRef reopened = SavedAndOpened(table, "pool-bases.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
     EXPECT_EQ(Misplaced(reopened), "");
     const AllocatorImage image =
-        ReadAllocator(GridmereTestHost::StoredBytes(document.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
+        ReadAllocator(GridmereTestHost::StoredBytes(reopened.GetDataBase(), GridmereTestHost::Allocator(reopened), kGridIDAllocatorImpl));
     EXPECT_EQ(image.format, -1);
     EXPECT_EQ(image.bounds, Allocator(table).bounds);
 }
@@ -713,20 +720,75 @@ TEST_F(PagedAllocatorTest, EditsAcrossPagesUndoRedoSaveAndReopenWithEveryCellAtI
         ASSERT_EQ(m_cmds->Redo(), 0);
     EXPECT_EQ(Misplaced(table), "");
 
-    const std::string path = ::testing::TempDir() + "/paged-allocator.doc";
-    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef document;
-    ASSERT_EQ(handler->Open(SysFile(path), &document), 0);
-    std::remove(path.c_str());
-    IDataBase* db = document.GetDataBase();
-    const UIDRef reopened(db, table.GetUID());
+    const UIDRef reopened = SavedAndOpened(table, "paged-allocator.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
+    IDataBase* db = reopened.GetDataBase();
     EXPECT_EQ(Misplaced(reopened), "");
     const PagedImage saved = Image(m_db, table), read = Image(db, reopened);
     EXPECT_EQ(read.pages, saved.pages);
     EXPECT_EQ(read.entries, saved.entries);
     EXPECT_EQ(read.free, saved.free);
     InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->InsertRows({3, 300}, 0, 20.0);
+    EXPECT_EQ(Misplaced(reopened), "") << "edited after opening";
+}
+
+// Seeded random row edits over a table of five pages (4,100 rows x 64):
+// inserts and deletes anywhere, from the top (pages moved whole by their
+// offsets) to inside a page (its entries rewritten). Each step is undone
+// to the stored bytes before it and redone to those after it; then all of
+// them back and forth, every cell at its address, and a save and reopen.
+TEST_F(PagedAllocatorTest, RandomRowEditsUndoAndRedoToTheSameBytesAndSurviveASave)
+{
+    const UIDRef table = m_host.NewTable(m_db, 4100, 64);
+    InterfacePtr<IGridmere> grid(table, IGridmere::kDefaultIID);
+    InterfacePtr<ITableCommands> commands(table, ITableCommands::kDefaultIID);
+    std::mt19937 random(47);
+    using Bytes = std::map<uint32_t, std::vector<uint8_t>>;
+    std::vector<std::pair<Bytes, Bytes>> steps; // before, after
+    bool offsets = false;
+    for (int step = 0; step < 24; ++step) {
+        const int32_t rows = grid->GetRowCount();
+        const bool insert = rows < 3000 || random() % 2 == 0;
+        const int32_t count = int32_t(1 + random() % 300);
+        const int32_t at = step % 4 == 0 ? 0 : int32_t(random() % uint32_t(rows - (insert ? 0 : count)));
+        SCOPED_TRACE(std::string(insert ? "insert " : "delete ") + std::to_string(count) + " at " + std::to_string(at));
+        const Bytes before = Sections(m_db, table);
+        if (insert)
+            commands->InsertRows({at, count}, 0, 20.0);
+        else
+            commands->DeleteRows({at, count});
+        ASSERT_EQ(ErrorUtils::ZelGetGlobalErrorCode(), 0);
+        const Bytes after = Sections(m_db, table);
+        const PagedImage image = Image(m_db, table);
+        offsets = offsets || image.format == -3;
+        EXPECT_EQ(Disorder(image), "");
+        EXPECT_EQ(Misplaced(table), "");
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(Sections(m_db, table), before);
+        EXPECT_EQ(Misplaced(table), "") << "undone";
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(Sections(m_db, table), after);
+        steps.emplace_back(before, after);
+    }
+    EXPECT_TRUE(offsets) << "no step moved a page by its offset";
+    for (size_t i = steps.size(); i-- > 0;) {
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_EQ(Sections(m_db, table), steps[i].first) << "undoing step " << i;
+    }
+    EXPECT_EQ(grid->GetRowCount(), 4100);
+    EXPECT_EQ(Misplaced(table), "");
+    for (size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(Sections(m_db, table), steps[i].second) << "redoing step " << i;
+    }
+    EXPECT_EQ(Misplaced(table), "");
+
+    const UIDRef reopened = SavedAndOpened(table, "random-paged-allocator.doc");
+    ASSERT_TRUE(reopened.GetDataBase());
+    EXPECT_EQ(Sections(reopened.GetDataBase(), reopened), Sections(m_db, table));
+    EXPECT_EQ(Misplaced(reopened), "");
+    InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->InsertRows({0, 7}, 0, 20.0);
+    InterfacePtr<ITableCommands>(reopened, ITableCommands::kDefaultIID)->DeleteRows({2000, 300});
     EXPECT_EQ(Misplaced(reopened), "") << "edited after opening";
 }
 
