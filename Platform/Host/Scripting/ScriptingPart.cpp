@@ -10,6 +10,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -642,6 +643,44 @@ int32_t ScriptDriver::Resolve(const ScriptObject& specifier, std::vector<Interfa
     return Lookup(parent, specifier.type, form, value, found);
 }
 
+namespace {
+
+// Script coordinates are measured from the first page of the object's
+// spread, as the rulers are.
+class CScriptGeometryUtils : public CZelImplementation<IScriptGeometryUtils> {
+public:
+    explicit CScriptGeometryUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetOrigin(IScript* object, ZelPoint* origin) override
+    {
+        const UIDRef ref = object ? object->GetObjectRef() : UIDRef();
+        IDataBase* db = ref.GetDataBase();
+        if (!origin || !db)
+            return kScriptFailure;
+        UID spread = db->GetClass(ref.GetUID()) == kSpreadBoss ? ref.GetUID() : kInvalidUID;
+        if (spread == kInvalidUID) {
+            InterfacePtr<IHierarchy> item(static_cast<IHierarchy*>(InstantiateOrNil(db, ref.GetUID(), IHierarchy::kDefaultIID)));
+            spread = item ? item->GetSpreadUID() : kInvalidUID;
+        }
+        InterfacePtr<IHierarchy> tree(static_cast<IHierarchy*>(InstantiateOrNil(db, spread, IHierarchy::kDefaultIID)));
+        *origin = {0, 0};
+        if (!tree)
+            return kScriptNoError;
+        UID first = spread;
+        for (int32_t i = 0; i < tree->GetChildCount(); ++i)
+            if (db->GetClass(tree->GetChildUID(i)) == kPageBoss) {
+                first = tree->GetChildUID(i);
+                break;
+            }
+        if (InterfacePtr<IGeometry> bounds{db, first, IGeometry::kDefaultIID}) {
+            const ZelRect b = bounds->GetBounds();
+            *origin = {double(b.left), double(b.top)};
+        }
+        return kScriptNoError;
+    }
+};
+
+} // namespace
+
 std::string RegisterScriptingPart(HostRegistrar& r)
 {
     r.Implementation<CHostScript>(kHostScriptImpl);
@@ -649,6 +688,7 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     r.Implementation<CScriptUtils>(kScriptUtilsImpl);
     r.Implementation<CScriptProviderService>(kScriptProviderServiceImpl);
     r.Implementation<CTextScriptUtils>(kTextScriptUtilsImpl);
+    r.Implementation<CScriptGeometryUtils>(kScriptGeometryUtilsImpl);
     const uint32_t script = IScript::kDefaultIID.Get();
     for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss,
                         kTextStoryBoss, kTextFrameBoss})
@@ -656,7 +696,8 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     r.Implementation<CTextStretchScript>(kTextStretchScriptImpl);
     r.Implementation<CParagraphsScriptProvider>(kParagraphsScriptProviderImpl);
     r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()},
-                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()}});
+                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()},
+                         {IScriptGeometryUtils::kDefaultIID.Get(), kScriptGeometryUtilsImpl.Get()}});
     std::string e = r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
     e += r.Class(kTextStretchScriptBoss, kInvalidClass, {{script, kTextStretchScriptImpl.Get()}});
     e += r.Class(kParagraphsScriptProviderBoss, kInvalidClass,

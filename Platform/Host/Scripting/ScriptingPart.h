@@ -28,6 +28,8 @@ constexpr ClassID kTextStretchScriptBoss{0x7fc00};
 constexpr ImplementationID kTextStretchScriptImpl{0x7fc01};
 constexpr ClassID kParagraphsScriptProviderBoss{0x7fc02};
 constexpr ImplementationID kParagraphsScriptProviderImpl{0x7fc03};
+// Where script coordinates are measured from (IScriptGeometryUtils 0x2c37).
+constexpr ImplementationID kScriptGeometryUtilsImpl{0x7fc04};
 
 // Empty text on success.
 std::string RegisterScriptingPart(HostRegistrar& registrar);

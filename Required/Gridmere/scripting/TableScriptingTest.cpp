@@ -5,12 +5,14 @@
 #include "Required/Gridmere/scripting/ITableScriptArea.h"
 
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ISwatches.h"
@@ -33,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -1021,6 +1025,118 @@ TEST_F(TableScriptingTest, ATableInATextFrame)
     const Objects found = Find(frameScript, kTableScriptType, kFormByPosition, ScriptData::Enum(FourCC("all ")));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].get(), m_script.get());
+}
+
+// A cell's fill gradient is measured against the table's first frame: a
+// set changes only its own part of the gradient, in one undo step, and a
+// value of the wrong shape changes nothing.
+TEST_F(TableScriptingTest, FillGradientsOfCells)
+{
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2}), block = Proxy({0, 0, 2, 2});
+    ScriptData value;
+    EXPECT_EQ(m_driver.Get(cell, FourCC("pgfa"), &value), 1) << "a table shown in no frame has no measure";
+    EXPECT_EQ(m_driver.Set(cell, FourCC("pgfa"), ScriptData::Real(30)), 1);
+    ASSERT_NE(host::NewTextFrame(m_db, m_model->GetStoryUID(), {30, 40, 430, 640}, 1, 0.0), kInvalidUID);
+    InterfacePtr<IFrameList>(m_model, IFrameList::kDefaultIID)->Recompose();
+
+    const auto point = [](double x, double y) {
+        return ScriptData::List({ScriptData::Unit(x, kUnitHorizontal), ScriptData::Unit(y, kUnitVertical)});
+    };
+    // Angle, length and start.
+    const auto read = [&](IScript* object) {
+        std::vector<std::string> out;
+        for (ScriptID code : {FourCC("pgfa"), FourCC("pgfl"), FourCC("pgst")}) {
+            ScriptData v;
+            EXPECT_EQ(m_driver.Get(object, code, &v), 0);
+            out.push_back(Show(v));
+        }
+        return out;
+    };
+    const std::vector<std::string> initial = read(cell);
+    struct Case {
+        const char* what;
+        IScript* object;
+        ScriptID code;
+        ScriptData value;
+        int32_t result;
+        std::string read; // the property after the set; empty: refused
+    } cases[] = {
+        {"the angle", cell, FourCC("pgfa"), ScriptData::Real(30), 0, "30"},
+        {"the length", cell, FourCC("pgfl"), ScriptData::Real(50), 0, "50"},
+        {"the start", cell, FourCC("pgst"), point(120, 90), 0, "[h120 v90]"},
+        {"the start of a block", block, FourCC("pgst"), point(60.5, 44), 0, "[h60.5 v44]"},
+        {"a start of three numbers", cell, FourCC("pgst"),
+         ScriptData::List({ScriptData::Real(1), ScriptData::Real(2), ScriptData::Real(3)}), kScriptTypeMismatch, ""},
+        {"a start of one number", cell, FourCC("pgst"), ScriptData::List({ScriptData::Real(1)}), kScriptTypeMismatch, ""},
+        {"a start that is no list", cell, FourCC("pgst"), ScriptData::Real(12), kScriptTypeMismatch, ""},
+        {"a start with its units crossed", cell, FourCC("pgst"),
+         ScriptData::List({ScriptData::Unit(1, kUnitVertical), ScriptData::Unit(2, kUnitHorizontal)}), kScriptTypeMismatch, ""},
+        {"a start at infinity", cell, FourCC("pgst"), point(std::numeric_limits<double>::infinity(), 2),
+         kScriptValueOutOfRange, ""},
+        {"an angle that is no number", cell, FourCC("pgfa"), ScriptData::String(ZelString("wide")), kScriptTypeMismatch, ""},
+        {"a length that is no number", cell, FourCC("pgfl"), ScriptData::Real(std::nan("")), kScriptValueOutOfRange, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = read(c.object);
+        const Image stored = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        EXPECT_EQ(m_driver.Set(c.object, c.code, c.value), c.result);
+        const std::vector<std::string> after = read(c.object);
+        if (c.read.empty()) {
+            EXPECT_EQ(after, before) << "nothing changed";
+            EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+            EXPECT_TRUE(Stored() == stored);
+            continue;
+        }
+        // Only the property's own part changes.
+        const size_t part = c.code == FourCC("pgfa") ? 0 : c.code == FourCC("pgfl") ? 1 : 2;
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(after[k], k == part ? c.read : before[k]) << "part " << k;
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one undo step";
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == stored) << "undone to the same stored bytes";
+        EXPECT_EQ(read(c.object), before);
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(read(c.object), after);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    }
+    EXPECT_EQ(read(cell), initial);
+}
+
+// Script coordinates are measured from the first page of an object's
+// spread; what lies on no spread is measured from the pasteboard's origin.
+TEST_F(TableScriptingTest, TheOriginOfScriptCoordinates)
+{
+    Utils<IScriptGeometryUtils> geometry;
+    ASSERT_TRUE(geometry);
+    UID spread = kInvalidUID, item = kInvalidUID, bare = kInvalidUID;
+    m_db->BeginTransaction("Layout");
+    spread = host::NewSpread(m_db, {100, 50, 700, 450}, 2);
+    item = host::NewFrame(m_db, spread, {300, 200, 400, 260});
+    bare = host::NewSpread(m_db, {0, 900, 300, 1200}, 0);
+    m_db->EndTransaction();
+    InterfacePtr<IScript> spreadScript(m_db, spread, IScript::kDefaultIID), itemScript(m_db, item, IScript::kDefaultIID),
+        bareScript(m_db, bare, IScript::kDefaultIID), storyScript(m_model, IScript::kDefaultIID);
+    struct Case {
+        const char* what;
+        IScript* object;
+        int32_t result;
+        ZelPoint origin;
+    } cases[] = {
+        {"a frame on a spread of two pages", itemScript, 0, {100, 50}},
+        {"the spread itself", spreadScript, 0, {100, 50}},
+        {"a spread without pages", bareScript, 0, {0, 900}},
+        {"a story, on no spread", storyScript, 0, {0, 0}},
+        {"no object", nullptr, 1, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZelPoint origin{-1, -1};
+        EXPECT_EQ(geometry->GetOrigin(c.object, &origin), c.result);
+        EXPECT_EQ(double(origin.x), double(c.origin.x));
+        EXPECT_EQ(double(origin.y), double(c.origin.y));
+    }
 }
 
 // The limits of a table's counts are inclusive: 10,000 rows and 100
