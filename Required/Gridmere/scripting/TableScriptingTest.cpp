@@ -15,6 +15,7 @@
 #include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITools.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -1002,6 +1003,20 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
     ASSERT_TRUE(pointer);
     EXPECT_TRUE(pointer->IsInUse()) << "another tool in use gives way to the pointer tool";
     EXPECT_EQ(selection->GetArea(), (GridArea{0, 0, 1, 1}));
+    // A tool of the manager's in use gives way through the tool change.
+    InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+    ASSERT_TRUE(tools);
+    ToolRecord other;
+    other.toolClass = other.groupFirst = ClassID(0xfe70);
+    ASSERT_TRUE(tools->AddTool(other));
+    ASSERT_TRUE(tools->SetActiveTool(other.toolClass));
+    ASSERT_FALSE(pointer->IsInUse());
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(InterfacePtr<IScriptSelectionSuite>(Proxy({2, 2, 3, 3}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0), 0);
+    EXPECT_EQ(tools->GetActiveTool(), kPointerToolBoss);
+    EXPECT_TRUE(pointer->IsInUse());
+    EXPECT_EQ(selection->GetArea(), (GridArea{2, 2, 3, 3}));
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "a tool change is no undo step";
     ASSERT_EQ(own->SelectScriptObject(0), 0);
     InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
     ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
