@@ -105,7 +105,7 @@ inline constexpr IDBlock kIDBlocks[] = {
     {0x7f00a, 0x7f015, SubLayer::kAttributes, "text attributes, text styles"},
     {0x7f016, 0x7f01f, SubLayer::kText, "attribute strand"},
     {0x7f020, 0x7f020, SubLayer::kText, "text attribute access"},
-    {0x7f021, 0x7f026, SubLayer::kSelection, "objects by ID, selection utilities, pointer tool"},
+    {0x7f021, 0x7f026, SubLayer::kSelection, "objects by ID, selection utilities, pointer tool, default tool"},
     {0x7f027, 0x7f028, SubLayer::kAttributes, "delete-swatch command"},
     {0x7f029, 0x7f029, SubLayer::kText, "story character service (a service ID)"},
     {0x7f02a, 0x7f02a, SubLayer::kCommands, "conversion service (a service ID)"},

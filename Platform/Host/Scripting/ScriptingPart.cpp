@@ -5,11 +5,13 @@
 #include "Platform/Host/Scripting/ScriptingPart.h"
 
 #include "Platform/Host/Model/HostLink.h"
+#include "Platform/Host/Scripting/TextUnits.h"
 #include "Platform/Host/Text/TextModel.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -118,12 +120,22 @@ int32_t CountParagraphs(ITextModel* story)
     return span > 0 ? static_cast<TextModel*>(story)->ParagraphNumberAt(span - 1) + 1 : 0;
 }
 
+class CTextStretchScript;
+CTextStretchScript* AsTextStretch(IZelUnknown* object);
+// The stretch of a story a script object stands for (a story all its text,
+// a text frame what it shows, a stretch object its own); false for any
+// other object and for one that is gone.
+bool StretchOf(IScript* object, UIDRef* story, int32_t* start, int32_t* length);
+
 // A stretch of a story's text as a script object, made on demand and never
 // stored: a paragraph ('cpar') keeps its story and its number, as a table's
 // proxy keeps its cell area, and stands for the paragraph that has the
-// number; a text range ('ctxt') keeps its story, start and length. Either is
-// gone when its story is, or when the story no longer has its paragraph or
-// reaches its range.
+// number; a text range ('ctxt') keeps its story, start and length; a unit
+// (a character, insertion point, word, line or text column) keeps the
+// script object it is a unit of and its number among that stretch's units
+// of its kind. Each is gone when its story is, or when the story no longer
+// has its paragraph, reaches its range or its parent has no unit of its
+// number.
 class CTextStretchScript : public CProxyScript {
 public:
     explicit CTextStretchScript(IZelUnknown* boss) : CProxyScript(boss) {}
@@ -140,38 +152,64 @@ public:
         m_start = start;
         m_length = length;
     }
+    void SetUnit(TextUnit unit, IScript* parent, int32_t number)
+    {
+        SetObjectType(TextUnitType(unit));
+        m_unit = unit;
+        if (parent)
+            parent->AddRef();
+        m_parent = InterfacePtr<IScript>(parent);
+        m_number = number;
+    }
     IScript* QueryParent() override
     {
+        if (m_parent) {
+            m_parent->AddRef();
+            return m_parent.get();
+        }
         return Story() ? static_cast<IScript*>(m_story.InstantiateOrNil(IScript::kDefaultIID)) : nullptr;
     }
-    IDataBase* GetDataBase() override { return Story() ? m_story.GetDataBase() : nullptr; }
+    IDataBase* GetDataBase() override
+    {
+        if (m_parent)
+            return m_parent->GetDataBase();
+        return Story() ? m_story.GetDataBase() : nullptr;
+    }
     bool16 HasBeenDeleted() override { return GetRange(nullptr, nullptr, nullptr) ? kFalse : kTrue; }
-    // A paragraph: 'indx' with its 1-based number among its story's
-    // paragraphs. A text range has no specifier of its own.
+    // A paragraph and a unit: 'indx' with its 1-based number among its
+    // parent's. A text range has no specifier of its own.
     ScriptObject GetScriptObject() override
     {
-        if (GetObjectType() != kParagraphType || HasBeenDeleted())
+        if (GetObjectType() == kTextType || HasBeenDeleted())
             return {};
         AddRef();
-        return {ScriptData::Int32(m_number + 1), kParagraphType, FourCC("indx"), InterfacePtr<IScript>(this), {}};
+        return {ScriptData::Int32(m_number + 1), GetObjectType(), FourCC("indx"), InterfacePtr<IScript>(this), {}};
     }
     // The stretch (a paragraph's with its paragraph end); false when it is
     // gone.
     bool GetRange(UIDRef* story, int32_t* start, int32_t* length)
     {
-        InterfacePtr<ITextModel> model(Story());
+        UIDRef in = m_story;
         int32_t first = m_start, count = m_length;
-        if (!model)
-            return false;
-        if (GetObjectType() == kParagraphType) {
-            if (m_number >= CountParagraphs(model) ||
-                !static_cast<TextModel*>(model.get())->NthParagraph(m_number, &first, &count))
+        if (m_parent) {
+            InterfacePtr<ITextModel> model;
+            if (!UnitStretchOf(m_parent, &in, &first, &count) || !(model = Story(in)) ||
+                !NthTextUnit(m_unit, model, first, count, m_number, &first, &count))
                 return false;
-        } else if (first < 0 || count < 0 || first + count > model->TotalLength()) {
-            return false;
+        } else {
+            InterfacePtr<ITextModel> model(Story(in));
+            if (!model)
+                return false;
+            if (GetObjectType() == kParagraphType) {
+                if (m_number >= CountParagraphs(model) ||
+                    !static_cast<TextModel*>(model.get())->NthParagraph(m_number, &first, &count))
+                    return false;
+            } else if (first < 0 || count < 0 || first + count > model->TotalLength()) {
+                return false;
+            }
         }
         if (story)
-            *story = m_story;
+            *story = in;
         if (start)
             *start = first;
         if (length)
@@ -179,16 +217,33 @@ public:
         return true;
     }
 
-private:
-    InterfacePtr<ITextModel> Story()
+    static InterfacePtr<ITextModel> Story(const UIDRef& story)
     {
-        IDataBase* db = m_story.GetDataBase();
-        if (!db || db->GetClass(m_story.GetUID()) != kTextStoryBoss)
+        IDataBase* db = story.GetDataBase();
+        if (!db || db->GetClass(story.GetUID()) != kTextStoryBoss)
             return {};
-        return InterfacePtr<ITextModel>(m_story, ITextModel::kDefaultIID);
+        return InterfacePtr<ITextModel>(story, ITextModel::kDefaultIID);
+    }
+    // The stretch whose units a parent has: a story its own text (its
+    // cells' threads follow it and are reached through the cells), any
+    // other its stretch.
+    static bool UnitStretchOf(IScript* parent, UIDRef* story, int32_t* start, int32_t* length)
+    {
+        if (InterfacePtr<ITextModel> model{parent, ITextModel::kDefaultIID}) {
+            *story = GetUIDRef(model);
+            *start = 0;
+            *length = std::max(model->GetPrimaryStoryThreadSpan(), int32_t(0));
+            return true;
+        }
+        return StretchOf(parent, story, start, length);
     }
 
+private:
+    InterfacePtr<ITextModel> Story() { return Story(m_story); }
+
     UIDRef m_story;
+    InterfacePtr<IScript> m_parent;
+    TextUnit m_unit = TextUnit::kCharacter;
     int32_t m_number = 0;
     int32_t m_start = 0, m_length = 0;
 };
@@ -199,6 +254,30 @@ CTextStretchScript* AsTextStretch(IZelUnknown* object)
         return nullptr;
     InterfacePtr<IScript> script(object, IScript::kDefaultIID);
     return static_cast<CTextStretchScript*>(script.get());
+}
+
+bool StretchOf(IScript* object, UIDRef* story, int32_t* start, int32_t* length)
+{
+    if (InterfacePtr<ITextModel> model{object, ITextModel::kDefaultIID}) {
+        *story = GetUIDRef(model);
+        *start = 0;
+        *length = model->TotalLength();
+        return true;
+    }
+    if (CTextStretchScript* stretch = AsTextStretch(object))
+        return stretch->GetRange(story, start, length);
+    InterfacePtr<ITextFrame> frame(object, ITextFrame::kDefaultIID);
+    IDataBase* db = ::GetDataBase(frame);
+    InterfacePtr<IFrameList> list(db && frame ? static_cast<IFrameList*>(InstantiateOrNil(db, frame->GetStoryUID(), IFrameList::kDefaultIID))
+                                              : nullptr);
+    const int32_t n = list ? list->FindFrameIndex(::GetUID(frame)) : -1;
+    if (n < 0)
+        return false;
+    *story = UIDRef(db, frame->GetStoryUID());
+    const int32_t first = list->GetFrameTextStart(n);
+    *start = first < 0 ? 0 : first;
+    *length = first < 0 ? 0 : list->GetFrameTextSpan(n);
+    return true;
 }
 
 // A new stretch object (one reference).
@@ -216,28 +295,8 @@ public:
     explicit CTextScriptUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
     int32_t GetTextRange(IScript* object, UIDRef* story, int32_t* start, int32_t* length) override
     {
-        if (!object || !story || !start || !length)
-            return kScriptFailure;
-        if (InterfacePtr<ITextModel> model{object, ITextModel::kDefaultIID}) {
-            *story = GetUIDRef(model);
-            *start = 0;
-            *length = model->TotalLength();
-            return kScriptNoError;
-        }
-        if (CTextStretchScript* stretch = AsTextStretch(object))
-            return stretch->GetRange(story, start, length) ? kScriptNoError : kScriptFailure;
-        InterfacePtr<ITextFrame> frame(object, ITextFrame::kDefaultIID);
-        IDataBase* db = ::GetDataBase(frame);
-        InterfacePtr<IFrameList> list(db && frame ? static_cast<IFrameList*>(InstantiateOrNil(db, frame->GetStoryUID(), IFrameList::kDefaultIID))
-                                                  : nullptr);
-        const int32_t n = list ? list->FindFrameIndex(::GetUID(frame)) : -1;
-        if (n < 0)
-            return kScriptFailure;
-        *story = UIDRef(db, frame->GetStoryUID());
-        const int32_t first = list->GetFrameTextStart(n);
-        *start = first < 0 ? 0 : first;
-        *length = first < 0 ? 0 : list->GetFrameTextSpan(n);
-        return kScriptNoError;
+        return object && story && start && length && StretchOf(object, story, start, length) ? kScriptNoError
+                                                                                               : kScriptFailure;
     }
     IScript* QueryTextScript(ITextModel* story, int32_t start, int32_t length) override
     {
@@ -266,24 +325,50 @@ public:
     explicit CScriptProviderService(IZelUnknown* boss) : CServiceProvider(boss, kScriptProviderService) {}
 };
 
-// A story's paragraphs ('cpar'): by index (from the end when negative) or
-// position, and counted; each lookup costs log(paragraphs) and the
-// paragraphs it makes.
+// The text units' collections: where a parent's characters, insertion
+// points, words, lines and text columns are found.
+struct UnitCollection {
+    TextUnit unit;
+    ScriptID collection;
+};
+constexpr UnitCollection kUnitCollections[] = {
+    {TextUnit::kCharacter, FourCC("Chrs")}, {TextUnit::kInsertionPoint, FourCC("Inpt")},
+    {TextUnit::kWord, FourCC("Wrds")},      {TextUnit::kLine, FourCC("Lins")},
+    {TextUnit::kColumn, FourCC("Txcl")},
+};
+
+// A story's paragraphs ('cpar') and the units of a story's, paragraph's,
+// text range's, word's, line's or text column's text: by index (from the
+// end when negative) or position, and counted. A paragraph lookup costs
+// log(paragraphs), a character's, insertion point's, line's or column's
+// log(lines) at most, a word's the parent's text up to it; each also the
+// objects it makes.
 class CParagraphsScriptProvider : public RepresentScriptProvider {
 public:
     explicit CParagraphsScriptProvider(IZelUnknown* boss) : RepresentScriptProvider(boss) {}
     void Describe(ScriptProviderTable& table) override
     {
         table.Collection(FourCC("Pars"), kParagraphType, {FourCC("cflo")});
-        table.Event(FourCC("cflo"), FourCC("cnte"));
+        const std::vector<ScriptID> parents{FourCC("cflo"), kParagraphType, kTextType, TextUnitType(TextUnit::kWord),
+                                            TextUnitType(TextUnit::kLine), TextUnitType(TextUnit::kColumn)};
+        for (const UnitCollection& c : kUnitCollections)
+            table.Collection(c.collection, TextUnitType(c.unit), parents);
+        for (ScriptID p : parents)
+            table.Event(p, FourCC("cnte"));
     }
-    int32_t GetObject(ScriptID, IScriptRequestData* data, IScript* parent,
+    int32_t GetObject(ScriptID element, IScriptRequestData* data, IScript* parent,
                       std::vector<InterfacePtr<IScript>>& found) override
     {
+        TextUnit unit = TextUnit::kCharacter;
+        const bool units = TextUnitOfType(element, &unit);
         InterfacePtr<ITextModel> story(parent, ITextModel::kDefaultIID);
-        if (!story || !data)
+        UIDRef in;
+        int32_t start = 0, length = 0;
+        if (!data || !parent || (!units && !story) ||
+            (units && !CTextStretchScript::UnitStretchOf(parent, &in, &start, &length)))
             return kScriptFailure;
-        const int32_t count = CountParagraphs(story);
+        InterfacePtr<ITextModel> model(units ? CTextStretchScript::Story(in) : story);
+        const int32_t count = units ? CountTextUnits(unit, model, start, length) : CountParagraphs(story);
         const ScriptData& value = data->GetIndexValue();
         int32_t n = 0;
         ScriptID where = 0;
@@ -300,20 +385,40 @@ public:
                 return kScriptNoError;
         }
         for (int32_t number : numbers) {
-            InterfacePtr<IScript> paragraph(NewTextStretch());
-            if (!paragraph)
+            InterfacePtr<IScript> made(NewTextStretch());
+            if (!made)
                 return kScriptFailure;
-            static_cast<CTextStretchScript*>(paragraph.get())->SetParagraph(GetUIDRef(story), number);
-            found.push_back(paragraph);
+            auto* stretch = static_cast<CTextStretchScript*>(made.get());
+            if (units)
+                stretch->SetUnit(unit, parent, number);
+            else
+                stretch->SetParagraph(GetUIDRef(story), number);
+            found.push_back(made);
         }
         return kScriptNoError;
     }
+    // 'cnte' with the class to count ('kocl'); a story's paragraphs without.
     int32_t HandleEvent(ScriptID event, IScriptRequestData* data, IScript* target) override
     {
-        InterfacePtr<ITextModel> story(target, ITextModel::kDefaultIID);
-        if (event != FourCC("cnte") || !story || !data)
+        if (event != FourCC("cnte") || !data || !target)
             return RepresentScriptProvider::HandleEvent(event, data, target);
-        data->AppendReturnData(target, event, ScriptData::Int32(CountParagraphs(story)));
+        ScriptData what;
+        ScriptID element = kParagraphType;
+        if (data->GetEventArgument(FourCC("kocl"), what) && what.GetEnum(&element) != kScriptNoError)
+            return kScriptTypeMismatch;
+        TextUnit unit = TextUnit::kCharacter;
+        InterfacePtr<ITextModel> story(target, ITextModel::kDefaultIID);
+        UIDRef in;
+        int32_t start = 0, length = 0, count = 0;
+        if (TextUnitOfType(element, &unit)) {
+            if (CTextStretchScript::UnitStretchOf(target, &in, &start, &length))
+                count = CountTextUnits(unit, CTextStretchScript::Story(in), start, length);
+        } else if (element == kParagraphType && story) {
+            count = CountParagraphs(story);
+        } else {
+            return RepresentScriptProvider::HandleEvent(event, data, target);
+        }
+        data->AppendReturnData(target, event, ScriptData::Int32(count));
         return kScriptNoError;
     }
 };
@@ -642,6 +747,44 @@ int32_t ScriptDriver::Resolve(const ScriptObject& specifier, std::vector<Interfa
     return Lookup(parent, specifier.type, form, value, found);
 }
 
+namespace {
+
+// Script coordinates are measured from the first page of the object's
+// spread, as the rulers are.
+class CScriptGeometryUtils : public CZelImplementation<IScriptGeometryUtils> {
+public:
+    explicit CScriptGeometryUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
+    int32_t GetOrigin(IScript* object, ZelPoint* origin) override
+    {
+        const UIDRef ref = object ? object->GetObjectRef() : UIDRef();
+        IDataBase* db = ref.GetDataBase();
+        if (!origin || !db)
+            return kScriptFailure;
+        UID spread = db->GetClass(ref.GetUID()) == kSpreadBoss ? ref.GetUID() : kInvalidUID;
+        if (spread == kInvalidUID) {
+            InterfacePtr<IHierarchy> item(static_cast<IHierarchy*>(InstantiateOrNil(db, ref.GetUID(), IHierarchy::kDefaultIID)));
+            spread = item ? item->GetSpreadUID() : kInvalidUID;
+        }
+        InterfacePtr<IHierarchy> tree(static_cast<IHierarchy*>(InstantiateOrNil(db, spread, IHierarchy::kDefaultIID)));
+        *origin = {0, 0};
+        if (!tree)
+            return kScriptNoError;
+        UID first = spread;
+        for (int32_t i = 0; i < tree->GetChildCount(); ++i)
+            if (db->GetClass(tree->GetChildUID(i)) == kPageBoss) {
+                first = tree->GetChildUID(i);
+                break;
+            }
+        if (InterfacePtr<IGeometry> bounds{db, first, IGeometry::kDefaultIID}) {
+            const ZelRect b = bounds->GetBounds();
+            *origin = {double(b.left), double(b.top)};
+        }
+        return kScriptNoError;
+    }
+};
+
+} // namespace
+
 std::string RegisterScriptingPart(HostRegistrar& r)
 {
     r.Implementation<CHostScript>(kHostScriptImpl);
@@ -649,6 +792,7 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     r.Implementation<CScriptUtils>(kScriptUtilsImpl);
     r.Implementation<CScriptProviderService>(kScriptProviderServiceImpl);
     r.Implementation<CTextScriptUtils>(kTextScriptUtilsImpl);
+    r.Implementation<CScriptGeometryUtils>(kScriptGeometryUtilsImpl);
     const uint32_t script = IScript::kDefaultIID.Get();
     for (ClassID cls : {kApplicationBoss, kDocBoss, kSpreadBoss, kGraphicFrameBoss, kGroupItemBoss, kColorSwatchBoss,
                         kTextStoryBoss, kTextFrameBoss})
@@ -656,7 +800,8 @@ std::string RegisterScriptingPart(HostRegistrar& r)
     r.Implementation<CTextStretchScript>(kTextStretchScriptImpl);
     r.Implementation<CParagraphsScriptProvider>(kParagraphsScriptProviderImpl);
     r.AddIn(kUtilsBoss, {{IScriptUtils::kDefaultIID.Get(), kScriptUtilsImpl.Get()},
-                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()}});
+                         {ITextScriptUtils::kDefaultIID.Get(), kTextScriptUtilsImpl.Get()},
+                         {IScriptGeometryUtils::kDefaultIID.Get(), kScriptGeometryUtilsImpl.Get()}});
     std::string e = r.Class(kPrefsScriptObjectBoss, kInvalidClass, {{script, kPrefsScriptImpl.Get()}});
     e += r.Class(kTextStretchScriptBoss, kInvalidClass, {{script, kTextStretchScriptImpl.Get()}});
     e += r.Class(kParagraphsScriptProviderBoss, kInvalidClass,

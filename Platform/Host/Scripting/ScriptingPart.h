@@ -23,11 +23,14 @@ constexpr ImplementationID kScriptProviderServiceImpl{0x7705};
 constexpr ImplementationID kTextScriptUtilsImpl{0xffaf};
 constexpr ClassID kPrefsScriptObjectBoss{0x7777};
 // A stretch of a story as a script object (a paragraph 'cpar', a text
-// range 'ctxt'), and the provider of a story's paragraphs.
+// range 'ctxt', a character, insertion point, word, line or text column),
+// and the provider of a story's paragraphs and of the units of text.
 constexpr ClassID kTextStretchScriptBoss{0x7fc00};
 constexpr ImplementationID kTextStretchScriptImpl{0x7fc01};
 constexpr ClassID kParagraphsScriptProviderBoss{0x7fc02};
 constexpr ImplementationID kParagraphsScriptProviderImpl{0x7fc03};
+// Where script coordinates are measured from (IScriptGeometryUtils 0x2c37).
+constexpr ImplementationID kScriptGeometryUtilsImpl{0x7fc04};
 
 // Empty text on success.
 std::string RegisterScriptingPart(HostRegistrar& registrar);

@@ -36,6 +36,9 @@ constexpr ImplementationID kFrontSelectionImpl{0x7f111};
 constexpr ImplementationID kUtilityServicesImpl{0x7f022};
 constexpr ImplementationID kPointerToolImpl{0x7f023};
 constexpr ImplementationID kSelectionUtilsImpl{0x7f024};
+// The default tool the objects by ID answer under 0x1903 (IToolChangeCmd.h):
+// its value (IIntData) the pointer tool's class.
+constexpr ClassID kDefaultToolBoss{0x7f025};
 constexpr ImplementationID kViewHookUtilsImpl{0x7fb00};
 
 // The text selection (TextSelectionPart.cpp, SDK ITextSelection.h): its

@@ -1,7 +1,11 @@
-// The host's objects by ID (its one tool, the pointer tool, which is in use
-// in a host without a toolbox) and the selection utilities, which answer the
-// table plug-in's table selection.
+// The host's objects by ID (its pointer tool, in use until another tool is
+// chosen, and the default tool a tool change brings forward) and the
+// selection utilities, which answer the table plug-in's table selection.
 #include "Platform/Host/Selection/SelectionPart.h"
+
+#include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IToolChangeCmd.h"
 
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/ILayoutViews.h"
@@ -27,17 +31,31 @@ public:
     explicit CUtilityServices(IZelUnknown* boss) : CZelImplementation(boss) {}
     IZelUnknown* QueryService(ZelIID id) override
     {
+        if (id == kDefaultToolServiceID) {
+            if (!m_defaultTool) {
+                InterfacePtr<IIntData> value(CreateObjectTyped<IIntData>(kDefaultToolBoss));
+                if (value)
+                    value->Set(static_cast<int32_t>(kPointerToolBoss.Get()));
+                m_defaultTool = InterfacePtr<IZelUnknown>(value ? value->QueryInterface(IID_IZELUNKNOWN) : nullptr);
+            }
+            return Held(m_defaultTool);
+        }
         if (id != ITool::kDefaultIID)
             return nullptr;
         if (!m_pointerTool)
             m_pointerTool = InterfacePtr<IZelUnknown>(CreateObject(kPointerToolBoss, ITool::kDefaultIID));
-        if (m_pointerTool)
-            m_pointerTool->AddRef();
-        return m_pointerTool.get();
+        return Held(m_pointerTool);
     }
 
 private:
-    InterfacePtr<IZelUnknown> m_pointerTool; // made on first request, kept for the session
+    static IZelUnknown* Held(const InterfacePtr<IZelUnknown>& object)
+    {
+        if (object)
+            object->AddRef();
+        return object.get();
+    }
+    // Made on first request, kept for the session.
+    InterfacePtr<IZelUnknown> m_pointerTool, m_defaultTool;
 };
 
 class CSelectionUtils final : public CZelImplementation<ISelectionUtils> {
@@ -110,7 +128,9 @@ std::string RegisterSelectionUtilsPart(HostRegistrar& r)
     r.AddIn(kUtilsBoss, {{IUtilityServices::kDefaultIID.Get(), kUtilityServicesImpl.Get()},
                          {ISelectionUtils::kDefaultIID.Get(), kSelectionUtilsImpl.Get()},
                          {IViewHookUtils::kDefaultIID.Get(), kViewHookUtilsImpl.Get()}});
-    return r.Class(kPointerToolBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kPointerToolImpl.Get()}});
+    std::string e = r.Class(kPointerToolBoss, kInvalidClass, {{ITool::kDefaultIID.Get(), kPointerToolImpl.Get()}});
+    e += r.Class(kDefaultToolBoss, kInvalidClass, {{IIntData::kDefaultIID.Get(), kIntDataImpl.Get()}});
+    return e;
 }
 
 } // namespace host

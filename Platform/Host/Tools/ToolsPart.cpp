@@ -16,6 +16,7 @@
 #include "Platform/Public/IGradientFill.h"
 #include "Platform/Public/IGraphicAttributes.h"
 #include "Platform/Public/ISelection.h"
+#include "Platform/Public/IToolChangeCmd.h"
 #include "Platform/Public/IToolChangeSuite.h"
 #include "Platform/Public/ITransformCmd.h"
 #include "Platform/Public/IHierarchy.h"
@@ -298,6 +299,41 @@ protected:
             SetTargetDataBase(view->GetDataBase());
     }
     ZelString* CreateName() override { return new ZelString("Zoom"); }
+};
+
+class CToolChangeData final : public CZelImplementation<IToolChangeData> {
+public:
+    explicit CToolChangeData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Set(IZelUnknown* object, int32_t toolClass) override
+    {
+        m_object = InterfacePtr<IZelUnknown>(object ? object->QueryInterface(IID_IZELUNKNOWN) : nullptr);
+        m_toolClass = toolClass;
+    }
+    IZelUnknown* GetObject() override { return m_object.get(); }
+    int32_t GetToolClass() override { return m_toolClass; }
+
+private:
+    InterfacePtr<IZelUnknown> m_object;
+    int32_t m_toolClass = 0;
+};
+
+// The tool change: the tool of the data's class comes forward; a class the
+// tool manager does not know fails it and leaves the tool in use.
+class CSetToolCmd final : public Command {
+public:
+    explicit CSetToolCmd(IZelUnknown* boss) : Command(boss) { SetUndoability(kAutoUndo); }
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IToolChangeData> data(this, IToolChangeData::kDefaultIID);
+        Utils<IToolUtils> utils;
+        InterfacePtr<IToolManager> tools(utils ? utils->QueryToolManager() : nullptr);
+        const ClassID tool(static_cast<uint32_t>(data ? data->GetToolClass() : 0));
+        if (!data || !tools || !tools->SetActiveTool(tool))
+            return ErrorUtils::ZelSetGlobalErrorCode(IErrorUtils::kFailure);
+    }
+    ZelString* CreateName() override { return new ZelString("Set Tool"); }
 };
 
 // A plug-in's tools: the records of its resource 506, in resource order.
@@ -686,6 +722,8 @@ std::string RegisterToolsPart(HostRegistrar& r)
     r.Implementation<CGradientFillSuite>(kGradientFillSuiteImpl);
     r.Implementation<CTransformPageItemsCmd>(kTransformPageItemsCmdImpl);
     r.Implementation<CTransformCmdData>(kTransformCmdDataImpl);
+    r.Implementation<CSetToolCmd>(kSetToolCmdImpl);
+    r.Implementation<CToolChangeData>(kToolChangeDataImpl);
     r.AddIn(kAbstractSelectionBoss, {{IGradientFillSuite::kDefaultIID.Get(), kGradientFillSuiteImpl.Get()}});
     r.AddIn(kApplicationBoss, {{IToolManager::kDefaultIID.Get(), kToolManagerImpl.Get()},
                                {ITrackerRegistry::kDefaultIID.Get(), kTrackerRegistryImpl.Get()}});
@@ -696,6 +734,9 @@ std::string RegisterToolsPart(HostRegistrar& r)
     e += r.Class(kTransformPageItemsCmdBoss, kInvalidClass,
                  {{ICommand::kDefaultIID.Get(), kTransformPageItemsCmdImpl.Get()},
                   {ITransformCmdData::kDefaultIID.Get(), kTransformCmdDataImpl.Get()}});
+    e += r.Class(kSetToolCmdBoss, kInvalidClass,
+                 {{ICommand::kDefaultIID.Get(), kSetToolCmdImpl.Get()},
+                  {IToolChangeData::kDefaultIID.Get(), kToolChangeDataImpl.Get()}});
     return e;
 }
 

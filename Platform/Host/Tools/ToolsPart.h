@@ -5,8 +5,8 @@
 // resource 506 (0x19e, its provider 0x1d4), the event handler (0x152) and
 // feedback (0x1637) that tracker classes carry, and the layout view's event
 // handler, which gives a press to the tracker of the tool in use; the zoom
-// command (0x647) that sets a layout view's scale; the gradient service
-// (0x550c) on the active selection.
+// command (0x647) that sets a layout view's scale; the tool change (0x141);
+// the gradient service (0x550c) on the active selection.
 #pragma once
 
 #include "Platform/Host/Model/PlugInHost.h"
@@ -24,6 +24,9 @@ constexpr ImplementationID kGradientFillSuiteImpl{0x7fd06};
 // The page-item transform command (class 0x2c44) and its data (0x2c28).
 constexpr ImplementationID kTransformPageItemsCmdImpl{0x7fd07};
 constexpr ImplementationID kTransformCmdDataImpl{0x7fd08};
+// The tool change (class 0x141) and its data (0x1013).
+constexpr ImplementationID kSetToolCmdImpl{0x7fd09};
+constexpr ImplementationID kToolChangeDataImpl{0x7fd0a};
 // The zoom command (class 0x647) and its data (0x61d).
 constexpr ImplementationID kZoomCmdImpl{0x7f150};
 constexpr ImplementationID kZoomCmdDataImpl{0x7f151};

@@ -13,6 +13,8 @@
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageItemCommands.h"
 #include "Platform/Public/IPathGeometry.h"
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/IToolChangeCmd.h"
 #include "Platform/Public/ITransformCmd.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITools.h"
@@ -222,6 +224,58 @@ TEST_F(ToolsTest, ThePointerToolIsTheFirstToolAndInUseUntilAnotherIsChosen)
     ASSERT_TRUE(m_tools->SetActiveTool(kPointerToolBoss));
     EXPECT_TRUE(pointer->IsInUse());
     EXPECT_FALSE(tool->IsInUse());
+}
+
+// The tool change brings the tool of its data's class forward, as the
+// default tool's value names it for the pointer tool; it is no undo step,
+// and a class the manager does not know changes nothing.
+TEST_F(ToolsTest, TheToolChangeBringsAToolForward)
+{
+    ToolRecord test;
+    test.toolClass = kTestToolBoss;
+    ASSERT_TRUE(m_tools->AddTool(test));
+    Utils<IUtilityServices> services;
+    InterfacePtr<IIntData> fallback(static_cast<IIntData*>(services->QueryService(kDefaultToolServiceID)),
+                                    IIntData::kDefaultIID);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(ClassID(static_cast<uint32_t>(fallback->Get())), kPointerToolBoss) << "the default tool is the pointer tool";
+    InterfacePtr<ITool> pointer(m_tools->QueryTool(kPointerToolBoss));
+    const auto change = [&](ClassID tool, bool data) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kSetToolCmdBoss));
+        InterfacePtr<IToolChangeData> with(cmd, IToolChangeData::kDefaultIID);
+        EXPECT_TRUE(cmd && with);
+        if (!cmd || !with)
+            return -1;
+        ZelString name;
+        cmd->GetName(&name);
+        EXPECT_EQ(name.GetPlatformString(), "Set Tool");
+        if (data)
+            with->Set(fallback, static_cast<int32_t>(tool.Get()));
+        ErrorUtils::ZelSetGlobalErrorCode(0);
+        return CmdUtils::ProcessCommand(cmd);
+    };
+    Utils<ICmdUtils> cmds;
+    const int32_t steps = cmds->GetUndoCount();
+    struct Case {
+        const char* what;
+        ClassID tool;
+        bool data;
+        int32_t result;
+        ClassID inUse;
+    } cases[] = {
+        {"another tool", kTestToolBoss, true, 0, kTestToolBoss},
+        {"a class no tool has", ClassID(0xfe6f), true, 1, kTestToolBoss},
+        {"no data set", kInvalidClass, false, 1, kTestToolBoss},
+        {"the default tool", ClassID(static_cast<uint32_t>(fallback->Get())), true, 0, kPointerToolBoss},
+        {"the tool in use again", kPointerToolBoss, true, 0, kPointerToolBoss},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(change(c.tool, c.data), c.result);
+        EXPECT_EQ(m_tools->GetActiveTool(), c.inUse);
+        EXPECT_EQ(pointer->IsInUse(), c.inUse == kPointerToolBoss ? kTrue : kFalse);
+        EXPECT_EQ(cmds->GetUndoCount(), steps) << "no undo step";
+    }
 }
 
 TEST_F(ToolsTest, ScriptedEventsReachTheTrackerOfTheToolInUseWithTheModifiersHeld)

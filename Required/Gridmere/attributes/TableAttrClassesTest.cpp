@@ -331,6 +331,11 @@ TEST_F(TableAttrClassesTest, GradientsCompareWithinToleranceAndIgnoreDegenerateB
     a->SetAngleLength(50, 90, bounds);
     EXPECT_DOUBLE_EQ(a->GetAngle(), 90);
     EXPECT_NEAR(a->GetLength(bounds), 50, 1e-9);
+    for (double angle : {30.0, 135.0, -60.0}) {
+        a->SetAngleLength(50, angle, bounds);
+        EXPECT_NEAR(a->GetLength(bounds), 50, 1e-9) << "a length set at " << angle << " degrees reads back";
+    }
+    a->SetAngleLength(50, 90, bounds);
     a->SetAngleLength(7, 30, {0, 0, 0, 10});
     a->SetCenter({1, 1}, {0, 0, 10, 0});
     EXPECT_DOUBLE_EQ(a->GetAngle(), 90) << "an empty rectangle changes nothing";

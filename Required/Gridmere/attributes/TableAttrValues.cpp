@@ -179,10 +179,11 @@ private:
         const double a = Radians(angle);
         return std::hypot(std::cos(a) * length * b.Width(), std::sin(a) * length * b.Height());
     }
+    // Its inverse: the stored length that stretches back to length.
     static double Shrunk(double length, double angle, const ZelRect& b)
     {
         const double a = Radians(angle);
-        return std::hypot(std::cos(a) * length / b.Width(), std::sin(a) * length / b.Height());
+        return length / std::hypot(std::cos(a) * b.Width(), std::sin(a) * b.Height());
     }
     double m_cx = 0, m_cy = 0, m_angle = 0, m_length = 1.0, m_hiliteAngle = 0, m_hiliteLength = 0;
 };

@@ -263,6 +263,37 @@ void TablesOfAParagraph(benchmark::State& state)
     state.counters["paragraphs"] = double(paragraphs);
 }
 
+// A word of the middle paragraph, a character of that word and the
+// character's specifier resolved again through both, beside the middle
+// character of the whole story and the tables at it: each costs what the
+// units' parents hold, never the story's length.
+void UnitsOfAParagraph(benchmark::State& state)
+{
+    const int32_t paragraphs = int32_t(state.range(0));
+    InterfacePtr<IScript> story = StoryOfParagraphs(paragraphs);
+    if (!story) {
+        state.SkipWithError("no story");
+        return;
+    }
+    host::ScriptDriver driver;
+    for (auto _ : state) {
+        std::vector<InterfacePtr<IScript>> paragraph, word, character, middle, again;
+        ScriptData count;
+        if (driver.Lookup(story, FourCC("cpar"), kFormByIndex, ScriptData::Int32(paragraphs / 2), paragraph) != 0 ||
+            paragraph.size() != 1 ||
+            driver.Lookup(paragraph[0], FourCC("cwor"), kFormByIndex, ScriptData::Int32(1), word) != 0 || word.size() != 1 ||
+            driver.Lookup(word[0], FourCC("cha "), kFormByIndex, ScriptData::Int32(-1), character) != 0 ||
+            character.size() != 1 || driver.Resolve(character[0]->GetScriptObject(), again) != 0 || again.size() != 1 ||
+            driver.Lookup(story, FourCC("cha "), kFormByIndex, ScriptData::Int32(paragraphs), middle) != 0 ||
+            middle.size() != 1 ||
+            driver.Event(middle[0], FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(kTableScriptType)}}, {}, &count) != 0) {
+            state.SkipWithError("the lookup failed");
+            break;
+        }
+    }
+    state.counters["paragraphs"] = double(paragraphs);
+}
+
 void Sizes(benchmark::internal::Benchmark* b)
 {
     if (std::getenv("VELTRANE_BENCH_SMOKE")) {
@@ -310,6 +341,7 @@ BENCHMARK(ScrapTiledOverTheTable)->Apply(TiledSizes)->Unit(benchmark::kMilliseco
 BENCHMARK(EachCellThroughTheFacade)->Apply(FacadeSizes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(SQLiteOneTransaction)->Apply(Sizes)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(TablesOfAParagraph)->Apply(ParagraphSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(UnitsOfAParagraph)->Apply(ParagraphSizes)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace gridmere

@@ -5,6 +5,8 @@
 
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
+#include "Platform/Public/IPageItems.h"
+#include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -13,6 +15,8 @@
 #include "Required/Gridmere/attributes/ITableAttr.h"
 #include "Required/Gridmere/commands/ITableCommands.h"
 #include "Required/Gridmere/commands/ITableUtils.h"
+#include "Required/Gridmere/frame/ITableFrameList.h"
+#include "Required/Gridmere/frame/ITableLayout.h"
 #include "Required/Gridmere/grid/IGridmere.h"
 #include "Required/Gridmere/grid/ITableCellStore.h"
 #include "Required/Gridmere/grid/ITableGeometry.h"
@@ -203,6 +207,95 @@ int32_t CommandResult(int32_t result)
     return result != 0 ? result : error;
 }
 
+// A cell's fill gradient, measured against the table's first frame: its
+// angle ('pgfa'), its length ('pgfl') and its start ('pgst', a point in the
+// page coordinates of the frame's script object). A set keeps the rest of
+// the anchor cell's gradient.
+int32_t AccessGradient(ScriptID code, IScriptRequestData* data, IScript* object, int32_t flags)
+{
+    ScriptTarget t;
+    int32_t result = ResolveTarget(object, t);
+    if (result != kScriptNoError)
+        return result;
+    InterfacePtr<ITableCellStore> store(t.table, ITableCellStore::kDefaultIID);
+    InterfacePtr<ITableFrameList> frames(t.table, ITableFrameList::kDefaultIID);
+    InterfacePtr<ITableCommands> commands(t.table, ITableCommands::kDefaultIID);
+    Utils<ITableUtils> utils;
+    Utils<IScriptGeometryUtils> geometry;
+    IDataBase* db = ::GetDataBase(t.table);
+    if (!data || !store || !frames || !commands || !utils || !geometry || !db)
+        return kScriptFailure;
+    const UID first = frames->GetFrameForRow(t.table->GetTotalArea().topRow);
+    InterfacePtr<ITableLayout> frame(
+        first != kInvalidUID ? static_cast<ITableLayout*>(InstantiateOrNil(db, first, ITableLayout::kDefaultIID)) : nullptr);
+    InterfacePtr<IZelUnknown> item(frame ? frame->QueryParcelFrame() : nullptr);
+    InterfacePtr<IScript> itemScript(item, IScript::kDefaultIID);
+    const ZelRect reference = frame ? frame->GetBounds() : ZelRect();
+    ZelPoint origin;
+    if (!itemScript || reference.Width() <= 0 || reference.Height() <= 0 ||
+        geometry->GetOrigin(itemScript, &origin) != kScriptNoError)
+        return kScriptFailure;
+    InterfacePtr<ITableAttrGradient> current(static_cast<ITableAttrGradient*>(store->QueryCellAttribute(
+        {t.area.topRow, t.area.leftCol}, kCellGradientFillAttrBoss, ITableAttrGradient::kDefaultIID, nullptr)));
+    if (!current)
+        return kScriptFailure;
+    const ZelMatrix toPasteboard = InnerToPasteboardMatrix(frame);
+    if (flags & kScriptGet) {
+        ScriptData value;
+        if (code == FourCC("pgfa"))
+            value = ScriptData::Real(current->GetAngle());
+        else if (code == FourCC("pgfl"))
+            value = ScriptData::Real(current->GetLength(reference));
+        else {
+            ZelPoint start;
+            current->GetCenter(start, reference);
+            const ZelPoint p = toPasteboard.Transform(start);
+            value = ScriptData::List({ScriptData::Unit(double(p.x) - double(origin.x), kUnitHorizontal),
+                                      ScriptData::Unit(double(p.y) - double(origin.y), kUnitVertical)});
+        }
+        data->AppendReturnData(object, code, value);
+        return kScriptNoError;
+    }
+    if (!(flags & kScriptSet))
+        return kScriptFailure;
+    ScriptData value;
+    if ((result = TakeValue(data, code, flags, value)) != kScriptNoError)
+        return result;
+    // The new attribute starts as the cell's gradient.
+    InterfacePtr<ITableAttrGradient> made(CreateObjectTyped<ITableAttrGradient>(kCellGradientFillAttrBoss));
+    if (!made)
+        return kScriptFailure;
+    ZelPoint start;
+    current->GetCenter(start, reference);
+    made->SetCenter(start, reference);
+    double angle = current->GetAngle(), length = current->GetLength(reference);
+    made->SetHiliteAngleLength(current->GetHiliteLength(reference), current->GetHiliteAngle(), reference);
+    if (code == FourCC("pgst")) {
+        const std::vector<ScriptData>& xy = value.GetList();
+        if (value.GetType() != ScriptData::kList || xy.size() != 2)
+            return kScriptTypeMismatch;
+        double x = 0, y = 0;
+        if ((result = xy[0].GetUnit(&x, kUnitHorizontal)) != kScriptNoError ||
+            (result = xy[1].GetUnit(&y, kUnitVertical)) != kScriptNoError)
+            return result;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return kScriptValueOutOfRange;
+        const ZelPoint p{x + double(origin.x), y + double(origin.y)};
+        made->SetCenter(toPasteboard.Inverse().Transform(p), reference);
+    } else {
+        double real = 0;
+        if ((result = value.GetReal(&real)) != kScriptNoError)
+            return result;
+        if (!std::isfinite(real))
+            return kScriptValueOutOfRange;
+        (code == FourCC("pgfa") ? angle : length) = real;
+    }
+    made->SetAngleLength(length, angle, reference);
+    AttributeBossList list;
+    list.ApplyAttribute(made);
+    return CommandResult(commands->ApplyCellAttributes(t.area, &list));
+}
+
 class CTableCellScriptProvider : public CScriptProvider {
 public:
     explicit CTableCellScriptProvider(IZelUnknown* boss) : CScriptProvider(boss) {}
@@ -223,7 +316,7 @@ public:
             table.Property(kinds, p.code, true);
         for (const EnumProperty& p : kEnumProperties)
             table.Property(kinds, p.code, true);
-        for (ScriptID p : {FourCC("DLTl"), FourCC("DLTr"), FourCC("Kwnr")})
+        for (ScriptID p : {FourCC("DLTl"), FourCC("DLTr"), FourCC("Kwnr"), FourCC("pgfl"), FourCC("pgfa"), FourCC("pgst")})
             table.Property(kinds, p, true);
     }
 
@@ -293,6 +386,8 @@ public:
     {
         if (code == FourCC("tcnt") || code == FourCC("pcnt") || code == FourCC("strp"))
             return AccessContents(data, object, flags, code, code == FourCC("strp"));
+        if (code == FourCC("pgfl") || code == FourCC("pgfa") || code == FourCC("pgst"))
+            return AccessGradient(code, data, object, flags);
         if (code == FourCC("kang") && (flags & kScriptSet)) {
             // The rotation: a right angle, within the tolerance.
             ScriptData value;

@@ -4,8 +4,11 @@
 // selects its own area, with the pointer tool brought forward first.
 #include "Required/Gridmere/scripting/TableScripting.h"
 
+#include "Platform/Public/DataInterfaces.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
 #include "Platform/Public/ISelectionUtils.h"
-#include "Platform/Public/ITools.h"
+#include "Platform/Public/IToolChangeCmd.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Public/ZelImplementation.h"
 #include "PluginFrame/ImplementationRecord.h"
@@ -46,14 +49,20 @@ public:
         if (const int32_t result = where->GetArea(&area))
             return result;
         // Cells are selected with the pointer tool: another tool in use
-        // gives way to it first, through the tool manager.
+        // gives way first to the host's default tool, through a tool change.
         InterfacePtr<ITool> tool(static_cast<ITool*>(QueryUtilsService(ITool::kDefaultIID)));
         if (!tool)
             return kScriptFailure;
         if (!tool->IsInUse()) {
-            InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
-            if (!tools || !tools->SetActiveTool(kPointerToolBoss) || !tool->IsInUse())
+            InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kSetToolCmdBoss));
+            InterfacePtr<IToolChangeData> data(change, IToolChangeData::kDefaultIID);
+            InterfacePtr<IIntData> fallback(static_cast<IIntData*>(QueryUtilsService(kDefaultToolServiceID)),
+                                            IIntData::kDefaultIID);
+            if (!data || !fallback)
                 return kScriptFailure;
+            data->Set(fallback, fallback->Get());
+            if (const int32_t result = CScriptProvider::ExecuteScriptCmd(change, nullptr))
+                return result;
         }
         // Mode 2 selects the whole of the selected table.
         if (mode == 2)

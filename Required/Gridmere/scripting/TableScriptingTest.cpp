@@ -5,14 +5,17 @@
 #include "Required/Gridmere/scripting/ITableScriptArea.h"
 
 #include "Platform/Host/Database/DataBase.h"
+#include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Scripting/ScriptingPart.h"
 #include "Platform/Host/Selection/SelectionPart.h"
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ITools.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
@@ -33,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -110,6 +115,38 @@ protected:
         value.GetString(&text);
         return text.GetPlatformString();
     }
+
+    // The text a script object stands for, paragraph ends as '|' and tabs
+    // as '>'; "none" when it stands for none.
+    static std::string TextOf(IScript* object)
+    {
+        Utils<ITextScriptUtils> text;
+        UIDRef where;
+        int32_t start = 0, length = 0;
+        if (!object || !text || text->GetTextRange(object, &where, &start, &length) != 0)
+            return "none";
+        InterfacePtr<ITextModel> in(where, ITextModel::kDefaultIID);
+        WideString chars;
+        in->GetText(start, length, &chars);
+        std::string out;
+        for (char16_t c : chars.Get())
+            out += c == u'\r' ? '|' : c == u'\t' ? '>' : c < 0x80 ? char(c) : '#';
+        return out;
+    }
+    // The one object the lookup finds, or null.
+    InterfacePtr<IScript> FindOne(IScript* parent, ScriptID element, int32_t n)
+    {
+        Objects found = Find(parent, element, kFormByIndex, ScriptData::Int32(n));
+        return found.size() == 1 ? found[0] : InterfacePtr<IScript>();
+    }
+    std::string Count(IScript* parent, ScriptID element)
+    {
+        ScriptData reply;
+        if (m_driver.Event(parent, FourCC("cnte"), {{FourCC("kocl"), ScriptData::Enum(element)}}, {}, &reply) != 0)
+            return "failed";
+        return Show(reply);
+    }
+    static std::string Show(const ScriptData& v);
 
     Utils<ITableUtils> m_utils;
     Utils<ICmdUtils> m_cmds;
@@ -265,7 +302,7 @@ TEST_F(TableScriptingTest, SpecifiersRoundTrip)
     EXPECT_EQ(block.type, kCellScriptType);
 }
 
-std::string Show(const ScriptData& v)
+std::string TableScriptingTest::Show(const ScriptData& v)
 {
     switch (v.GetType()) {
     case ScriptData::kBoolean: {
@@ -831,19 +868,7 @@ TEST_F(TableScriptingTest, TablesInAParagraph)
     InterfacePtr<IScript> story(model, IScript::kDefaultIID);
     Utils<ITextScriptUtils> text;
     ASSERT_TRUE(story && text);
-    auto textOf = [&](IScript* paragraph) {
-        UIDRef where;
-        int32_t start = 0, length = 0;
-        if (!paragraph || text->GetTextRange(paragraph, &where, &start, &length) != 0)
-            return std::string("none");
-        InterfacePtr<ITextModel> in(where, ITextModel::kDefaultIID);
-        WideString chars;
-        in->GetText(start, length, &chars);
-        std::string out;
-        for (char16_t c : chars.Get())
-            out += c == u'\r' ? '|' : c == u'\t' ? '>' : char(c);
-        return out;
-    };
+    auto textOf = [](IScript* paragraph) { return TextOf(paragraph); };
     const ScriptID par = FourCC("cpar"), tbl = kTableScriptType;
     struct Case {
         const char* what;
@@ -962,6 +987,192 @@ TEST_F(TableScriptingTest, TablesInAParagraph)
 // cell a cell, two full rows a cell range; a proxy made the selection
 // selects its area (another tool in use gives way to the pointer tool
 // first), and one whose rows went away selects nothing.
+// The units scripts count text in: characters, insertion points, words
+// (cut at their parent's edges), lines and text columns, each under the
+// stretch it lies in, found by index or position, counted, and found again
+// by its specifier while its parent has its number.
+TEST_F(TableScriptingTest, UnitsOfText)
+{
+    const UID other = host::NewStory(m_db);
+    InterfacePtr<ITextModel> model(m_db, other, ITextModel::kDefaultIID);
+    model->Insert(0, WideString(u"Alpha beta, gamma-delta don't.\r  x\r"));
+    InterfacePtr<IScript> story(model, IScript::kDefaultIID);
+    Utils<ITextScriptUtils> text;
+    ASSERT_TRUE(story && text);
+    const ScriptID chr = FourCC("cha "), ins = FourCC("cins"), word = FourCC("cwor"), line = FourCC("clin"),
+                   column = FourCC("Ccol");
+    InterfacePtr<IScript> first = FindOne(story, FourCC("cpar"), 1), second = FindOne(story, FourCC("cpar"), 2);
+    InterfacePtr<IScript> dont = FindOne(story, word, 5);
+    InterfacePtr<IScript> range(text->QueryTextScript(model, 3, 10)); // "ha beta, g"
+    ASSERT_TRUE(first && second && dont && range);
+    EXPECT_EQ(TextOf(dont), "don't") << "an apostrophe inside a word";
+    struct Case {
+        const char* what;
+        IScript* parent;
+        ScriptID element;
+        int32_t form;
+        ScriptData value;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"the story's words", story, word, kFormByPosition, ScriptData::Enum(FourCC("all ")),
+         {"Alpha", "beta", "gamma", "delta", "don't", "x"}},
+        {"the last word", story, word, kFormByIndex, ScriptData::Int32(-1), {"x"}},
+        {"the middle word of six", story, word, kFormByPosition, ScriptData::Enum(FourCC("midd")), {"delta"}},
+        {"a word past the end", story, word, kFormByIndex, ScriptData::Int32(7), {}},
+        {"word 0", story, word, kFormByIndex, ScriptData::Int32(0), {}},
+        {"the words of a range, cut at its edges", range, word, kFormByPosition, ScriptData::Enum(FourCC("all ")),
+         {"ha", "beta", "g"}},
+        {"the words of a paragraph", second, word, kFormByPosition, ScriptData::Enum(FourCC("all ")), {"x"}},
+        {"a paragraph's first character", first, chr, kFormByIndex, ScriptData::Int32(1), {"A"}},
+        {"its last, the paragraph end", first, chr, kFormByIndex, ScriptData::Int32(-1), {"|"}},
+        {"the characters of a word", dont, chr, kFormByPosition, ScriptData::Enum(FourCC("all ")),
+         {"d", "o", "n", "'", "t"}},
+        {"the insertion points of a paragraph", second, ins, kFormByPosition, ScriptData::Enum(FourCC("all ")),
+         {"", "", "", "", ""}},
+        {"lines of text never composed", story, line, kFormByIndex, ScriptData::Int32(1), {}},
+        {"text columns of text never composed", story, column, kFormByIndex, ScriptData::Int32(1), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> texts;
+        for (const auto& o : Find(c.parent, c.element, c.form, c.value)) {
+            EXPECT_EQ(o->GetObjectType(), c.element);
+            InterfacePtr<IScript> parent(o->QueryParent());
+            EXPECT_EQ(parent.get(), c.parent);
+            texts.push_back(TextOf(o));
+        }
+        EXPECT_EQ(texts, c.found);
+    }
+    struct Counted {
+        IScript* parent;
+        ScriptID element;
+        std::string count;
+    } counts[] = {
+        {story, word, "6"}, {story, chr, std::to_string(model->GetPrimaryStoryThreadSpan())}, {second, ins, "5"},
+        {range, word, "3"}, {dont, chr, "5"},                                                   {story, line, "0"},
+    };
+    for (const Counted& c : counts)
+        EXPECT_EQ(Count(c.parent, c.element), c.count) << TextOf(c.parent);
+
+    // A unit's specifier finds it again through its parents.
+    InterfacePtr<IScript> n = FindOne(dont, chr, 3);
+    ASSERT_TRUE(n);
+    const ScriptObject specifier = n->GetScriptObject();
+    EXPECT_EQ(specifier.form, FourCC("indx"));
+    Objects again;
+    ASSERT_EQ(m_driver.Resolve(specifier, again), 0);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(TextOf(again[0]), "n");
+
+    // A unit stands for its number: the word after a deleted one moves up,
+    // and one whose number the text no longer has is gone.
+    InterfacePtr<IScript> last = FindOne(story, word, 6);
+    ASSERT_TRUE(last);
+    model->Delete(0, 6); // "Alpha "
+    EXPECT_EQ(TextOf(dont), "x");
+    EXPECT_TRUE(last->HasBeenDeleted());
+    EXPECT_TRUE(last->GetScriptObject().IsEmpty());
+    EXPECT_EQ(TextOf(last), "none");
+    EXPECT_EQ(Count(last, chr), "0");
+}
+
+// Tables in the units of a cell's text and of composed text: made after a
+// word, at an insertion point and after a character, each in one undo
+// step; a word of the story's own text made a table; counted in lines and
+// text columns.
+TEST_F(TableScriptingTest, TablesInTheUnitsOfText)
+{
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2});
+    ASSERT_EQ(m_driver.Set(cell, FourCC("tcnt"), ScriptData::String(ZelString("one two three"))), 0);
+    const ScriptID tbl = kTableScriptType, word = FourCC("cwor"), ins = FourCC("cins"), chr = FourCC("cha ");
+    auto cellText = [&] {
+        ScriptData contents;
+        EXPECT_EQ(m_driver.Get(cell, FourCC("strp"), &contents), 0);
+        IScript* raw = nullptr;
+        if (contents.GetList().size() != 1 || contents.GetList()[0].GetObject(&raw) != 0)
+            return InterfacePtr<IScript>();
+        return InterfacePtr<IScript>(raw);
+    };
+    auto make = [&](IScript* in, ScriptID where, int32_t expected = 0) {
+        std::map<ScriptID, ScriptData> arguments{{FourCC("kocl"), ScriptData::Enum(tbl)}};
+        if (where)
+            arguments[FourCC("insh")] = ScriptData::Enum(where);
+        ScriptData made;
+        const int32_t steps = m_cmds->GetUndoCount();
+        const int32_t result = m_driver.Event(in, FourCC("crel"), arguments, {}, &made);
+        EXPECT_EQ(result, expected) << TextOf(in);
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + (result == 0 ? 1 : 0)) << "one undo step, or none";
+        IScript* raw = nullptr;
+        if (result != 0 || made.GetObject(&raw) != 0)
+            return InterfacePtr<IGridmere>();
+        InterfacePtr<IGridmere> table(raw, IGridmere::kDefaultIID);
+        raw->Release();
+        return table;
+    };
+    InterfacePtr<IScript> contents = cellText();
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(Count(contents, word), "3");
+    InterfacePtr<IScript> two = FindOne(contents, word, 2);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(TextOf(two), "two");
+    EXPECT_EQ(Count(two, tbl), "0");
+    const Image stored = Stored();
+
+    // Only the story's own text converts into a table: a word of a cell's
+    // text stays as it is.
+    EXPECT_FALSE(make(two, 0, kScriptFailure));
+    EXPECT_TRUE(Stored() == stored);
+    InterfacePtr<IGridmere> afterWord = make(two, FourCC("end "));
+    ASSERT_TRUE(afterWord);
+    EXPECT_EQ(afterWord->GetRowCount() * 10 + afterWord->GetColumnCount(), 44);
+    contents = cellText();
+    EXPECT_EQ(Count(contents, tbl), "1");
+    InterfacePtr<IGridmere> atPoint = make(FindOne(contents, ins, 1), 0);
+    ASSERT_TRUE(atPoint) << "at an insertion point";
+    contents = cellText();
+    InterfacePtr<IScript> lastChar = FindOne(contents, chr, -1);
+    ASSERT_TRUE(lastChar);
+    EXPECT_EQ(TextOf(lastChar), "e");
+    InterfacePtr<IGridmere> afterLast = make(lastChar, FourCC("end "));
+    ASSERT_TRUE(afterLast);
+    contents = cellText();
+    EXPECT_EQ(Count(contents, tbl), "3");
+    const Objects inOrder = Find(contents, tbl, kFormByPosition, ScriptData::Enum(FourCC("all ")));
+    ASSERT_EQ(inOrder.size(), 3u);
+    IGridmere* expected[] = {atPoint, afterWord, afterLast};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(InterfacePtr<IGridmere>(inOrder[i], IGridmere::kDefaultIID).get(), expected[i]) << i;
+    EXPECT_EQ(Count(FindOne(contents, word, 2), tbl), "0") << "a table after a word is not in it";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_TRUE(Stored() == stored) << "three steps undone";
+    EXPECT_EQ(Text({1, 1}), "one two three");
+
+    // Composed, the story's lines and its frame's one column hold the table
+    // where its anchor is.
+    ASSERT_NE(host::NewTextFrame(m_db, m_model->GetStoryUID(), {0, 0, 400, 600}, 1, 0.0), kInvalidUID);
+    InterfacePtr<IFrameList>(m_model, IFrameList::kDefaultIID)->Recompose();
+    InterfacePtr<IScript> story(m_model, IScript::kDefaultIID);
+    const Objects lines = Find(story, FourCC("clin"), kFormByPosition, ScriptData::Enum(FourCC("all ")));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Count(story, FourCC("clin")), std::to_string(lines.size()));
+    EXPECT_EQ(TextOf(lines[0]).substr(0, 13), "0123456789abc");
+    int32_t holding = 0;
+    for (const auto& l : lines)
+        holding += Count(l, tbl) == "1" ? 1 : 0;
+    EXPECT_EQ(holding, 1) << "one line holds the table's anchor";
+    EXPECT_EQ(Count(story, FourCC("Ccol")), "1");
+    InterfacePtr<IScript> column = FindOne(story, FourCC("Ccol"), 1);
+    ASSERT_TRUE(column);
+    EXPECT_EQ(Count(column, tbl), "1");
+    InterfacePtr<IScript> firstWord = FindOne(lines[0], word, 1);
+    ASSERT_TRUE(firstWord);
+    EXPECT_EQ(TextOf(firstWord), "0123456789abc");
+    InterfacePtr<IGridmere> fromWord = make(firstWord, 0);
+    ASSERT_TRUE(fromWord);
+    EXPECT_EQ(fromWord->GetRowCount() * 10 + fromWord->GetColumnCount(), 11) << "the word made a table";
+}
+
 TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
 {
     Utils<ISelectionUtils> utils;
@@ -998,6 +1209,20 @@ TEST_F(TableScriptingTest, TheSelectionAndScriptObjects)
     ASSERT_TRUE(pointer);
     EXPECT_TRUE(pointer->IsInUse()) << "another tool in use gives way to the pointer tool";
     EXPECT_EQ(selection->GetArea(), (GridArea{0, 0, 1, 1}));
+    // A tool of the manager's in use gives way through the tool change.
+    InterfacePtr<IToolManager> tools(CTool::ApplicationManager());
+    ASSERT_TRUE(tools);
+    ToolRecord other;
+    other.toolClass = other.groupFirst = ClassID(0xfe70);
+    ASSERT_TRUE(tools->AddTool(other));
+    ASSERT_TRUE(tools->SetActiveTool(other.toolClass));
+    ASSERT_FALSE(pointer->IsInUse());
+    const int32_t steps = m_cmds->GetUndoCount();
+    ASSERT_EQ(InterfacePtr<IScriptSelectionSuite>(Proxy({2, 2, 3, 3}), IScriptSelectionSuite::kDefaultIID)->SelectScriptObject(0), 0);
+    EXPECT_EQ(tools->GetActiveTool(), kPointerToolBoss);
+    EXPECT_TRUE(pointer->IsInUse());
+    EXPECT_EQ(selection->GetArea(), (GridArea{2, 2, 3, 3}));
+    EXPECT_EQ(m_cmds->GetUndoCount(), steps) << "a tool change is no undo step";
     ASSERT_EQ(own->SelectScriptObject(0), 0);
     InterfacePtr<ITableCommands> commands(m_table, ITableCommands::kDefaultIID);
     ASSERT_EQ(commands->DeleteRows({3, 1}), 0);
@@ -1021,6 +1246,118 @@ TEST_F(TableScriptingTest, ATableInATextFrame)
     const Objects found = Find(frameScript, kTableScriptType, kFormByPosition, ScriptData::Enum(FourCC("all ")));
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].get(), m_script.get());
+}
+
+// A cell's fill gradient is measured against the table's first frame: a
+// set changes only its own part of the gradient, in one undo step, and a
+// value of the wrong shape changes nothing.
+TEST_F(TableScriptingTest, FillGradientsOfCells)
+{
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2}), block = Proxy({0, 0, 2, 2});
+    ScriptData value;
+    EXPECT_EQ(m_driver.Get(cell, FourCC("pgfa"), &value), 1) << "a table shown in no frame has no measure";
+    EXPECT_EQ(m_driver.Set(cell, FourCC("pgfa"), ScriptData::Real(30)), 1);
+    ASSERT_NE(host::NewTextFrame(m_db, m_model->GetStoryUID(), {30, 40, 430, 640}, 1, 0.0), kInvalidUID);
+    InterfacePtr<IFrameList>(m_model, IFrameList::kDefaultIID)->Recompose();
+
+    const auto point = [](double x, double y) {
+        return ScriptData::List({ScriptData::Unit(x, kUnitHorizontal), ScriptData::Unit(y, kUnitVertical)});
+    };
+    // Angle, length and start.
+    const auto read = [&](IScript* object) {
+        std::vector<std::string> out;
+        for (ScriptID code : {FourCC("pgfa"), FourCC("pgfl"), FourCC("pgst")}) {
+            ScriptData v;
+            EXPECT_EQ(m_driver.Get(object, code, &v), 0);
+            out.push_back(Show(v));
+        }
+        return out;
+    };
+    const std::vector<std::string> initial = read(cell);
+    struct Case {
+        const char* what;
+        IScript* object;
+        ScriptID code;
+        ScriptData value;
+        int32_t result;
+        std::string read; // the property after the set; empty: refused
+    } cases[] = {
+        {"the angle", cell, FourCC("pgfa"), ScriptData::Real(30), 0, "30"},
+        {"the length", cell, FourCC("pgfl"), ScriptData::Real(50), 0, "50"},
+        {"the start", cell, FourCC("pgst"), point(120, 90), 0, "[h120 v90]"},
+        {"the start of a block", block, FourCC("pgst"), point(60.5, 44), 0, "[h60.5 v44]"},
+        {"a start of three numbers", cell, FourCC("pgst"),
+         ScriptData::List({ScriptData::Real(1), ScriptData::Real(2), ScriptData::Real(3)}), kScriptTypeMismatch, ""},
+        {"a start of one number", cell, FourCC("pgst"), ScriptData::List({ScriptData::Real(1)}), kScriptTypeMismatch, ""},
+        {"a start that is no list", cell, FourCC("pgst"), ScriptData::Real(12), kScriptTypeMismatch, ""},
+        {"a start with its units crossed", cell, FourCC("pgst"),
+         ScriptData::List({ScriptData::Unit(1, kUnitVertical), ScriptData::Unit(2, kUnitHorizontal)}), kScriptTypeMismatch, ""},
+        {"a start at infinity", cell, FourCC("pgst"), point(std::numeric_limits<double>::infinity(), 2),
+         kScriptValueOutOfRange, ""},
+        {"an angle that is no number", cell, FourCC("pgfa"), ScriptData::String(ZelString("wide")), kScriptTypeMismatch, ""},
+        {"a length that is no number", cell, FourCC("pgfl"), ScriptData::Real(std::nan("")), kScriptValueOutOfRange, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> before = read(c.object);
+        const Image stored = Stored();
+        const int32_t steps = m_cmds->GetUndoCount();
+        EXPECT_EQ(m_driver.Set(c.object, c.code, c.value), c.result);
+        const std::vector<std::string> after = read(c.object);
+        if (c.read.empty()) {
+            EXPECT_EQ(after, before) << "nothing changed";
+            EXPECT_EQ(m_cmds->GetUndoCount(), steps);
+            EXPECT_TRUE(Stored() == stored);
+            continue;
+        }
+        // Only the property's own part changes.
+        const size_t part = c.code == FourCC("pgfa") ? 0 : c.code == FourCC("pgfl") ? 1 : 2;
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(after[k], k == part ? c.read : before[k]) << "part " << k;
+        EXPECT_EQ(m_cmds->GetUndoCount(), steps + 1) << "one undo step";
+        ASSERT_EQ(m_cmds->Undo(), 0);
+        EXPECT_TRUE(Stored() == stored) << "undone to the same stored bytes";
+        EXPECT_EQ(read(c.object), before);
+        ASSERT_EQ(m_cmds->Redo(), 0);
+        EXPECT_EQ(read(c.object), after);
+        ASSERT_EQ(m_cmds->Undo(), 0);
+    }
+    EXPECT_EQ(read(cell), initial);
+}
+
+// Script coordinates are measured from the first page of an object's
+// spread; what lies on no spread is measured from the pasteboard's origin.
+TEST_F(TableScriptingTest, TheOriginOfScriptCoordinates)
+{
+    Utils<IScriptGeometryUtils> geometry;
+    ASSERT_TRUE(geometry);
+    UID spread = kInvalidUID, item = kInvalidUID, bare = kInvalidUID;
+    m_db->BeginTransaction("Layout");
+    spread = host::NewSpread(m_db, {100, 50, 700, 450}, 2);
+    item = host::NewFrame(m_db, spread, {300, 200, 400, 260});
+    bare = host::NewSpread(m_db, {0, 900, 300, 1200}, 0);
+    m_db->EndTransaction();
+    InterfacePtr<IScript> spreadScript(m_db, spread, IScript::kDefaultIID), itemScript(m_db, item, IScript::kDefaultIID),
+        bareScript(m_db, bare, IScript::kDefaultIID), storyScript(m_model, IScript::kDefaultIID);
+    struct Case {
+        const char* what;
+        IScript* object;
+        int32_t result;
+        ZelPoint origin;
+    } cases[] = {
+        {"a frame on a spread of two pages", itemScript, 0, {100, 50}},
+        {"the spread itself", spreadScript, 0, {100, 50}},
+        {"a spread without pages", bareScript, 0, {0, 900}},
+        {"a story, on no spread", storyScript, 0, {0, 0}},
+        {"no object", nullptr, 1, {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZelPoint origin{-1, -1};
+        EXPECT_EQ(geometry->GetOrigin(c.object, &origin), c.result);
+        EXPECT_EQ(double(origin.x), double(c.origin.x));
+        EXPECT_EQ(double(origin.y), double(c.origin.y));
+    }
 }
 
 // The limits of a table's counts are inclusive: 10,000 rows and 100
