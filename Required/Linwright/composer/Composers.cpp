@@ -148,6 +148,7 @@ private:
             return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
                                       vertical);
         HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
+        measure.SetSpecialText(&m_context->SpecialText());
         m_context->SetLineRunMeasure(&measure);
         const bool16 composed =
             ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
