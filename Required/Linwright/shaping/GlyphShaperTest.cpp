@@ -218,6 +218,71 @@ TEST_F(GlyphShaperTest, SpecialCharactersTakeTheirWidths)
     EXPECT_EQ(m_shaper.LastTabIndex(), 1);
 }
 
+// Marker texts by character, as a composed item's page and section give them.
+class FixedMarkerTexts final : public MarkerTexts {
+public:
+    FixedMarkerTexts(std::u16string page, std::u16string section) : m_page(std::move(page)), m_section(std::move(section))
+    {
+    }
+    std::u16string MarkerText(char16_t marker, IZelUnknown*) override { return marker == 24 ? m_page : m_section; }
+
+private:
+    std::u16string m_page, m_section;
+};
+
+// An expanded marker is set as its text would be set in its place: the
+// records from the marker on are those of the text typed there, and the
+// marker's run counts the text's characters.
+TEST_F(GlyphShaperTest, MarkersExpandedAreSetAsTheirTextInTheirRun)
+{
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
+    struct Case {
+        const char* name;
+        std::u16string text; // "a", a marker, "b" in the first run, then "cd" in a second
+        std::u16string page, section;
+        int32_t capitalisation;
+        std::u16string typed; // the same line with the marker's text typed in its place
+    };
+    const Case cases[] = {
+        {"a page number", u"a\x18" u"bcd", u"12", u"", 0, u"a12bcd"},
+        {"a section marker", u"a\x19" u"bcd", u"", u"Back", 0, u"aBackbcd"},
+        {"an empty text: one space", u"a\x19" u"bcd", u"", u"", 0, u"a bcd"},
+        {"in all capitals", u"a\x18" u"bcd", u"Aiv", u"", 2, u"AAIVBCD"},
+        {"a prefix with a space and a ligature", u"a\x18" u"bcd", u"fi 3", u"", 0, u"afi 3bcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunValues v = testing::ValuesAt(font, 12), w = testing::ValuesAt(font, 9);
+        v.capitalisation = w.capitalisation = c.capitalisation;
+        const int32_t shown = int32_t(c.typed.size()) - 4;
+        // The line with the text typed in.
+        std::vector<StyleRun> typedRuns = {m_reader.Run(v, 2 + shown), m_reader.Run(w, 2)};
+        Shape(c.typed, typedRuns);
+        const std::vector<fontrel::GlyphRecord> expected = m_shaper.Glyphs();
+
+        FixedMarkerTexts markers(c.page, c.section);
+        RunMeasurer measurer(false);
+        ShapeSettings settings;
+        settings.expandMarkers = true;
+        settings.markerTexts = &markers;
+        std::vector<StyleRun> runs = {m_reader.Run(v, 3), m_reader.Run(w, 2)};
+        m_shaper.Shape(measurer, m_reader, c.text, runs, 0, settings);
+        ASSERT_EQ(m_shaper.Expansions().size(), 1u);
+        EXPECT_EQ(m_shaper.Expansions()[0].index, 1);
+        EXPECT_EQ(m_shaper.Expansions()[0].length, shown);
+        EXPECT_EQ(runs[0].glyphCount, 2 + shown) << "the marker's run counts its text";
+        EXPECT_EQ(runs[1].glyphCount, 2);
+        EXPECT_TRUE(m_shaper.HasMarker());
+        const auto& g = m_shaper.Glyphs();
+        ASSERT_EQ(g.size(), expected.size()) << "a record per character of the text in its place";
+        for (size_t i = 0; i < g.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g[i].glyph, expected[i].glyph);
+            EXPECT_EQ(g[i].x, expected[i].x);
+        }
+    }
+}
+
 TEST_F(GlyphShaperTest, IgnorablesKeepARecordEachAndAdvanceNothing)
 {
     const EngineFont font = testing::InstalledFont("DejaVu Sans");

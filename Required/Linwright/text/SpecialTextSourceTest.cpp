@@ -1,6 +1,7 @@
 // Page-number and section-marker text over a document's pages and
 // sections: no item, the placeholder of an item on no page (in English and
-// German), the current and neighbour frames' pages, a section's marker,
+// German), the current and neighbour frames' pages (named by the page item
+// or by the text frame it shows), a section's marker,
 // one space for an empty text, and the classification of a text.
 #include "Required/Linwright/text/SpecialTextSource.h"
 
@@ -100,6 +101,15 @@ TEST_P(SpecialText, PagesNumbersSectionsAndPlaceholders)
         EXPECT_EQ(Text(text), c.number);
     }
     EXPECT_EQ(source.PageNumberText(kCurrentPageNumber, nullptr), kSpecialTextDigits) << "no out text";
+    // The text frame a composer composes into numbers as the page item
+    // that shows it, its neighbours too.
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("text frame " + std::to_string(c.frame) + " kind " + std::to_string(c.kind));
+        source.SetItem(m_db, InterfacePtr<IGraphicFrameData>(m_db, m_frames[c.frame], IGraphicFrameData::kDefaultIID)
+                                 ->GetContentUID());
+        EXPECT_EQ(source.PageNumberText(c.kind, &text), kSpecialTextDigits);
+        EXPECT_EQ(Text(text), c.number);
+    }
 
     // The first section's empty marker is one space; a section's prefix and
     // marker show.
