@@ -30,6 +30,7 @@ struct MarkerGlyphs {
 
 struct ShapedRun {
     std::u16string text;
+    int32_t textStart = 0; // the text index of its first character (where anchored objects are found)
     std::vector<GlyphRecord> records; // text.size() + 1 once measured
     std::vector<MarkerGlyphs> markers; // by index, of the markers measured as their text
     double interiorSpaceWidth = 0;    // spaces between visible characters

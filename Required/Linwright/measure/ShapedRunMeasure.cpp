@@ -43,7 +43,8 @@ void ShapedRunMeasure::Measure(ShapedRun& run, const std::vector<StyleRun>& styl
     settings.japanese = m_japanese;
     settings.expandMarkers = m_markers.source != nullptr;
     settings.markerTexts = &m_markers;
-    m_shaper.Shape(measurer, m_reader, run.text, m_runs, 0, settings);
+    settings.inlineObjects = m_inlineObjects;
+    m_shaper.Shape(measurer, m_reader, run.text, m_runs, run.textStart, settings);
     m_runs.clear();
     const std::vector<fontrel::GlyphRecord>& glyphs = m_shaper.Glyphs();
     const std::vector<MarkerExpansion>& expansions = m_shaper.Expansions();

@@ -31,6 +31,9 @@ public:
     // Page numbers and section markers are measured as the text the source
     // gives for its composed item (borrowed; null: as 2 and 4 em of space).
     void SetSpecialText(const SpecialTextSource* source) { m_markers.source = source; }
+    // Object characters are as wide as the objects anchored there
+    // (borrowed; null: an em each).
+    void SetInlineObjects(InlineObjects* objects) { m_inlineObjects = objects; }
 
 private:
     struct SourceMarkerTexts final : MarkerTexts {
@@ -44,6 +47,7 @@ private:
     GlyphShaper& m_shaper;
     std::vector<StyleRun> m_runs; // the copies the shaper edits
     SourceMarkerTexts m_markers;
+    InlineObjects* m_inlineObjects = nullptr;
 };
 
 } // namespace linwright

@@ -70,6 +70,7 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
     m_expandMarkers = settings.expandMarkers;
     m_string.clear();
     m_expansions.clear();
+    m_inlines.clear();
     m_glyphs.clear();
     m_perGlyph.clear();
     if (runs.empty())
@@ -188,7 +189,18 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
         m_perGlyph.resize(m_string.size() + 1, 0);
 
     ReinsertIgnorables(input, runs, reader);
-    FixSpecialWidths(input, runs, reader);
+    FixSpecialWidths(input, runs, reader, settings.inlineObjects);
+}
+
+int32_t GlyphShaper::TextIndexOf(size_t i) const
+{
+    int32_t extra = 0; // the markers' text before i beyond their own characters
+    for (const MarkerExpansion& e : m_expansions) {
+        if (size_t(e.index) >= i)
+            break;
+        extra += std::min(int32_t(i) - e.index - 1, e.length - 1);
+    }
+    return m_textOffset + int32_t(i) - extra;
 }
 
 const std::u16string& GlyphShaper::Prepare(RunValuesReader& reader, const std::u16string& text,
@@ -504,7 +516,8 @@ void GlyphShaper::ReinsertIgnorables(const std::u16string& text, std::vector<Sty
     }
 }
 
-void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader)
+void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader,
+                                   InlineObjects* inlineObjects)
 {
     const size_t n = std::min(text.size(), m_glyphs.size() - 1);
     bool wordSpaceDiffers = false;
@@ -556,7 +569,22 @@ void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<Style
         case 0x2008: made = advanceOf(u'.'); break;
         case 0x2009: made = ToFixed(em / 8); break;
         case 0x200a: made = ToFixed(em / 24); break;
-        case 0xfffc: made = ToFixed(em); break; // no inline object owner here: 1 em
+        case 0xfffc: {
+            // The anchored object's frame, with the tracking after it and
+            // an explicit kern; without one, an em.
+            InlineObjectWidth found;
+            found.index = int32_t(i);
+            found.textIndex = TextIndexOf(i);
+            if (inlineObjects && inlineObjects->InlineSize(found.textIndex, &found.width, &found.height)) {
+                found.width += v.tracking + (v.ExplicitKern() ? v.kern * em : 0.0);
+                found.height = std::max(found.height, 0.0);
+                m_inlines.push_back(found);
+                made = ToFixed(found.width);
+            } else {
+                made = ToFixed(em);
+            }
+            break;
+        }
         default: break;
         }
         correction += made - actual;

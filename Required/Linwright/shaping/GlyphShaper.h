@@ -76,6 +76,26 @@ public:
     virtual std::u16string MarkerText(char16_t marker, IZelUnknown* style) = 0;
 };
 
+// The objects anchored in the text (the story's owned items): the size of
+// the one at a text index, for its object character's width.
+class InlineObjects {
+public:
+    virtual ~InlineObjects() = default;
+    // The frame bounds' width and height above the baseline (points; 0 for
+    // an object below it) of the object anchored at text index; false when
+    // none is there.
+    virtual bool InlineSize(int32_t textIndex, double* width, double* height) = 0;
+};
+
+// An object character measured: its index in the expanded input, the
+// text index it was looked up at, and the width and height it took.
+struct InlineObjectWidth {
+    int32_t index = 0;
+    int32_t textIndex = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // A marker expanded: where it stands in the expanded input and how many
 // characters (and records) its text takes there.
 struct MarkerExpansion {
@@ -90,6 +110,10 @@ struct ShapeSettings {
     // without one, a space each); else they stand as 2 and 4 em of space.
     bool expandMarkers = false;
     MarkerTexts* markerTexts = nullptr;
+    // Where object characters find their objects (text index = the text
+    // offset + the character's index in the caller's text); null: each is
+    // one em wide.
+    InlineObjects* inlineObjects = nullptr;
     GlyphWidthRules* widthRules = nullptr; // the Japanese composer's per-glyph width rules, when there are any
 };
 
@@ -120,6 +144,8 @@ public:
     // The markers the last Shape expanded, in order; the records follow the
     // expanded input (each marker's length of them where it stands).
     const std::vector<MarkerExpansion>& Expansions() const { return m_expansions; }
+    // The object characters whose objects the last Shape found, in order.
+    const std::vector<InlineObjectWidth>& InlineWidths() const { return m_inlines; }
 
     // Flags of the last Shape.
     bool HasTab() const { return m_hasTab; }
@@ -151,11 +177,15 @@ private:
     void InsertFillers(std::vector<StyleRun>& runs, size_t firstRun, size_t endRun, RunValuesReader& reader,
                        bool japanese);
     void ReinsertIgnorables(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader);
-    void FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader);
+    void FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader,
+                          InlineObjects* inlineObjects);
+    // The caller's text index of index i of the expanded input.
+    int32_t TextIndexOf(size_t i) const;
 
     std::u16string m_string;
     std::u16string m_input; // the caller's text with the markers' text, once a marker expands
     std::vector<MarkerExpansion> m_expansions;
+    std::vector<InlineObjectWidth> m_inlines;
     std::vector<fontrel::GlyphRecord> m_glyphs;
     std::vector<int32_t> m_perGlyph;
     std::vector<uint8_t> m_flags; // per glyph position of the group being shaped

@@ -283,6 +283,71 @@ TEST_F(GlyphShaperTest, MarkersExpandedAreSetAsTheirTextInTheirRun)
     }
 }
 
+// Objects anchored by text index, as a story's owned items stand.
+class AnchoredObjects final : public InlineObjects {
+public:
+    bool InlineSize(int32_t textIndex, double* width, double* height) override
+    {
+        asked.push_back(textIndex);
+        if (textIndex != anchoredAt)
+            return false;
+        *width = 30;
+        *height = 20;
+        return true;
+    }
+    int32_t anchoredAt = -1;
+    std::vector<int32_t> asked;
+};
+
+// An object character is as wide as its object's frame, with the run's
+// tracking and explicit kern after it; one with no object is an em. The
+// object is looked up at the caller's text index, past markers expanded
+// before it.
+TEST_F(GlyphShaperTest, ObjectCharactersTakeTheirObjectsWidths)
+{
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
+    struct Case {
+        const char* name;
+        double tracking, kern;
+        int32_t anchoredAt;
+        bool marker;       // a page number "123" before the object
+        double width;
+    };
+    const Case cases[] = {
+        {"the frame's width", 0, kAutomaticKern, 101, false, 30},
+        {"with tracking and a kern of 0.1 em at 12 points", 1, 0.1, 101, false, 32.2},
+        {"no object anchored there: an em", 0, kAutomaticKern, 7, false, 12},
+        {"after a marker's text, at its own text index", 0, kAutomaticKern, 102, true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunValues v = testing::ValuesAt(font, 12);
+        v.tracking = c.tracking;
+        v.kern = c.kern;
+        AnchoredObjects objects;
+        objects.anchoredAt = c.anchoredAt;
+        FixedMarkerTexts markers(u"123", u"");
+        const std::u16string text = c.marker ? u"a\x18\ufffc" u"b" : u"a\ufffc" u"b";
+        std::vector<StyleRun> runs = {m_reader.Run(v, int32_t(text.size()))};
+        RunMeasurer measurer(false);
+        ShapeSettings settings;
+        settings.expandMarkers = true;
+        settings.markerTexts = &markers;
+        settings.inlineObjects = &objects;
+        m_shaper.Shape(measurer, m_reader, text, runs, 100, settings);
+        const size_t at = c.marker ? 4 : 1; // the object's record
+        const auto& g = m_shaper.Glyphs();
+        EXPECT_EQ(g[at + 1].x - g[at].x, fontrel::ToFixed(c.width));
+        EXPECT_EQ(objects.asked, std::vector<int32_t>{c.marker ? 102 : 101});
+        EXPECT_EQ(m_shaper.InlineWidths().size(), c.anchoredAt == objects.asked[0] ? 1u : 0u);
+        if (!m_shaper.InlineWidths().empty()) {
+            EXPECT_EQ(m_shaper.InlineWidths()[0].index, int32_t(at));
+            EXPECT_DOUBLE_EQ(m_shaper.InlineWidths()[0].width, c.width);
+            EXPECT_DOUBLE_EQ(m_shaper.InlineWidths()[0].height, 20);
+        }
+    }
+}
+
 TEST_F(GlyphShaperTest, IgnorablesKeepARecordEachAndAdvanceNothing)
 {
     const EngineFont font = testing::InstalledFont("DejaVu Sans");
