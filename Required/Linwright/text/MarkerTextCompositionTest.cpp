@@ -4,6 +4,8 @@
 // standing for its one character; inserting a page before the frame, its
 // undo, and a section's new numbering compose the line again to the new
 // text; a frame on no page shows the placeholder.
+#include "Required/Linwright/text/testing/ModuleDocument.h"
+
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Program/HostParts.h"
@@ -18,8 +20,6 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Public/WLocaleSetting.h"
-#include "Platform/Win32/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +39,10 @@ class MarkerText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        m_host.SetFeatureSet(kRomanFeatureSet);
-        m_host.SetLanguage(1);
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(LINWRIGHT_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
+        m_module.Start(1);
+        if (HasFatalFailure())
+            return;
+        m_db = m_module.DataBase();
         m_db->BeginTransaction("Layout");
         // Two pages side by side; the story's frame on the second, another
         // story's frame on no spread (as on the clipboard).
@@ -59,11 +53,7 @@ protected:
         for (UID story : {m_story, m_loose})
             InterfacePtr<ITextModel>(m_db, story, ITextModel::kDefaultIID)->Insert(0, WideString(kText));
     }
-    void TearDown() override
-    {
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    void TearDown() override { m_module.Stop(); }
     UID StoryInFrame(UID frame, const ZelRect& bounds)
     {
         const UID story = host::NewStory(m_db);
@@ -77,7 +67,7 @@ protected:
     {
         InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
         frames->Recompose();
-        EXPECT_EQ(m_host.Model().LastError(), "");
+        EXPECT_EQ(m_module.Host().Model().LastError(), "");
         InterfacePtr<IWaxStrand> wax(m_db, story, IWaxStrand::kDefaultIID);
         std::vector<std::vector<uint32_t>> glyphs(kText.size());
         EXPECT_EQ(wax->GetLineCount(), 1);
@@ -109,7 +99,7 @@ protected:
     {
         InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewSpreadCmdBoss));
         InterfacePtr<INewSpreadCmdData>(cmd, INewSpreadCmdData::kDefaultIID)
-            ->Set(m_document, 1, 0, ZelRect{0, 0, 300, 400}, 1, kFalse);
+            ->Set(m_module.Document(), 1, 0, ZelRect{0, 0, 300, 400}, 1, kFalse);
         return Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
     int32_t NumberFrom(int32_t number, const char* marker)
@@ -127,9 +117,7 @@ protected:
         return frames->GetFirstDamagedIndex() >= 0;
     }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
+    fixtures::ModuleDocument m_module;
     IDataBase* m_db = nullptr;
     UID m_story = kInvalidUID, m_loose = kInvalidUID;
 };

@@ -96,11 +96,37 @@ UID SpecialTextSource::PageItem() const
     m_pageItem = m_item;
     InterfacePtr<IHierarchy> tree(m_db, m_item, IHierarchy::kDefaultIID);
     InterfacePtr<ITextFrame> frame(m_db, m_item, ITextFrame::kDefaultIID);
-    if (!tree && frame) {
-        const UID shown = PageItemShowing(m_db, m_item, kInvalidUID);
-        if (shown != kInvalidUID)
-            m_pageItem = shown;
+    if (tree || !frame)
+        return m_pageItem;
+    auto showing = [this](UID item) {
+        InterfacePtr<IGraphicFrameData> data(m_db, item, IGraphicFrameData::kDefaultIID);
+        return data && data->HasContent() && data->GetContentUID() == m_item;
+    };
+    if (m_shownIn == m_db) {
+        const auto known = m_shownBy.find(m_item.Get());
+        if (known != m_shownBy.end() && showing(known->second)) {
+            m_pageItem = known->second;
+            return m_pageItem;
+        }
     }
+    // One walk of the spreads for every text frame shown there.
+    m_shownBy.clear();
+    m_shownIn = m_db;
+    InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
+    for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> spread(m_db, root->GetChildUID(i), IHierarchy::kDefaultIID);
+        if (!spread)
+            continue;
+        const UIDList items = spread->GetDescendantItems();
+        for (int32_t n = 0; n < items.Length(); ++n) {
+            InterfacePtr<IGraphicFrameData> data(m_db, items[n], IGraphicFrameData::kDefaultIID);
+            if (data && data->HasContent())
+                m_shownBy.emplace(data->GetContentUID().Get(), items[n]);
+        }
+    }
+    const auto found = m_shownBy.find(m_item.Get());
+    if (found != m_shownBy.end())
+        m_pageItem = found->second;
     return m_pageItem;
 }
 

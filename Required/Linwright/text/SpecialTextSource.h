@@ -11,6 +11,7 @@
 #include "Platform/Public/WideString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace linwright {
 
@@ -68,6 +69,11 @@ private:
     IDataBase* m_db = nullptr;
     UID m_item = kInvalidUID;
     mutable UID m_pageItem = kInvalidUID;
+    // The page items showing each text frame, as one walk of the spreads
+    // found them (kept across items of one database; an entry is checked
+    // when used, and a frame not found walks again).
+    mutable std::unordered_map<uint32_t, UID> m_shownBy;
+    mutable IDataBase* m_shownIn = nullptr;
 };
 
 } // namespace linwright
