@@ -10,7 +10,8 @@
 #include "Platform/Host/Text/TextFrames.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/InterfacePtr.h"
-#include "Platform/Win32/TempFolder.h"
+
+#include "Required/Linwright/text/testing/BenchDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,21 +25,13 @@ void BM_PageNumberOfALinesFrame(benchmark::State& state)
 {
     // A smoke run only shows the benchmark works: a small document.
     const int32_t items = std::getenv("VELTRANE_BENCH_SMOKE") ? 2000 : int32_t(state.range(0));
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    fixtures::BenchDocument ground;
+    if (!ground.Ok()) {
+        state.SkipWithError("no host or document");
+        return;
+    }
     {
-        host::PlugInHost h;
-        if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty()) {
-            state.SkipWithError("no host");
-            return;
-        }
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        if (handler->New(&document) != 0) {
-            state.SkipWithError("no document");
-            return;
-        }
-        IDataBase* db = document.GetDataBase();
+        IDataBase* db = ground.DataBase();
         db->BeginTransaction("Layout");
         std::vector<UID> texts;
         constexpr int32_t kPerSpread = 1000;
@@ -66,9 +59,7 @@ void BM_PageNumberOfALinesFrame(benchmark::State& state)
             benchmark::DoNotOptimize(source.PageNumberText(kCurrentPageNumber, &number));
         }
         state.SetItemsProcessed(state.iterations());
-        h.ShutDown();
     }
-    unsetenv("VELTRANE_WORKSPACE");
 }
 BENCHMARK(BM_PageNumberOfALinesFrame)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
