@@ -39,6 +39,10 @@ constexpr ClassID kComposedRubyRunBoss{0x1bf0};
 // character and standing for no character of the text (the line's span
 // counts only its characters).
 constexpr uint32_t kComposedRunLineHyphen = 0x1;
+// kComposedRunSpecialText: a glyph run that shows the text of one
+// page-number or section-marker character: all its glyphs stand for that
+// one character of the text.
+constexpr uint32_t kComposedRunSpecialText = 0x2;
 
 // IComposedRun (host-private 0x7fde1) on every run and group class.
 class IComposedRun : public IZelUnknown {

@@ -19,6 +19,7 @@
 #include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Documents/Hierarchy.h"
+#include "Platform/Host/Documents/PageNumberingGeneration.h"
 #include "Platform/Public/IBossIdentity.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
@@ -29,6 +30,7 @@
 #include "Platform/Public/InterfacePtr.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -99,6 +101,13 @@ public:
         Settle(db);
         return m_total;
     }
+    // Grows whenever a spread's count of pages or the spreads' order has
+    // changed since it was last asked.
+    uint64_t Generation(IDataBase* db)
+    {
+        Settle(db);
+        return m_generation;
+    }
     UID Nth(IDataBase* db, int32_t n)
     {
         Settle(db);
@@ -160,6 +169,8 @@ private:
                 continue; // no spread of the document's (a page item's list)
             const size_t at = size_t(found->second);
             const int32_t delta = CountPages(db, spread) - m_counts[at];
+            if (delta != 0)
+                ++m_generation;
             m_counts[at] += delta;
             m_total += delta;
             for (size_t i = at + 1; delta != 0 && i < m_tree.size(); i += i & (~i + 1))
@@ -179,6 +190,8 @@ private:
             for (UID spread : m_dirty)
                 known.erase(spread.Get());
         }
+        const std::vector<UID> spreadsBefore = std::move(m_spreads);
+        const std::vector<int32_t> countsBefore = std::move(m_counts);
         m_spreads.clear();
         m_counts.clear();
         m_position.clear();
@@ -205,6 +218,8 @@ private:
         }
         m_built = true;
         m_orderStale = false;
+        if (m_spreads != spreadsBefore || m_counts != countsBefore)
+            ++m_generation;
     }
     // The pages of the spreads before position p.
     int32_t Before(int32_t p) const
@@ -222,7 +237,12 @@ private:
     std::unordered_map<uint32_t, int32_t> m_position; // a spread's place
     std::vector<UID> m_dirty;         // spreads to count again
     int32_t m_total = 0;
+    uint64_t m_generation = 0;
 };
+
+// Every change of a section's settings, by command, undo or redo, in any
+// document: what numbers a page may have changed.
+std::atomic<uint64_t> gSectionChanges{0};
 
 std::string Roman(int32_t n)
 {
@@ -332,6 +352,8 @@ public:
         m_marker = marker.GetPlatformString();
         s->XferClassID(m_style);
         s->XferInt32(m_styleIndex);
+        if (s->IsReading())
+            ++gSectionChanges;
     }
 
 private:
@@ -340,6 +362,7 @@ private:
     void Change(F&& f)
     {
         f();
+        ++gSectionChanges;
         // The document's own section is stored only while it differs from
         // what a document without sections reads as.
         InterfacePtr<IBossIdentity> boss(this, IID_IBOSSIDENTITY);
@@ -529,6 +552,7 @@ public:
     UID GetNthPageUID(int32_t n) override { return m_table.Nth(::GetDataBase(this), n); }
     int32_t GetPageIndex(UID page) override { return m_table.IndexOf(::GetDataBase(this), page); }
     void Changed(UID node) { m_table.Changed(::GetDataBase(this), node); }
+    uint64_t Generation() { return m_table.Generation(::GetDataBase(this)); }
     UID GetPageOfItem(UID item) override
     {
         IDataBase* db = ::GetDataBase(this);
@@ -913,6 +937,13 @@ void PageStructureChanged(IDataBase* db, UID node)
         return;
     if (InterfacePtr<IPageList> pages{db, root, IPageList::kDefaultIID})
         static_cast<CPageList*>(pages.get())->Changed(node);
+}
+
+uint64_t PageNumberingGeneration(IDataBase* db)
+{
+    InterfacePtr<IPageList> pages(db, db ? db->GetRootUID() : kInvalidUID, IPageList::kDefaultIID);
+    auto* list = dynamic_cast<CPageList*>(pages.get());
+    return (list ? list->Generation() : 0) + gSectionChanges.load();
 }
 
 std::string RegisterPageNumberingPart(HostRegistrar& r)

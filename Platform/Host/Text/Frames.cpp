@@ -29,6 +29,7 @@
 #include "Platform/Host/Text/TextLooks.h"
 #include "Platform/Host/Text/TextMeasure.h"
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Documents/PageNumberingGeneration.h"
 #include "Platform/Host/Model/Guarded.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Host/Model/PlugInHost.h"
@@ -211,6 +212,7 @@ struct WaxLineData {
     double measure = -1;       // a composer's composed line: the room it was composed in
     double ascent = 0, descent = 0, advance = 0;
     bool damaged = false;
+    bool special = false; // it shows a page number or section marker (a composer's composed line)
     bool placeValid = true;
     // Where it was composed: an inline object's content depends on its place,
     // so one that would stand anywhere else is composed again.
@@ -323,6 +325,7 @@ public:
     void Damage(int32_t start, int32_t length, int32_t kind) override;
     int32_t GetFirstDamagedIndex() override
     {
+        CatchUpNumbering();
         if (m_whole)
             return m_frames.Length() ? 0 : -1;
         const int32_t place = FirstDamagedPlace();
@@ -435,7 +438,11 @@ public:
         if (n >= 0)
             DamageFromFrame(n);
     }
-    bool HasDamage() { return m_whole || !m_damaged.empty(); }
+    bool HasDamage()
+    {
+        CatchUpNumbering();
+        return m_whole || !m_damaged.empty();
+    }
 
 private:
     void SetFrames(std::vector<UID> frames) { m_frames = PersistUIDList(::GetDataBase(this), std::move(frames)); }
@@ -537,6 +544,9 @@ private:
         return best;
     }
     void DamageFromFrame(int32_t frame);
+    // The lines that show a page number or section marker are damaged once
+    // the document's page numbering has changed since they were composed.
+    void CatchUpNumbering();
     static void KeepPathInk(WaxLineData& line);
     int32_t PrimaryEnd()
     {
@@ -570,6 +580,11 @@ private:
     }
     std::unordered_map<uint32_t, std::shared_ptr<WaxLineData>> m_wax;
     std::set<uint32_t> m_damaged;
+    // The lines composed with a page number or section marker (a key whose
+    // line went is dropped when next met), and the page numbering's count
+    // they were composed at.
+    std::set<uint32_t> m_special;
+    uint64_t m_numberingSeen = 0;
     ParcelCounts m_counts; // lines per parcel, in the lines' order
     uint32_t m_nextKey = 1;
     bool m_whole = true;
@@ -982,7 +997,8 @@ namespace {
 // scale, its offset from the baseline and each glyph's x and advance as the
 // composer placed them (a group's transform is not carried); a record
 // without a glyph (a line end) stands for its character and draws nothing.
-// Tab and inline runs stand for one character each. A glyph run flagged as
+// Tab and inline runs stand for one character each, and so does the glyph
+// run of a marker's text (kComposedRunSpecialText). A glyph run flagged as
 // the line's hyphen (kComposedRunLineHyphen) stands for none: its glyphs
 // are set after the line's characters, in a run of their own that spans
 // nothing, each glyph at the character it follows. *right: where its
@@ -1026,9 +1042,11 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 continue;
             }
             hyphenSet = hyphenSet || hyphen;
+            // A marker's text: its glyphs stand for its one character.
+            const bool special = !ruby && !hyphen && (run->GetFlags() & kComposedRunSpecialText) != 0;
             const uint32_t font = run->GetFont();
             SetRun* current = nullptr;
-            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, chars += (ruby || hyphen) ? 0 : 1) {
+            for (int32_t g = 0; g < run->GetGlyphCount(); ++g, chars += (ruby || hyphen || special) ? 0 : 1) {
                 const int32_t glyph = run->GetGlyph(g);
                 if (glyph < 0)
                     continue;
@@ -1053,6 +1071,8 @@ bool RunsOfComposedLine(IComposedRunContainer* line, int32_t span, std::vector<S
                 current->glyphWidths.push_back(advance);
                 current->width = gx + advance - current->x;
             }
+            if (special && run->GetGlyphCount() > 0)
+                ++chars;
             if (current)
                 current->span = chars - current->offset;
         }
@@ -1153,6 +1173,7 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             out->runs = std::move(composedRuns);
             out->advance = composedRight;
             out->measure = composedLine->GetMeasure(-1);
+            out->special = composedLine->HoldsSpecialText() != kFalse;
         } else {
             SetRuns(looked, text, span, &out->runs, &out->ascent, &out->descent, &out->advance);
         }
@@ -1205,6 +1226,10 @@ void CFrameList::PutLine(int32_t place, int32_t span, WaxLineData line)
     m_lines.Insert(place, key, span, line.Extent(), line.IsInline() || line.lead != 0 || line.after != 0);
     m_counts.Add(q, +1);
     WaxLineData& kept = *(m_wax[key] = std::make_shared<WaxLineData>(std::move(line)));
+    if (kept.special) {
+        m_special.insert(key);
+        m_numberingSeen = PageNumberingGeneration(::GetDataBase(this));
+    }
     TellFrameDrawer(place, kept);
     Invalidate(Placed(place).Rect(kept));
 }
@@ -1323,10 +1348,30 @@ void CFrameList::Settle(int32_t first, int32_t through)
     }
 }
 
+void CFrameList::CatchUpNumbering()
+{
+    if (m_special.empty())
+        return;
+    const uint64_t now = PageNumberingGeneration(::GetDataBase(this));
+    if (now == m_numberingSeen)
+        return;
+    m_numberingSeen = now;
+    for (auto it = m_special.begin(); it != m_special.end();) {
+        const int32_t place = m_lines.Find(*it);
+        if (place < 0) {
+            it = m_special.erase(it);
+            continue;
+        }
+        MarkDamaged(place, false);
+        ++it;
+    }
+}
+
 int32_t CFrameList::RecomposeThruIndex(int32_t index)
 {
     Rebuild();
     Parcels();
+    CatchUpNumbering();
     m_lastFirst = 0;
     m_lastCount = 0;
     m_lastMoved = 0;

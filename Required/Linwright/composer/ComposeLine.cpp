@@ -693,6 +693,10 @@ bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int
     InterfacePtr<IParcelModel> parcels(frameObject, IParcelModel::kDefaultIID);
     InterfacePtr<IParcelList> list(textBoss, IParcelList::kDefaultIID);
     ParcelTileQuery query(parcels.get(), list.get());
+    // Page numbers and section markers show the page of the frame the line
+    // goes into.
+    context.SpecialText().SetItem(::GetDataBase(model.get()),
+                                  list ? list->GetFrameUID(place.column) : kInvalidUID);
     InterfacePtr<IComposedRunContainer> line;
     const int32_t span =
         FitLine(context, *measure, model.get(), startIndex, place, parcels ? &query : nullptr, &line, japanese);

@@ -5,6 +5,7 @@
 #include "Required/Linwright/LinwrightIDs.h"
 #include "Required/Linwright/composer/ComposeLine.h"
 #include "Required/Linwright/composer/ComposerContext.h"
+#include "Required/Linwright/measure/HostInlineObjects.h"
 #include "Required/Linwright/measure/HostRunValues.h"
 
 #include "PluginFrame/ImplementationRecord.h"
@@ -12,6 +13,7 @@
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/IStoryOptions.h"
 #include "Platform/Public/ITextComposer.h"
+#include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/WLocaleSetting.h"
 
@@ -148,6 +150,10 @@ private:
             return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
                                       vertical);
         HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
+        measure.SetSpecialText(&m_context->SpecialText());
+        InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
+        HostInlineObjects anchored(model.get());
+        measure.SetInlineObjects(&anchored);
         m_context->SetLineRunMeasure(&measure);
         const bool16 composed =
             ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);

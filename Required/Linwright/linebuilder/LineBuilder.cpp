@@ -252,6 +252,7 @@ void LineBuilder::Measure()
             m_run.flags |= kShapedInlineObject;
     }
     m_pieces.clear();
+    m_run.textStart = m_index;
     m_run.records.assign(m_run.text.size() + 1, GlyphRecord{});
     if (m_measure && !m_run.text.empty())
         m_measure->Measure(m_run, m_styles);

@@ -142,6 +142,11 @@ double LineBuilder::Output(LineOutputBuilder& out, OutputStyles& styles, int32_t
             continue;
         case 24:
         case 25: {
+            // A marker measured as its text shows that text's glyphs.
+            if (const MarkerGlyphs* shown = m_run.MarkerAt(i)) {
+                out.AddSpecialText(shown->records.data(), shown->Count());
+                continue;
+            }
             const int32_t n = std::max(styles.MarkerLength(textIndex), 1);
             out.AddSpecialText(n);
             i += n - 1;

@@ -19,9 +19,20 @@ enum : uint32_t {
     kShapedInlineObject = 0x8, // a U+FFFC
 };
 
+// The glyphs a page-number or section marker of the run shows: its text's
+// records and their end, x from the marker's own record (which advances by
+// the whole text), so they follow it wherever the line moves it.
+struct MarkerGlyphs {
+    int32_t index = 0; // the marker's character in the run
+    std::vector<GlyphRecord> records;
+    int32_t Count() const { return int32_t(records.size()) - 1; }
+};
+
 struct ShapedRun {
     std::u16string text;
+    int32_t textStart = 0; // the text index of its first character (where anchored objects are found)
     std::vector<GlyphRecord> records; // text.size() + 1 once measured
+    std::vector<MarkerGlyphs> markers; // by index, of the markers measured as their text
     double interiorSpaceWidth = 0;    // spaces between visible characters
     uint32_t flags = 0;
 
@@ -32,10 +43,19 @@ struct ShapedRun {
     // From character a to character b (points).
     double Span(int32_t a, int32_t b) const { return FromFixed(records[size_t(b)].x - records[size_t(a)].x); }
     double Width() const { return records.empty() ? 0 : Span(0, Count()); }
+    // The glyphs of the marker at character i; null when it shows none.
+    const MarkerGlyphs* MarkerAt(int32_t i) const
+    {
+        for (const MarkerGlyphs& m : markers)
+            if (m.index == i)
+                return &m;
+        return nullptr;
+    }
     void Clear()
     {
         text.clear();
         records.clear();
+        markers.clear();
         interiorSpaceWidth = 0;
         flags = 0;
     }

@@ -84,6 +84,10 @@ public:
     double HyphenWidth(IZelUnknown* style) override { return m_measure.HyphenWidth(style); }
     double TrailingTracking(IZelUnknown* style) override { return m_measure.TrailingTracking(style); }
     HostRunValuesReader& Reader() { return m_reader; }
+    // Page numbers and section markers measured as the source's text.
+    void SetSpecialText(const SpecialTextSource* source) { m_measure.SetSpecialText(source); }
+    // Object characters as wide as the objects anchored there.
+    void SetInlineObjects(InlineObjects* objects) { m_measure.SetInlineObjects(objects); }
 
 private:
     HostRunValuesReader m_reader; // before the measure that reads through it

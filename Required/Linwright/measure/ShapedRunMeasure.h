@@ -8,6 +8,7 @@
 
 #include "Required/Linwright/linebuilder/RunMeasure.h"
 #include "Required/Linwright/shaping/GlyphShaper.h"
+#include "Required/Linwright/text/SpecialTextSource.h"
 
 namespace linwright {
 
@@ -27,13 +28,26 @@ public:
     double HyphenWidth(IZelUnknown* style) override;
     // The style's tracking value, as the run measurer adds it.
     double TrailingTracking(IZelUnknown* style) override { return style ? m_reader.ValuesOf(style)->tracking : 0; }
+    // Page numbers and section markers are measured as the text the source
+    // gives for its composed item (borrowed; null: as 2 and 4 em of space).
+    void SetSpecialText(const SpecialTextSource* source) { m_markers.source = source; }
+    // Object characters are as wide as the objects anchored there
+    // (borrowed; null: an em each).
+    void SetInlineObjects(InlineObjects* objects) { m_inlineObjects = objects; }
 
 private:
+    struct SourceMarkerTexts final : MarkerTexts {
+        const SpecialTextSource* source = nullptr;
+        std::u16string MarkerText(char16_t marker, IZelUnknown* style) override;
+    };
+
     RunValuesReader& m_reader;
     bool m_japanese;
     GlyphShaper m_ownShaper;
     GlyphShaper& m_shaper;
     std::vector<StyleRun> m_runs; // the copies the shaper edits
+    SourceMarkerTexts m_markers;
+    InlineObjects* m_inlineObjects = nullptr;
 };
 
 } // namespace linwright

@@ -174,6 +174,33 @@ void LineOutputBuilder::AddSpecialText(int32_t n)
         Line(m_container)->SetHoldsSpecialText();
 }
 
+void LineOutputBuilder::AddSpecialText(const OutputGlyph* shown, int32_t n)
+{
+    if (!shown || n <= 0 || !m_glyph) {
+        AddSpecialText(1);
+        return;
+    }
+    FlushRun(false);
+    // The text's records at the marker's place; its end is the record after
+    // the marker, so the run is as wide as the line made the marker.
+    std::vector<OutputGlyph> records(shown, shown + n + 1);
+    for (OutputGlyph& r : records)
+        r.x += m_glyph[0].x;
+    records[size_t(n)].x = m_glyph[1].x;
+    OutputGlyph* const line = m_glyph;
+    int32_t* const advance = m_advance;
+    m_glyph = records.data();
+    m_advance = nullptr;
+    m_runCount = n;
+    m_specialRun = true;
+    FlushRun(false);
+    m_specialRun = false;
+    m_glyph = line + 1;
+    m_advance = advance ? advance + 1 : nullptr;
+    if (m_container)
+        Line(m_container)->SetHoldsSpecialText();
+}
+
 void LineOutputBuilder::AddInlineObject(IZelUnknown* object, double width)
 {
     FlushRun(false);
@@ -286,6 +313,8 @@ double LineOutputBuilder::FlushRun(bool /*final*/)
         if (m_font->Kind() == 2)
             run->SetFlags(0x10000);
     }
+    if (m_specialRun)
+        run->SetFlags(run->GetFlags() | kComposedRunSpecialText);
     if (std::fabs(m_scale - 1) > kTolerance) // over the scale of the run's own style
         run->SetScale(run->GetScale() * m_scale);
     run->SetGlyphs(m_glyph, count, m_advance);

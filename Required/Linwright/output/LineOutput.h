@@ -101,6 +101,12 @@ public:
     void AddRightIndentTab();
     // A page-number or section marker expanding to n glyphs.
     void AddSpecialText(int32_t n);
+    // A page-number or section marker of one character that shows n glyphs
+    // of its own (their records and the end, x from the marker's record): a
+    // glyph run of them alone, at the marker's place and as wide as its
+    // advance, flagged for the host as standing for the one character
+    // (kComposedRunSpecialText).
+    void AddSpecialText(const OutputGlyph* shown, int32_t n);
     // An anchored object (the host's page item) width points wide.
     void AddInlineObject(IZelUnknown* object, double width);
     // Closes the current run; the pen position.
@@ -153,6 +159,7 @@ private:
     bool m_vertical = false;
     bool m_tcyOpen = false;
     bool m_warichuOpen = false;
+    bool m_specialRun = false; // the run being flushed shows a marker's text
     std::vector<OutputRunObserver*> m_observers;
     std::vector<std::unique_ptr<NestedGroup>> m_groups; // innermost last
     NestedGroup* m_outerWarichu = nullptr;

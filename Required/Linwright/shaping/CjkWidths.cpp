@@ -121,27 +121,82 @@ Fixed ApplyCJKWidths(std::vector<StyleRun>& runs, size_t first, size_t end, RunV
     return endAt + (rules ? shift : 0);
 }
 
+namespace {
+MojikumiAki CellBefore(const RunValues& v, AkiCells* table, int16_t ownClass, int16_t previousClass);
+MojikumiAki CellAfter(const RunValues& v, AkiCells* table, int16_t ownClass, int16_t nextClass);
+} // namespace
+
 void AkiAround(const RunValues& v, AkiCells* table, PriorityAdjustmentLists* collector, int16_t previousClass,
                int16_t ownClass, int16_t nextClass, double* before, double* after)
 {
     const double em = v.em;
-    MojikumiAki cell;
-    if (!Automatic(v.akiBefore))
-        cell.Set(v.akiBefore * em, v.akiBefore * em, v.akiBefore * em, 0, 0);
-    else if (table)
-        cell = table->Before(ownClass, previousClass, em);
+    const MojikumiAki cell = CellBefore(v, table, ownClass, previousClass);
     *before = cell.optimum;
     Record(collector, cell);
 
-    MojikumiAki next;
-    if (!Automatic(v.akiAfter))
-        next.Set(v.akiAfter * em, v.akiAfter * em, v.akiAfter * em, 0, 0);
-    else if (table && nextClass != 0)
-        next = table->After(ownClass, nextClass, em);
+    const MojikumiAki next = CellAfter(v, table, ownClass, nextClass);
     *after = next.optimum;
     Record(collector, next);
     if (collector && nextClass != 0 && nextClass != kLineEndClass)
         collector->Add(kStretchList, kElementClass, em);
+}
+
+namespace {
+
+// What a cell comes to beyond its optimum, as AkiAround recorded its room.
+double Justified(const MojikumiAki& cell, const PriorityAdjustmentLists& ratios, bool stretching)
+{
+    if (stretching)
+        return cell.maximum - cell.optimum > kTolerance
+                   ? (cell.maximum - cell.optimum) * ratios.Get(kStretchList, cell.priority)
+                   : 0.0;
+    return cell.optimum - cell.minimum > kTolerance
+               ? (cell.minimum - cell.optimum) * ratios.Get(kShrinkListA, cell.priority)
+               : 0.0;
+}
+
+double Rounded(double x) { return double(ToFixed(x)) / 65536.0; }
+
+// The cells AkiAround reads: the run's own aki when set, else the table's.
+MojikumiAki CellBefore(const RunValues& v, AkiCells* table, int16_t ownClass, int16_t previousClass)
+{
+    MojikumiAki cell;
+    if (!Automatic(v.akiBefore))
+        cell.Set(v.akiBefore * v.em, v.akiBefore * v.em, v.akiBefore * v.em, 0, 0);
+    else if (table)
+        cell = table->Before(ownClass, previousClass, v.em);
+    return cell;
+}
+MojikumiAki CellAfter(const RunValues& v, AkiCells* table, int16_t ownClass, int16_t nextClass)
+{
+    MojikumiAki cell;
+    if (!Automatic(v.akiAfter))
+        cell.Set(v.akiAfter * v.em, v.akiAfter * v.em, v.akiAfter * v.em, 0, 0);
+    else if (table && nextClass != 0)
+        cell = table->After(ownClass, nextClass, v.em);
+    return cell;
+}
+
+} // namespace
+
+void AkiAroundJustified(const RunValues& v, AkiCells* table, const PriorityAdjustmentLists& ratios, bool stretching,
+                        int16_t previousClass, int16_t ownClass, int16_t nextClass, double* before, double* after)
+{
+    *before = Rounded(Justified(CellBefore(v, table, ownClass, previousClass), ratios, stretching));
+    double a = Justified(CellAfter(v, table, ownClass, nextClass), ratios, stretching);
+    if (nextClass != 0 && nextClass != kLineEndClass) {
+        const double gap = v.em * ratios.Get(stretching ? kStretchList : kShrinkListA, kElementClass);
+        a += stretching ? gap : -gap;
+    }
+    *after = Rounded(a);
+}
+
+double ParagraphStartSpacing(const RunValues& firstRun, AkiCells* table, int16_t firstClass, bool startsParagraph)
+{
+    if (!startsParagraph || !table || !Automatic(firstRun.akiBefore))
+        return 0;
+    const double optimum = table->Before(firstClass, kParagraphStartClass, firstRun.em).optimum;
+    return std::fabs(optimum) <= kTolerance ? 0.0 : optimum;
 }
 
 } // namespace linwright

@@ -92,4 +92,25 @@ private:
 void AkiAround(const RunValues& values, AkiCells* table, PriorityAdjustmentLists* collector,
                int16_t previousClass, int16_t ownClass, int16_t nextClass, double* before, double* after);
 
+// What the same cells come to in a justified line, beyond their optimums:
+// stretching, a cell that can stretch gives (maximum - optimum) times its
+// level's stretch ratio; shrinking, one that can shrink (minimum -
+// optimum) times its level's ratio; a next class neither 0 nor a line end
+// adds (stretching) or takes (shrinking) an em times class 12's ratio on
+// the after side. ratios: the collector's lists after Distribute. Both
+// rounded to 16.16.
+void AkiAroundJustified(const RunValues& values, AkiCells* table, const PriorityAdjustmentLists& ratios,
+                        bool stretching, int16_t previousClass, int16_t ownClass, int16_t nextClass, double* before,
+                        double* after);
+
+// The paragraph's start class (what a paragraph's first character follows).
+constexpr int16_t kParagraphStartClass = 23;
+
+// The spacing before an element that starts the paragraph (first in its
+// tree, at the paragraph's start index): with the first run's aki before
+// automatic and a mojikumi table, the table's optimum before the element's
+// first-character class after a paragraph start, scaled by the run's em;
+// else 0.
+double ParagraphStartSpacing(const RunValues& firstRun, AkiCells* table, int16_t firstClass, bool startsParagraph);
+
 } // namespace linwright

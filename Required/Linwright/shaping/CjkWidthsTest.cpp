@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace linwright {
 namespace {
 
@@ -120,8 +122,11 @@ TEST_F(CjkWidthsTest, WidthRulesMoveTheGlyphsAfterAndMarkProportionalRuns)
 // after {0, 0.5, 0.5} em at level 4.
 struct ScriptedCells final : AkiCells {
     int afterAsked = 0;
-    MojikumiAki Before(int16_t, int16_t, double em) override
+    int16_t beforeA = 0, beforeB = 0; // the classes last asked before
+    MojikumiAki Before(int16_t a, int16_t b, double em) override
     {
+        beforeA = a;
+        beforeB = b;
         MojikumiAki c;
         c.Set(0.1 * em, 0.25 * em, 0.5 * em, 3, 0);
         return c;
@@ -176,6 +181,70 @@ TEST_F(CjkWidthsTest, AkiAroundAnElement)
     AkiAround(v, nullptr, nullptr, 5, kElementClass, 5, &before, &after);
     EXPECT_EQ(before, 0);
     EXPECT_EQ(after, 0);
+}
+
+// In a justified line an element's sides take what the distribution gave
+// the room AkiAround recorded for them: alone on the line, the two sides
+// together take the whole amount, within the 16.16 rounding.
+TEST_F(CjkWidthsTest, AkiAroundJustifiedTakesTheDistributedShareOfItsRoom)
+{
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    RunValues v = testing::ValuesAt(noto, 10);
+    struct Case {
+        const char* name;
+        double akiBefore;
+        int16_t next;
+        double amount;       // the line's slack (negative: shrink)
+        double before, after; // what each side takes
+    };
+    const Case cases[] = {
+        // Stretch room: 2.5 before (level 3), 10 for the letter gap (class
+        // 12); the after cell (0.5 em optimum and maximum) cannot stretch.
+        {"stretch within the before cell", -1, 5, 2, 2, 0},
+        {"stretch past it into the letter gap", -1, 5, 6, 2.5, 3.5},
+        {"shrink takes the before cell first (level 3), then the after cell", -1, 5, -4, -1.5, -2.5},
+        {"a line end after: no letter gap to stretch", -1, kLineEndClass, 2, 2, 0},
+        {"a fixed aki before neither stretches nor shrinks", 0.3, 5, 3, 0, 3},
+        {"a third, rounded to 16.16", -1, 5, 1.0 / 3, std::floor(65536.0 / 3 + 0.5) / 65536, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.akiBefore = c.akiBefore;
+        v.akiAfter = -1;
+        ScriptedCells cells;
+        PriorityAdjustmentLists lists;
+        double before = 0, after = 0;
+        AkiAround(v, &cells, &lists, 5, kElementClass, c.next, &before, &after);
+        static_cast<void>(lists.Distribute(c.amount)); // the room holds the amount
+        AkiAroundJustified(v, &cells, lists, c.amount > 0, 5, kElementClass, c.next, &before, &after);
+        EXPECT_DOUBLE_EQ(before, c.before);
+        EXPECT_DOUBLE_EQ(after, c.after);
+    }
+}
+
+TEST_F(CjkWidthsTest, ParagraphStartSpacingIsTheTablesCellAfterAParagraphStart)
+{
+    const EngineFont noto = testing::InstalledFont("Noto Sans CJK JP", 1);
+    RunValues v = testing::ValuesAt(noto, 10);
+    ScriptedCells cells;
+    EXPECT_DOUBLE_EQ(ParagraphStartSpacing(v, &cells, 1, true), 2.5) << "the before cell's optimum at the em";
+    EXPECT_EQ(cells.beforeA, 1);
+    EXPECT_EQ(cells.beforeB, kParagraphStartClass);
+    struct Case {
+        const char* name;
+        double akiBefore;
+        bool table, starts;
+    };
+    const Case none[] = {
+        {"not the paragraph's first element", -1, true, false},
+        {"an aki before of its own", 0.5, true, true},
+        {"no mojikumi table", -1, false, true},
+    };
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.name);
+        v.akiBefore = c.akiBefore;
+        EXPECT_EQ(ParagraphStartSpacing(v, c.table ? &cells : nullptr, 1, c.starts), 0);
+    }
 }
 
 } // namespace

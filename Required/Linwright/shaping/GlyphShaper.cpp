@@ -67,13 +67,16 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
     m_letterSpaceBase = 0;
     m_japanese = settings.japanese;
     m_textOffset = textOffset;
+    m_expandMarkers = settings.expandMarkers;
     m_string.clear();
+    m_expansions.clear();
+    m_inlines.clear();
     m_glyphs.clear();
     m_perGlyph.clear();
     if (runs.empty())
         return;
 
-    Prepare(reader, text, runs);
+    const std::u16string& input = Prepare(reader, text, runs, settings);
     MapGlyphs(reader, runs, settings.japanese);
 
     // Each run's characters in the shaping string, as they stand before any
@@ -169,6 +172,8 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
         first = end;
     }
 
+    if (m_expandMarkers)
+        ComputeLetterSpaceBase(reader, runs);
     hooks.EndMeasure(position, std::span<GlyphRecord>(m_glyphs.data(), m_string.size() + 1),
                      std::span<int32_t>(m_perGlyph.data(), m_japanese ? m_perGlyph.size() : 0));
 
@@ -183,21 +188,36 @@ void GlyphShaper::Shape(MeasureHooks& hooks, RunValuesReader& reader, const std:
     if (m_japanese)
         m_perGlyph.resize(m_string.size() + 1, 0);
 
-    ReinsertIgnorables(text, runs, reader);
-    FixSpecialWidths(text, runs, reader);
+    ReinsertIgnorables(input, runs, reader);
+    FixSpecialWidths(input, runs, reader, settings.inlineObjects);
 }
 
-void GlyphShaper::Prepare(RunValuesReader& reader, const std::u16string& text, std::vector<StyleRun>& runs)
+int32_t GlyphShaper::TextIndexOf(size_t i) const
+{
+    int32_t extra = 0; // the markers' text before i beyond their own characters
+    for (const MarkerExpansion& e : m_expansions) {
+        if (size_t(e.index) >= i)
+            break;
+        extra += std::min(int32_t(i) - e.index - 1, e.length - 1);
+    }
+    return m_textOffset + int32_t(i) - extra;
+}
+
+const std::u16string& GlyphShaper::Prepare(RunValuesReader& reader, const std::u16string& text,
+                                           std::vector<StyleRun>& runs, const ShapeSettings& settings)
 {
     RunCursor cursor(runs);
     Fixed pending = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // The input walked: the caller's text until a marker expands, then a
+    // copy that takes each marker's text after it, walked on through it.
+    const std::u16string* input = &text;
+    for (size_t i = 0; i < input->size(); ++i) {
         if (!cursor.Next())
             break;
         StyleRun& run = runs[cursor.run];
         --cursor.left;
         const RunValues& v = *reader.ValuesOf(run.style.get());
-        const char16_t c = text[i];
+        const char16_t c = (*input)[i];
         bool counted = true;
         if (IsDropped(c)) {
             --run.glyphCount;
@@ -213,8 +233,26 @@ void GlyphShaper::Prepare(RunValuesReader& reader, const std::u16string& text, s
         } else if (c == 10 || c == 13 || c == 0xa0) {
             m_string += u' ';
             counted = false;
+        } else if ((c == 24 || c == 25) && settings.expandMarkers) {
+            std::u16string shown =
+                settings.markerTexts ? settings.markerTexts->MarkerText(c, run.style.get()) : std::u16string();
+            if (shown.empty())
+                shown = u" ";
+            const int32_t n = int32_t(shown.size());
+            if (input != &m_input) {
+                m_input.assign(text);
+                input = &m_input;
+            }
+            // The marker's place takes the text's first character; the rest
+            // follow it in the input and in the marker's run.
+            m_input.insert(i + 1, shown, 1, std::u16string::npos);
+            run.glyphCount += n - 1;
+            cursor.left += n - 1;
+            m_expansions.push_back(MarkerExpansion{int32_t(i), n});
+            m_string += v.capitalisation == 2 ? UnicodeClass::ToUpper(shown[0]) : shown[0];
+            m_hasMarker = true;
         } else if (c == 24 || c == 25) {
-            m_string += u' '; // markers are not expanded: 2 or 4 em later
+            m_string += u' '; // a marker not expanded: 2 or 4 em later
             m_hasMarker = true;
         } else if (c == 32) {
             m_string += u' ';
@@ -241,6 +279,31 @@ void GlyphShaper::Prepare(RunValuesReader& reader, const std::u16string& text, s
     }
     m_string += u' '; // the sentinel
     ++runs.back().glyphCount;
+    return *input;
+}
+
+void GlyphShaper::ComputeLetterSpaceBase(RunValuesReader& reader, const std::vector<StyleRun>& runs)
+{
+    // Word spaces count only between visible glyphs: a space's width waits
+    // for the glyph after it, and the last width added is taken off again.
+    double pending = 0, last = 0;
+    size_t g = 0;
+    const size_t end = m_string.size() - 1; // the sentinel is no glyph of the text
+    for (const StyleRun& run : runs) {
+        const RunValues& v = *reader.ValuesOf(run.style.get());
+        const int32_t space = v.font.GlyphOf(U' ');
+        for (int32_t k = 0; k < run.glyphCount && g < end; ++k, ++g) {
+            const char16_t c = m_string[g];
+            if (m_glyphs[g].glyph == space && (c == u' ' || c == 0x3000)) {
+                pending += v.wordSpace;
+                continue;
+            }
+            m_letterSpaceBase += v.wordSpace + pending;
+            last = v.wordSpace;
+            pending = 0;
+        }
+    }
+    m_letterSpaceBase -= last;
 }
 
 void GlyphShaper::MapGlyphs(RunValuesReader& reader, std::vector<StyleRun>& runs, bool japanese)
@@ -453,7 +516,8 @@ void GlyphShaper::ReinsertIgnorables(const std::u16string& text, std::vector<Sty
     }
 }
 
-void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader)
+void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader,
+                                   InlineObjects* inlineObjects)
 {
     const size_t n = std::min(text.size(), m_glyphs.size() - 1);
     bool wordSpaceDiffers = false;
@@ -490,8 +554,14 @@ void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<Style
         switch (text[i]) {
         case 8:
         case 9: made = 0; break;
-        case 24: made = ToFixed(2 * em); break;
-        case 25: made = ToFixed(4 * em); break;
+        case 24:
+            if (!m_expandMarkers)
+                made = ToFixed(2 * em);
+            break;
+        case 25:
+            if (!m_expandMarkers)
+                made = ToFixed(4 * em);
+            break;
         case 32: made = ToFixed(v.wordSpace); break;
         case 0x2002: made = ToFixed(v.en); break;
         case 0x2003: made = ToFixed(em); break;
@@ -499,7 +569,22 @@ void GlyphShaper::FixSpecialWidths(const std::u16string& text, std::vector<Style
         case 0x2008: made = advanceOf(u'.'); break;
         case 0x2009: made = ToFixed(em / 8); break;
         case 0x200a: made = ToFixed(em / 24); break;
-        case 0xfffc: made = ToFixed(em); break; // no inline object owner here: 1 em
+        case 0xfffc: {
+            // The anchored object's frame, with the tracking after it and
+            // an explicit kern; without one, an em.
+            InlineObjectWidth found;
+            found.index = int32_t(i);
+            found.textIndex = TextIndexOf(i);
+            if (inlineObjects && inlineObjects->InlineSize(found.textIndex, &found.width, &found.height)) {
+                found.width += v.tracking + (v.ExplicitKern() ? v.kern * em : 0.0);
+                found.height = std::max(found.height, 0.0);
+                m_inlines.push_back(found);
+                made = ToFixed(found.width);
+            } else {
+                made = ToFixed(em);
+            }
+            break;
+        }
         default: break;
         }
         correction += made - actual;

@@ -1,6 +1,7 @@
 // The glyph shaper: a line's gathered characters and style runs become
 // positioned glyph records, one per input character. It prepares the
-// shaping string (special characters replaced, capitals applied), maps
+// shaping string (special characters replaced, capitals applied, page
+// numbers and section markers expanded to their text), maps
 // characters to glyphs through the font engine (#34), chooses OpenType
 // features per run and applies them per group of runs that shape together
 // through the font's layout engine (the one glyph route the host's measuring
@@ -8,9 +9,12 @@
 // lets the measuring hooks give advances, fills the places of ligature
 // components, and gives special spaces their widths.
 //
-// The trap: between feature application and the fillers the glyph records
+// The traps: between feature application and the fillers the glyph records
 // are fewer than the characters (a ligature's later components are gone);
-// the flag vector, indexed by character, says where they were.
+// the flag vector, indexed by character, says where they were. A marker
+// that expands makes the input longer: its text's later characters stand
+// right after it, and the records follow the expanded input, not the
+// caller's text (Expansions says where and how long).
 #pragma once
 
 #include "Required/Linwright/shaping/RunValues.h"
@@ -63,10 +67,53 @@ public:
                             std::span<int32_t> perGlyph) = 0;
 };
 
+// The text a page-number (24) or section-marker (25) character shows, as
+// the composed item's page or section gives it.
+class MarkerTexts {
+public:
+    virtual ~MarkerTexts() = default;
+    // The text of marker in style; empty stands as one space.
+    virtual std::u16string MarkerText(char16_t marker, IZelUnknown* style) = 0;
+};
+
+// The objects anchored in the text (the story's owned items): the size of
+// the one at a text index, for its object character's width.
+class InlineObjects {
+public:
+    virtual ~InlineObjects() = default;
+    // The frame bounds' width and height above the baseline (points; 0 for
+    // an object below it) of the object anchored at text index; false when
+    // none is there.
+    virtual bool InlineSize(int32_t textIndex, double* width, double* height) = 0;
+};
+
+// An object character measured: its index in the expanded input, the
+// text index it was looked up at, and the width and height it took.
+struct InlineObjectWidth {
+    int32_t index = 0;
+    int32_t textIndex = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// A marker expanded: where it stands in the expanded input and how many
+// characters (and records) its text takes there.
+struct MarkerExpansion {
+    int32_t index = 0;
+    int32_t length = 1;
+};
+
 struct ShapeSettings {
     bool japanese = false;
     bool retry = false;         // the context's retry flag: no ligatures
-    bool expandMarkers = false; // page numbers and section markers are not expanded here yet
+    // Page numbers and section markers become their text (from markerTexts;
+    // without one, a space each); else they stand as 2 and 4 em of space.
+    bool expandMarkers = false;
+    MarkerTexts* markerTexts = nullptr;
+    // Where object characters find their objects (text index = the text
+    // offset + the character's index in the caller's text); null: each is
+    // one em wide.
+    InlineObjects* inlineObjects = nullptr;
     GlyphWidthRules* widthRules = nullptr; // the Japanese composer's per-glyph width rules, when there are any
 };
 
@@ -94,6 +141,11 @@ public:
     const std::vector<fontrel::GlyphRecord>& Glyphs() const { return m_glyphs; }
     const std::vector<int32_t>& PerGlyphAdjustments() const { return m_perGlyph; }
     const std::u16string& ShapingString() const { return m_string; }
+    // The markers the last Shape expanded, in order; the records follow the
+    // expanded input (each marker's length of them where it stands).
+    const std::vector<MarkerExpansion>& Expansions() const { return m_expansions; }
+    // The object characters whose objects the last Shape found, in order.
+    const std::vector<InlineObjectWidth>& InlineWidths() const { return m_inlines; }
 
     // Flags of the last Shape.
     bool HasTab() const { return m_hasTab; }
@@ -113,7 +165,11 @@ private:
         bool synthesizedSmallCaps = false;
     };
 
-    void Prepare(RunValuesReader& reader, const std::u16string& text, std::vector<StyleRun>& runs);
+    // Answers the input the records follow: text, or its copy with the
+    // markers' text inserted.
+    const std::u16string& Prepare(RunValuesReader& reader, const std::u16string& text, std::vector<StyleRun>& runs,
+                                  const ShapeSettings& settings);
+    void ComputeLetterSpaceBase(RunValuesReader& reader, const std::vector<StyleRun>& runs);
     void MapGlyphs(RunValuesReader& reader, std::vector<StyleRun>& runs, bool japanese);
     void ChooseFeatures(const RunValues& values, const RunValues* previous, bool vertical, int32_t first,
                         int32_t last, const ShapeSettings& settings, fontrel::FeatureList& list);
@@ -121,9 +177,15 @@ private:
     void InsertFillers(std::vector<StyleRun>& runs, size_t firstRun, size_t endRun, RunValuesReader& reader,
                        bool japanese);
     void ReinsertIgnorables(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader);
-    void FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader);
+    void FixSpecialWidths(const std::u16string& text, std::vector<StyleRun>& runs, RunValuesReader& reader,
+                          InlineObjects* inlineObjects);
+    // The caller's text index of index i of the expanded input.
+    int32_t TextIndexOf(size_t i) const;
 
     std::u16string m_string;
+    std::u16string m_input; // the caller's text with the markers' text, once a marker expands
+    std::vector<MarkerExpansion> m_expansions;
+    std::vector<InlineObjectWidth> m_inlines;
     std::vector<fontrel::GlyphRecord> m_glyphs;
     std::vector<int32_t> m_perGlyph;
     std::vector<uint8_t> m_flags; // per glyph position of the group being shaped
@@ -140,7 +202,7 @@ private:
     std::vector<uint32_t> m_glyphIds;
     std::vector<size_t> m_owner, m_starts;
     bool m_hasTab = false, m_hasFixedSpace = false, m_hasEmQuad = false, m_hasInline = false, m_hasMarker = false,
-         m_countChanged = false, m_hasBell = false, m_japanese = false;
+         m_countChanged = false, m_hasBell = false, m_japanese = false, m_expandMarkers = false;
     int32_t m_lastTab = -1;
     int32_t m_textOffset = 0;
     double m_interiorSpace = 0;

@@ -218,6 +218,136 @@ TEST_F(GlyphShaperTest, SpecialCharactersTakeTheirWidths)
     EXPECT_EQ(m_shaper.LastTabIndex(), 1);
 }
 
+// Marker texts by character, as a composed item's page and section give them.
+class FixedMarkerTexts final : public MarkerTexts {
+public:
+    FixedMarkerTexts(std::u16string page, std::u16string section) : m_page(std::move(page)), m_section(std::move(section))
+    {
+    }
+    std::u16string MarkerText(char16_t marker, IZelUnknown*) override { return marker == 24 ? m_page : m_section; }
+
+private:
+    std::u16string m_page, m_section;
+};
+
+// An expanded marker is set as its text would be set in its place: the
+// records from the marker on are those of the text typed there, and the
+// marker's run counts the text's characters.
+TEST_F(GlyphShaperTest, MarkersExpandedAreSetAsTheirTextInTheirRun)
+{
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
+    struct Case {
+        const char* name;
+        std::u16string text; // "a", a marker, "b" in the first run, then "cd" in a second
+        std::u16string page, section;
+        int32_t capitalisation;
+        std::u16string typed; // the same line with the marker's text typed in its place
+    };
+    const Case cases[] = {
+        {"a page number", u"a\x18" u"bcd", u"12", u"", 0, u"a12bcd"},
+        {"a section marker", u"a\x19" u"bcd", u"", u"Back", 0, u"aBackbcd"},
+        {"an empty text: one space", u"a\x19" u"bcd", u"", u"", 0, u"a bcd"},
+        {"in all capitals", u"a\x18" u"bcd", u"Aiv", u"", 2, u"AAIVBCD"},
+        {"a prefix with a space and a ligature", u"a\x18" u"bcd", u"fi 3", u"", 0, u"afi 3bcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunValues v = testing::ValuesAt(font, 12), w = testing::ValuesAt(font, 9);
+        v.capitalisation = w.capitalisation = c.capitalisation;
+        const int32_t shown = int32_t(c.typed.size()) - 4;
+        // The line with the text typed in.
+        std::vector<StyleRun> typedRuns = {m_reader.Run(v, 2 + shown), m_reader.Run(w, 2)};
+        Shape(c.typed, typedRuns);
+        const std::vector<fontrel::GlyphRecord> expected = m_shaper.Glyphs();
+
+        FixedMarkerTexts markers(c.page, c.section);
+        RunMeasurer measurer(false);
+        ShapeSettings settings;
+        settings.expandMarkers = true;
+        settings.markerTexts = &markers;
+        std::vector<StyleRun> runs = {m_reader.Run(v, 3), m_reader.Run(w, 2)};
+        m_shaper.Shape(measurer, m_reader, c.text, runs, 0, settings);
+        ASSERT_EQ(m_shaper.Expansions().size(), 1u);
+        EXPECT_EQ(m_shaper.Expansions()[0].index, 1);
+        EXPECT_EQ(m_shaper.Expansions()[0].length, shown);
+        EXPECT_EQ(runs[0].glyphCount, 2 + shown) << "the marker's run counts its text";
+        EXPECT_EQ(runs[1].glyphCount, 2);
+        EXPECT_TRUE(m_shaper.HasMarker());
+        const auto& g = m_shaper.Glyphs();
+        ASSERT_EQ(g.size(), expected.size()) << "a record per character of the text in its place";
+        for (size_t i = 0; i < g.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(g[i].glyph, expected[i].glyph);
+            EXPECT_EQ(g[i].x, expected[i].x);
+        }
+    }
+}
+
+// Objects anchored by text index, as a story's owned items stand.
+class AnchoredObjects final : public InlineObjects {
+public:
+    bool InlineSize(int32_t textIndex, double* width, double* height) override
+    {
+        asked.push_back(textIndex);
+        if (textIndex != anchoredAt)
+            return false;
+        *width = 30;
+        *height = 20;
+        return true;
+    }
+    int32_t anchoredAt = -1;
+    std::vector<int32_t> asked;
+};
+
+// An object character is as wide as its object's frame, with the run's
+// tracking and explicit kern after it; one with no object is an em. The
+// object is looked up at the caller's text index, past markers expanded
+// before it.
+TEST_F(GlyphShaperTest, ObjectCharactersTakeTheirObjectsWidths)
+{
+    const EngineFont font = testing::InstalledFont("DejaVu Sans");
+    struct Case {
+        const char* name;
+        double tracking, kern;
+        int32_t anchoredAt;
+        bool marker;       // a page number "123" before the object
+        double width;
+    };
+    const Case cases[] = {
+        {"the frame's width", 0, kAutomaticKern, 101, false, 30},
+        {"with tracking and a kern of 0.1 em at 12 points", 1, 0.1, 101, false, 32.2},
+        {"no object anchored there: an em", 0, kAutomaticKern, 7, false, 12},
+        {"after a marker's text, at its own text index", 0, kAutomaticKern, 102, true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunValues v = testing::ValuesAt(font, 12);
+        v.tracking = c.tracking;
+        v.kern = c.kern;
+        AnchoredObjects objects;
+        objects.anchoredAt = c.anchoredAt;
+        FixedMarkerTexts markers(u"123", u"");
+        const std::u16string text = c.marker ? u"a\x18\ufffc" u"b" : u"a\ufffc" u"b";
+        std::vector<StyleRun> runs = {m_reader.Run(v, int32_t(text.size()))};
+        RunMeasurer measurer(false);
+        ShapeSettings settings;
+        settings.expandMarkers = true;
+        settings.markerTexts = &markers;
+        settings.inlineObjects = &objects;
+        m_shaper.Shape(measurer, m_reader, text, runs, 100, settings);
+        const size_t at = c.marker ? 4 : 1; // the object's record
+        const auto& g = m_shaper.Glyphs();
+        EXPECT_EQ(g[at + 1].x - g[at].x, fontrel::ToFixed(c.width));
+        EXPECT_EQ(objects.asked, std::vector<int32_t>{c.marker ? 102 : 101});
+        EXPECT_EQ(m_shaper.InlineWidths().size(), c.anchoredAt == objects.asked[0] ? 1u : 0u);
+        if (!m_shaper.InlineWidths().empty()) {
+            EXPECT_EQ(m_shaper.InlineWidths()[0].index, int32_t(at));
+            EXPECT_DOUBLE_EQ(m_shaper.InlineWidths()[0].width, c.width);
+            EXPECT_DOUBLE_EQ(m_shaper.InlineWidths()[0].height, 20);
+        }
+    }
+}
+
 TEST_F(GlyphShaperTest, IgnorablesKeepARecordEachAndAdvanceNothing)
 {
     const EngineFont font = testing::InstalledFont("DejaVu Sans");

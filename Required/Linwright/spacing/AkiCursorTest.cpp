@@ -7,6 +7,7 @@
 // visitors end to end (collected capacities distributed and applied fill
 // the measure).
 #include "Required/Linwright/spacing/AkiCursor.h"
+#include "Required/Linwright/spacing/SpacingWalks.h"
 #include "Required/Linwright/testing/CjkDocumentTest.h"
 
 #include "Required/Linwright/composer/ComposerContext.h"
@@ -379,6 +380,77 @@ TEST_F(AkiWalk, CollectedCapacitiesDistributedAndAppliedFillTheMeasure)
         for (int32_t i = 1; i <= n; ++i)
             EXPECT_GE(justified[i].x - justified[i - 1].x, 0) << "no glyph moves back past another";
     }
+    context.EndParagraph();
+}
+
+// The walks over a stretch of a line: what a stretch collects is what the
+// whole line collects less what the characters before it do (its first
+// character still sees the class before it); the line's last character
+// is left out by an end offset or a width of its own; the justified
+// spacing from a character on moves nothing before it and the end by the
+// amount distributed; the natural spacing of the whole line moves the end
+// by the optimums and keeps the before parts as glyph offsets.
+TEST_F(AkiWalk, TheWalksOverAStretchOfTheLine)
+{
+    const std::u16string text = u"\u6f22\u300c\u5b57\u300d\u3001\u5b57\u3002\u6f22";
+    const int32_t n = int32_t(text.size());
+    ComposerContext context;
+    context.SetCallFlags(1, 0);
+    context.BeginParagraph(m_style, nullptr, nullptr, 0, 0);
+    const SpacingRun run{n, 0, m_font.Get(), m_style};
+    std::vector<GlyphRecord> records = Records(text);
+    SpacingLine line;
+    line.runs = &run;
+    line.runCount = 1;
+    line.glyphs = records.data();
+    line.chars = text.data();
+    line.count = n;
+    auto collected = [&](int32_t start, int32_t endOffset, double lastWidth) {
+        PriorityAdjustmentLists lists;
+        MeasureSpacing(context, line, lists, start, endOffset, lastWidth);
+        return lists;
+    };
+    auto same = [](const PriorityAdjustmentLists& a, const PriorityAdjustmentLists& b) {
+        for (PriorityList l : {kStretchList, kShrinkListA, kShrinkListB})
+            for (int16_t key = 1; key <= 40; ++key)
+                if (std::fabs(a.Get(l, key) - b.Get(l, key)) > 1e-9)
+                    return false;
+        return true;
+    };
+    for (int32_t k = 1; k < n; ++k) {
+        SCOPED_TRACE(k);
+        PriorityAdjustmentLists split = collected(0, n - k, 0);
+        split.Merge(collected(k, 0, 0));
+        EXPECT_TRUE(same(split, collected(0, 0, 0)));
+    }
+    EXPECT_TRUE(same(collected(0, 1, 0), collected(0, 0, 2.0))) << "the last character left out either way";
+    EXPECT_FALSE(same(collected(0, 1, 0), collected(0, 0, 0)));
+
+    // Justified from the third character: a stretch and a shrink of that
+    // stretch's own room.
+    for (double x : {4.0, -3.0}) {
+        SCOPED_TRACE(testing::Message() << "by " << x);
+        const int32_t k = 2;
+        PriorityAdjustmentLists lists = collected(k, 0, 0);
+        ASSERT_EQ(lists.Distribute(x), kDistributedInPriorities);
+        std::vector<GlyphRecord> justified = Records(text);
+        SpacingLine moved = line;
+        moved.glyphs = justified.data();
+        const int32_t total = ApplySpacingFrom(context, moved, lists, x > 0, k, 0, 0);
+        EXPECT_NEAR(FromFixed(total), x, n * 1.0 / 65536);
+        EXPECT_EQ(justified[size_t(n)].x - records[size_t(n)].x, total) << "the end by the total";
+        for (int32_t i = 0; i <= k; ++i)
+            EXPECT_EQ(justified[size_t(i)].x, records[size_t(i)].x) << "nothing before the stretch moves: " << i;
+    }
+
+    std::vector<GlyphRecord> natural = Records(text);
+    std::vector<int32_t> offsets(text.size(), 0);
+    SpacingLine all = line;
+    all.glyphs = natural.data();
+    all.perGlyph = offsets.data();
+    EXPECT_EQ(ApplySpacingAll(context, all), ToFixed(10) + ToFixed(5)) << "two half-em brackets, a comma, a stop";
+    EXPECT_EQ(natural[size_t(n)].x, records[size_t(n)].x + ToFixed(15));
+    EXPECT_EQ(offsets[1], ToFixed(5)) << "the opening bracket's space before it";
     context.EndParagraph();
 }
 

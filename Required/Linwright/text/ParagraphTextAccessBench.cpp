@@ -13,7 +13,8 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
-#include "Platform/Win32/TempFolder.h"
+
+#include "Required/Linwright/text/testing/BenchDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,21 +28,13 @@ void BM_ParagraphRead(benchmark::State& state)
 {
     // A smoke run only shows the benchmark works: a small story.
     const int32_t length = std::getenv("VELTRANE_BENCH_SMOKE") ? 10000 : int32_t(state.range(0));
-    win32::TempFolder folder;
-    setenv("VELTRANE_WORKSPACE", (folder.Path() + "/Session.vws").c_str(), 1);
+    fixtures::BenchDocument ground;
+    if (!ground.Ok()) {
+        state.SkipWithError("no host or document");
+        return;
+    }
     {
-        host::PlugInHost h;
-        if (!host::RegisterHostParts(h).empty() || !h.StartUp().empty()) {
-            state.SkipWithError("no host");
-            return;
-        }
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        UIDRef document;
-        if (handler->New(&document) != 0) {
-            state.SkipWithError("no document");
-            return;
-        }
-        IDataBase* db = document.GetDataBase();
+        IDataBase* db = ground.DataBase();
         const UID story = host::NewStory(db);
         InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
         std::u16string text;
@@ -85,9 +78,7 @@ void BM_ParagraphRead(benchmark::State& state)
         }
         state.SetItemsProcessed(read);
         state.counters["paragraphs"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        h.ShutDown();
     }
-    unsetenv("VELTRANE_WORKSPACE");
 }
 BENCHMARK(BM_ParagraphRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // Page-number and section-marker text from the host's page list and
 // sections. The composed item is a page item (a graphic frame showing a
-// text frame); its thread's neighbour is the story's frame list's, and the
+// text frame), or the text frame itself (found on the spreads as the page
+// item showing it, when a text first asks); its thread's neighbour is the story's frame list's, and the
 // page item showing that text frame is looked for on the item's spread,
 // then on the others. A frame without a neighbour numbers as itself; a
 // frame on a path is not replaced by the path's owner.
@@ -88,22 +89,64 @@ UID PageItemShowing(IDataBase* db, UID text, UID firstSpread)
 
 } // namespace
 
+UID SpecialTextSource::PageItem() const
+{
+    if (m_pageItem != kInvalidUID)
+        return m_pageItem;
+    m_pageItem = m_item;
+    InterfacePtr<IHierarchy> tree(m_db, m_item, IHierarchy::kDefaultIID);
+    InterfacePtr<ITextFrame> frame(m_db, m_item, ITextFrame::kDefaultIID);
+    if (tree || !frame)
+        return m_pageItem;
+    auto showing = [this](UID item) {
+        InterfacePtr<IGraphicFrameData> data(m_db, item, IGraphicFrameData::kDefaultIID);
+        return data && data->HasContent() && data->GetContentUID() == m_item;
+    };
+    if (m_shownIn == m_db) {
+        const auto known = m_shownBy.find(m_item.Get());
+        if (known != m_shownBy.end() && showing(known->second)) {
+            m_pageItem = known->second;
+            return m_pageItem;
+        }
+    }
+    // One walk of the spreads for every text frame shown there.
+    m_shownBy.clear();
+    m_shownIn = m_db;
+    InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
+    for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
+        InterfacePtr<IHierarchy> spread(m_db, root->GetChildUID(i), IHierarchy::kDefaultIID);
+        if (!spread)
+            continue;
+        const UIDList items = spread->GetDescendantItems();
+        for (int32_t n = 0; n < items.Length(); ++n) {
+            InterfacePtr<IGraphicFrameData> data(m_db, items[n], IGraphicFrameData::kDefaultIID);
+            if (data && data->HasContent())
+                m_shownBy.emplace(data->GetContentUID().Get(), items[n]);
+        }
+    }
+    const auto found = m_shownBy.find(m_item.Get());
+    if (found != m_shownBy.end())
+        m_pageItem = found->second;
+    return m_pageItem;
+}
+
 UID SpecialTextSource::FrameFor(int32_t kind) const
 {
+    const UID item = PageItem();
     if (kind != kPreviousFramePageNumber && kind != kNextFramePageNumber)
-        return m_item;
-    const UID text = TextFrameOf(m_db, m_item);
+        return item;
+    const UID text = TextFrameOf(m_db, item);
     InterfacePtr<ITextFrame> frame(m_db, text, ITextFrame::kDefaultIID);
     InterfacePtr<IFrameList> frames(m_db, frame ? frame->GetStoryUID() : kInvalidUID, IFrameList::kDefaultIID);
     const int32_t at = frames ? frames->FindFrameIndex(text) : -1;
     if (at < 0)
-        return m_item;
+        return item;
     const UID neighbour = frames->GetNthFrameUID(kind == kPreviousFramePageNumber ? at - 1 : at + 1);
     if (neighbour == kInvalidUID)
-        return m_item;
-    InterfacePtr<IHierarchy> tree(m_db, m_item, IHierarchy::kDefaultIID);
+        return item;
+    InterfacePtr<IHierarchy> tree(m_db, item, IHierarchy::kDefaultIID);
     const UID shown = PageItemShowing(m_db, neighbour, tree ? tree->GetSpreadUID() : kInvalidUID);
-    return shown == kInvalidUID ? m_item : shown;
+    return shown == kInvalidUID ? item : shown;
 }
 
 UID SpecialTextSource::PageOf(UID item) const
@@ -152,7 +195,7 @@ int16_t SpecialTextSource::SectionText(WideString* text) const
 {
     if (m_item == kInvalidUID || !m_db)
         return kSpecialTextLetters;
-    const UID page = PageOf(m_item);
+    const UID page = PageOf(PageItem());
     InterfacePtr<ISectionList> sections(m_db, m_db->GetRootUID(), ISectionList::kDefaultIID);
     InterfacePtr<ISection> section(m_db, sections && page != kInvalidUID ? sections->GetSectionOfPage(page) : kInvalidUID,
                                    ISection::kDefaultIID);

@@ -11,6 +11,7 @@
 #include "Platform/Public/WideString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 namespace linwright {
 
@@ -32,11 +33,12 @@ enum PageNumberKind : int32_t {
 class SpecialTextSource {
 public:
     // The story's database and the composed item (the page item whose text
-    // frame is composed; kInvalidUID for none).
+    // frame is composed, or that text frame; kInvalidUID for none).
     void SetItem(IDataBase* db, UID item)
     {
         m_db = db;
         m_item = item;
+        m_pageItem = kInvalidUID;
     }
     IDataBase* GetDataBase() const { return m_db; }
     UID GetItem() const { return m_item; }
@@ -59,9 +61,19 @@ private:
     // The page the frame lies on, kInvalidUID when none.
     UID PageOf(UID frame) const;
     int16_t Finish(std::string text, WideString* out) const;
+    // The page item that stands for the item on its spread: the item, or
+    // the page item showing it when it is a text frame (looked for once
+    // per item set, when a text first asks).
+    UID PageItem() const;
 
     IDataBase* m_db = nullptr;
     UID m_item = kInvalidUID;
+    mutable UID m_pageItem = kInvalidUID;
+    // The page items showing each text frame, as one walk of the spreads
+    // found them (kept across items of one database; an entry is checked
+    // when used, and a frame not found walks again).
+    mutable std::unordered_map<uint32_t, UID> m_shownBy;
+    mutable IDataBase* m_shownIn = nullptr;
 };
 
 } // namespace linwright

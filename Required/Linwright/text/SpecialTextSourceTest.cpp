@@ -1,8 +1,10 @@
 // Page-number and section-marker text over a document's pages and
 // sections: no item, the placeholder of an item on no page (in English and
-// German), the current and neighbour frames' pages, a section's marker,
+// German), the current and neighbour frames' pages (named by the page item
+// or by the text frame it shows), a section's marker,
 // one space for an empty text, and the classification of a text.
 #include "Required/Linwright/text/SpecialTextSource.h"
+#include "Required/Linwright/text/testing/ModuleDocument.h"
 
 #include "PluginFrame/PlugIn.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -28,15 +30,10 @@ class SpecialText : public ::testing::TestWithParam<uint16_t> {
 protected:
     void SetUp() override
     {
-        setenv("VELTRANE_WORKSPACE", (m_folder.Path() + "/Session.vws").c_str(), 1);
-        m_host.SetLanguage(GetParam());
-        ASSERT_EQ(host::RegisterHostParts(m_host), "");
-        const host::LoadResult r = m_host.LoadPlugIn(LINWRIGHT_MODULE);
-        ASSERT_TRUE(r.ok) << r.error;
-        ASSERT_EQ(m_host.StartUp(), "");
-        InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-        ASSERT_EQ(handler->New(&m_document), 0);
-        m_db = m_document.GetDataBase();
+        m_module.Start(GetParam());
+        if (HasFatalFailure())
+            return;
+        m_db = m_module.DataBase();
         m_db->BeginTransaction("Layout");
         const UID spread = host::NewSpread(m_db, {0, 0, 600, 400}, 2);
         // Three frames of one story threaded across the two pages, and one
@@ -53,15 +50,9 @@ protected:
         }
         m_db->EndTransaction();
     }
-    void TearDown() override
-    {
-        m_host.ShutDown();
-        unsetenv("VELTRANE_WORKSPACE");
-    }
+    void TearDown() override { m_module.Stop(); }
 
-    win32::TempFolder m_folder;
-    host::PlugInHost m_host;
-    UIDRef m_document;
+    fixtures::ModuleDocument m_module;
     IDataBase* m_db = nullptr;
     std::vector<UID> m_frames;
     UID m_loose = kInvalidUID, m_story = kInvalidUID;
@@ -100,6 +91,15 @@ TEST_P(SpecialText, PagesNumbersSectionsAndPlaceholders)
         EXPECT_EQ(Text(text), c.number);
     }
     EXPECT_EQ(source.PageNumberText(kCurrentPageNumber, nullptr), kSpecialTextDigits) << "no out text";
+    // The text frame a composer composes into numbers as the page item
+    // that shows it, its neighbours too.
+    for (const Case& c : kCases) {
+        SCOPED_TRACE("text frame " + std::to_string(c.frame) + " kind " + std::to_string(c.kind));
+        source.SetItem(m_db, InterfacePtr<IGraphicFrameData>(m_db, m_frames[c.frame], IGraphicFrameData::kDefaultIID)
+                                 ->GetContentUID());
+        EXPECT_EQ(source.PageNumberText(c.kind, &text), kSpecialTextDigits);
+        EXPECT_EQ(Text(text), c.number);
+    }
 
     // The first section's empty marker is one space; a section's prefix and
     // marker show.
