@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -204,8 +205,9 @@ using LineShape = std::tuple<int32_t, int32_t, int32_t, double, double>; // star
 
 // Who sets the lines of a story: the host's greedy breaks alone, the module
 // loaded (its composers make their own run measure), or the test's own
-// composer handing each line to the single-line strategy over a context
-// given a run measure of the module's kind by the test.
+// composer handing each paragraph to the paragraph composition and each
+// line to the single-line strategy over a context given a run measure of
+// the module's kind by the test.
 enum class Composing { kHost, kModule, kStrategyWithATestMeasure };
 
 constexpr ClassID kStrategyComposerClass{0x7fdd2};
@@ -222,9 +224,15 @@ public:
 class StrategyComposer : public CZelImplementation<ITextComposer> {
 public:
     explicit StrategyComposer(IZelUnknown* boss) : CZelImplementation(boss) {}
-    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t start, IZelUnknown* frame, int32_t* key, ZelReal* offset,
+                            IZelUnknown* lines) override
     {
-        return kFalse;
+        if (!gStrategyContext || !offset)
+            return kFalse;
+        double value = double(*offset);
+        const bool16 composed = ComposeParagraphInStory(*gStrategyContext, textBoss, start, frame, key, &value, lines, 0, 0);
+        *offset = value;
+        return composed;
     }
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t start, IZelUnknown* textBoss, IZelUnknown* frame) override
     {
@@ -295,27 +303,40 @@ std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, 
 }
 
 // The same story composed through the host's recomposer with and without
-// the module: in a story of short words and blanks Linwright's ragged lines
-// (the single-line strategy's) are the host's own first-fit breaks.
-std::vector<LineShape> ComposedLines(bool withLinwright)
+// the module, in two columns: in a story of short words and blanks
+// Linwright's ragged lines are its paragraphs' own breaks, chosen together
+// (not the host's first-fit ones), each line in its column as wide as the
+// column, the lines running on from the first column into the second.
+std::vector<LineShape> ComposedLines(Composing who)
 {
     std::u16string text;
     for (int i = 0; i < 120; ++i)
         text += (i % 30 == 29) ? u"paragraph ends\r" : u"words of a story set ";
-    return ComposedLines(withLinwright ? Composing::kModule : Composing::kHost, text, 300, 2);
+    return ComposedLines(who, text, 300, 2);
 }
 
-TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceMatchesTheHostsBreaks)
+TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceIsBrokenByItsParagraphsAcrossColumns)
 {
-    const std::vector<LineShape> withLinwright = ComposedLines(true);
-    const std::vector<LineShape> alone = ComposedLines(false);
+    const std::vector<LineShape> withLinwright = ComposedLines(Composing::kModule);
+    const std::vector<LineShape> strategy = ComposedLines(Composing::kStrategyWithATestMeasure);
+    const std::vector<LineShape> alone = ComposedLines(Composing::kHost);
     ASSERT_GT(alone.size(), 20u);
-    EXPECT_EQ(withLinwright, alone);
+    EXPECT_EQ(withLinwright, strategy);
+    EXPECT_NE(withLinwright, alone);
+    std::set<int32_t> parcels;
+    for (const LineShape& line : withLinwright)
+        parcels.insert(std::get<2>(line));
+    EXPECT_EQ(parcels, (std::set<int32_t>{0, 1}));
+    int32_t at = 0;
+    for (const LineShape& line : withLinwright) {
+        EXPECT_EQ(std::get<0>(line), at);
+        at += std::get<1>(line);
+    }
 }
 
 // With the module loaded and nothing handed to it, its composers measure
-// with their own run measure: the lines are the ones the single-line
-// strategy chooses over a run measure the test makes itself, and not the
+// with their own run measure: the lines are the ones the paragraph's
+// composition chooses over a run measure the test makes itself, and not the
 // host's greedy ones, for in these narrow columns the strategy hyphenates
 // the long words (and splits a word wider than the column elsewhere).
 TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChose)
