@@ -193,7 +193,12 @@ public:
         double roomWidth = 0;
         InterfacePtr<IComposedRunContainer> line;
     };
-    ParagraphLines(int32_t parcel, double y, int32_t end) : m_parcel(parcel), m_y(y), m_end(end) {}
+    // continuesAt: the start of the line that keeps the breaks before it
+    // (-1: none does).
+    ParagraphLines(int32_t parcel, double y, int32_t end, int32_t continuesAt)
+        : m_parcel(parcel), m_y(y), m_end(end), m_continuesAt(continuesAt)
+    {
+    }
     IZelUnknown* QueryInterface(ZelIID iid) override
     {
         return Answer<IComposerLineContainer>(iid == IID_IZELUNKNOWN ? IComposerLineContainer::kDefaultIID : iid);
@@ -206,9 +211,10 @@ public:
             *y = m_y;
     }
     int32_t GetTextEnd() override { return m_end; }
-    // The host keeps no state a paragraph's composition could go on from:
-    // a paragraph is composed from its start (or the line end before).
-    bool16 LineContinues(int32_t) override { return kFalse; }
+    // A paragraph is composed from its start (or the line end before), but
+    // for its last line when an edit after the paragraph is what damaged
+    // it: the breaks before it stand, its text unchanged.
+    bool16 LineContinues(int32_t index) override { return index == m_continuesAt ? kTrue : kFalse; }
     void RestartAt(int32_t index, int32_t, int32_t*, ZelReal*) override { m_restart = index; }
     void AddLines(int32_t startIndex, int32_t count, IZelUnknown* const* lines, const int32_t* spans,
                   const ZelReal* roomWidths) override
@@ -242,6 +248,7 @@ private:
     int32_t m_parcel;
     double m_y;
     int32_t m_end;
+    int32_t m_continuesAt;
     int32_t m_restart = -1;
     int32_t m_reach = -1;
     std::map<int32_t, Line> m_lines;
@@ -667,6 +674,10 @@ private:
     int32_t m_passRestart = -1;
     int32_t m_passLinesOnlyTo = -1;
     std::set<int32_t> m_passRestarts;
+    // The first damaged line of a run when it is its paragraph's last (its
+    // last character a return): the host damages the line before an edit,
+    // so that line was damaged by an edit after its paragraph.
+    int32_t m_passContinuesAt = -1;
 };
 
 void CFrameList::Parcels()
@@ -1051,7 +1062,7 @@ int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, i
     std::string* errors = host ? host->Model().ErrorSink() : &scratch;
     lineOnly = lineOnly || start < m_passLinesOnlyTo;
     if (!lineOnly && !(m_passParagraph && m_passParagraph->At(start))) {
-        InterfacePtr<ParagraphLines> lines(new ParagraphLines(parcel, y, end));
+        InterfacePtr<ParagraphLines> lines(new ParagraphLines(parcel, y, end, m_passContinuesAt));
         int32_t key = 0;
         ZelReal offset = 0;
         const bool16 composed = Guarded(errors, "ComposeParagraph", bool16(kFalse), [&] {
@@ -1486,6 +1497,7 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             list->m_passRestart = -1;
             list->m_passLinesOnlyTo = -1;
             list->m_passRestarts.clear();
+            list->m_passContinuesAt = -1;
         }
     } passEnd{this};
     int32_t composed = 0;
@@ -1501,6 +1513,13 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
         // Damage marks the line before an edit too (a word may move up to
         // it), so composing starts at the first damaged line.
         int32_t start = m_lines.Start(place);
+        m_passContinuesAt = -1;
+        if (place > 0 && m_lines.LengthAt(place) > 0 && start + m_lines.LengthAt(place) <= end) {
+            WideString last;
+            model->GetText(start + m_lines.LengthAt(place) - 1, 1, &last);
+            if (last.Length() == 1 && last.Get()[0] == kParagraphEnd)
+                m_passContinuesAt = start;
+        }
         int32_t parcel = 0;
         double y = m_parcels.front().bounds.top;
         if (place > 0) {

@@ -207,6 +207,7 @@ struct TestComposerState {
     int32_t asked = 0;
     std::vector<std::tuple<int32_t, int32_t, double>> places; // start, parcel, y
     std::vector<int32_t> paragraphsAsked;                      // their start indices
+    std::vector<int32_t> continued; // starts whose line the host said keeps the breaks before it
 };
 TestComposerState gComposer;
 
@@ -233,8 +234,12 @@ public:
         int32_t from = start;
         while (from > 0 && text[size_t(from) - 1] != u'\r')
             --from;
-        if (from != start && !lines->LineContinues(start))
-            lines->RestartAt(from, from, key, offset);
+        if (from != start) {
+            if (lines->LineContinues(start))
+                gComposer.continued.push_back(start);
+            else
+                lines->RestartAt(from, from, key, offset);
+        }
         int32_t to = from;
         while (to < end && text[size_t(to)] != u'\r')
             ++to;
@@ -1666,6 +1671,21 @@ TEST_F(FramesComposerTest, AComposersParagraphsAreTakenLineByLineWhereTheirRoomI
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(std::get<1>(lines[0]), 10) << "the first line was composed again";
     EXPECT_EQ(gComposer.asked, 0);
+    EXPECT_TRUE(gComposer.continued.empty());
+
+    // A word typed into the second paragraph's first line: the first
+    // paragraph's last line, damaged as the line before the edit, keeps the
+    // breaks before it (its paragraph's text is as it was).
+    const int32_t second = int32_t(edited.find(u'\r')) + 1;
+    model->Insert(second + 2, WideString(u"x"));
+    frames->Recompose();
+    const std::u16string twice = edited.substr(0, size_t(second) + 2) + u"x" + edited.substr(size_t(second) + 2);
+    const UID freshAgain = Story(twice, {1});
+    InterfacePtr<IFrameList> freshAgainFrames(m_db, freshAgain, IFrameList::kDefaultIID);
+    freshAgainFrames->Recompose();
+    EXPECT_EQ(Lines(story), Lines(freshAgain));
+    ASSERT_EQ(gComposer.continued.size(), 1u);
+    EXPECT_EQ(gComposer.continued[0], std::get<0>(lines[lines.size() - 5])) << "the first paragraph's last line";
 
     gComposer.paragraphs = ParagraphMode::kWrongRoom;
     const UID wrong = Story(text, {1});
