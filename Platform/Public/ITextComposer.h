@@ -6,7 +6,12 @@
 // when the composer answers kFalse, the host sets the line with its own
 // greedy breaks, so there is one recomposer whichever composer is in force.
 // A composer hands back either the line's span (the host sets it) or its
-// composed line (the host keeps its runs).
+// composed line (the host keeps its runs). Before it asks for a line that
+// no paragraph composed in the pass holds, the recomposer asks for the
+// paragraph (ComposeParagraph, into an IComposerLineContainer); the lines
+// handed back are taken one by one where the host's room is as wide as the
+// one each was composed for, and a composer that declines is asked line by
+// line.
 #pragma once
 
 #include "Platform/Public/IZelUnknown.h"
@@ -19,10 +24,11 @@ constexpr ServiceID kTextComposerService{0x201};
 class ITextComposer : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x22a};
-    // 3: the lines of the paragraph at startIndex into the line container;
-    // the frame object is the story's parcel model (IParcelModel 0x276), the
-    // target key and start offset the container may rewrite. kFalse when
-    // nothing was composed (the container is untouched).
+    // 3: the lines of the paragraph at startIndex into the line container
+    // (IComposerLineContainer 0x7f9fc); the frame object is the story's
+    // parcel model (IParcelModel 0x276), the target key and start offset
+    // the container may rewrite. kFalse when nothing was composed (the
+    // container is untouched).
     virtual bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t startIndex, IZelUnknown* frameObject,
                                     int32_t* targetKey, ZelReal* startOffset, IZelUnknown* lineContainer) = 0;
     // 4: the one line that starts at startIndex into the line target
@@ -67,4 +73,33 @@ public:
 
 protected:
     ~IComposerLineTarget() = default;
+};
+
+// IComposerLineContainer (host-private 0x7f9fc): the lines of one paragraph
+// the host's recomposer asks a composer for, made for one composing pass.
+class IComposerLineContainer : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x7f9fc};
+    // 3: where the paragraph's first line goes (as IComposerLineTarget's
+    // slot 4) and 4 the end of the text its lines may take.
+    virtual void GetPlace(int32_t* parcel, ZelReal* y) = 0;
+    virtual int32_t GetTextEnd() = 0;
+    // 5: whether the line the host holds at index keeps the breaks before
+    // it, so that a composition may go on from there.
+    virtual bool16 LineContinues(int32_t index) = 0;
+    // 6: the composition starts again at index (the first after a line end,
+    // not before paragraphStart); the host composes from the line there.
+    // The target key and the start offset may be rewritten.
+    virtual void RestartAt(int32_t index, int32_t paragraphStart, int32_t* targetKey, ZelReal* startOffset) = 0;
+    // 7: a batch of count lines, the first starting at startIndex and each
+    // after the one before: composed lines (class 0x7fde0, complete, as
+    // SetComposedLine takes them, or null: the host sets the span), their
+    // spans, and the width of the free interval each was composed in (the
+    // host takes a line only where its room is as wide). Copied; one
+    // reference kept of each line.
+    virtual void AddLines(int32_t startIndex, int32_t count, IZelUnknown* const* lines, const int32_t* spans,
+                          const ZelReal* roomWidths) = 0;
+
+protected:
+    ~IComposerLineContainer() = default;
 };

@@ -60,6 +60,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
@@ -180,6 +181,78 @@ private:
     int32_t m_end;
     int32_t m_span = 0;
     InterfacePtr<IComposedRunContainer> m_line;
+};
+
+// The lines of a paragraph a composer composed for the pass (its
+// ComposeParagraph): by their start index, each with its span, its composed
+// line (or none: the host sets the span) and the width of the room it was
+// composed in. A restart the composer asked for is kept for the recomposer.
+class ParagraphLines final : public LocalObject<IComposerLineContainer> {
+public:
+    struct Line {
+        int32_t span = 0;
+        double roomWidth = 0;
+        InterfacePtr<IComposedRunContainer> line;
+    };
+    // continuesAt: the start of the line that keeps the breaks before it
+    // (-1: none does).
+    ParagraphLines(int32_t parcel, double y, int32_t end, int32_t continuesAt)
+        : m_parcel(parcel), m_y(y), m_end(end), m_continuesAt(continuesAt)
+    {
+    }
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        return Answer<IComposerLineContainer>(iid == IID_IZELUNKNOWN ? IComposerLineContainer::kDefaultIID : iid);
+    }
+    void GetPlace(int32_t* parcel, ZelReal* y) override
+    {
+        if (parcel)
+            *parcel = m_parcel;
+        if (y)
+            *y = m_y;
+    }
+    int32_t GetTextEnd() override { return m_end; }
+    // A paragraph is composed from its start (or the line end before), but
+    // for its last line when an edit after the paragraph is what damaged
+    // it: the breaks before it stand, its text unchanged.
+    bool16 LineContinues(int32_t index) override { return index == m_continuesAt ? kTrue : kFalse; }
+    void RestartAt(int32_t index, int32_t, int32_t*, ZelReal*) override { m_restart = index; }
+    void AddLines(int32_t startIndex, int32_t count, IZelUnknown* const* lines, const int32_t* spans,
+                  const ZelReal* roomWidths) override
+    {
+        if (!spans || !roomWidths)
+            return;
+        int32_t at = startIndex;
+        for (int32_t i = 0; i < count; ++i) {
+            // Only lines that follow one another inside the text are kept.
+            if (spans[i] <= 0 || at < 0 || at + spans[i] > m_end)
+                return;
+            Line& line = m_lines[at];
+            line.span = spans[i];
+            line.roomWidth = double(roomWidths[i]);
+            line.line = InterfacePtr<IComposedRunContainer>(lines ? lines[i] : nullptr,
+                                                            IComposedRunContainer::kDefaultIID);
+            at += spans[i];
+            m_reach = std::max(m_reach, at);
+        }
+    }
+    const Line* At(int32_t start) const
+    {
+        auto it = m_lines.find(start);
+        return it == m_lines.end() ? nullptr : &it->second;
+    }
+    int32_t Restart() const { return m_restart; }
+    // Where the last line it holds ends (-1: it holds none).
+    int32_t Reach() const { return m_reach; }
+
+private:
+    int32_t m_parcel;
+    double m_y;
+    int32_t m_end;
+    int32_t m_continuesAt;
+    int32_t m_restart = -1;
+    int32_t m_reach = -1;
+    std::map<int32_t, Line> m_lines;
 };
 
 } // namespace
@@ -560,9 +633,20 @@ private:
                           bool keepPlace, WaxLineData* out, int32_t* nextParcel, double* nextY);
     // The span the composer in force gives the line at start (parcel, y);
     // 0 when none is registered or it composed no line. *line: the
-    // composed line it handed back with the span, if any.
+    // composed line it handed back with the span, if any. The line comes
+    // from the paragraph the composer composed in this pass (asked for
+    // first, unless lineOnly), with the width of the room it was composed
+    // in (*roomWidth; -1 for a line asked alone); -1 when the composer
+    // composed its paragraph from an earlier line (m_passRestart).
     int32_t AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
-                        InterfacePtr<IComposedRunContainer>* line);
+                        InterfacePtr<IComposedRunContainer>* line, double* roomWidth, bool lineOnly);
+    // The span of the line a paragraph composed in this pass holds at
+    // start; 0 when it holds none.
+    int32_t ParagraphSpanAt(int32_t start) const
+    {
+        const ParagraphLines::Line* held = m_passParagraph ? m_passParagraph->At(start) : nullptr;
+        return held ? held->span : 0;
+    }
 
     PersistUIDList m_frames;
     std::vector<ParcelGeometry> m_parcels;
@@ -598,6 +682,17 @@ private:
     // none from no pass.
     ITextComposer* m_passComposer = nullptr;
     bool m_passComposerAsked = false;
+    // The lines of the paragraph last composed in the pass; the start a
+    // composition asked to restart at (-1: none); starts below
+    // m_passLinesOnlyTo ask the composer for their line alone.
+    InterfacePtr<ParagraphLines> m_passParagraph;
+    int32_t m_passRestart = -1;
+    int32_t m_passLinesOnlyTo = -1;
+    std::set<int32_t> m_passRestarts;
+    // The first damaged line of a run when it is its paragraph's last (its
+    // last character a return): the host damages the line before an edit,
+    // so that line was damaged by an edit after its paragraph.
+    int32_t m_passContinuesAt = -1;
 };
 
 void CFrameList::Parcels()
@@ -966,22 +1061,53 @@ int32_t CFrameList::ComposeInline(IInlineFrame* frame, UID item, int32_t start, 
 }
 
 int32_t CFrameList::AskComposer(ITextModel* model, int32_t start, int32_t end, int32_t parcel, double y,
-                                InterfacePtr<IComposedRunContainer>* line)
+                                InterfacePtr<IComposedRunContainer>* line, double* roomWidth, bool lineOnly)
 {
+    *roomWidth = -1;
     InterfacePtr<ITextComposer> own(m_passComposerAsked ? nullptr : QueryComposerInForce());
     ITextComposer* composer = m_passComposerAsked ? m_passComposer : own.get();
     if (!composer)
         return 0;
     InterfacePtr<IParcelModel> frameObject(this, IParcelModel::kDefaultIID);
-    InterfacePtr<ComposerLineTarget> target(new ComposerLineTarget(parcel, y, end));
     IZelUnknown* story = model;
     // A composer is plug-in code: what it throws stays on this side, its
     // text in the model's last error, and the greedy breaks set the line.
     PlugInHost* host = RunningHost();
     std::string scratch;
-    const bool16 composed =
-        Guarded(host ? host->Model().ErrorSink() : &scratch, "ComposeLineAt", bool16(kFalse),
-                [&] { return composer->ComposeLineAt(target.get(), start, story, frameObject.get()); });
+    std::string* errors = host ? host->Model().ErrorSink() : &scratch;
+    lineOnly = lineOnly || start < m_passLinesOnlyTo;
+    if (!lineOnly && !(m_passParagraph && m_passParagraph->At(start))) {
+        InterfacePtr<ParagraphLines> lines(new ParagraphLines(parcel, y, end, m_passContinuesAt));
+        int32_t key = 0;
+        ZelReal offset = 0;
+        const bool16 composed = Guarded(errors, "ComposeParagraph", bool16(kFalse), [&] {
+            return composer->ComposeParagraph(story, start, frameObject.get(), &key, &offset, lines.get());
+        });
+        if (composed) {
+            m_passParagraph = lines;
+            const int32_t restart = lines->Restart();
+            // Once a pass for each start: a line the host ends elsewhere
+            // (before an inline object) is not restarted again.
+            if (restart >= 0 && restart < start && lines->At(restart) && m_passRestarts.insert(restart).second) {
+                m_passRestart = restart;
+                return -1;
+            }
+        }
+        // A paragraph that holds no line here is not asked for again over
+        // the text it holds: the composer is asked for each line alone.
+        if (!composed || !lines->At(start))
+            m_passLinesOnlyTo = std::max(start + 1, composed ? lines->Reach() : 0);
+    }
+    if (const ParagraphLines::Line* held = lineOnly || !m_passParagraph ? nullptr : m_passParagraph->At(start)) {
+        if (held->span > end - start)
+            return 0;
+        *line = held->line;
+        *roomWidth = held->roomWidth;
+        return held->span;
+    }
+    InterfacePtr<ComposerLineTarget> target(new ComposerLineTarget(parcel, y, end));
+    const bool16 composed = Guarded(errors, "ComposeLineAt", bool16(kFalse),
+                                    [&] { return composer->ComposeLineAt(target.get(), start, story, frameObject.get()); });
     const int32_t span = target->Span();
     if (!composed || span <= 0 || span > end - start)
         return 0;
@@ -1100,16 +1226,25 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
     // when it sets no line, the greedy breaks do. Either way the line is
     // measured and set here, in the looks of its text.
     InterfacePtr<IComposedRunContainer> composedLine;
-    const int32_t composerSpan = AskComposer(model, start, end, parcel, y, &composedLine);
+    double roomWidth = -1; // a paragraph's line: the width of the room it was composed in
+    int32_t composerSpan = AskComposer(model, start, end, parcel, y, &composedLine, &roomWidth, false);
+    if (composerSpan < 0)
+        return -1; // the composer's paragraph starts at an earlier line
     // The composer's own line, when it stands for its span: its runs, glyphs,
     // positions and measure are the line's, so the text is not measured
     // again here; the looks still give its height.
     std::vector<SetRun> composedRuns;
     double composedRight = 0;
-    const bool composed = composedLine && composerSpan > 0 &&
-                          RunsOfComposedLine(composedLine.get(), composerSpan, &composedRuns, &composedRight);
+    bool composed = false;
     // A window of the text, widened while the line could reach its end.
-    int32_t window = std::min(end - start, composerSpan > 0 ? std::max(composerSpan, 1) : 256);
+    int32_t window = 0;
+    auto takeComposer = [&] {
+        composedRuns.clear();
+        composed = composedLine && composerSpan > 0 &&
+                   RunsOfComposedLine(composedLine.get(), composerSpan, &composedRuns, &composedRight);
+        window = std::min(end - start, composerSpan > 0 ? std::max(composerSpan, 1) : 256);
+    };
+    takeComposer();
     for (;;) {
         // Inline objects in the window end the line before them, or are the line.
         int32_t limit = window;
@@ -1164,6 +1299,17 @@ int32_t CFrameList::ComposeLine(ITextModel* model, int32_t start, int32_t end, i
             continue;
         }
         const ZelRect& slot = room.intervals.front();
+        // A paragraph's line composed for a room of another width is not
+        // this room's: the composer is asked for the line alone, and for
+        // the paragraph again from the next line.
+        if (roomWidth >= 0 && std::fabs(double(slot.Width()) - roomWidth) > kEpsilon) {
+            m_passParagraph = InterfacePtr<ParagraphLines>();
+            composedLine = InterfacePtr<IComposedRunContainer>();
+            composerSpan = std::max(AskComposer(model, start, end, parcel, y, &composedLine, &roomWidth, true), 0);
+            roomWidth = -1;
+            takeComposer();
+            continue;
+        }
         *out = WaxLineData{};
         out->composedParcel = room.parcelIndex;
         out->composedTop = room.top;
@@ -1392,6 +1538,11 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             list->m_passLooks = nullptr;
             list->m_passComposer = nullptr;
             list->m_passComposerAsked = false;
+            list->m_passParagraph = InterfacePtr<ParagraphLines>();
+            list->m_passRestart = -1;
+            list->m_passLinesOnlyTo = -1;
+            list->m_passRestarts.clear();
+            list->m_passContinuesAt = -1;
         }
     } passEnd{this};
     int32_t composed = 0;
@@ -1407,6 +1558,13 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
         // Damage marks the line before an edit too (a word may move up to
         // it), so composing starts at the first damaged line.
         int32_t start = m_lines.Start(place);
+        m_passContinuesAt = -1;
+        if (place > 0 && m_lines.LengthAt(place) > 0 && start + m_lines.LengthAt(place) <= end) {
+            WideString last;
+            model->GetText(start + m_lines.LengthAt(place) - 1, 1, &last);
+            if (last.Length() == 1 && last.Get()[0] == kParagraphEnd)
+                m_passContinuesAt = start;
+        }
         int32_t parcel = 0;
         double y = m_parcels.front().bounds.top;
         if (place > 0) {
@@ -1432,7 +1590,10 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             }
             const bool oldHere = place < m_lines.Size();
             int32_t standsIn = -1;
-            if (oldHere && Holds(place, parcel, y, &standsIn)) {
+            // Inside the paragraph composed in this pass no old line holds:
+            // a paragraph's lines are chosen together, so a line the same
+            // as before may be followed by others.
+            if (oldHere && ParagraphSpanAt(start) == 0 && Holds(place, parcel, y, &standsIn)) {
                 // Its record holds here, and so do those after it: they
                 // only settle into their parcels.
                 const int32_t r = m_counts.Find(place);
@@ -1448,7 +1609,30 @@ int32_t CFrameList::RecomposeThruIndex(int32_t index)
             WaxLineData line;
             int32_t nextParcel = parcel;
             double nextY = y;
-            const int32_t span = ComposeLine(model.get(), start, end, parcel, y, keepPlace, &line, &nextParcel, &nextY);
+            int32_t span = ComposeLine(model.get(), start, end, parcel, y, keepPlace, &line, &nextParcel, &nextY);
+            if (span < 0) {
+                // The composer composed the paragraph from an earlier line:
+                // the lines from that one on are composed again (the pass
+                // goes on from the first damaged line).
+                const int32_t restart = m_passRestart;
+                const int32_t from = PlaceOfIndex(restart);
+                m_passRestart = -1;
+                if (from >= 0 && from < place && m_lines.Start(from) == restart) {
+                    // The lines before this one stand when the paragraph
+                    // breaks them where they are and goes on from here.
+                    bool same = ParagraphSpanAt(start) > 0;
+                    for (int32_t p = from; p < place && same; ++p)
+                        same = ParagraphSpanAt(m_lines.Start(p)) == m_lines.LengthAt(p);
+                    if (!same) {
+                        for (int32_t p = from; p < place; ++p)
+                            MarkDamaged(p, false);
+                        break;
+                    }
+                } else {
+                    m_passLinesOnlyTo = std::max(m_passLinesOnlyTo, start + 1);
+                }
+                span = ComposeLine(model.get(), start, end, parcel, y, keepPlace, &line, &nextParcel, &nextY);
+            }
             if (span <= 0) {
                 while (place < m_lines.Size())
                     EraseLine(place);

@@ -194,10 +194,20 @@ constexpr ImplementationID kTestComposerProviderImpl{0xfe9b};
 constexpr ImplementationID kTestComposerImpl{0xfe9c};
 
 enum class ComposerMode { kWordPerLine, kDecline, kThrow, kPastTheEnd };
+// Paragraphs: none asked for (kFalse), or composed from their start (a
+// start inside one restarts there): the first line holds one word when the
+// paragraph's count of words is odd, two when it is even, every other line
+// two, so a word added anywhere moves every break of its paragraph. Each
+// line is handed back as composed in the parcel's width, or in a room
+// wider than any the host has (kWrongRoom).
+enum class ParagraphMode { kNone, kTwoWords, kWrongRoom };
 struct TestComposerState {
     ComposerMode mode = ComposerMode::kWordPerLine;
+    ParagraphMode paragraphs = ParagraphMode::kNone;
     int32_t asked = 0;
     std::vector<std::tuple<int32_t, int32_t, double>> places; // start, parcel, y
+    std::vector<int32_t> paragraphsAsked;                      // their start indices
+    std::vector<int32_t> continued; // starts whose line the host said keeps the breaks before it
 };
 TestComposerState gComposer;
 
@@ -209,9 +219,49 @@ public:
 class CTestComposer : public CZelImplementation<ITextComposer> {
 public:
     explicit CTestComposer(IZelUnknown* boss) : CZelImplementation(boss) {}
-    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t start, IZelUnknown*, int32_t* key, ZelReal* offset,
+                            IZelUnknown* container) override
     {
-        return kFalse;
+        InterfacePtr<IComposerLineContainer> lines(container, IComposerLineContainer::kDefaultIID);
+        InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
+        if (gComposer.paragraphs == ParagraphMode::kNone || !lines || !model)
+            return kFalse;
+        gComposer.paragraphsAsked.push_back(start);
+        const int32_t end = lines->GetTextEnd();
+        WideString all;
+        model->GetText(0, end, &all);
+        const std::u16string text = all.Get();
+        int32_t from = start;
+        while (from > 0 && text[size_t(from) - 1] != u'\r')
+            --from;
+        if (from != start) {
+            if (lines->LineContinues(start))
+                gComposer.continued.push_back(start);
+            else
+                lines->RestartAt(from, from, key, offset);
+        }
+        int32_t to = from;
+        while (to < end && text[size_t(to)] != u'\r')
+            ++to;
+        to = std::min(end, to + 1);
+        // The paragraph's words (each with the blank or return after it).
+        std::vector<int32_t> words{from};
+        for (int32_t i = from; i < to; ++i)
+            if ((text[size_t(i)] == u' ' || text[size_t(i)] == u'\r') && i + 1 < to)
+                words.push_back(i + 1);
+        words.push_back(to);
+        const int32_t count = int32_t(words.size()) - 1;
+        std::vector<int32_t> spans;
+        for (int32_t w = 0; w < count;) {
+            const int32_t take = std::min(count - w, w == 0 && count % 2 == 1 ? 1 : 2);
+            spans.push_back(words[size_t(w + take)] - words[size_t(w)]);
+            w += take;
+        }
+        const double room = gComposer.paragraphs == ParagraphMode::kWrongRoom ? 1000.0 : 300.0;
+        const std::vector<ZelReal> rooms(spans.size(), ZelReal(room));
+        const std::vector<IZelUnknown*> none(spans.size(), nullptr);
+        lines->AddLines(from, int32_t(spans.size()), none.data(), spans.data(), rooms.data());
+        return kTrue;
     }
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t start, IZelUnknown* textBoss, IZelUnknown* frame) override
     {
@@ -1578,6 +1628,75 @@ TEST_F(FramesComposerTest, AComposerThatSetsNoLineLeavesItToTheGreedyBreaks)
         EXPECT_EQ(Lines(story), greedy);
     }
     EXPECT_NE(m_host.Model().LastError().find("ComposeLineAt"), std::string::npos) << m_host.Model().LastError();
+}
+
+// A composer that composes paragraphs: the host takes the paragraph's lines
+// one after another and asks for no line alone; after an edit inside a
+// paragraph whose breaks all move, the lines from its start are composed
+// again and equal those of a new story of the same text; a line composed
+// for a room of another width is asked for alone (the word-per-line breaks).
+TEST_F(FramesComposerTest, AComposersParagraphsAreTakenLineByLineWhereTheirRoomIsTheHosts)
+{
+    auto words = [](int32_t count) {
+        std::u16string text;
+        for (int32_t i = 0; i < count; ++i)
+            text += i + 1 == count ? u"end\r" : u"word ";
+        return text;
+    };
+    const std::u16string text = words(9) + words(6);
+    gComposer.paragraphs = ParagraphMode::kTwoWords;
+    const UID story = Story(text, {1});
+    InterfacePtr<IFrameList> frames(m_db, story, IFrameList::kDefaultIID);
+    frames->Recompose();
+    // The story's closing return is a paragraph of its own.
+    const std::vector<int32_t> expectedSpans{5, 10, 10, 10, 9, 10, 10, 9, 1};
+    std::vector<LineShape> lines = Lines(story);
+    ASSERT_EQ(lines.size(), expectedSpans.size());
+    for (size_t n = 0; n < lines.size(); ++n)
+        EXPECT_EQ(std::get<1>(lines[n]), expectedSpans[n]) << "line " << n;
+    EXPECT_EQ(gComposer.asked, 0) << "no line asked for alone";
+    EXPECT_EQ(gComposer.paragraphsAsked, (std::vector<int32_t>{0, 44, 73}));
+
+    // A word typed into the first paragraph's third line: its count of words
+    // turns even, so its first line takes two words and every break moves.
+    InterfacePtr<ITextModel> model(m_db, story, ITextModel::kDefaultIID);
+    model->Insert(20, WideString(u"more "));
+    frames->Recompose();
+    const std::u16string edited = text.substr(0, 20) + u"more " + text.substr(20);
+    const UID fresh = Story(edited, {1});
+    InterfacePtr<IFrameList> freshFrames(m_db, fresh, IFrameList::kDefaultIID);
+    freshFrames->Recompose();
+    lines = Lines(story);
+    EXPECT_EQ(lines, Lines(fresh));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(std::get<1>(lines[0]), 10) << "the first line was composed again";
+    EXPECT_EQ(gComposer.asked, 0);
+    EXPECT_TRUE(gComposer.continued.empty());
+
+    // A word typed into the second paragraph's first line: the first
+    // paragraph's last line, damaged as the line before the edit, keeps the
+    // breaks before it (its paragraph's text is as it was).
+    const int32_t second = int32_t(edited.find(u'\r')) + 1;
+    model->Insert(second + 2, WideString(u"x"));
+    frames->Recompose();
+    const std::u16string twice = edited.substr(0, size_t(second) + 2) + u"x" + edited.substr(size_t(second) + 2);
+    const UID freshAgain = Story(twice, {1});
+    InterfacePtr<IFrameList> freshAgainFrames(m_db, freshAgain, IFrameList::kDefaultIID);
+    freshAgainFrames->Recompose();
+    EXPECT_EQ(Lines(story), Lines(freshAgain));
+    ASSERT_EQ(gComposer.continued.size(), 1u);
+    EXPECT_EQ(gComposer.continued[0], std::get<0>(lines[lines.size() - 5])) << "the first paragraph's last line";
+
+    gComposer.paragraphs = ParagraphMode::kWrongRoom;
+    const UID wrong = Story(text, {1});
+    InterfacePtr<IFrameList> wrongFrames(m_db, wrong, IFrameList::kDefaultIID);
+    wrongFrames->Recompose();
+    gComposer.paragraphs = ParagraphMode::kNone;
+    const UID alone = Story(text, {1});
+    InterfacePtr<IFrameList> aloneFrames(m_db, alone, IFrameList::kDefaultIID);
+    aloneFrames->Recompose();
+    EXPECT_EQ(Lines(wrong), Lines(alone)) << "every line set as the composer sets it alone";
+    EXPECT_EQ(m_host.Model().LastError(), "");
 }
 
 // A composer that hands back composed lines: the wax lines are made of

@@ -489,6 +489,118 @@ bool SameAsKept(ParagraphElement& root, const std::vector<BreakRecord>& r, int32
     return true;
 }
 
+// What a composition reads of its paragraph before its origin is known:
+// the story's text, the paragraph's attributes (the run style at its
+// start) set up in the context, and the fonts a drop cap is sized by.
+struct ParagraphReading {
+    ParagraphReading(ComposerContext& context, RunMeasure& measure, ITextModel* model, int32_t paragraphStart,
+                     int32_t startIndex)
+        : source(model), attributes(StyleAt(source, paragraphStart)), setUp(context, attributes.get(), startIndex),
+          dropCapFonts(HostReader(measure) ? *HostReader(measure) : ownValues)
+    {
+    }
+    static InterfacePtr<IZelUnknown> StyleAt(TextSource& source, int32_t index)
+    {
+        IZelUnknown* style = nullptr;
+        int32_t length = 0;
+        source.ChunkAt(index, &style, &length);
+        return InterfacePtr<IZelUnknown>(style);
+    }
+    static HostRunValuesReader* HostReader(RunMeasure& measure)
+    {
+        auto* host = dynamic_cast<HostRunMeasure*>(&measure);
+        return host ? &host->Reader() : nullptr;
+    }
+    StoryTextSource source;
+    InterfacePtr<IZelUnknown> attributes;
+    ParagraphSetUp setUp;
+    HostRunValuesReader ownValues;
+    RunValuesDropCapFonts dropCapFonts;
+};
+
+// The paragraph's text from a start index counted from the composition's
+// origin, its line builders (hyphenated through the linguistic manager in
+// the paragraph's language when its mode asks), its lines' placement in
+// the frame and the tab advance the line's price reads, while it lives.
+struct ParagraphRoad {
+    ParagraphRoad(ComposerContext& context, RunMeasure& measure, ParagraphReading& reading, int32_t startIndex,
+                  int32_t origin, int32_t paragraphEnd, int32_t japanese, TileQuery* frame)
+        : manager(LinguisticManager()), hook(manager.get()),
+          maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr),
+          placer(frame, ParagraphOf(context)), stops(&context.ParagraphTabStops(), context.LeftIndent()),
+          tabCharacters(access, origin),
+          tabAdvance(context.Store(), stops, context.FirstLineIndent(), &tabCharacters), tabScope(context, &tabAdvance)
+    {
+        TextAccessSettings settings;
+        settings.japanese = japanese;
+        access.SetUp(&reading.source, startIndex, origin, paragraphEnd, settings);
+        HyphenationSettings hyphenation;
+        hyphenation.afterFirst = std::max<int16_t>(context.AfterFirst(), 1);
+        hyphenation.beforeLast = std::max<int16_t>(context.BeforeLast(), 1);
+        hyphenation.minWordLength = context.MinimumWordLength();
+        hyphenation.mode = context.HyphenationMode();
+        // The paragraph's language; a word whose text names another takes
+        // its own (the line builder tells the hook each word's style).
+        hyphenation.language = LanguageOfStyle(reading.attributes.get());
+        hook.SetUp(hyphenation);
+        maker.SetDropCapFonts(&reading.dropCapFonts);
+        context.SetLinePlacer(frame ? &placer : nullptr);
+    }
+    static LineParagraph ParagraphOf(const ComposerContext& context)
+    {
+        LineParagraph paragraph;
+        paragraph.leftIndent = context.LeftIndent();
+        paragraph.firstLineIndent = context.FirstLineIndent();
+        paragraph.rightIndent = context.RightIndent();
+        return paragraph;
+    }
+    ParagraphTextAccess access;
+    InterfacePtr<ILinguisticManager> manager;
+    HyphenationHook hook;
+    LineBuilderMaker maker;
+    LinePlacer placer;
+    // Tabs in the line's price advance to the paragraph's stops.
+    const TabStops stops;
+    AccessCharacters tabCharacters;
+    ParagraphTabAdvance tabAdvance;
+    TabSourceScope tabScope;
+};
+
+// The line's output reads the glyph records of a root over the line's own
+// text: its candidates from the line's start (position `from`, counted from
+// the origin) up to `to`; false when they do not end there.
+bool MeasureLineText(ParagraphElement& root, int32_t from, int32_t to)
+{
+    while (from < to) {
+        BreakCandidate c;
+        if (!root.NextCandidate(from, &c) || c.length <= 0)
+            return false;
+        from += c.length;
+    }
+    return from == to;
+}
+
+// What the line's output needs of the paragraph and the line's state.
+FittedLine FittedLineOf(const ComposerContext& context, const ParagraphElement& root, int32_t span,
+                        const BreakRecord& end, const LineState* state, bool frame, const TabStops& stops,
+                        bool lastLine)
+{
+    FittedLine fitted;
+    fitted.root = &root;
+    fitted.span = span;
+    // A hyphenation point whose line end carries the hyphen's width (not an
+    // emergency break, which adds none).
+    fitted.hyphenated = end.cls == kBreakHyphenationPoint && end.endWidth > 0;
+    fitted.measure = state && frame ? state->TotalTileWidth() : std::max(root.NaturalWidth(), 360.0);
+    if (state && frame && !state->tiles.empty()) {
+        fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
+        fitted.origin = state->tiles.front().x;
+    }
+    fitted.stops = &stops;
+    fitted.mode = PlaceModeOf(context, lastLine);
+    return fitted;
+}
+
 // How one attempt at the line ended.
 enum class Fitted { kDone, kStale };
 
@@ -509,21 +621,8 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     paragraphEnd = std::min(paragraphEnd, place.textEnd);
     if (paragraphEnd <= startIndex)
         return Fitted::kDone;
-    StoryTextSource source(model);
-    // The paragraph's attributes: the run style at its start.
-    InterfacePtr<IZelUnknown> attributes;
-    {
-        IZelUnknown* style = nullptr;
-        int32_t length = 0;
-        source.ChunkAt(paragraphStart, &style, &length);
-        attributes = InterfacePtr<IZelUnknown>(style);
-    }
     const bool atStart = startIndex == paragraphStart;
-    ParagraphSetUp setUp(context, attributes.get(), startIndex);
-    // A drop cap's size comes from its fonts' run values.
-    HostRunValuesReader ownValues;
-    auto* hostMeasure = dynamic_cast<HostRunMeasure*>(&measure);
-    RunValuesDropCapFonts dropCapFonts(hostMeasure ? hostMeasure->Reader() : ownValues);
+    ParagraphReading reading(context, measure, model, paragraphStart, startIndex);
     // A line the paragraph's drop cap reaches (the host's lines before it
     // in the paragraph fewer than its lines) starts beside the block. The
     // Japanese composers set no drop cap yet (their lines are mostly the
@@ -532,11 +631,12 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     {
         DropCapQuery dropCaps;
         int16_t capCharacters = 0, capLines = 0;
-        if (!atStart && !japanese && dropCaps.DropCap(attributes.get(), &capCharacters, &capLines) &&
+        if (!atStart && !japanese && dropCaps.DropCap(reading.attributes.get(), &capCharacters, &capLines) &&
             capCharacters >= 1 && capLines >= 2) {
             const int32_t before = HostLineNumberBefore(model, paragraphStart, startIndex, place.column);
             if (before >= 1 && before < capLines) {
-                const double width = DropCapBlockWidth(source, paragraphStart, paragraphEnd, measure, dropCapFonts);
+                const double width =
+                    DropCapBlockWidth(reading.source, paragraphStart, paragraphEnd, measure, reading.dropCapFonts);
                 if (width > 0)
                     besideDropCap = std::make_unique<DropCapHeldLines>(
                         std::max(context.LeftIndent() + context.FirstLineIndent(), 0.0) + width, capLines - before + 1);
@@ -556,42 +656,13 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     const int32_t origin = kept > 0 ? store.ParagraphStart() : startIndex;
     LineStore lineStore(store, keep);
 
-    ParagraphTextAccess access;
-    TextAccessSettings settings;
-    settings.japanese = japanese;
-    access.SetUp(&source, startIndex, origin, paragraphEnd, settings);
-    InterfacePtr<ILinguisticManager> manager = LinguisticManager();
-    HyphenationHook hook(manager.get());
-    HyphenationSettings hyphenation;
-    hyphenation.afterFirst = std::max<int16_t>(context.AfterFirst(), 1);
-    hyphenation.beforeLast = std::max<int16_t>(context.BeforeLast(), 1);
-    hyphenation.minWordLength = context.MinimumWordLength();
-    hyphenation.mode = context.HyphenationMode();
-    // The paragraph's language; a word whose text names another takes its
-    // own (the line builder tells the hook each word's style).
-    hyphenation.language = LanguageOfStyle(attributes.get());
-    hook.SetUp(hyphenation);
-    LineBuilderMaker maker(&access, &measure, context.HyphenationMode() ? &hook : nullptr);
-    maker.SetDropCapFonts(&dropCapFonts);
+    ParagraphRoad road(context, measure, reading, startIndex, origin, paragraphEnd, japanese, frame);
     // The root's first child starts at the start index; a drop cap is only
     // asked for at the paragraph's start.
     NoDropCap noDropCap;
     DropCapQuery* dropCapQuery = atStart && !japanese ? nullptr : &noDropCap;
-    ParagraphElement root(&access, japanese, 0, &maker, dropCapQuery);
+    ParagraphElement root(&road.access, japanese, 0, &road.maker, dropCapQuery);
     root.PrepareParagraph(startIndex, origin);
-
-    LineParagraph paragraph;
-    paragraph.leftIndent = context.LeftIndent();
-    paragraph.firstLineIndent = context.FirstLineIndent();
-    paragraph.rightIndent = context.RightIndent();
-    LinePlacer placer(frame, paragraph);
-    context.SetLinePlacer(frame ? &placer : nullptr);
-
-    // Tabs in the line's price advance to the paragraph's stops.
-    const TabStops stops(&context.ParagraphTabStops(), context.LeftIndent());
-    AccessCharacters tabCharacters(access, origin);
-    ParagraphTabAdvance tabAdvance(store, stops, context.FirstLineIndent(), &tabCharacters);
-    TabSourceScope tabScope(context, &tabAdvance);
 
     SingleLineStrategy strategy;
     strategy.Init(paragraphStart, paragraphEnd - paragraphStart, besideDropCap.get(), 0, startIndex, atStart);
@@ -619,7 +690,7 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
     // The line's output reads its line builders' glyph records: the root's
     // when it measured every record of the line, else those of a root that
     // measures the line's own text, which gives the kept records again.
-    ParagraphElement lineRoot(&access, japanese, 0, &maker, dropCapQuery);
+    ParagraphElement lineRoot(&road.access, japanese, 0, &road.maker, dropCapQuery);
     const ParagraphElement* output = &root;
     if (store.FirstReused() <= last) {
         lineRoot.PrepareParagraph(startIndex, origin);
@@ -627,23 +698,10 @@ Fitted FitLineOnce(ComposerContext& context, RunMeasure& measure, ITextModel* mo
             return Fitted::kStale;
         output = &lineRoot;
     }
-    if (composed && span > 0) {
-        FittedLine fitted;
-        fitted.root = output;
-        fitted.span = span;
-        // A hyphenation point whose line end carries the hyphen's width
-        // (not an emergency break, which adds none).
-        fitted.hyphenated =
-            records[size_t(last)].cls == kBreakHyphenationPoint && records[size_t(last)].endWidth > 0;
-        fitted.measure = state && frame ? state->TotalTileWidth() : std::max(output->NaturalWidth(), 360.0);
-        if (state && frame && !state->tiles.empty()) {
-            fitted.start = std::max(state->tiles.front().x - state->roomLeft, 0.0);
-            fitted.origin = state->tiles.front().x;
-        }
-        fitted.stops = &stops;
-        fitted.mode = PlaceModeOf(context, startIndex + span >= lastLineEnd);
-        *composed = OutputLine(context, measure, fitted);
-    }
+    if (composed && span > 0)
+        *composed = OutputLine(context, measure,
+                               FittedLineOf(context, *output, span, records[size_t(last)], state, frame != nullptr,
+                                            road.stops, startIndex + span >= lastLineEnd));
     *spanOut = span;
     return Fitted::kDone;
 }
@@ -666,6 +724,61 @@ int32_t FitLine(ComposerContext& context, RunMeasure& measure, ITextModel* model
     }
     return span;
 }
+
+// The mode rule's view of a story and the host's line container.
+class StoryModeFacts final : public ModeFacts {
+public:
+    StoryModeFacts(ITextModel* model, IComposerLineContainer* lines) : m_model(model), m_lines(lines) {}
+    void ParagraphAt(int32_t index, int32_t* start, int32_t* length) override
+    {
+        int32_t end = 0;
+        if (!linwright::ParagraphAt(m_model, index, start, &end)) {
+            *start = index;
+            end = index;
+        }
+        *length = end - *start;
+    }
+    int32_t StoryEnd() override { return m_model->TotalLength(); }
+    char16_t CharacterAt(int32_t index) override
+    {
+        if (index < 0 || index >= m_model->TotalLength())
+            return 0;
+        WideString text;
+        m_model->GetText(index, 1, &text);
+        return text.Length() > 0 ? text.Get()[0] : char16_t(0);
+    }
+    // Warichu is the Japanese composers' only, and they hand paragraphs
+    // back before the rule is asked.
+    bool HasWarichu(int32_t, int32_t) override { return false; }
+    bool LineContinues(int32_t index) override { return m_lines->LineContinues(index) != kFalse; }
+    void RestartAt(int32_t index, int32_t paragraphStart, int32_t* targetKey, double* startOffset) override
+    {
+        ZelReal offset = *startOffset;
+        m_lines->RestartAt(index, paragraphStart, targetKey, &offset);
+        *startOffset = double(offset);
+    }
+
+private:
+    ITextModel* m_model;
+    IComposerLineContainer* m_lines;
+};
+
+// The lines the driver traces back, kept for their output.
+class KeptLines final : public LineSink {
+public:
+    void TakeBatch(int32_t, std::vector<EmittedLine>& lines) override
+    {
+        for (EmittedLine& line : lines)
+            m_lines.push_back(std::move(line));
+    }
+    std::vector<EmittedLine>& Lines() { return m_lines; }
+
+private:
+    std::vector<EmittedLine> m_lines;
+};
+
+// Lines are handed to the host in batches of this many.
+constexpr size_t kHandedBatch = 41;
 
 } // namespace
 
@@ -709,6 +822,124 @@ bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int
     else
         target->SetLineSpan(span);
     return kTrue;
+}
+
+bool16 ComposeParagraphInStory(ComposerContext& context, IZelUnknown* textBoss, int32_t startIndex,
+                               IZelUnknown* frameObject, int32_t* targetKey, double* startOffset,
+                               IZelUnknown* lineContainer, int32_t japanese, int16_t vertical)
+{
+    context.SetCallFlags(japanese, vertical);
+    RunMeasure* measure = context.LineRunMeasure();
+    InterfacePtr<IComposerLineContainer> container(lineContainer, IComposerLineContainer::kDefaultIID);
+    InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
+    if (vertical || japanese || !measure || !container || !model || !targetKey || !startOffset)
+        return kFalse;
+    int32_t paragraphStart = 0, paragraphEnd = 0;
+    if (!ParagraphAt(model.get(), startIndex, &paragraphStart, &paragraphEnd))
+        return kFalse;
+    // A paragraph with a drop cap is set line by line: its lines beside the
+    // block read the host's lines before them.
+    {
+        DropCapQuery dropCaps;
+        int16_t capCharacters = 0, capLines = 0;
+        StoryTextSource source(model.get());
+        InterfacePtr<IZelUnknown> attributes = ParagraphReading::StyleAt(source, paragraphStart);
+        if (dropCaps.DropCap(attributes.get(), &capCharacters, &capLines) && capCharacters >= 1)
+            return kFalse;
+    }
+    StoryModeFacts facts(model.get(), container.get());
+    int32_t start = startIndex;
+    const int32_t mode = ChooseCompositionMode(facts, japanese != 0, &start, targetKey, startOffset);
+    // Nothing to compose; or a short or long paragraph, which the single-line
+    // strategy sets line by line as the host asks for each.
+    if (mode != kModeParagraphFromStart && mode != kModeParagraphInside)
+        return kFalse;
+    LinePlace place;
+    ZelReal y = 0;
+    container->GetPlace(&place.column, &y);
+    place.y = double(y);
+    place.textEnd = container->GetTextEnd();
+    const int32_t lastLineEnd = paragraphEnd;
+    paragraphEnd = std::min(paragraphEnd, place.textEnd);
+    if (paragraphEnd <= start)
+        return kFalse;
+    InterfacePtr<IParcelModel> parcels(frameObject, IParcelModel::kDefaultIID);
+    InterfacePtr<IParcelList> list(textBoss, IParcelList::kDefaultIID);
+    ParcelTileQuery query(parcels.get(), list.get());
+    TileQuery* frame = parcels ? &query : nullptr;
+
+    const bool atStart = start == paragraphStart;
+    ParagraphReading reading(context, *measure, model.get(), paragraphStart, start);
+    // A store of its own for the call: the records the per-line road keeps
+    // for the story's edits are not this composition's.
+    BreakRecordStore& store = context.Store();
+    LineStore lineStore(store, false);
+    ParagraphRoad road(context, *measure, reading, start, start, paragraphEnd, japanese, frame);
+    NoDropCap noDropCap;
+    ParagraphElement root(&road.access, japanese, 0, &road.maker, &noDropCap);
+    root.PrepareParagraph(start, start);
+
+    ParagraphStrategy strategy;
+    strategy.Init(paragraphStart, paragraphEnd - paragraphStart, nullptr, *targetKey, start, atStart);
+    KeptLines lines;
+    DriverRun run;
+    run.story = StoryIdentity{model.get(), uint32_t(start)};
+    run.source = &root;
+    run.sink = &lines;
+    run.startIndex = start;
+    run.atParagraphStart = atStart;
+    run.startOffset = *startOffset;
+    run.column = place.column;
+    run.y = place.y;
+    run.japanese = japanese;
+    run.vertical = vertical;
+    RunDriver(context, strategy, run);
+
+    // Each line's output from a root over its own text; the lines go to the
+    // container in batches, each with the room it was composed in. A line
+    // with no room in any frame (overset) and those after it are the
+    // host's.
+    const std::vector<BreakRecord>& records = store.Records();
+    std::vector<InterfacePtr<IComposedRunContainer>> held;
+    std::vector<IZelUnknown*> batch;
+    std::vector<int32_t> spans;
+    std::vector<ZelReal> widths;
+    int32_t at = start, batchStart = start;
+    size_t record = 0;
+    auto hand = [&] {
+        if (!spans.empty())
+            container->AddLines(batchStart, int32_t(spans.size()), batch.data(), spans.data(), widths.data());
+        batchStart = at;
+        held.clear();
+        batch.clear();
+        spans.clear();
+        widths.clear();
+    };
+    for (const EmittedLine& line : lines.Lines()) {
+        const LineState* state = line.state.get();
+        if (!state || (frame && state->column < 0) || line.characters <= 0 || at + line.characters > place.textEnd)
+            break;
+        const int32_t from = at - start, to = from + line.characters;
+        while (record < records.size() && int32_t(records[record].position) < to)
+            ++record;
+        if (record >= records.size() || int32_t(records[record].position) != to)
+            break;
+        ParagraphElement lineRoot(&road.access, japanese, 0, &road.maker, &noDropCap);
+        lineRoot.PrepareParagraph(at, start);
+        if (!MeasureLineText(lineRoot, from, to))
+            break;
+        held.push_back(OutputLine(context, *measure,
+                                  FittedLineOf(context, lineRoot, line.characters, records[record], state,
+                                               frame != nullptr, road.stops, at + line.characters >= lastLineEnd)));
+        batch.push_back(held.back().get());
+        spans.push_back(line.characters);
+        widths.push_back(state->roomWidth);
+        at += line.characters;
+        if (spans.size() >= kHandedBatch)
+            hand();
+    }
+    hand();
+    return at > start ? kTrue : kFalse;
 }
 
 } // namespace linwright

@@ -47,4 +47,18 @@ int32_t FitLineAt(ComposerContext& context, RunMeasure& measure, ITextModel* mod
 bool16 ComposeLineInStory(ComposerContext& context, IZelUnknown* lineTarget, int32_t startIndex,
                           IZelUnknown* textBoss, IZelUnknown* frameObject, int32_t japanese, int16_t vertical);
 
+// The paragraph composer's composition of the paragraph at startIndex into
+// the host's line container (IComposerLineContainer): the mode rule (which
+// may move the start back to where the container restarts), the paragraph
+// strategy over a store of the call's own from there to the paragraph's
+// end, the chosen lines through line output, handed in batches, each with
+// the width of the room it was composed in. kFalse, the container
+// untouched, where the lines are set one by one as the host asks for each:
+// vertical text, the Japanese composers, a paragraph with a drop cap, the
+// modes of the single-line strategy and of nothing to compose, and while
+// the context has no run measure.
+bool16 ComposeParagraphInStory(ComposerContext& context, IZelUnknown* textBoss, int32_t startIndex,
+                               IZelUnknown* frameObject, int32_t* targetKey, double* startOffset,
+                               IZelUnknown* lineContainer, int32_t japanese, int16_t vertical);
+
 } // namespace linwright

@@ -15,6 +15,7 @@
 #include "Platform/Public/AttributeBossList.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IComposedLine.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IServiceRegistry.h"
 #include "Platform/Public/ITextAttrValues.h"
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -204,8 +206,9 @@ using LineShape = std::tuple<int32_t, int32_t, int32_t, double, double>; // star
 
 // Who sets the lines of a story: the host's greedy breaks alone, the module
 // loaded (its composers make their own run measure), or the test's own
-// composer handing each line to the single-line strategy over a context
-// given a run measure of the module's kind by the test.
+// composer handing each paragraph to the paragraph composition and each
+// line to the single-line strategy over a context given a run measure of
+// the module's kind by the test.
 enum class Composing { kHost, kModule, kStrategyWithATestMeasure };
 
 constexpr ClassID kStrategyComposerClass{0x7fdd2};
@@ -222,9 +225,15 @@ public:
 class StrategyComposer : public CZelImplementation<ITextComposer> {
 public:
     explicit StrategyComposer(IZelUnknown* boss) : CZelImplementation(boss) {}
-    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t start, IZelUnknown* frame, int32_t* key, ZelReal* offset,
+                            IZelUnknown* lines) override
     {
-        return kFalse;
+        if (!gStrategyContext || !offset)
+            return kFalse;
+        double value = double(*offset);
+        const bool16 composed = ComposeParagraphInStory(*gStrategyContext, textBoss, start, frame, key, &value, lines, 0, 0);
+        *offset = value;
+        return composed;
     }
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t start, IZelUnknown* textBoss, IZelUnknown* frame) override
     {
@@ -295,27 +304,40 @@ std::vector<LineShape> ComposedLines(Composing who, const std::u16string& text, 
 }
 
 // The same story composed through the host's recomposer with and without
-// the module: in a story of short words and blanks Linwright's ragged lines
-// (the single-line strategy's) are the host's own first-fit breaks.
-std::vector<LineShape> ComposedLines(bool withLinwright)
+// the module, in two columns: in a story of short words and blanks
+// Linwright's ragged lines are its paragraphs' own breaks, chosen together
+// (not the host's first-fit ones), each line in its column as wide as the
+// column, the lines running on from the first column into the second.
+std::vector<LineShape> ComposedLines(Composing who)
 {
     std::u16string text;
     for (int i = 0; i < 120; ++i)
         text += (i % 30 == 29) ? u"paragraph ends\r" : u"words of a story set ";
-    return ComposedLines(withLinwright ? Composing::kModule : Composing::kHost, text, 300, 2);
+    return ComposedLines(who, text, 300, 2);
 }
 
-TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceMatchesTheHostsBreaks)
+TEST(ComposerInTheRecomposer, AStoryComposedWithLinwrightInForceIsBrokenByItsParagraphsAcrossColumns)
 {
-    const std::vector<LineShape> withLinwright = ComposedLines(true);
-    const std::vector<LineShape> alone = ComposedLines(false);
+    const std::vector<LineShape> withLinwright = ComposedLines(Composing::kModule);
+    const std::vector<LineShape> strategy = ComposedLines(Composing::kStrategyWithATestMeasure);
+    const std::vector<LineShape> alone = ComposedLines(Composing::kHost);
     ASSERT_GT(alone.size(), 20u);
-    EXPECT_EQ(withLinwright, alone);
+    EXPECT_EQ(withLinwright, strategy);
+    EXPECT_NE(withLinwright, alone);
+    std::set<int32_t> parcels;
+    for (const LineShape& line : withLinwright)
+        parcels.insert(std::get<2>(line));
+    EXPECT_EQ(parcels, (std::set<int32_t>{0, 1}));
+    int32_t at = 0;
+    for (const LineShape& line : withLinwright) {
+        EXPECT_EQ(std::get<0>(line), at);
+        at += std::get<1>(line);
+    }
 }
 
 // With the module loaded and nothing handed to it, its composers measure
-// with their own run measure: the lines are the ones the single-line
-// strategy chooses over a run measure the test makes itself, and not the
+// with their own run measure: the lines are the ones the paragraph's
+// composition chooses over a run measure the test makes itself, and not the
 // host's greedy ones, for in these narrow columns the strategy hyphenates
 // the long words (and splits a word wider than the column elsewhere).
 TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChose)
@@ -332,6 +354,104 @@ TEST(ComposerInTheRecomposer, TheModulesOwnRunMeasureSetsTheLinesTheStrategyChos
         EXPECT_EQ(module, strategy);
         EXPECT_NE(module, host);
     }
+}
+
+// The host's line container as ComposeParagraph sees it: a place at the
+// frame's top, the restart asked for, the lines handed over.
+class RecordedLines final : public IComposerLineContainer {
+public:
+    IZelUnknown* QueryInterface(ZelIID iid) override
+    {
+        return iid == IComposerLineContainer::kDefaultIID || iid == IID_IZELUNKNOWN ? this : nullptr;
+    }
+    void AddRef() override {}
+    void Release() override {}
+    void GetPlace(int32_t* parcel, ZelReal* y) override
+    {
+        *parcel = 0;
+        *y = 0;
+    }
+    int32_t GetTextEnd() override { return end; }
+    bool16 LineContinues(int32_t) override { return kFalse; }
+    void RestartAt(int32_t index, int32_t, int32_t*, ZelReal*) override { restart = index; }
+    void AddLines(int32_t startIndex, int32_t count, IZelUnknown* const* lines, const int32_t* spans,
+                  const ZelReal* widths) override
+    {
+        if (starts.empty())
+            first = startIndex;
+        for (int32_t i = 0; i < count; ++i) {
+            InterfacePtr<IComposedRunContainer> line(lines[i], IComposedRunContainer::kDefaultIID);
+            starts.push_back(startIndex);
+            startIndex += spans[i];
+            this->spans.push_back(spans[i]);
+            complete.push_back(line && line->IsComplete());
+            rooms.push_back(double(widths[i]));
+        }
+    }
+    int32_t end = 0, restart = -1, first = -1;
+    std::vector<int32_t> starts, spans;
+    std::vector<bool> complete;
+    std::vector<double> rooms;
+};
+
+// ComposeParagraph of each composer on a story in a frame 200 wide: the
+// paragraph composer hands the paragraph's lines, each a complete composed
+// line as wide as the frame's room, one after another to its end; a start
+// inside the paragraph restarts at its start; the single-line and Japanese
+// composers, and a paragraph of two characters, hand nothing (the host
+// then asks line by line).
+TEST(ComposerParagraphs, TheParagraphComposerHandsTheParagraphsLinesToTheContainer)
+{
+    Host h(kRomanFeatureSet, 1, true);
+    IDataBase* db = nullptr;
+    const std::u16string first = u"words of a story set in lines of a frame two hundred points wide, "
+                                 u"which the paragraph composer breaks together.\r";
+    const UID story = NewStoryOf(first + u"a\r" + u"last words\r", &db);
+    EXPECT_NE(host::NewTextFrame(db, story, ZelRect{0, 0, 200, 400}, 1, 12), kInvalidUID);
+    InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
+    InterfacePtr<IParcelModel> parcels(db, story, IParcelModel::kDefaultIID);
+    struct Case {
+        ClassID cls;
+        int32_t start;
+        bool composed;
+        int32_t restart, from, to; // the restart asked for; the lines' first start and last end
+    };
+    const int32_t size = int32_t(first.size());
+    const Case kCases[] = {
+        {kParagraphComposerBoss, 0, true, -1, 0, size},
+        {kParagraphComposerBoss, 30, true, 0, 0, size},
+        {kParagraphComposerBoss, size, false, -1, -1, -1}, // "a" and its return: single-line
+        {kParagraphComposerBoss, size + 2, true, -1, size + 2, size + 13},
+        {kSingleLineComposerBoss, 0, false, -1, -1, -1},
+        {kJapaneseParagraphComposerBoss, 0, false, -1, -1, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.cls.Get() << " at " << c.start);
+        InterfacePtr<ITextComposer> composer(CreateObjectTyped<ITextComposer>(c.cls, ITextComposer::kDefaultIID));
+        ASSERT_TRUE(composer);
+        RecordedLines lines;
+        lines.end = model->GetPrimaryStoryThreadSpan();
+        int32_t key = 0;
+        ZelReal offset = 0;
+        EXPECT_EQ(composer->ComposeParagraph(model.get(), c.start, parcels.get(), &key, &offset, &lines) != kFalse,
+                  c.composed);
+        EXPECT_EQ(lines.restart, c.restart);
+        if (!c.composed) {
+            EXPECT_TRUE(lines.starts.empty());
+            continue;
+        }
+        ASSERT_GT(lines.starts.size(), c.from == 0 ? 2u : 0u);
+        EXPECT_EQ(lines.first, c.from);
+        int32_t at = c.from;
+        for (size_t n = 0; n < lines.starts.size(); ++n) {
+            EXPECT_EQ(lines.starts[n], at) << "line " << n;
+            EXPECT_TRUE(lines.complete[n]) << "line " << n;
+            EXPECT_NEAR(lines.rooms[n], 200, 1e-6) << "line " << n;
+            at += lines.spans[n];
+        }
+        EXPECT_EQ(at, c.to);
+    }
+    EXPECT_EQ(h.Get().Model().LastError(), "");
 }
 
 // The character attributes reach the lines the module composes: a word

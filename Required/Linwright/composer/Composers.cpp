@@ -95,8 +95,8 @@ int16_t VerticalOf(IZelUnknown* textBoss)
 // this very object.
 class Composer : public CZelImplementation<ITextComposer> {
 public:
-    Composer(IZelUnknown* boss, int32_t japanese)
-        : CZelImplementation(boss), m_japanese(japanese), m_context(AcquireComposerContext())
+    Composer(IZelUnknown* boss, int32_t japanese, bool singleLine)
+        : CZelImplementation(boss), m_japanese(japanese), m_singleLine(singleLine), m_context(AcquireComposerContext())
     {
     }
     ~Composer() override
@@ -107,11 +107,32 @@ public:
     Composer(const Composer&) = delete;
     Composer& operator=(const Composer&) = delete;
 
-    // The driver over the break-record store and the line-fitting strategies
-    // is not there yet: nothing is composed and the container is untouched.
-    bool16 ComposeParagraph(IZelUnknown*, int32_t, IZelUnknown*, int32_t*, ZelReal*, IZelUnknown*) override
+    // The paragraph composers compose the paragraph's lines together (the
+    // paragraph strategy). The single-line composers hand it back (kFalse,
+    // the container untouched): the single-line strategy fits one line
+    // after the other, which is the host asking line by line.
+    bool16 ComposeParagraph(IZelUnknown* textBoss, int32_t startIndex, IZelUnknown* frameObject, int32_t* targetKey,
+                            ZelReal* startOffset, IZelUnknown* lineContainer) override
     {
-        return kFalse;
+        if (m_singleLine || !m_context || !targetKey || !startOffset)
+            return kFalse;
+        const int16_t vertical = VerticalOf(textBoss);
+        double offset = double(*startOffset);
+        auto compose = [&] {
+            return ComposeParagraphInStory(*m_context, textBoss, startIndex, frameObject, targetKey, &offset,
+                                           lineContainer, m_japanese, vertical);
+        };
+        bool16 composed = kFalse;
+        if (m_context->LineRunMeasure()) {
+            composed = compose();
+        } else {
+            HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
+            m_context->SetLineRunMeasure(&measure);
+            composed = compose();
+            m_context->SetLineRunMeasure(nullptr);
+        }
+        *startOffset = offset;
+        return composed;
     }
 
     bool16 ComposeLineAt(IZelUnknown* lineTarget, int32_t startIndex, IZelUnknown* textBoss,
@@ -162,6 +183,7 @@ private:
     }
 
     int32_t m_japanese;
+    bool m_singleLine;
     ComposerContext* m_context;
     HostFontTable m_fonts;
     GlyphShaper m_shaper; // its scratch kept across lines
@@ -169,19 +191,19 @@ private:
 
 class ParagraphComposer final : public Composer {
 public:
-    explicit ParagraphComposer(IZelUnknown* boss) : Composer(boss, 0) {}
+    explicit ParagraphComposer(IZelUnknown* boss) : Composer(boss, 0, false) {}
 };
 class JapaneseParagraphComposer final : public Composer {
 public:
-    explicit JapaneseParagraphComposer(IZelUnknown* boss) : Composer(boss, 1) {}
+    explicit JapaneseParagraphComposer(IZelUnknown* boss) : Composer(boss, 1, false) {}
 };
 class SingleLineComposer final : public Composer {
 public:
-    explicit SingleLineComposer(IZelUnknown* boss) : Composer(boss, 0) {}
+    explicit SingleLineComposer(IZelUnknown* boss) : Composer(boss, 0, true) {}
 };
 class JapaneseSingleLineComposer final : public Composer {
 public:
-    explicit JapaneseSingleLineComposer(IZelUnknown* boss) : Composer(boss, 1) {}
+    explicit JapaneseSingleLineComposer(IZelUnknown* boss) : Composer(boss, 1, true) {}
 };
 
 } // namespace

@@ -521,7 +521,9 @@ TEST_F(JustifiedLines, TrackingAfterALinesLastCharacterStandsPastItsEnd)
     constexpr double kTrack = 200.0 / 1000 * 12; // 200 thousandths of the 12-point em
     {
         SCOPED_TRACE("breaks");
-        const std::u16string text(u"abcd efgh ijkl\r");
+        // One paragraph that is one line when "abcd efgh" fits: the
+        // paragraph's composition weighs no other line against it.
+        const std::u16string text(u"abcd efgh\r");
         const std::vector<Line> wide = Compose(text, 400, {{kBodyAlignment, 0}, {kTracking, 200}});
         ASSERT_FALSE(wide.empty());
         ASSERT_TRUE(wide[0].chars.count(8));

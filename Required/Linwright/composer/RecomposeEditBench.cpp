@@ -1,6 +1,7 @@
 // One edit recomposed by the host's recomposer with Linwright loaded (its
-// composers set each line through the single-line strategy, measured by the
-// module's own run measure: real shaping and hyphenation) beside the same
+// paragraph composer sets each paragraph through the paragraph strategy,
+// measured by the module's own run measure: real shaping and hyphenation;
+// an edit composes its paragraph from its start) beside the same
 // story with no composer (the host's greedy breaks). Stories of 10,000,
 // 100,000 and 1,000,000 characters (words, some long enough to hyphenate,
 // a paragraph end every 97 words) through A4 frames of two columns are
@@ -14,8 +15,7 @@
 // their hyphens. The fourth row justifies the story (alignment 3): every
 // line but a paragraph's last spread to its column's right edge. The fifth
 // types a word letter by letter and takes it out again, each keystroke
-// recomposed: after the first the composer's store keeps the paragraph's
-// break records, and each line reads them (per keystroke).
+// recomposed (per keystroke).
 //
 // VELTRANE_BENCH_SMOKE=1 (the CTest run) uses 1,000 and 10,000 characters.
 #include "Platform/Host/Model/testing/BenchSupport.h"

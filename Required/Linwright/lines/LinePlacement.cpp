@@ -99,6 +99,7 @@ void LinePlacer::QueryTiles(LineState& s, double y, double minWidth, bool ignore
     s.y = answer.y;
     m_rects = answer.rects;
     s.roomLeft = m_rects.empty() ? 0.0 : double(m_rects.front().left) - s.frameStart;
+    s.roomWidth = m_rects.empty() ? 0.0 : double(m_rects.front().Width());
     if (s.hostA && hasIntrusions && (!p.dropCapActive || ignoreIntrusions))
         s.intrusions.reset();
     if (m_rects.empty())

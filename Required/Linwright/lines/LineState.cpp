@@ -28,6 +28,7 @@ void LineState::CopyFrom(const LineState& o)
     frameStart = o.frameStart;
     frameEnd = o.frameEnd;
     roomLeft = o.roomLeft;
+    roomWidth = o.roomWidth;
     startOffset = o.startOffset;
     keptStartOffset = o.keptStartOffset;
     alignmentOffset = o.alignmentOffset;

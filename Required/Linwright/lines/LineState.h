@@ -81,6 +81,8 @@ public:
     // The left of the first free interval the frame answered, from the
     // frame start (the tiles start from the frame start, indents counted).
     double roomLeft = 0;
+    // The width of that first free interval (what a host slot is).
+    double roomWidth = 0;
     double startOffset = 0, keptStartOffset = 0;
     double alignmentOffset = 0, leadingOffset = 0;
     UID frame = kInvalidUID;
