@@ -867,6 +867,14 @@ bool16 ComposeParagraphInStory(ComposerContext& context, IZelUnknown* textBoss, 
     InterfacePtr<IParcelList> list(textBoss, IParcelList::kDefaultIID);
     ParcelTileQuery query(parcels.get(), list.get());
     TileQuery* frame = parcels ? &query : nullptr;
+    // Page numbers and section markers show the page of the frame a line
+    // goes into: the first line's while the paragraph is broken, each line's
+    // own when it is set.
+    IDataBase* db = ::GetDataBase(model.get());
+    auto showPageOf = [&](int32_t column) {
+        context.SpecialText().SetItem(db, list && column >= 0 ? list->GetFrameUID(column) : kInvalidUID);
+    };
+    showPageOf(place.column);
 
     const bool atStart = start == paragraphStart;
     ParagraphReading reading(context, *measure, model.get(), paragraphStart, start);
@@ -924,6 +932,7 @@ bool16 ComposeParagraphInStory(ComposerContext& context, IZelUnknown* textBoss, 
             ++record;
         if (record >= records.size() || int32_t(records[record].position) != to)
             break;
+        showPageOf(state->column);
         ParagraphElement lineRoot(&road.access, japanese, 0, &road.maker, &noDropCap);
         lineRoot.PrepareParagraph(at, start);
         if (!MeasureLineText(lineRoot, from, to))

@@ -122,15 +122,7 @@ public:
             return ComposeParagraphInStory(*m_context, textBoss, startIndex, frameObject, targetKey, &offset,
                                            lineContainer, m_japanese, vertical);
         };
-        bool16 composed = kFalse;
-        if (m_context->LineRunMeasure()) {
-            composed = compose();
-        } else {
-            HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
-            m_context->SetLineRunMeasure(&measure);
-            composed = compose();
-            m_context->SetLineRunMeasure(nullptr);
-        }
+        const bool16 composed = WithRunMeasure(textBoss, compose);
         *startOffset = offset;
         return composed;
     }
@@ -167,17 +159,25 @@ private:
                                  IZelUnknown* frameObject)
     {
         const int16_t vertical = VerticalOf(textBoss);
+        return WithRunMeasure(textBoss, [&] {
+            return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
+        });
+    }
+    // Runs compose with the context's measure, or, without one, with the
+    // module's own for this call: page numbers and section markers from the
+    // context's special text, inline objects' widths from the story.
+    template <class Compose>
+    bool16 WithRunMeasure(IZelUnknown* textBoss, Compose&& compose)
+    {
         if (m_context->LineRunMeasure())
-            return ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese,
-                                      vertical);
+            return compose();
         HostRunMeasure measure(m_japanese != 0, &m_fonts, &m_shaper);
         measure.SetSpecialText(&m_context->SpecialText());
         InterfacePtr<ITextModel> model(textBoss, ITextModel::kDefaultIID);
         HostInlineObjects anchored(model.get());
         measure.SetInlineObjects(&anchored);
         m_context->SetLineRunMeasure(&measure);
-        const bool16 composed =
-            ComposeLineInStory(*m_context, lineTarget, startIndex, textBoss, frameObject, m_japanese, vertical);
+        const bool16 composed = compose();
         m_context->SetLineRunMeasure(nullptr);
         return composed;
     }
