@@ -17,6 +17,7 @@
 #include "Platform/Public/IHyperlinkModel.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
@@ -55,6 +56,12 @@ constexpr ImplementationID kShowHideHyperlinksCmdImpl{0x7f0cc};
 constexpr ImplementationID kUpdateHyperlinksCmdImpl{0x7f0cd};
 constexpr ImplementationID kNewTextSourceCmdImpl{0x7f0ce};
 constexpr ImplementationID kHyperlinkNameDataImpl{0x7f0cf};
+constexpr ImplementationID kHyperlinkPageDestDataImpl{0x7fb20};
+constexpr ImplementationID kNewPageDestinationCmdImpl{0x7fb21};
+constexpr ImplementationID kDeleteDestinationsCmdImpl{0x7fb22};
+constexpr ImplementationID kRenameDestinationCmdImpl{0x7fb23};
+constexpr ImplementationID kChangePageDestinationCmdImpl{0x7fb24};
+constexpr ImplementationID kChangeURLDestinationCmdImpl{0x7fb25};
 // The suite makes its source through this command (item list the story,
 // the range and the name), so the caller's sequence holds it.
 constexpr ClassID kNewTextSourceCmdBoss{0x7f0ce};
@@ -216,9 +223,37 @@ public:
         if (out && Dest())
             *out = Dest()->GetKind() == IHyperlinkDestination::kURL ? Dest()->GetURL() : ZelString();
     }
+    ClassID GetDestinationClass() override
+    {
+        switch (Dest() ? Dest()->GetKind() : 0) {
+        case IHyperlinkDestination::kURL:
+            return kURLDestinationClass;
+        case IHyperlinkDestination::kPage:
+            return kPageDestinationClass;
+        case IHyperlinkDestination::kTextAnchor:
+            return kTextAnchorDestinationClass;
+        default:
+            return kInvalidClass;
+        }
+    }
 
 private:
     InterfacePtr<IHyperlinkDestination> Dest() { return InterfacePtr<IHyperlinkDestination>(this, IHyperlinkDestination::kDefaultIID); }
+};
+
+class CHyperlinkPageDestData final : public CZelImplementation<IHyperlinkPageDestData> {
+public:
+    explicit CHyperlinkPageDestData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetPageUID() override { return View().page; }
+    double GetZoomFactor() override { return View().zoomFactor; }
+    int32_t GetZoomKind() override { return View().zoomKind; }
+
+private:
+    HyperlinkPageView View()
+    {
+        InterfacePtr<IHyperlinkDestination> dest(this, IHyperlinkDestination::kDefaultIID);
+        return dest ? dest->GetPageView() : HyperlinkPageView();
+    }
 };
 
 class CHyperlinkSourceObject final : public CZelImplementation<IHyperlinkSourceObject> {
@@ -552,6 +587,138 @@ protected:
     ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
 };
 
+// The page and zoom a page destination command carries: the page of its
+// UID data (in the command's database), the zoom kind and factor.
+bool PageViewOf(ICommand* cmd, IDataBase* db, HyperlinkPageView* out)
+{
+    InterfacePtr<IUIDData> page(cmd, IUIDData::kDefaultIID);
+    InterfacePtr<IIntData> kind(cmd, IIntData::kDefaultIID);
+    InterfacePtr<IRealData> factor(cmd, IRealData::kDefaultIID);
+    if (!page || !kind || !factor || (page->GetItemDataBase() && page->GetItemDataBase() != db))
+        return false;
+    *out = HyperlinkPageView{page->GetUID(), kind->Get(), factor->Get()};
+    return true;
+}
+
+WideString NameOf(ICommand* cmd)
+{
+    InterfacePtr<IHyperlinkNameData> name(cmd, IHyperlinkNameData::kDefaultIID);
+    return name ? WideString(name->GetString()) : WideString();
+}
+
+class CNewPageDestinationCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewPageDestinationCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        HyperlinkPageView view;
+        if (!model || !PageViewOf(this, DB(), &view))
+            return Fail();
+        const UID dest = model->NewPageDestination(NameOf(this), view);
+        if (dest == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {dest}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+// The base of the commands that change destinations of one kind (any kind
+// for kInvalidClass); a name that is not empty renames.
+class CChangeDestinationCmd : public CHyperlinkCommand {
+public:
+    CChangeDestinationCmd(IZelUnknown* boss, ClassID kind) : CHyperlinkCommand(boss), m_kind(kind) {}
+
+protected:
+    void Do() override
+    {
+        if (!Model() || !AllAre<IHyperlinkDestination>())
+            return Fail();
+        for (UID uid : GetItemList()->UIDs())
+            if (InterfacePtr<IHyperlinkDestObject> face{DB(), uid, IHyperlinkDestObject::kDefaultIID};
+                !face || (m_kind != kInvalidClass && face->GetDestinationClass() != m_kind))
+                return Fail();
+        if (!Check())
+            return Fail();
+        const WideString name = NameOf(this);
+        for (UID uid : GetItemList()->UIDs()) {
+            InterfacePtr<IHyperlinkDestination> dest(DB(), uid, IHyperlinkDestination::kDefaultIID);
+            if (!name.IsEmpty())
+                dest->SetName(name);
+            Change(dest.get());
+        }
+    }
+    virtual bool Check() { return true; }
+    virtual void Change(IHyperlinkDestination*) {}
+
+private:
+    ClassID m_kind;
+};
+
+class CRenameDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CRenameDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kInvalidClass) {}
+
+protected:
+    bool Check() override { return !NameOf(this).IsEmpty(); }
+    ZelString* CreateName() override { return new ZelString("Rename Hyperlink Destination"); }
+};
+
+class CChangePageDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CChangePageDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kPageDestinationClass) {}
+
+protected:
+    bool Check() override
+    {
+        InterfacePtr<IPageList> pages(DB(), DB()->GetRootUID(), IPageList::kDefaultIID);
+        return PageViewOf(this, DB(), &m_view) && pages && pages->GetPageIndex(m_view.page) >= 0;
+    }
+    void Change(IHyperlinkDestination* dest) override { dest->SetPageView(m_view); }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
+
+private:
+    HyperlinkPageView m_view;
+};
+
+class CChangeURLDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CChangeURLDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kURLDestinationClass) {}
+
+protected:
+    void Change(IHyperlinkDestination* dest) override
+    {
+        if (InterfacePtr<IStringData> url{this, IStringData::kDefaultIID}; url && !url->GetString().IsEmpty())
+            dest->SetURL(url->GetString());
+    }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
+};
+
+class CDeleteDestinationsCmd final : public CHyperlinkCommand {
+public:
+    explicit CDeleteDestinationsCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        if (!model || !AllAre<IHyperlinkDestination>())
+            return Fail();
+        const std::vector<UID>& gone = GetItemList()->UIDs();
+        // Hyperlinks to them keep their sources and no destination.
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID};
+                link && std::find(gone.begin(), gone.end(), link->GetDestination()) != gone.end())
+                link->SetDestination(kInvalidUID);
+        for (UID uid : gone)
+            if (!model->DeleteDestination(uid))
+                return Fail();
+    }
+    ZelString* CreateName() override { return new ZelString("Delete Hyperlink Destination"); }
+};
+
 class CUpdateHyperlinksCmd final : public CHyperlinkCommand {
 public:
     explicit CUpdateHyperlinksCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
@@ -642,13 +809,20 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
     r.Implementation<CUpdateHyperlinksCmd>(kUpdateHyperlinksCmdImpl);
     r.Implementation<CNewTextSourceCmd>(kNewTextSourceCmdImpl);
     r.Implementation<CHyperlinkNameData>(kHyperlinkNameDataImpl);
+    r.Implementation<CHyperlinkPageDestData>(kHyperlinkPageDestDataImpl);
+    r.Implementation<CNewPageDestinationCmd>(kNewPageDestinationCmdImpl);
+    r.Implementation<CDeleteDestinationsCmd>(kDeleteDestinationsCmdImpl);
+    r.Implementation<CRenameDestinationCmd>(kRenameDestinationCmdImpl);
+    r.Implementation<CChangePageDestinationCmd>(kChangePageDestinationCmdImpl);
+    r.Implementation<CChangeURLDestinationCmd>(kChangeURLDestinationCmdImpl);
 
     const uint32_t pref = IHyperlinkShowPref::kDefaultIID.Get();
     r.AddIn(kDocWorkspaceBoss, {{IDocHyperlinkList::kDefaultIID.Get(), kDocHyperlinkListImpl.Get()},
                                 {pref, kHyperlinkShowPrefImpl.Get()}});
     r.AddIn(kSessionWorkspaceBoss, {{pref, kHyperlinkShowPrefImpl.Get()}});
     r.AddIn(kHyperlinkBoss, {{IHyperlinkObject::kDefaultIID.Get(), kHyperlinkObjectImpl.Get()}});
-    r.AddIn(kHyperlinkDestinationBoss, {{IHyperlinkDestObject::kDefaultIID.Get(), kHyperlinkDestObjectImpl.Get()}});
+    r.AddIn(kHyperlinkDestinationBoss, {{IHyperlinkDestObject::kDefaultIID.Get(), kHyperlinkDestObjectImpl.Get()},
+                                        {IHyperlinkPageDestData::kDefaultIID.Get(), kHyperlinkPageDestDataImpl.Get()}});
     r.AddIn(kHyperlinkSourceBoss, {{IHyperlinkSourceObject::kDefaultIID.Get(), kHyperlinkSourceObjectImpl.Get()}});
     r.AddIn(kTextSelectionSuiteBoss, {{IHyperlinkSelectionSuite::kDefaultIID.Get(), kHyperlinkSelectionSuiteImpl.Get()}});
 
@@ -665,6 +839,24 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
                   {IHyperlinkNameData::kDefaultIID.Get(), kHyperlinkNameDataImpl.Get()},
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()},
                   {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    const zelres::IDPair nameData{IHyperlinkNameData::kDefaultIID.Get(), kHyperlinkNameDataImpl.Get()};
+    const std::vector<zelres::IDPair> pageData{nameData,
+                                               {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                                               {IIntData::kDefaultIID.Get(), kIntDataImpl.Get()},
+                                               {IRealData::kDefaultIID.Get(), kRealDataImpl.Get()},
+                                               {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}};
+    auto with = [](zelres::IDPair first, std::vector<zelres::IDPair> rest) {
+        rest.insert(rest.begin(), first);
+        return rest;
+    };
+    e += r.Class(kNewPageDestinationCmdBoss, kInvalidClass, with({command, kNewPageDestinationCmdImpl.Get()}, pageData));
+    e += r.Class(kChangePageDestinationCmdBoss, kInvalidClass,
+                 with({command, kChangePageDestinationCmdImpl.Get()}, pageData));
+    e += r.Class(kChangeURLDestinationCmdBoss, kInvalidClass,
+                 {{command, kChangeURLDestinationCmdImpl.Get()}, nameData,
+                  {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
+    e += r.Class(kRenameDestinationCmdBoss, kInvalidClass, {{command, kRenameDestinationCmdImpl.Get()}, nameData});
+    e += r.Class(kDeleteDestinationsCmdBoss, kInvalidClass, {{command, kDeleteDestinationsCmdImpl.Get()}});
     e += r.Class(kShowHideHyperlinksCmdBoss, kInvalidClass,
                  {{command, kShowHideHyperlinksCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
     e += r.Class(kUpdateHyperlinksCmdBoss, kInvalidClass,
