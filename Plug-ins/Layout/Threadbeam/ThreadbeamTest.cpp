@@ -18,6 +18,8 @@
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -181,6 +183,59 @@ protected:
         EXPECT_TRUE(Stored() == before);
         ASSERT_EQ(cmds->Redo(), 0);
         EXPECT_TRUE(Stored() == after);
+    }
+    // The document's destinations in its order: "name: page index zoom
+    // kind factor" or "name: URL".
+    std::vector<std::string> Destinations()
+    {
+        std::vector<std::string> out;
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        InterfacePtr<IPageList> pages(m_doc, IPageList::kDefaultIID);
+        for (int32_t i = 0; i < links->GetDestinationCount(); ++i) {
+            UID uid;
+            links->GetNthDestination(&uid, i);
+            InterfacePtr<IHyperlinkDestObject> dest(m_db, uid, IHyperlinkDestObject::kDefaultIID);
+            ZelString name, url;
+            dest->GetName(&name);
+            dest->GetDescription(&url);
+            std::string text = name.GetPlatformString() + ": ";
+            if (dest->GetDestinationClass() == kPageDestinationClass) {
+                InterfacePtr<IHyperlinkPageDestData> page(m_db, uid, IHyperlinkPageDestData::kDefaultIID);
+                char view[80];
+                std::snprintf(view, sizeof view, "page %d zoom %d %g", int(pages->GetPageIndex(page->GetPageUID())),
+                              int(page->GetZoomKind()), page->GetZoomFactor());
+                text += view;
+            } else {
+                text += url.GetPlatformString();
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+    // The zoom of the front view, as a page destination stores it.
+    static std::string FrontZoom()
+    {
+        InterfacePtr<ILayoutView> view(Utils<IFrontDocUtils>()->QueryFrontView(), ILayoutView::kDefaultIID);
+        char text[40];
+        std::snprintf(text, sizeof text, "%g", view ? view->GetZoom() : -1.0);
+        return text;
+    }
+    // The destination each hyperlink points to, by name ("-" for none).
+    std::vector<std::string> LinkDestinations()
+    {
+        std::vector<std::string> out;
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        for (int32_t i = 0; i < links->GetHyperlinkCount(); ++i) {
+            UID uid;
+            links->GetNthHyperlink(&uid, i);
+            InterfacePtr<IHyperlinkObject> link(m_db, uid, IHyperlinkObject::kDefaultIID);
+            InterfacePtr<IHyperlinkDestObject> dest(m_db, link->GetDestinationUID(), IHyperlinkDestObject::kDefaultIID);
+            ZelString name("-");
+            if (dest)
+                dest->GetName(&name);
+            out.push_back(name.GetPlatformString());
+        }
+        return out;
     }
     InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
     int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
@@ -887,4 +942,141 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsInAnotherDocumentMatchesNoDestination)
     EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
     EXPECT_EQ(Shown(t.final, kDestinationDropDownWidgetID), "First");
     EXPECT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
+}
+
+namespace {
+
+using vistrel::DialogStep;
+
+DialogStep Pick(WidgetID list, int32_t item) { return DialogStep{DialogStep::kPick, list, {}, item}; }
+DialogStep Click(WidgetID button) { return DialogStep{DialogStep::kClick, button}; }
+DialogStep SelectRows(WidgetID list, std::vector<int32_t> rows) { return DialogStep{DialogStep::kSelectRows, list, std::move(rows)}; }
+DialogStep Type(WidgetID field, std::string text) { return DialogStep{DialogStep::kType, field, {}, 0, std::move(text)}; }
+
+// The type list's rows: the page panel, then the URL panel.
+constexpr int32_t kPageRow = 0;
+constexpr int32_t kURLRow = 1;
+
+} // namespace
+
+// New Hyperlink Destination makes one destination per OK, one undo step:
+// a page proposed as "Page ^1" (made unique) on the front view's page at
+// its zoom, the zoom entry's kind ("Inherit Zoom": kind 0, factor 0), or
+// a URL, which is stored and never opened.
+TEST_F(ThreadbeamTest, NewDestinationDialogMakesOneStepPerOK)
+{
+    win32::FakeOpener opener;
+    NewPageSpread();
+    const std::string zoom = FrontZoom();
+    const struct {
+        const char* what;
+        std::vector<std::pair<WidgetID, std::string>> typed;
+        std::vector<DialogStep> steps;
+        std::string made;
+    } kCases[] = {
+        {"the proposed page", {}, {}, "Page 1: page 0 zoom 0 " + zoom},
+        {"made unique", {}, {Pick(kZoomDropDownWidgetID, 3)}, "Page 1 1: page 0 zoom 2 " + zoom},
+        {"inherit zoom on page 2",
+         {{kPageDestinationNameWidgetID, "Back"}, {kPageFieldWidgetID, "2"}},
+         {Pick(kZoomDropDownWidgetID, 6)},
+         "Back: page 1 zoom 0 0"},
+        {"a URL",
+         {{kURLDestinationNameWidgetID, "Docs"}, {kURLFieldWidgetID, "https://example.test/docs"}},
+         {SelectRows(kDestinationTypeListWidgetID, {kURLRow})},
+         "Docs: https://example.test/docs"},
+    };
+    EXPECT_EQ(State(kNewDestinationActionID), kEnabledAction);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Image before = Stored();
+        const size_t count = Destinations().size();
+        DialogAnswer answer{"New Hyperlink Destination", c.typed, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(kNewDestinationActionID);
+        ASSERT_EQ(Destinations().size(), count + 1);
+        EXPECT_EQ(Destinations().back(), c.made);
+        ExpectOneStep("New Hyperlink Destination", before);
+    }
+    EXPECT_TRUE(opener.Opened(0, std::chrono::milliseconds(0)).empty()) << "a URL destination is only stored";
+}
+
+// A wrong field keeps the dialog from making anything: the alert, the
+// field put back, the document as it was. A name the edited destination
+// or an unnamed one has is no clash.
+TEST_F(ThreadbeamTest, NewDestinationDialogRefusesWrongFields)
+{
+    (void)NewURLDestination("Site", "https://example.test/");
+    (void)NewURLDestination("", "https://example.test/unnamed");
+    const struct {
+        const char* what;
+        std::vector<std::pair<WidgetID, std::string>> typed;
+        std::vector<DialogStep> steps;
+        std::string alert;
+    } kCases[] = {
+        {"no name", {{kPageDestinationNameWidgetID, "  "}}, {}, "Hyperlink Destination name must be provided."},
+        {"a name taken", {{kPageDestinationNameWidgetID, "Site"}}, {},
+         "Another hyperlink destination already exists with this name."},
+        {"no such page", {{kPageFieldWidgetID, "9"}}, {}, "The document has no page of that name."},
+        {"no URL", {{kURLFieldWidgetID, ""}}, {SelectRows(kDestinationTypeListWidgetID, {kURLRow})}, "URL must be provided"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Image before = Stored();
+        const size_t alerts = Script().Alerts().size();
+        DialogAnswer answer{"New Hyperlink Destination", c.typed, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(kNewDestinationActionID);
+        ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+        EXPECT_EQ(Script().Alerts().back(), c.alert);
+        EXPECT_EQ(Script().Transcripts().back().pressed, kCancelButtonWidgetID);
+        EXPECT_TRUE(Stored() == before);
+    }
+}
+
+// Hyperlink Destination Options: Edit, another type and OK put a page
+// destination of the same name in a URL destination's place, its three
+// hyperlinks pointing to it, in one step; a rename applied by moving on, a
+// deletion and then Cancel leave the document as it was.
+TEST_F(ThreadbeamTest, DestinationOptionsRetypesInOneStepAndCancelPutsBack)
+{
+    const UID site = NewURLDestination("Site", "https://example.test/");
+    for (int32_t i = 0; i < 3; ++i)
+        (void)Link("to site " + std::to_string(i), i * 6, i * 6 + 5, site);
+    const std::string zoom = FrontZoom();
+    {
+        Script().Expect(DialogAnswer{"New Hyperlink Destination", {{kPageDestinationNameWidgetID, "Top"}}, kOKButtonWidgetID});
+        m_actions->PerformAction(kNewDestinationActionID);
+    }
+    ASSERT_EQ(Destinations(), (std::vector<std::string>{"Site: https://example.test/", "Top: page 0 zoom 0 " + zoom}));
+
+    const Image before = Stored();
+    DialogAnswer retype{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    retype.steps = {Click(kEditDestinationButtonWidgetID), SelectRows(kDestinationTypeListWidgetID, {kPageRow}),
+                    Pick(kZoomDropDownWidgetID, 6)};
+    Script().Expect(retype);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Destinations(), (std::vector<std::string>{"Top: page 0 zoom 0 " + zoom, "Site: page 0 zoom 0 0"}));
+    EXPECT_EQ(LinkDestinations(), (std::vector<std::string>{"Site", "Site", "Site"}));
+    ExpectOneStep("Hyperlink Destination Options", before);
+
+    // Browsing shows fields without letting them be typed into.
+    const Image retyped = Stored();
+    DialogAnswer browse{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    browse.steps = {Type(kPageDestinationNameWidgetID, "Typed")};
+    Script().Expect(browse);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Shown(Script().Transcripts().back().typed, kPageDestinationNameWidgetID), "(disabled)");
+    EXPECT_TRUE(Stored() == retyped);
+
+    DialogAnswer cancelled{"Hyperlink Destination Options", {}, kCancelButtonWidgetID};
+    cancelled.steps = {Click(kEditDestinationButtonWidgetID), Type(kPageDestinationNameWidgetID, "Renamed"),
+                       Pick(kDestinationDropDownWidgetID, 1), Click(kDeleteDestinationButtonWidgetID)};
+    Script().Expect(cancelled);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    // Before Cancel "Top" had its new name and "Site" was gone.
+    EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "Renamed");
+    EXPECT_TRUE(Stored() == retyped);
+    EXPECT_EQ(LinkDestinations(), (std::vector<std::string>{"Site", "Site", "Site"}));
 }
