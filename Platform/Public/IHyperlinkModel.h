@@ -131,6 +131,16 @@ public:
     // 9: the hyperlinks whose sources overlap the selected text (for a
     // caret: contain it), in the document's order.
     virtual void GetHyperlinks(UIDList* out) = 0;
+    // 10: a text anchor with the name at the start of the selection (a
+    // caret or a range); kInvalidUID when none can be made there. Changes
+    // the document: inside a command or sequence.
+    virtual void CreateTextAnchor(UID* out, const WideString& name) = 0;
+    // 11: whether the destination is a text anchor of the selection's
+    // document that can move to the selection's start.
+    virtual bool16 CanMoveTextAnchor(const UIDRef& destination) = 0;
+    // 12: the text anchor moved to the selection's start and, with a name
+    // that is not empty, renamed; kInvalidUID when it cannot move there.
+    virtual void MoveTextAnchor(UID* out, const UIDRef& destination, const WideString& name) = 0;
 
 protected:
     ~IHyperlinkSelectionSuite() = default;

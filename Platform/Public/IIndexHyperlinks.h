@@ -190,6 +190,9 @@ public:
     // A text anchor leaves its character; hyperlinks to the destination
     // are the caller's to repoint first.
     virtual bool16 DeleteDestination(UID destination) = 0;
+    // A text anchor moved to the story's character index (kFalse, where it
+    // was, when that character is not there or anchors another object).
+    virtual bool16 MoveTextDestination(UID destination, UID story, int32_t index) = 0;
 
 protected:
     ~IDocHyperlinks() = default;

@@ -62,6 +62,13 @@ constexpr ImplementationID kDeleteDestinationsCmdImpl{0x7fb22};
 constexpr ImplementationID kRenameDestinationCmdImpl{0x7fb23};
 constexpr ImplementationID kChangePageDestinationCmdImpl{0x7fb24};
 constexpr ImplementationID kChangeURLDestinationCmdImpl{0x7fb25};
+constexpr ImplementationID kNewTextAnchorCmdImpl{0x7fb26};
+constexpr ImplementationID kMoveTextAnchorCmdImpl{0x7fb27};
+// The suite makes and moves text anchors through these commands (item list
+// the story, or the anchor with the story in its UID data; the character
+// in the range data; the name), so the caller's sequence holds them.
+constexpr ClassID kNewTextAnchorCmdBoss{0x7fb26};
+constexpr ClassID kMoveTextAnchorCmdBoss{0x7fb27};
 // The suite makes its source through this command (item list the story,
 // the range and the name), so the caller's sequence holds it.
 constexpr ClassID kNewTextSourceCmdBoss{0x7f0ce};
@@ -313,6 +320,42 @@ public:
         if (text && s.model)
             *text = TextOf(s.model.get(), s.range, kMaxProposedName);
     }
+    void CreateTextAnchor(UID* out, const WideString& name) override
+    {
+        Selected s = Get();
+        UID made = kInvalidUID;
+        InterfacePtr<ICommand> cmd(s.model ? CmdUtils::CreateCommand(kNewTextAnchorCmdBoss) : nullptr);
+        if (cmd && Fill(cmd, s, name)) {
+            cmd->SetItemList(UIDList(s.db, {::GetUID(s.model.get())}));
+            if (CmdUtils::ProcessCommand(cmd) == 0 && cmd->GetItemList()->Length() == 1)
+                made = (*cmd->GetItemList())[0];
+        }
+        if (out)
+            *out = made;
+    }
+    bool16 CanMoveTextAnchor(const UIDRef& destination) override
+    {
+        Selected s = Get();
+        InterfacePtr<IHyperlinkDestination> dest(s.model && destination.GetDataBase() == s.db
+                                                     ? InterfacePtr<IHyperlinkDestination>(destination, IHyperlinkDestination::kDefaultIID)
+                                                     : InterfacePtr<IHyperlinkDestination>());
+        return dest && dest->GetKind() == IHyperlinkDestination::kTextAnchor ? kTrue : kFalse;
+    }
+    void MoveTextAnchor(UID* out, const UIDRef& destination, const WideString& name) override
+    {
+        Selected s = Get();
+        UID moved = kInvalidUID;
+        InterfacePtr<ICommand> cmd(CanMoveTextAnchor(destination) ? CmdUtils::CreateCommand(kMoveTextAnchorCmdBoss) : nullptr);
+        InterfacePtr<IUIDData> story(cmd, IUIDData::kDefaultIID);
+        if (cmd && story && Fill(cmd, s, name)) {
+            story->Set(UIDRef(s.db, ::GetUID(s.model.get())));
+            cmd->SetItemList(UIDList(s.db, {destination.GetUID()}));
+            if (CmdUtils::ProcessCommand(cmd) == 0)
+                moved = destination.GetUID();
+        }
+        if (out)
+            *out = moved;
+    }
     void GetHyperlinks(UIDList* out) override
     {
         if (!out)
@@ -342,6 +385,17 @@ private:
         InterfacePtr<ITextModel> model;
         RangeData range;
     };
+    // A text-anchor command's character (the selection's start) and name.
+    static bool Fill(ICommand* cmd, const Selected& s, const WideString& name)
+    {
+        InterfacePtr<ITextRangeData> range(cmd, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> named(cmd, IStringData::kDefaultIID);
+        if (!range || !named)
+            return false;
+        range->SetRange(RangeData{s.range.start, s.range.start, 0});
+        named->Set(name.ToZelString());
+        return true;
+    }
     Selected Get()
     {
         Selected s;
@@ -565,6 +619,50 @@ protected:
         SetItemList(UIDList(DB(), {source}));
     }
     ZelString* CreateName() override { return new ZelString("New Hyperlink Source"); }
+};
+
+class CNewTextAnchorCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewTextAnchorCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
+        if (!model || !range || !name || GetItemList()->Length() != 1 || range->GetRangeCount() == 0)
+            return Fail();
+        const UID dest = model->NewTextDestination(WideString(name->GetString()), (*GetItemList())[0], range->GetStart(0));
+        if (dest == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {dest}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+class CMoveTextAnchorCmd final : public CHyperlinkCommand {
+public:
+    explicit CMoveTextAnchorCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        if (!model || !range || !name || !story || GetItemList()->Length() != 1 || range->GetRangeCount() == 0 ||
+            story->GetItemDataBase() != DB())
+            return Fail();
+        const UID dest = (*GetItemList())[0];
+        if (!model->MoveTextDestination(dest, story->GetUID(), range->GetStart(0)))
+            return Fail();
+        if (!name->GetString().IsEmpty())
+            InterfacePtr<IHyperlinkDestination>(DB(), dest, IHyperlinkDestination::kDefaultIID)
+                ->SetName(WideString(name->GetString()));
+    }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
 };
 
 class CNewURLDestinationCmd final : public CHyperlinkCommand {
@@ -815,6 +913,8 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
     r.Implementation<CRenameDestinationCmd>(kRenameDestinationCmdImpl);
     r.Implementation<CChangePageDestinationCmd>(kChangePageDestinationCmdImpl);
     r.Implementation<CChangeURLDestinationCmd>(kChangeURLDestinationCmdImpl);
+    r.Implementation<CNewTextAnchorCmd>(kNewTextAnchorCmdImpl);
+    r.Implementation<CMoveTextAnchorCmd>(kMoveTextAnchorCmdImpl);
 
     const uint32_t pref = IHyperlinkShowPref::kDefaultIID.Get();
     r.AddIn(kDocWorkspaceBoss, {{IDocHyperlinkList::kDefaultIID.Get(), kDocHyperlinkListImpl.Get()},
@@ -856,6 +956,11 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
                  {{command, kChangeURLDestinationCmdImpl.Get()}, nameData,
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
     e += r.Class(kRenameDestinationCmdBoss, kInvalidClass, {{command, kRenameDestinationCmdImpl.Get()}, nameData});
+    const zelres::IDPair at{ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()};
+    const zelres::IDPair named{IStringData::kDefaultIID.Get(), kStringDataImpl.Get()};
+    e += r.Class(kNewTextAnchorCmdBoss, kInvalidClass, {{command, kNewTextAnchorCmdImpl.Get()}, at, named});
+    e += r.Class(kMoveTextAnchorCmdBoss, kInvalidClass,
+                 {{command, kMoveTextAnchorCmdImpl.Get()}, at, named, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()}});
     e += r.Class(kDeleteDestinationsCmdBoss, kInvalidClass, {{command, kDeleteDestinationsCmdImpl.Get()}});
     e += r.Class(kShowHideHyperlinksCmdBoss, kInvalidClass,
                  {{command, kShowHideHyperlinksCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});

@@ -53,14 +53,20 @@ void XferUIDs(IZelStream* s, std::vector<UID>& uids)
         s->XferReference(uid);
 }
 
+// The story's strand of owned items, or null.
+InterfacePtr<IOwnedItemStrand> OwnedItemsOf(ITextModel* model)
+{
+    return InterfacePtr<IOwnedItemStrand>(
+        model ? static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID))
+              : nullptr);
+}
+
 // Anchors a new object of the class at the story's character; kInvalidUID
 // (nothing left behind) when it cannot be anchored there.
 UID NewAnchored(IDataBase* db, ClassID cls, UID story, int32_t index)
 {
     InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    InterfacePtr<IOwnedItemStrand> strand(
-        model ? static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID))
-              : nullptr);
+    InterfacePtr<IOwnedItemStrand> strand(OwnedItemsOf(model.get()));
     if (!strand || index < 0 || index >= model->TotalLength() || strand->GetItemAt(index) != kInvalidUID)
         return kInvalidUID;
     const UID item = db->NewUID(cls);
@@ -470,6 +476,26 @@ public:
         db->DeleteUID(source);
         return kTrue;
     }
+    bool16 MoveTextDestination(UID destination, UID story, int32_t index) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHyperlinkDestination> dest(db, destination, IHyperlinkDestination::kDefaultIID);
+        InterfacePtr<IOwnedItem> anchor(db, destination, IOwnedItem::kDefaultIID);
+        InterfacePtr<ITextModel> to(db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IOwnedItemStrand> target(OwnedItemsOf(to.get()));
+        if (!dest || dest->GetKind() != IHyperlinkDestination::kTextAnchor || !anchor || !target || index < 0 ||
+            index >= to->TotalLength())
+            return kFalse;
+        const UID there = target->GetItemAt(index);
+        if (there == destination)
+            return kTrue;
+        if (there != kInvalidUID)
+            return kFalse;
+        InterfacePtr<ITextModel> from(anchor->QueryTextModel());
+        if (InterfacePtr<IOwnedItemStrand> source{OwnedItemsOf(from.get())}; source && anchor->GetTextIndex() >= 0)
+            source->ReleaseItem(destination);
+        return target->AnchorItem(index, destination);
+    }
     bool16 DeleteDestination(UID destination) override
     {
         IDataBase* db = ::GetDataBase(this);
@@ -478,9 +504,7 @@ public:
             return kFalse;
         if (InterfacePtr<IOwnedItem> anchor{db, destination, IOwnedItem::kDefaultIID}) {
             InterfacePtr<ITextModel> model(anchor->QueryTextModel());
-            InterfacePtr<IOwnedItemStrand> strand(
-                model ? static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID))
-                      : nullptr);
+            InterfacePtr<IOwnedItemStrand> strand(OwnedItemsOf(model.get()));
             if (strand && anchor->GetTextIndex() >= 0)
                 strand->ReleaseItem(destination);
         }

@@ -137,6 +137,8 @@ WidgetID PanelOfClass(ClassID kind)
         return kPageDestinationPanelWidgetID;
     if (kind == kURLDestinationClass)
         return kURLDestinationPanelWidgetID;
+    if (kind == kTextAnchorDestinationClass)
+        return kTextDestinationPanelWidgetID;
     return WidgetID(0);
 }
 
@@ -566,6 +568,77 @@ private:
     }
 };
 
+// Whether the selection can take a text anchor (a caret or a range in text).
+bool SelectionAllowsTextAnchor()
+{
+    InterfacePtr<IHyperlinkSelectionSuite> suite(SelectionSuite());
+    return suite && suite->CanCreateTextAnchor();
+}
+
+// A text anchor at the text insertion point: made there, or, with "Set to
+// current text insertion point" checked, an existing one moved there.
+class CTextDestinationController final : public CDestinationPanelController {
+public:
+    explicit CTextDestinationController(IZelUnknown* boss)
+        : CDestinationPanelController(boss, kTextAnchorDestinationClass, kTextDestinationPanelWidgetID,
+                                      kTextDestinationNameWidgetID)
+    {
+    }
+
+private:
+    std::vector<WidgetID> PanelFields() override
+    {
+        return {kTextDestinationNameWidgetID, kDestinationNameLabelWidgetID, kInsertionPointBoxWidgetID};
+    }
+    ZelString ProposedName() override
+    {
+        WideString proposed;
+        if (InterfacePtr<IHyperlinkSelectionSuite> suite{SelectionSuite()}; suite && suite->CanCreateTextAnchor())
+            suite->ProposeAnchorName(&proposed, 1);
+        return UniqueName(proposed.IsEmpty() ? Translated("Text Anchor") : proposed.ToZelString());
+    }
+    bool ShowsTextAnchor() { return !NewMode() && DestinationClass(Shown()) == kTextAnchorDestinationClass; }
+    // The box moves an existing anchor: only for one, and only while the
+    // selection could take it.
+    void InitKindFields() override
+    {
+        const bool allowed = SelectionAllowsTextAnchor();
+        SetTriStateControlData(kInsertionPointBoxWidgetID, !NewMode() && allowed ? kTrue : kFalse);
+        if (IControlView* box = Widget(kInsertionPointBoxWidgetID))
+            box->Enable(ShowsTextAnchor() && allowed ? kTrue : kFalse);
+    }
+    // A new anchor (or one in another kind's place) needs an insertion point.
+    WidgetID ValidateKindFields() override
+    {
+        if (ShowsTextAnchor() || SelectionAllowsTextAnchor())
+            return WidgetID(0);
+        (void)vistrel::CAlert::ErrorAlert(Translated("NoTextInsertionPoint"));
+        return kTextDestinationNameWidgetID;
+    }
+    int32_t CreateDestination(const UIDRef& document, UIDRef* made) override
+    {
+        InterfacePtr<IHyperlinkSelectionSuite> suite(SelectionSuite());
+        UID uid = kInvalidUID;
+        if (suite && suite->CanCreateTextAnchor())
+            suite->CreateTextAnchor(&uid, WideString(Name()));
+        *made = UIDRef(document.GetDataBase(), uid);
+        return uid == kInvalidUID ? IErrorUtils::kFailure : 0;
+    }
+    int32_t ModifyDestination(const UIDRef& dest) override
+    {
+        InterfacePtr<IHyperlinkSelectionSuite> suite(SelectionSuite());
+        if (IsTriStateSelected(kInsertionPointBoxWidgetID) && suite && suite->CanMoveTextAnchor(dest)) {
+            UID moved = kInvalidUID;
+            suite->MoveTextAnchor(&moved, dest, WideString(Name()));
+            return moved == kInvalidUID ? IErrorUtils::kFailure : 0;
+        }
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kRenameDestinationCmdBoss));
+        if (InterfacePtr<IHyperlinkNameData> name{cmd, IHyperlinkNameData::kDefaultIID})
+            name->Set(Name());
+        return RunCommand(cmd, UIDList(dest.GetDataBase(), {dest.GetUID()}));
+    }
+};
+
 template <int32_t PanelRsrc>
 class CDestinationPanelCreator final : public vistrel::CPanelCreator {
 public:
@@ -574,6 +647,7 @@ public:
 };
 using CPageDestinationCreator = CDestinationPanelCreator<4000>;
 using CURLDestinationCreator = CDestinationPanelCreator<4200>;
+using CTextDestinationCreator = CDestinationPanelCreator<4100>;
 
 // The options dialog's own controller: OK marks the dialog applied, so its
 // opener ends the one step the dialog's changes form (Cancel aborts it).
@@ -810,8 +884,13 @@ void FillOptionsDestinations(IZelUnknown* dialog, IDataBase* db)
 void OpenNewDestinationDialog(const UIDRef& document)
 {
     InterfacePtr<IDialog> dialog(MakeDestinationDialog(kNewDestinationDialogView, kNewDestinationMode, document));
-    if (dialog)
-        (void)dialog->Open();
+    if (!dialog)
+        return;
+    // A text insertion point offers itself first.
+    if (InterfacePtr<ISelectableDialogSwitcher> switcher{dialog, ISelectableDialogSwitcher::kDefaultIID};
+        switcher && SelectionAllowsTextAnchor())
+        (void)switcher->SwitchToPanel(kTextDestinationPanelWidgetID);
+    (void)dialog->Open();
 }
 
 void OpenDestinationOptionsDialog(const UIDRef& document)
@@ -843,6 +922,8 @@ ZEL_REGISTER_IMPLEMENTATION(threadbeam::CPageDestinationController, kPageDestina
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CPageDestinationCreator, kPageDestinationCreatorImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CURLDestinationController, kURLDestinationControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CURLDestinationCreator, kURLDestinationCreatorImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CTextDestinationController, kTextDestinationControllerImpl)
+ZEL_REGISTER_IMPLEMENTATION(threadbeam::CTextDestinationCreator, kTextDestinationCreatorImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CDestinationOptionsDialogController, kDestinationOptionsDialogControllerImpl)
 ZEL_REGISTER_IMPLEMENTATION(threadbeam::CDestinationOptionsDialogObserver, kDestinationOptionsDialogObserverImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IUIDListData, IID_IEDITEDDESTINATIONS)

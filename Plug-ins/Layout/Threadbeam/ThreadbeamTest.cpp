@@ -19,6 +19,7 @@
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IOwnedItem.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -953,9 +954,10 @@ DialogStep Click(WidgetID button) { return DialogStep{DialogStep::kClick, button
 DialogStep SelectRows(WidgetID list, std::vector<int32_t> rows) { return DialogStep{DialogStep::kSelectRows, list, std::move(rows)}; }
 DialogStep Type(WidgetID field, std::string text) { return DialogStep{DialogStep::kType, field, {}, 0, std::move(text)}; }
 
-// The type list's rows: the page panel, then the URL panel.
+// The type list's rows: the page, text-anchor and URL panels.
 constexpr int32_t kPageRow = 0;
-constexpr int32_t kURLRow = 1;
+constexpr int32_t kTextRow = 1;
+constexpr int32_t kURLRow = 2;
 
 } // namespace
 
@@ -974,11 +976,12 @@ TEST_F(ThreadbeamTest, NewDestinationDialogMakesOneStepPerOK)
         std::vector<DialogStep> steps;
         std::string made;
     } kCases[] = {
-        {"the proposed page", {}, {}, "Page 1: page 0 zoom 0 " + zoom},
-        {"made unique", {}, {Pick(kZoomDropDownWidgetID, 3)}, "Page 1 1: page 0 zoom 2 " + zoom},
+        {"the proposed page", {}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})}, "Page 1: page 0 zoom 0 " + zoom},
+        {"made unique", {}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow}), Pick(kZoomDropDownWidgetID, 3)},
+         "Page 1 1: page 0 zoom 2 " + zoom},
         {"inherit zoom on page 2",
          {{kPageDestinationNameWidgetID, "Back"}, {kPageFieldWidgetID, "2"}},
-         {Pick(kZoomDropDownWidgetID, 6)},
+         {SelectRows(kDestinationTypeListWidgetID, {kPageRow}), Pick(kZoomDropDownWidgetID, 6)},
          "Back: page 1 zoom 0 0"},
         {"a URL",
          {{kURLDestinationNameWidgetID, "Docs"}, {kURLFieldWidgetID, "https://example.test/docs"}},
@@ -1002,22 +1005,25 @@ TEST_F(ThreadbeamTest, NewDestinationDialogMakesOneStepPerOK)
 }
 
 // A wrong field keeps the dialog from making anything: the alert, the
-// field put back, the document as it was. A name the edited destination
-// or an unnamed one has is no clash.
+// field put back, the document as it was; so does a text anchor without a
+// text insertion point.
 TEST_F(ThreadbeamTest, NewDestinationDialogRefusesWrongFields)
 {
     (void)NewURLDestination("Site", "https://example.test/");
-    (void)NewURLDestination("", "https://example.test/unnamed");
     const struct {
         const char* what;
         std::vector<std::pair<WidgetID, std::string>> typed;
         std::vector<DialogStep> steps;
         std::string alert;
     } kCases[] = {
-        {"no name", {{kPageDestinationNameWidgetID, "  "}}, {}, "Hyperlink Destination name must be provided."},
+        {"no name", {{kPageDestinationNameWidgetID, "  "}}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})},
+         "Hyperlink Destination name must be provided."},
         {"a name taken", {{kPageDestinationNameWidgetID, "Site"}}, {},
          "Another hyperlink destination already exists with this name."},
-        {"no such page", {{kPageFieldWidgetID, "9"}}, {}, "The document has no page of that name."},
+        {"no insertion point", {}, {SelectRows(kDestinationTypeListWidgetID, {kTextRow})},
+         "A text anchor needs a text insertion point."},
+        {"no such page", {{kPageFieldWidgetID, "9"}}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})},
+         "The document has no page of that name."},
         {"no URL", {{kURLFieldWidgetID, ""}}, {SelectRows(kDestinationTypeListWidgetID, {kURLRow})}, "URL must be provided"},
     };
     for (const auto& c : kCases) {
@@ -1046,7 +1052,9 @@ TEST_F(ThreadbeamTest, DestinationOptionsRetypesInOneStepAndCancelPutsBack)
         (void)Link("to site " + std::to_string(i), i * 6, i * 6 + 5, site);
     const std::string zoom = FrontZoom();
     {
-        Script().Expect(DialogAnswer{"New Hyperlink Destination", {{kPageDestinationNameWidgetID, "Top"}}, kOKButtonWidgetID});
+        DialogAnswer top{"New Hyperlink Destination", {{kPageDestinationNameWidgetID, "Top"}}, kOKButtonWidgetID};
+        top.steps = {SelectRows(kDestinationTypeListWidgetID, {kPageRow})};
+        Script().Expect(top);
         m_actions->PerformAction(kNewDestinationActionID);
     }
     ASSERT_EQ(Destinations(), (std::vector<std::string>{"Site: https://example.test/", "Top: page 0 zoom 0 " + zoom}));
@@ -1079,4 +1087,54 @@ TEST_F(ThreadbeamTest, DestinationOptionsRetypesInOneStepAndCancelPutsBack)
     EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "Renamed");
     EXPECT_TRUE(Stored() == retyped);
     EXPECT_EQ(LinkDestinations(), (std::vector<std::string>{"Site", "Site", "Site"}));
+}
+
+// A text insertion point makes the text-anchor panel the first: a caret or
+// a range (proposing its text as the name) takes a new anchor; in the
+// options dialog a checked "Set to current text insertion point" moves the
+// edited anchor there, unchecked only renames it; each one step.
+TEST_F(ThreadbeamTest, TextAnchorsAreMadeAtTheInsertionPointAndMoved)
+{
+    auto anchorAt = [&](const std::string& name) {
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        for (int32_t i = 0; i < links->GetDestinationCount(); ++i) {
+            UID uid;
+            links->GetNthDestination(&uid, i);
+            ZelString n;
+            InterfacePtr<IHyperlinkDestObject>(m_db, uid, IHyperlinkDestObject::kDefaultIID)->GetName(&n);
+            if (n.GetPlatformString() == name)
+                return InterfacePtr<IOwnedItem>(m_db, uid, IOwnedItem::kDefaultIID)->GetTextIndex();
+        }
+        return -2;
+    };
+    const struct {
+        const char* what;
+        int32_t start, end;
+        const char* dialog;
+        std::vector<DialogStep> steps;
+        std::string name;
+        int32_t at;
+    } kCases[] = {
+        {"a caret", 6, 6, "New Hyperlink Destination", {}, "Text Anchor", 6},
+        {"a range names it", 11, 16, "New Hyperlink Destination", {}, "gamma", 11},
+        {"moved to the caret", 23, 23, "Hyperlink Destination Options",
+         {Click(kEditDestinationButtonWidgetID), Type(kTextDestinationNameWidgetID, "Moved")}, "Moved", 23},
+        {"only renamed", 3, 3, "Hyperlink Destination Options",
+         {Click(kEditDestinationButtonWidgetID), DialogStep{DialogStep::kCheck, kInsertionPointBoxWidgetID, {}, 0},
+          Type(kTextDestinationNameWidgetID, "Renamed")},
+         "Renamed", 23},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Select(c.start, c.end), 0);
+        const Image before = Stored();
+        DialogAnswer answer{c.dialog, {}, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(std::string(c.dialog) == "New Hyperlink Destination" ? kNewDestinationActionID
+                                                                                      : kDestinationOptionsActionID);
+        EXPECT_EQ(anchorAt(c.name), c.at);
+        ExpectOneStep(c.dialog, before);
+    }
+    EXPECT_EQ(Destinations().size(), 2u);
 }
