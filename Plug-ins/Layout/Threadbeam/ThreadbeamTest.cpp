@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -814,6 +815,38 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
         EXPECT_TRUE(copy->IsUnnamed());
         EXPECT_EQ(url.GetPlatformString(), "http://unnamed.test");
     }
+    ExpectOneStep("Hyperlink Options", before);
+}
+
+// An unnamed page destination shared by three hyperlinks: the first keeps
+// it, the others get copies on the same page at the same zoom.
+TEST_F(ThreadbeamTest, HyperlinkOptionsCopiesAnUnnamedPageDestination)
+{
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewPageDestinationCmdBoss));
+    InterfacePtr<IPageList> pages(m_doc, IPageList::kDefaultIID);
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, pages->GetNthPageUID(0)));
+    InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(2);
+    InterfacePtr<IRealData>(cmd, IRealData::kDefaultIID)->Set(1.5);
+    cmd->SetItemList(UIDList(m_db, {Workspace()}));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    const UID unnamed = (*cmd->GetItemList())[0];
+    for (int32_t i = 0; i < 3; ++i)
+        (void)Link(std::string(1, char('A' + i)), i * 6, i * 6 + 5, unnamed);
+    ShowPalette();
+    Controller()->SelectRows({0, 1, 2}, kTrue);
+    const Image before = Stored();
+    Script().Expect(DialogAnswer{"Hyperlink Options", {}, kOKButtonWidgetID});
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    EXPECT_EQ(Destinations(), (std::vector<std::string>(3, ": page 0 zoom 2 1.5")));
+    InterfacePtr<IDocHyperlinkList> list(Links());
+    std::vector<UID> pointed;
+    for (int32_t i = 0; i < list->GetHyperlinkCount(); ++i) {
+        UID uid;
+        list->GetNthHyperlink(&uid, i);
+        pointed.push_back(InterfacePtr<IHyperlinkObject>(m_db, uid, IHyperlinkObject::kDefaultIID)->GetDestinationUID());
+    }
+    std::sort(pointed.begin(), pointed.end());
+    EXPECT_EQ(std::unique(pointed.begin(), pointed.end()), pointed.end()) << "each its own";
     ExpectOneStep("Hyperlink Options", before);
 }
 
