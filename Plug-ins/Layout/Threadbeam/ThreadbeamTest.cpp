@@ -1171,3 +1171,34 @@ TEST_F(ThreadbeamTest, TextAnchorsAreMadeAtTheInsertionPointAndMoved)
     }
     EXPECT_EQ(Destinations().size(), 2u);
 }
+
+// Hyperlink Destination Options with nothing to show offers "[None]" and
+// edits nothing; an edited name cleared before moving on is refused (the
+// alert, the stored name back, the list back on that destination).
+TEST_F(ThreadbeamTest, DestinationOptionsKeepsAWrongEditShown)
+{
+    DialogAnswer empty{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    empty.steps = {Click(kEditDestinationButtonWidgetID), Type(kPageDestinationNameWidgetID, "X")};
+    Script().Expect(empty);
+    Image before = Stored();
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "[None]");
+    EXPECT_EQ(Shown(Script().Transcripts().back().typed, kPageDestinationNameWidgetID), "(disabled)");
+    EXPECT_TRUE(Stored() == before);
+
+    (void)NewURLDestination("First", "https://example.test/1");
+    (void)NewURLDestination("Second", "https://example.test/2");
+    before = Stored();
+    const size_t alerts = Script().Alerts().size();
+    DialogAnswer cleared{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    cleared.steps = {Click(kEditDestinationButtonWidgetID), Type(kURLDestinationNameWidgetID, ""),
+                     Pick(kDestinationDropDownWidgetID, 1)};
+    Script().Expect(cleared);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+    EXPECT_EQ(Script().Alerts().back(), "Hyperlink Destination name must be provided.");
+    const auto& shown = Script().Transcripts().back().final;
+    EXPECT_EQ(Shown(shown, kDestinationDropDownWidgetID), "First");
+    EXPECT_EQ(Shown(shown, kURLDestinationNameWidgetID), "First");
+    EXPECT_EQ(Destinations(), (std::vector<std::string>{"First: https://example.test/1", "Second: https://example.test/2"}));
+}
