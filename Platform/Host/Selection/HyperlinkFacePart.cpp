@@ -56,19 +56,19 @@ constexpr ImplementationID kShowHideHyperlinksCmdImpl{0x7f0cc};
 constexpr ImplementationID kUpdateHyperlinksCmdImpl{0x7f0cd};
 constexpr ImplementationID kNewTextSourceCmdImpl{0x7f0ce};
 constexpr ImplementationID kHyperlinkNameDataImpl{0x7f0cf};
-constexpr ImplementationID kHyperlinkPageDestDataImpl{0x7fb20};
-constexpr ImplementationID kNewPageDestinationCmdImpl{0x7fb21};
-constexpr ImplementationID kDeleteDestinationsCmdImpl{0x7fb22};
-constexpr ImplementationID kRenameDestinationCmdImpl{0x7fb23};
-constexpr ImplementationID kChangePageDestinationCmdImpl{0x7fb24};
-constexpr ImplementationID kChangeURLDestinationCmdImpl{0x7fb25};
-constexpr ImplementationID kNewTextAnchorCmdImpl{0x7fb26};
-constexpr ImplementationID kMoveTextAnchorCmdImpl{0x7fb27};
+constexpr ImplementationID kHyperlinkPageDestDataImpl{0x7fb30};
+constexpr ImplementationID kNewPageDestinationCmdImpl{0x7fb31};
+constexpr ImplementationID kDeleteDestinationsCmdImpl{0x7fb32};
+constexpr ImplementationID kRenameDestinationCmdImpl{0x7fb33};
+constexpr ImplementationID kChangePageDestinationCmdImpl{0x7fb34};
+constexpr ImplementationID kChangeURLDestinationCmdImpl{0x7fb35};
+constexpr ImplementationID kNewTextAnchorCmdImpl{0x7fb36};
+constexpr ImplementationID kMoveTextAnchorCmdImpl{0x7fb37};
 // The suite makes and moves text anchors through these commands (item list
 // the story, or the anchor with the story in its UID data; the character
 // in the range data; the name), so the caller's sequence holds them.
-constexpr ClassID kNewTextAnchorCmdBoss{0x7fb26};
-constexpr ClassID kMoveTextAnchorCmdBoss{0x7fb27};
+constexpr ClassID kNewTextAnchorCmdBoss{0x7fb36};
+constexpr ClassID kMoveTextAnchorCmdBoss{0x7fb37};
 // The suite makes its source through this command (item list the story,
 // the range and the name), so the caller's sequence holds it.
 constexpr ClassID kNewTextSourceCmdBoss{0x7f0ce};
