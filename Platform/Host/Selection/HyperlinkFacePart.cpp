@@ -487,6 +487,20 @@ protected:
         if (subject && identity)
             subject->Change(identity->GetClass(), kHyperlinksProtocol, static_cast<ICommand*>(this));
     }
+    // Calls f on each of the model's hyperlinks while it answers true;
+    // whether every one did.
+    template <class F>
+    bool EachHyperlink(IDocHyperlinks* model, F f)
+    {
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID}; link && !f(link.get()))
+                return false;
+        return true;
+    }
+    static bool Lists(const std::vector<UID>& uids, UID uid)
+    {
+        return std::find(uids.begin(), uids.end(), uid) != uids.end();
+    }
     // Every item is an object of the model's kind, or the command fails.
     template <class I>
     bool AllAre()
@@ -587,11 +601,9 @@ protected:
         if (!model || !AllAre<IHyperlinkSource>())
             return Fail();
         // A source still in use stays: its hyperlink would lose its text.
-        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
-            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID};
-                link && std::find(GetItemList()->UIDs().begin(), GetItemList()->UIDs().end(), link->GetSource()) !=
-                            GetItemList()->UIDs().end())
-                return Fail();
+        const std::vector<UID>& gone = GetItemList()->UIDs();
+        if (!EachHyperlink(model, [&](IHyperlink* link) { return !Lists(gone, link->GetSource()); }))
+            return Fail();
         for (UID uid : GetItemList()->UIDs())
             if (!model->DeleteSource(uid))
                 return Fail();
@@ -806,10 +818,11 @@ protected:
             return Fail();
         const std::vector<UID>& gone = GetItemList()->UIDs();
         // Hyperlinks to them keep their sources and no destination.
-        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
-            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID};
-                link && std::find(gone.begin(), gone.end(), link->GetDestination()) != gone.end())
+        (void)EachHyperlink(model, [&](IHyperlink* link) {
+            if (Lists(gone, link->GetDestination()))
                 link->SetDestination(kInvalidUID);
+            return true;
+        });
         for (UID uid : gone)
             if (!model->DeleteDestination(uid))
                 return Fail();
