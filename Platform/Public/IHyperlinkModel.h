@@ -73,9 +73,32 @@ public:
     virtual bool16 IsUnnamed() = 0;                   // 3: its name is empty
     virtual void GetName(ZelString* out) = 0;         // 4
     virtual void GetDescription(ZelString* out) = 0;  // 5: a URL's address; empty for an anchor
+    // 6: its kind as the class that stands for it: kPageDestinationClass,
+    // kTextAnchorDestinationClass or kURLDestinationClass.
+    virtual ClassID GetDestinationClass() = 0;
 
 protected:
     ~IHyperlinkDestObject() = default;
+};
+
+// The kinds of destination, as the classes the dialogs compare with.
+constexpr ClassID kTextAnchorDestinationClass{0x13504};
+constexpr ClassID kPageDestinationClass{0x13505};
+constexpr ClassID kURLDestinationClass{0x13506};
+
+// IHyperlinkPageDestData (0x1350e) on a destination: a page destination's
+// page and zoom (kInvalidUID, kind 0 and factor 0 for another kind). Zoom
+// kinds: 0 fixed at the factor (factor 0: the reader's zoom), 1 fit in
+// window, 2 fit width, 3 fit height, 4 fit view, 6 fit visible.
+class IHyperlinkPageDestData : public IZelUnknown {
+public:
+    static constexpr ZelIID kDefaultIID{0x1350e};
+    virtual UID GetPageUID() = 0;          // 3
+    virtual double GetZoomFactor() = 0;    // 4
+    virtual int32_t GetZoomKind() = 0;     // 5
+
+protected:
+    ~IHyperlinkPageDestData() = default;
 };
 
 // IHyperlinkSourceObject (0x13504) on a source.
@@ -108,6 +131,16 @@ public:
     // 9: the hyperlinks whose sources overlap the selected text (for a
     // caret: contain it), in the document's order.
     virtual void GetHyperlinks(UIDList* out) = 0;
+    // 10: a text anchor with the name at the start of the selection (a
+    // caret or a range); kInvalidUID when none can be made there. Changes
+    // the document: inside a command or sequence.
+    virtual void CreateTextAnchor(UID* out, const WideString& name) = 0;
+    // 11: whether the destination is a text anchor of the selection's
+    // document that can move to the selection's start.
+    virtual bool16 CanMoveTextAnchor(const UIDRef& destination) = 0;
+    // 12: the text anchor moved to the selection's start and, with a name
+    // that is not empty, renamed; kInvalidUID when it cannot move there.
+    virtual void MoveTextAnchor(UID* out, const UIDRef& destination, const WideString& name) = 0;
 
 protected:
     ~IHyperlinkSelectionSuite() = default;
@@ -167,6 +200,22 @@ constexpr ClassID kDeleteSourcesCmdBoss{0x13512};
 // document); 0x1350c the name (empty: unnamed), 0x1007 the URL. Done, its
 // item list is the new destination.
 constexpr ClassID kNewURLDestinationCmdBoss{0x13515};
+// New page destination: item list the document's workspace (or the
+// document); 0x1350c the name (empty: unnamed), UID data 0x1004 the page,
+// int data 0x1002 the zoom kind, real data 0x1008 the zoom factor. Done,
+// its item list is the new destination.
+constexpr ClassID kNewPageDestinationCmdBoss{0x13514};
+// Delete destinations: the destinations; hyperlinks to them keep no
+// destination, in the same step.
+constexpr ClassID kDeleteDestinationsCmdBoss{0x13517};
+// Rename a destination: item list the destination, 0x1350c the name.
+constexpr ClassID kRenameDestinationCmdBoss{0x13528};
+// Change a page destination: item list the destination; the data of
+// 0x13514 (a name that is not empty renames it).
+constexpr ClassID kChangePageDestinationCmdBoss{0x13529};
+// Change a URL destination: item list the destination; 0x1350c a name (not
+// empty: renames it), 0x1007 the URL (not empty: replaces it).
+constexpr ClassID kChangeURLDestinationCmdBoss{0x1352a};
 // Show or hide hyperlinks: bool data 0x1003 the new value; item list the
 // document, or none (an invalid reference) for the session's preference.
 constexpr ClassID kShowHideHyperlinksCmdBoss{0x1352c};

@@ -3,8 +3,8 @@
 // string, the cross-references between topics, and the page references,
 // each an object anchored at a marker character of a story. Hyperlinks (on
 // the workspace too) join a source, a range of a story's text, to a
-// destination: a URL or a text anchor (an object anchored at a character);
-// page destinations come with the documents' pages. Anchored objects move with their character; a source's range
+// destination: a URL, a text anchor (an object anchored at a character) or
+// a page with a zoom. Anchored objects move with their character; a source's range
 // follows the edits of its story through the story's text-range strand.
 // Every change is stored data of the objects, so a command's step undoes it.
 #pragma once
@@ -84,17 +84,35 @@ protected:
 
 // ---- hyperlinks ----
 
+// A page destination's page and how it is shown: zoom kind 0 fixed at the
+// factor (a factor of 0: the zoom the reader has), 1 fit in window, 2 fit
+// width, 3 fit height, 4 fit view, 5 (kept as stored), 6 fit visible.
+struct HyperlinkPageView {
+    UID page = kInvalidUID;
+    int32_t zoomKind = 0;
+    double zoomFactor = 0.0;
+    bool operator==(const HyperlinkPageView&) const = default;
+};
+
 // IHyperlinkDestination (host-private 0x7f044) on a destination (class
 // 0x7f044; a text anchor is an owned item at its character).
 class IHyperlinkDestination : public IZelUnknown {
 public:
     static constexpr ZelIID kDefaultIID{0x7f044};
-    enum Kind : int32_t { kURL = 1, kTextAnchor = 2 };
+    enum Kind : int32_t { kURL = 1, kTextAnchor = 2, kPage = 3 };
     virtual WideString GetName() = 0;
     virtual int32_t GetKind() = 0;
     virtual ZelString GetURL() = 0;
     virtual bool16 IsHidden() = 0;
     virtual void SetHidden(bool16 hidden) = 0;
+    // A page destination's page and zoom (no page for another kind).
+    virtual HyperlinkPageView GetPageView() = 0;
+    // Changes (inside a command): the name; a URL destination's URL; a
+    // page destination's page and zoom. A setter of another kind's value
+    // changes nothing.
+    virtual void SetName(const WideString& name) = 0;
+    virtual void SetURL(const ZelString& url) = 0;
+    virtual void SetPageView(const HyperlinkPageView& view) = 0;
 
 protected:
     ~IHyperlinkDestination() = default;
@@ -152,6 +170,8 @@ public:
     // Anchored at the story's character index; kInvalidUID when the
     // character is not there or already anchors an object.
     virtual UID NewTextDestination(const WideString& name, UID story, int32_t index) = 0;
+    // A page of this document; kInvalidUID for a page that is not one.
+    virtual UID NewPageDestination(const WideString& name, const HyperlinkPageView& view) = 0;
     virtual int32_t CountDestinations() = 0;
     virtual UID GetDestination(int32_t n) = 0;
     // Over [start, end) of the story; kInvalidUID for an empty range or one
@@ -167,6 +187,12 @@ public:
     // object is not listed. A source's range leaves its story's strand.
     virtual bool16 DeleteHyperlink(UID hyperlink) = 0;
     virtual bool16 DeleteSource(UID source) = 0;
+    // A text anchor leaves its character; hyperlinks to the destination
+    // are the caller's to repoint first.
+    virtual bool16 DeleteDestination(UID destination) = 0;
+    // A text anchor moved to the story's character index (kFalse, where it
+    // was, when that character is not there or anchors another object).
+    virtual bool16 MoveTextDestination(UID destination, UID story, int32_t index) = 0;
 
 protected:
     ~IDocHyperlinks() = default;

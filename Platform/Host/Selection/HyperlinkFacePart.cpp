@@ -17,6 +17,7 @@
 #include "Platform/Public/IHyperlinkModel.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ISelectionUtils.h"
 #include "Platform/Public/ISubject.h"
@@ -55,6 +56,19 @@ constexpr ImplementationID kShowHideHyperlinksCmdImpl{0x7f0cc};
 constexpr ImplementationID kUpdateHyperlinksCmdImpl{0x7f0cd};
 constexpr ImplementationID kNewTextSourceCmdImpl{0x7f0ce};
 constexpr ImplementationID kHyperlinkNameDataImpl{0x7f0cf};
+constexpr ImplementationID kHyperlinkPageDestDataImpl{0x7fb30};
+constexpr ImplementationID kNewPageDestinationCmdImpl{0x7fb31};
+constexpr ImplementationID kDeleteDestinationsCmdImpl{0x7fb32};
+constexpr ImplementationID kRenameDestinationCmdImpl{0x7fb33};
+constexpr ImplementationID kChangePageDestinationCmdImpl{0x7fb34};
+constexpr ImplementationID kChangeURLDestinationCmdImpl{0x7fb35};
+constexpr ImplementationID kNewTextAnchorCmdImpl{0x7fb36};
+constexpr ImplementationID kMoveTextAnchorCmdImpl{0x7fb37};
+// The suite makes and moves text anchors through these commands (item list
+// the story, or the anchor with the story in its UID data; the character
+// in the range data; the name), so the caller's sequence holds them.
+constexpr ClassID kNewTextAnchorCmdBoss{0x7fb36};
+constexpr ClassID kMoveTextAnchorCmdBoss{0x7fb37};
 // The suite makes its source through this command (item list the story,
 // the range and the name), so the caller's sequence holds it.
 constexpr ClassID kNewTextSourceCmdBoss{0x7f0ce};
@@ -216,9 +230,37 @@ public:
         if (out && Dest())
             *out = Dest()->GetKind() == IHyperlinkDestination::kURL ? Dest()->GetURL() : ZelString();
     }
+    ClassID GetDestinationClass() override
+    {
+        switch (Dest() ? Dest()->GetKind() : 0) {
+        case IHyperlinkDestination::kURL:
+            return kURLDestinationClass;
+        case IHyperlinkDestination::kPage:
+            return kPageDestinationClass;
+        case IHyperlinkDestination::kTextAnchor:
+            return kTextAnchorDestinationClass;
+        default:
+            return kInvalidClass;
+        }
+    }
 
 private:
     InterfacePtr<IHyperlinkDestination> Dest() { return InterfacePtr<IHyperlinkDestination>(this, IHyperlinkDestination::kDefaultIID); }
+};
+
+class CHyperlinkPageDestData final : public CZelImplementation<IHyperlinkPageDestData> {
+public:
+    explicit CHyperlinkPageDestData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    UID GetPageUID() override { return View().page; }
+    double GetZoomFactor() override { return View().zoomFactor; }
+    int32_t GetZoomKind() override { return View().zoomKind; }
+
+private:
+    HyperlinkPageView View()
+    {
+        InterfacePtr<IHyperlinkDestination> dest(this, IHyperlinkDestination::kDefaultIID);
+        return dest ? dest->GetPageView() : HyperlinkPageView();
+    }
 };
 
 class CHyperlinkSourceObject final : public CZelImplementation<IHyperlinkSourceObject> {
@@ -278,6 +320,42 @@ public:
         if (text && s.model)
             *text = TextOf(s.model.get(), s.range, kMaxProposedName);
     }
+    void CreateTextAnchor(UID* out, const WideString& name) override
+    {
+        Selected s = Get();
+        UID made = kInvalidUID;
+        InterfacePtr<ICommand> cmd(s.model ? CmdUtils::CreateCommand(kNewTextAnchorCmdBoss) : nullptr);
+        if (cmd && Fill(cmd, s, name)) {
+            cmd->SetItemList(UIDList(s.db, {::GetUID(s.model.get())}));
+            if (CmdUtils::ProcessCommand(cmd) == 0 && cmd->GetItemList()->Length() == 1)
+                made = (*cmd->GetItemList())[0];
+        }
+        if (out)
+            *out = made;
+    }
+    bool16 CanMoveTextAnchor(const UIDRef& destination) override
+    {
+        Selected s = Get();
+        InterfacePtr<IHyperlinkDestination> dest(s.model && destination.GetDataBase() == s.db
+                                                     ? InterfacePtr<IHyperlinkDestination>(destination, IHyperlinkDestination::kDefaultIID)
+                                                     : InterfacePtr<IHyperlinkDestination>());
+        return dest && dest->GetKind() == IHyperlinkDestination::kTextAnchor ? kTrue : kFalse;
+    }
+    void MoveTextAnchor(UID* out, const UIDRef& destination, const WideString& name) override
+    {
+        Selected s = Get();
+        UID moved = kInvalidUID;
+        InterfacePtr<ICommand> cmd(CanMoveTextAnchor(destination) ? CmdUtils::CreateCommand(kMoveTextAnchorCmdBoss) : nullptr);
+        InterfacePtr<IUIDData> story(cmd, IUIDData::kDefaultIID);
+        if (cmd && story && Fill(cmd, s, name)) {
+            story->Set(UIDRef(s.db, ::GetUID(s.model.get())));
+            cmd->SetItemList(UIDList(s.db, {destination.GetUID()}));
+            if (CmdUtils::ProcessCommand(cmd) == 0)
+                moved = destination.GetUID();
+        }
+        if (out)
+            *out = moved;
+    }
     void GetHyperlinks(UIDList* out) override
     {
         if (!out)
@@ -307,6 +385,17 @@ private:
         InterfacePtr<ITextModel> model;
         RangeData range;
     };
+    // A text-anchor command's character (the selection's start) and name.
+    static bool Fill(ICommand* cmd, const Selected& s, const WideString& name)
+    {
+        InterfacePtr<ITextRangeData> range(cmd, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> named(cmd, IStringData::kDefaultIID);
+        if (!range || !named)
+            return false;
+        range->SetRange(RangeData{s.range.start, s.range.start, 0});
+        named->Set(name.ToZelString());
+        return true;
+    }
     Selected Get()
     {
         Selected s;
@@ -397,6 +486,20 @@ protected:
         InterfacePtr<IBossIdentity> identity(this, IBossIdentity::kDefaultIID);
         if (subject && identity)
             subject->Change(identity->GetClass(), kHyperlinksProtocol, static_cast<ICommand*>(this));
+    }
+    // Calls f on each of the model's hyperlinks while it answers true;
+    // whether every one did.
+    template <class F>
+    bool EachHyperlink(IDocHyperlinks* model, F f)
+    {
+        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID}; link && !f(link.get()))
+                return false;
+        return true;
+    }
+    static bool Lists(const std::vector<UID>& uids, UID uid)
+    {
+        return std::find(uids.begin(), uids.end(), uid) != uids.end();
     }
     // Every item is an object of the model's kind, or the command fails.
     template <class I>
@@ -498,11 +601,9 @@ protected:
         if (!model || !AllAre<IHyperlinkSource>())
             return Fail();
         // A source still in use stays: its hyperlink would lose its text.
-        for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
-            if (InterfacePtr<IHyperlink> link{DB(), model->GetHyperlink(i), IHyperlink::kDefaultIID};
-                link && std::find(GetItemList()->UIDs().begin(), GetItemList()->UIDs().end(), link->GetSource()) !=
-                            GetItemList()->UIDs().end())
-                return Fail();
+        const std::vector<UID>& gone = GetItemList()->UIDs();
+        if (!EachHyperlink(model, [&](IHyperlink* link) { return !Lists(gone, link->GetSource()); }))
+            return Fail();
         for (UID uid : GetItemList()->UIDs())
             if (!model->DeleteSource(uid))
                 return Fail();
@@ -532,6 +633,50 @@ protected:
     ZelString* CreateName() override { return new ZelString("New Hyperlink Source"); }
 };
 
+class CNewTextAnchorCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewTextAnchorCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
+        if (!model || !range || !name || GetItemList()->Length() != 1 || range->GetRangeCount() == 0)
+            return Fail();
+        const UID dest = model->NewTextDestination(WideString(name->GetString()), (*GetItemList())[0], range->GetStart(0));
+        if (dest == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {dest}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+class CMoveTextAnchorCmd final : public CHyperlinkCommand {
+public:
+    explicit CMoveTextAnchorCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        InterfacePtr<ITextRangeData> range(this, ITextRangeData::kDefaultIID);
+        InterfacePtr<IStringData> name(this, IStringData::kDefaultIID);
+        InterfacePtr<IUIDData> story(this, IUIDData::kDefaultIID);
+        if (!model || !range || !name || !story || GetItemList()->Length() != 1 || range->GetRangeCount() == 0 ||
+            story->GetItemDataBase() != DB())
+            return Fail();
+        const UID dest = (*GetItemList())[0];
+        if (!model->MoveTextDestination(dest, story->GetUID(), range->GetStart(0)))
+            return Fail();
+        if (!name->GetString().IsEmpty())
+            InterfacePtr<IHyperlinkDestination>(DB(), dest, IHyperlinkDestination::kDefaultIID)
+                ->SetName(WideString(name->GetString()));
+    }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
+};
+
 class CNewURLDestinationCmd final : public CHyperlinkCommand {
 public:
     explicit CNewURLDestinationCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
@@ -550,6 +695,139 @@ protected:
         SetItemList(UIDList(DB(), {dest}));
     }
     ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+// The page and zoom a page destination command carries: the page of its
+// UID data (in the command's database), the zoom kind and factor.
+bool PageViewOf(ICommand* cmd, IDataBase* db, HyperlinkPageView* out)
+{
+    InterfacePtr<IUIDData> page(cmd, IUIDData::kDefaultIID);
+    InterfacePtr<IIntData> kind(cmd, IIntData::kDefaultIID);
+    InterfacePtr<IRealData> factor(cmd, IRealData::kDefaultIID);
+    if (!page || !kind || !factor || (page->GetItemDataBase() && page->GetItemDataBase() != db))
+        return false;
+    *out = HyperlinkPageView{page->GetUID(), kind->Get(), factor->Get()};
+    return true;
+}
+
+WideString NameOf(ICommand* cmd)
+{
+    InterfacePtr<IHyperlinkNameData> name(cmd, IHyperlinkNameData::kDefaultIID);
+    return name ? WideString(name->GetString()) : WideString();
+}
+
+class CNewPageDestinationCmd final : public CHyperlinkCommand {
+public:
+    explicit CNewPageDestinationCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        HyperlinkPageView view;
+        if (!model || !PageViewOf(this, DB(), &view))
+            return Fail();
+        const UID dest = model->NewPageDestination(NameOf(this), view);
+        if (dest == kInvalidUID)
+            return Fail();
+        SetItemList(UIDList(DB(), {dest}));
+    }
+    ZelString* CreateName() override { return new ZelString("New Hyperlink Destination"); }
+};
+
+// The base of the commands that change destinations of one kind (any kind
+// for kInvalidClass); a name that is not empty renames.
+class CChangeDestinationCmd : public CHyperlinkCommand {
+public:
+    CChangeDestinationCmd(IZelUnknown* boss, ClassID kind) : CHyperlinkCommand(boss), m_kind(kind) {}
+
+protected:
+    void Do() override
+    {
+        if (!Model() || !AllAre<IHyperlinkDestination>())
+            return Fail();
+        for (UID uid : GetItemList()->UIDs())
+            if (InterfacePtr<IHyperlinkDestObject> face{DB(), uid, IHyperlinkDestObject::kDefaultIID};
+                !face || (m_kind != kInvalidClass && face->GetDestinationClass() != m_kind))
+                return Fail();
+        if (!Check())
+            return Fail();
+        const WideString name = NameOf(this);
+        for (UID uid : GetItemList()->UIDs()) {
+            InterfacePtr<IHyperlinkDestination> dest(DB(), uid, IHyperlinkDestination::kDefaultIID);
+            if (!name.IsEmpty())
+                dest->SetName(name);
+            Change(dest.get());
+        }
+    }
+    virtual bool Check() { return true; }
+    virtual void Change(IHyperlinkDestination*) {}
+
+private:
+    ClassID m_kind;
+};
+
+class CRenameDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CRenameDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kInvalidClass) {}
+
+protected:
+    bool Check() override { return !NameOf(this).IsEmpty(); }
+    ZelString* CreateName() override { return new ZelString("Rename Hyperlink Destination"); }
+};
+
+class CChangePageDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CChangePageDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kPageDestinationClass) {}
+
+protected:
+    bool Check() override
+    {
+        InterfacePtr<IPageList> pages(DB(), DB()->GetRootUID(), IPageList::kDefaultIID);
+        return PageViewOf(this, DB(), &m_view) && pages && pages->GetPageIndex(m_view.page) >= 0;
+    }
+    void Change(IHyperlinkDestination* dest) override { dest->SetPageView(m_view); }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
+
+private:
+    HyperlinkPageView m_view;
+};
+
+class CChangeURLDestinationCmd final : public CChangeDestinationCmd {
+public:
+    explicit CChangeURLDestinationCmd(IZelUnknown* boss) : CChangeDestinationCmd(boss, kURLDestinationClass) {}
+
+protected:
+    void Change(IHyperlinkDestination* dest) override
+    {
+        if (InterfacePtr<IStringData> url{this, IStringData::kDefaultIID}; url && !url->GetString().IsEmpty())
+            dest->SetURL(url->GetString());
+    }
+    ZelString* CreateName() override { return new ZelString("Hyperlink Destination Options"); }
+};
+
+class CDeleteDestinationsCmd final : public CHyperlinkCommand {
+public:
+    explicit CDeleteDestinationsCmd(IZelUnknown* boss) : CHyperlinkCommand(boss) {}
+
+protected:
+    void Do() override
+    {
+        InterfacePtr<IDocHyperlinks> model(Model());
+        if (!model || !AllAre<IHyperlinkDestination>())
+            return Fail();
+        const std::vector<UID>& gone = GetItemList()->UIDs();
+        // Hyperlinks to them keep their sources and no destination.
+        (void)EachHyperlink(model, [&](IHyperlink* link) {
+            if (Lists(gone, link->GetDestination()))
+                link->SetDestination(kInvalidUID);
+            return true;
+        });
+        for (UID uid : gone)
+            if (!model->DeleteDestination(uid))
+                return Fail();
+    }
+    ZelString* CreateName() override { return new ZelString("Delete Hyperlink Destination"); }
 };
 
 class CUpdateHyperlinksCmd final : public CHyperlinkCommand {
@@ -642,13 +920,22 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
     r.Implementation<CUpdateHyperlinksCmd>(kUpdateHyperlinksCmdImpl);
     r.Implementation<CNewTextSourceCmd>(kNewTextSourceCmdImpl);
     r.Implementation<CHyperlinkNameData>(kHyperlinkNameDataImpl);
+    r.Implementation<CHyperlinkPageDestData>(kHyperlinkPageDestDataImpl);
+    r.Implementation<CNewPageDestinationCmd>(kNewPageDestinationCmdImpl);
+    r.Implementation<CDeleteDestinationsCmd>(kDeleteDestinationsCmdImpl);
+    r.Implementation<CRenameDestinationCmd>(kRenameDestinationCmdImpl);
+    r.Implementation<CChangePageDestinationCmd>(kChangePageDestinationCmdImpl);
+    r.Implementation<CChangeURLDestinationCmd>(kChangeURLDestinationCmdImpl);
+    r.Implementation<CNewTextAnchorCmd>(kNewTextAnchorCmdImpl);
+    r.Implementation<CMoveTextAnchorCmd>(kMoveTextAnchorCmdImpl);
 
     const uint32_t pref = IHyperlinkShowPref::kDefaultIID.Get();
     r.AddIn(kDocWorkspaceBoss, {{IDocHyperlinkList::kDefaultIID.Get(), kDocHyperlinkListImpl.Get()},
                                 {pref, kHyperlinkShowPrefImpl.Get()}});
     r.AddIn(kSessionWorkspaceBoss, {{pref, kHyperlinkShowPrefImpl.Get()}});
     r.AddIn(kHyperlinkBoss, {{IHyperlinkObject::kDefaultIID.Get(), kHyperlinkObjectImpl.Get()}});
-    r.AddIn(kHyperlinkDestinationBoss, {{IHyperlinkDestObject::kDefaultIID.Get(), kHyperlinkDestObjectImpl.Get()}});
+    r.AddIn(kHyperlinkDestinationBoss, {{IHyperlinkDestObject::kDefaultIID.Get(), kHyperlinkDestObjectImpl.Get()},
+                                        {IHyperlinkPageDestData::kDefaultIID.Get(), kHyperlinkPageDestDataImpl.Get()}});
     r.AddIn(kHyperlinkSourceBoss, {{IHyperlinkSourceObject::kDefaultIID.Get(), kHyperlinkSourceObjectImpl.Get()}});
     r.AddIn(kTextSelectionSuiteBoss, {{IHyperlinkSelectionSuite::kDefaultIID.Get(), kHyperlinkSelectionSuiteImpl.Get()}});
 
@@ -665,6 +952,29 @@ std::string RegisterHyperlinkFacePart(HostRegistrar& r)
                   {IHyperlinkNameData::kDefaultIID.Get(), kHyperlinkNameDataImpl.Get()},
                   {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()},
                   {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
+    const zelres::IDPair nameData{IHyperlinkNameData::kDefaultIID.Get(), kHyperlinkNameDataImpl.Get()};
+    const std::vector<zelres::IDPair> pageData{nameData,
+                                               {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()},
+                                               {IIntData::kDefaultIID.Get(), kIntDataImpl.Get()},
+                                               {IRealData::kDefaultIID.Get(), kRealDataImpl.Get()},
+                                               {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}};
+    auto with = [](zelres::IDPair first, std::vector<zelres::IDPair> rest) {
+        rest.insert(rest.begin(), first);
+        return rest;
+    };
+    e += r.Class(kNewPageDestinationCmdBoss, kInvalidClass, with({command, kNewPageDestinationCmdImpl.Get()}, pageData));
+    e += r.Class(kChangePageDestinationCmdBoss, kInvalidClass,
+                 with({command, kChangePageDestinationCmdImpl.Get()}, pageData));
+    e += r.Class(kChangeURLDestinationCmdBoss, kInvalidClass,
+                 {{command, kChangeURLDestinationCmdImpl.Get()}, nameData,
+                  {IStringData::kDefaultIID.Get(), kStringDataImpl.Get()}});
+    e += r.Class(kRenameDestinationCmdBoss, kInvalidClass, {{command, kRenameDestinationCmdImpl.Get()}, nameData});
+    const zelres::IDPair at{ITextRangeData::kDefaultIID.Get(), kTextRangeDataImpl.Get()};
+    const zelres::IDPair named{IStringData::kDefaultIID.Get(), kStringDataImpl.Get()};
+    e += r.Class(kNewTextAnchorCmdBoss, kInvalidClass, {{command, kNewTextAnchorCmdImpl.Get()}, at, named});
+    e += r.Class(kMoveTextAnchorCmdBoss, kInvalidClass,
+                 {{command, kMoveTextAnchorCmdImpl.Get()}, at, named, {IUIDData::kDefaultIID.Get(), kUIDDataImpl.Get()}});
+    e += r.Class(kDeleteDestinationsCmdBoss, kInvalidClass, {{command, kDeleteDestinationsCmdImpl.Get()}});
     e += r.Class(kShowHideHyperlinksCmdBoss, kInvalidClass,
                  {{command, kShowHideHyperlinksCmdImpl.Get()}, {IBoolData::kDefaultIID.Get(), kBoolDataImpl.Get()}});
     e += r.Class(kUpdateHyperlinksCmdBoss, kInvalidClass,

@@ -9,6 +9,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHyperlinkModel.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -23,6 +24,11 @@ class HyperlinkFaceTest : public host::fixtures::HostDocumentTest {
 protected:
     void SetUp() override
     {
+        NewPageSpread();
+        NewPageSpread();
+        InterfacePtr<IPageList> pages(m_db, m_db->GetRootUID(), IPageList::kDefaultIID);
+        m_page0 = pages->GetNthPageUID(0);
+        m_page1 = pages->GetNthPageUID(1);
         m_workspace = InterfacePtr<IDocument>(m_doc, IDocument::kDefaultIID)->GetDocWorkSpace();
         InterfacePtr<IDocHyperlinks> model(m_db, m_workspace, IDocHyperlinks::kDefaultIID);
         m_db->BeginTransaction("Hyperlink");
@@ -32,6 +38,7 @@ protected:
         m_source = model->NewTextSource(WideString(u"src"), story, 5, 11);
         m_spare = model->NewTextSource(WideString(u"spare"), story, 12, 16);
         m_link = model->NewHyperlink(WideString(u"link"), m_source, m_destination, {});
+        m_pageDest = model->NewPageDestination(WideString(u"first"), {m_page0, 1, 0.0});
         m_db->EndTransaction();
     }
     int32_t Run(ClassID cls, std::vector<UID> items, const std::function<void(ICommand*)>& fill = {})
@@ -51,6 +58,43 @@ protected:
         return db->StoredImage();
     }
 
+    // A page destination command's data: name, page, zoom kind and factor.
+    std::function<void(ICommand*)> PageData(const char* name, UID page, int32_t kind, double factor)
+    {
+        return [=, this](ICommand* c) {
+            InterfacePtr<IHyperlinkNameData>(c, IHyperlinkNameData::kDefaultIID)->Set(ZelString(name));
+            InterfacePtr<IUIDData>(c, IUIDData::kDefaultIID)->Set(UIDRef(m_db, page));
+            InterfacePtr<IIntData>(c, IIntData::kDefaultIID)->Set(kind);
+            InterfacePtr<IRealData>(c, IRealData::kDefaultIID)->Set(factor);
+        };
+    }
+    std::function<void(ICommand*)> NameAndURL(const char* name, const char* url)
+    {
+        return [=](ICommand* c) {
+            InterfacePtr<IHyperlinkNameData>(c, IHyperlinkNameData::kDefaultIID)->Set(ZelString(name));
+            if (InterfacePtr<IStringData> data{c, IStringData::kDefaultIID})
+                data->Set(ZelString(url));
+        };
+    }
+    std::string Described(UID dest)
+    {
+        InterfacePtr<IHyperlinkDestObject> face(m_db, dest, IHyperlinkDestObject::kDefaultIID);
+        InterfacePtr<IHyperlinkPageDestData> page(m_db, dest, IHyperlinkPageDestData::kDefaultIID);
+        if (!face)
+            return "gone";
+        ZelString name, url;
+        face->GetName(&name);
+        face->GetDescription(&url);
+        std::string text = std::to_string(face->GetDestinationClass().Get()) + " " + name.GetPlatformString();
+        if (face->GetDestinationClass() == kPageDestinationClass)
+            text += " page " + std::to_string(page->GetPageUID() == m_page0 ? 0 : page->GetPageUID() == m_page1 ? 1 : -1) +
+                    " zoom " + std::to_string(page->GetZoomKind()) + " " + std::to_string(page->GetZoomFactor());
+        else
+            text += " " + url.GetPlatformString();
+        return text;
+    }
+
+    UID m_page0 = kInvalidUID, m_page1 = kInvalidUID, m_pageDest = kInvalidUID;
     UID m_workspace = kInvalidUID, m_destination = kInvalidUID, m_source = kInvalidUID, m_spare = kInvalidUID,
         m_link = kInvalidUID;
 };
@@ -77,6 +121,18 @@ TEST_F(HyperlinkFaceTest, BadRequestsFailAndChangeNothing)
          [&](ICommand* c) { InterfacePtr<IUIDData>(c, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_destination)); }},
         {"a URL destination without a URL", kNewURLDestinationCmdBoss, {m_workspace}, {}},
         {"nothing to delete", kDeleteHyperlinksCmdBoss, {}, {}},
+        {"a page destination on a story", kNewPageDestinationCmdBoss, {m_workspace},
+         PageData("p", m_source, 0, 1.0)},
+        {"a page destination without a page", kNewPageDestinationCmdBoss, {m_workspace},
+         PageData("p", kInvalidUID, 0, 1.0)},
+        {"a page destination changed to a story", kChangePageDestinationCmdBoss, {m_pageDest},
+         PageData("", m_source, 0, 1.0)},
+        {"a URL destination changed as a page", kChangePageDestinationCmdBoss, {m_destination},
+         PageData("", m_page1, 0, 1.0)},
+        {"a page destination given a URL", kChangeURLDestinationCmdBoss, {m_pageDest},
+         NameAndURL("", "https://x.test/")},
+        {"a destination renamed to nothing", kRenameDestinationCmdBoss, {m_destination}, NameAndURL("", "")},
+        {"a hyperlink deleted as a destination", kDeleteDestinationsCmdBoss, {m_link}, {}},
     };
     for (const auto& c : kCases) {
         const auto before = Stored();
@@ -117,6 +173,63 @@ TEST_F(HyperlinkFaceTest, TheFacesReadTheOneModelAndCommandsChangeIt)
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     EXPECT_TRUE(Stored() == before);
+}
+
+// Each destination command is one step: undone to the bytes before it,
+// redone to those after; a deleted destination's hyperlinks keep their
+// source and lose their destination in the same step.
+TEST_F(HyperlinkFaceTest, DestinationCommandsAreOneStepEach)
+{
+    const std::string kURL = std::to_string(kURLDestinationClass.Get());
+    const std::string kPage = std::to_string(kPageDestinationClass.Get());
+    EXPECT_EQ(Described(m_pageDest), kPage + " first page 0 zoom 1 0.000000");
+    UID made = kInvalidUID;
+    const struct {
+        const char* what;
+        ClassID cls;
+        std::function<std::vector<UID>()> items;
+        std::function<void(ICommand*)> fill;
+        std::function<UID()> shown;
+        std::string after;
+    } kCases[] = {
+        {"new page destination", kNewPageDestinationCmdBoss, [&] { return std::vector<UID>{m_workspace}; },
+         PageData("", m_page1, 0, 0.0), [&] { return made; }, kPage + "  page 1 zoom 0 0.000000"},
+        {"page and zoom changed", kChangePageDestinationCmdBoss, [&] { return std::vector<UID>{m_pageDest}; },
+         PageData("", m_page1, 0, 1.5), [&] { return m_pageDest; }, kPage + " first page 1 zoom 0 1.500000"},
+        {"page destination renamed with its change", kChangePageDestinationCmdBoss,
+         [&] { return std::vector<UID>{m_pageDest}; }, PageData("again", m_page0, 4, 1.0), [&] { return m_pageDest; },
+         kPage + " again page 0 zoom 4 1.000000"},
+        {"URL changed", kChangeURLDestinationCmdBoss, [&] { return std::vector<UID>{m_destination}; },
+         NameAndURL("", "https://other.test/"), [&] { return m_destination; }, kURL + " site https://other.test/"},
+        {"renamed", kRenameDestinationCmdBoss, [&] { return std::vector<UID>{m_pageDest}; }, NameAndURL("Top", ""),
+         [&] { return m_pageDest; }, kPage + " Top page 0 zoom 1 0.000000"},
+        {"deleted", kDeleteDestinationsCmdBoss, [&] { return std::vector<UID>{m_destination}; }, {},
+         [&] { return m_destination; }, "gone"},
+    };
+    InterfacePtr<IHyperlinkObject> link(m_db, m_link, IHyperlinkObject::kDefaultIID);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Stored();
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(c.cls));
+        cmd->SetItemList(UIDList(m_db, c.items()));
+        if (c.fill)
+            c.fill(cmd);
+        ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+        if (c.cls == kNewPageDestinationCmdBoss)
+            made = (*cmd->GetItemList())[0];
+        EXPECT_EQ(Described(c.shown()), c.after);
+        if (c.cls == kDeleteDestinationsCmdBoss) {
+            EXPECT_EQ(link->GetDestinationUID(), kInvalidUID);
+            EXPECT_EQ(link->GetSourceUID(), m_source);
+        }
+        const auto after = Stored();
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+        EXPECT_TRUE(Stored() == before);
+        ASSERT_EQ(Utils<ICmdUtils>()->Redo(), 0);
+        EXPECT_TRUE(Stored() == after);
+        ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
+    }
+    EXPECT_EQ(link->GetDestinationUID(), m_destination);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelStream.h"
@@ -52,14 +53,20 @@ void XferUIDs(IZelStream* s, std::vector<UID>& uids)
         s->XferReference(uid);
 }
 
+// The story's strand of owned items, or null.
+InterfacePtr<IOwnedItemStrand> OwnedItemsOf(ITextModel* model)
+{
+    return InterfacePtr<IOwnedItemStrand>(
+        model ? static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID))
+              : nullptr);
+}
+
 // Anchors a new object of the class at the story's character; kInvalidUID
 // (nothing left behind) when it cannot be anchored there.
 UID NewAnchored(IDataBase* db, ClassID cls, UID story, int32_t index)
 {
     InterfacePtr<ITextModel> model(db, story, ITextModel::kDefaultIID);
-    InterfacePtr<IOwnedItemStrand> strand(
-        model ? static_cast<IOwnedItemStrand*>(model->QueryStrand(kOwnedItemStrandBoss, IOwnedItemStrand::kDefaultIID))
-              : nullptr);
+    InterfacePtr<IOwnedItemStrand> strand(OwnedItemsOf(model.get()));
     if (!strand || index < 0 || index >= model->TotalLength() || strand->GetItemAt(index) != kInvalidUID)
         return kInvalidUID;
     const UID item = db->NewUID(cls);
@@ -230,19 +237,47 @@ public:
         m_hidden = hidden ? kTrue : kFalse;
         ZelUnknownDirty();
     }
-    void Set(const WideString& name, int32_t kind, const ZelString& url)
+    HyperlinkPageView GetPageView() override { return m_kind == kPage ? m_view : HyperlinkPageView(); }
+    void SetName(const WideString& name) override
+    {
+        m_name = name;
+        ZelUnknownDirty();
+    }
+    void SetURL(const ZelString& url) override
+    {
+        if (m_kind != kURL)
+            return;
+        m_url = url;
+        ZelUnknownDirty();
+    }
+    void SetPageView(const HyperlinkPageView& view) override
+    {
+        if (m_kind != kPage)
+            return;
+        m_view = view;
+        ZelUnknownDirty();
+    }
+    void Set(const WideString& name, int32_t kind, const ZelString& url, const HyperlinkPageView& view)
     {
         m_name = name;
         m_kind = kind;
         m_url = url;
+        m_view = kind == kPage ? view : HyperlinkPageView();
         ZelUnknownDirty();
     }
+    // URL and text-anchor destinations keep the record they always had; a
+    // page destination adds its page and zoom after it.
     void ReadWrite(IZelStream* s, ImplementationID)
     {
         s->XferWideString(m_name);
         s->XferInt32(m_kind);
         s->XferString(m_url);
         s->XferBool16(m_hidden);
+        if (m_kind != kPage)
+            return;
+        s->XferReference(m_view.page);
+        s->XferInt32(m_view.zoomKind);
+        s->XferReal(m_view.zoomFactor);
     }
 
 private:
@@ -250,6 +285,7 @@ private:
     int32_t m_kind = kURL;
     ZelString m_url;
     bool16 m_hidden = kFalse;
+    HyperlinkPageView m_view;
 };
 
 class CSource final : public CZelImplementation<IHyperlinkSource> {
@@ -359,12 +395,20 @@ public:
     UID NewURLDestination(const WideString& name, const ZelString& url) override
     {
         return Destination(::GetDataBase(this)->NewUID(kHyperlinkDestinationBoss), name, IHyperlinkDestination::kURL,
-                           url);
+                           url, {});
     }
     UID NewTextDestination(const WideString& name, UID story, int32_t index) override
     {
         return Destination(NewAnchored(::GetDataBase(this), kHyperlinkDestinationBoss, story, index), name,
-                           IHyperlinkDestination::kTextAnchor, {});
+                           IHyperlinkDestination::kTextAnchor, {}, {});
+    }
+    UID NewPageDestination(const WideString& name, const HyperlinkPageView& view) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IPageList> pages(db, db->GetRootUID(), IPageList::kDefaultIID);
+        if (!pages || pages->GetPageIndex(view.page) < 0)
+            return kInvalidUID;
+        return Destination(db->NewUID(kHyperlinkDestinationBoss), name, IHyperlinkDestination::kPage, {}, view);
     }
     int32_t CountDestinations() override { return int32_t(m_destinations.size()); }
     UID GetDestination(int32_t n) override { return Nth(m_destinations, n); }
@@ -432,6 +476,41 @@ public:
         db->DeleteUID(source);
         return kTrue;
     }
+    bool16 MoveTextDestination(UID destination, UID story, int32_t index) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        InterfacePtr<IHyperlinkDestination> dest(db, destination, IHyperlinkDestination::kDefaultIID);
+        InterfacePtr<IOwnedItem> anchor(db, destination, IOwnedItem::kDefaultIID);
+        InterfacePtr<ITextModel> to(db, story, ITextModel::kDefaultIID);
+        InterfacePtr<IOwnedItemStrand> target(OwnedItemsOf(to.get()));
+        if (!dest || dest->GetKind() != IHyperlinkDestination::kTextAnchor || !anchor || !target || index < 0 ||
+            index >= to->TotalLength())
+            return kFalse;
+        const UID there = target->GetItemAt(index);
+        if (there == destination)
+            return kTrue;
+        if (there != kInvalidUID)
+            return kFalse;
+        InterfacePtr<ITextModel> from(anchor->QueryTextModel());
+        if (InterfacePtr<IOwnedItemStrand> source{OwnedItemsOf(from.get())}; source && anchor->GetTextIndex() >= 0)
+            source->ReleaseItem(destination);
+        return target->AnchorItem(index, destination);
+    }
+    bool16 DeleteDestination(UID destination) override
+    {
+        IDataBase* db = ::GetDataBase(this);
+        if (!InterfacePtr<IHyperlinkDestination>(db, destination, IHyperlinkDestination::kDefaultIID) ||
+            !Unlist(m_destinations, destination))
+            return kFalse;
+        if (InterfacePtr<IOwnedItem> anchor{db, destination, IOwnedItem::kDefaultIID}) {
+            InterfacePtr<ITextModel> model(anchor->QueryTextModel());
+            InterfacePtr<IOwnedItemStrand> strand(OwnedItemsOf(model.get()));
+            if (strand && anchor->GetTextIndex() >= 0)
+                strand->ReleaseItem(destination);
+        }
+        db->DeleteUID(destination);
+        return kTrue;
+    }
 
     void ReadWrite(IZelStream* s, ImplementationID)
     {
@@ -467,12 +546,12 @@ private:
                 return true;
         return false;
     }
-    UID Destination(UID uid, const WideString& name, int32_t kind, const ZelString& url)
+    UID Destination(UID uid, const WideString& name, int32_t kind, const ZelString& url, const HyperlinkPageView& view)
     {
         InterfacePtr<IHyperlinkDestination> data(::GetDataBase(this), uid, IHyperlinkDestination::kDefaultIID);
         if (!data)
             return kInvalidUID;
-        static_cast<CDestination*>(data.get())->Set(name, kind, url);
+        static_cast<CDestination*>(data.get())->Set(name, kind, url, view);
         m_destinations.push_back(uid);
         ZelUnknownDirty();
         return uid;

@@ -18,6 +18,7 @@
 #include "Platform/Public/ILayers.h"
 #include "Platform/Public/IWindow.h"
 #include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextFrames.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/ISubject.h"
@@ -684,3 +685,65 @@ TEST_F(StructureHost, AScrolledViewShowsThePasteboardFromItsNewCentre)
 }
 
 } // namespace
+
+// A document saved before destinations had pages (a URL destination, a
+// text anchor, a hyperlink to each) reads as it was saved, and takes a page
+// destination that is saved and read again with its page and zoom.
+TEST_F(StructureHost, HyperlinksSavedBeforePageDestinationsStillRead)
+{
+    const fs::path copy = Dir() / "before-pages.doc";
+    fs::copy_file(fs::path(STRUCTURE_FIXTURES) / "hyperlinks-before-pages.doc", copy);
+    InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef old;
+    ASSERT_EQ(files->Open(SysFile(copy.string()), &old), 0);
+    IDataBase* db = old.GetDataBase();
+    const UID workspace = InterfacePtr<IDocument>(old, IDocument::kDefaultIID)->GetDocWorkSpace();
+    InterfacePtr<IDocHyperlinks> links(db, workspace, IDocHyperlinks::kDefaultIID);
+    ASSERT_TRUE(links);
+    ASSERT_EQ(links->CountDestinations(), 2);
+    ASSERT_EQ(links->CountHyperlinks(), 2);
+    InterfacePtr<IHyperlinkDestination> url(db, links->GetDestination(0), IHyperlinkDestination::kDefaultIID);
+    InterfacePtr<IHyperlinkDestination> anchor(db, links->GetDestination(1), IHyperlinkDestination::kDefaultIID);
+    ASSERT_TRUE(url && anchor);
+    EXPECT_EQ(url->GetKind(), IHyperlinkDestination::kURL);
+    EXPECT_EQ(url->GetName(), WideString(u"Home"));
+    EXPECT_EQ(url->GetURL(), ZelString("https://example.org/"));
+    EXPECT_EQ(anchor->GetKind(), IHyperlinkDestination::kTextAnchor);
+    EXPECT_EQ(anchor->GetName(), WideString(u"There"));
+    EXPECT_EQ(InterfacePtr<IOwnedItem>(anchor, IOwnedItem::kDefaultIID)->GetTextIndex(), 8);
+    EXPECT_EQ(anchor->GetPageView(), HyperlinkPageView());
+    InterfacePtr<IHyperlink> first(db, links->GetHyperlink(0), IHyperlink::kDefaultIID);
+    InterfacePtr<IHyperlink> second(db, links->GetHyperlink(1), IHyperlink::kDefaultIID);
+    EXPECT_EQ(first->GetDestination(), links->GetDestination(0));
+    EXPECT_EQ(first->GetAppearance().borderColor, (std::vector<double>{0.0, 0.5, 1.0}));
+    EXPECT_EQ(second->GetDestination(), links->GetDestination(1));
+
+    db->BeginTransaction("Page destination");
+    const UID spread = host::NewSpread(db, {0, 0, 612, 792}, 1);
+    ASSERT_NE(spread, kInvalidUID);
+    InterfacePtr<IPageList> pages(db, db->GetRootUID(), IPageList::kDefaultIID);
+    const UID page = pages->GetNthPageUID(pages->GetPageCount() - 1);
+    EXPECT_EQ(links->NewPageDestination(WideString(u"Bad"), {workspace, 0, 1.0}), kInvalidUID) << "not a page";
+    const UID made = links->NewPageDestination(WideString(u"Page 1"), {page, 0, 1.25});
+    db->EndTransaction();
+    ASSERT_NE(made, kInvalidUID);
+    links = InterfacePtr<IDocHyperlinks>();
+    url = anchor = InterfacePtr<IHyperlinkDestination>();
+    first = second = InterfacePtr<IHyperlink>();
+    pages = InterfacePtr<IPageList>();
+    ASSERT_TRUE(db->Save());
+    ASSERT_EQ(files->Close(old, 0, kFalse, kTrue), 0);
+    ASSERT_EQ(files->Open(SysFile(copy.string()), &old), 0);
+    db = old.GetDataBase();
+    links = InterfacePtr<IDocHyperlinks>(db, workspace, IDocHyperlinks::kDefaultIID);
+    ASSERT_EQ(links->CountDestinations(), 3);
+    InterfacePtr<IHyperlinkDestination> read(db, made, IHyperlinkDestination::kDefaultIID);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetKind(), IHyperlinkDestination::kPage);
+    EXPECT_EQ(read->GetPageView(), (HyperlinkPageView{page, 0, 1.25}));
+    EXPECT_EQ(InterfacePtr<IHyperlinkDestination>(db, links->GetDestination(0), IHyperlinkDestination::kDefaultIID)->GetURL(),
+              ZelString("https://example.org/"));
+    read = InterfacePtr<IHyperlinkDestination>();
+    links = InterfacePtr<IDocHyperlinks>();
+    EXPECT_EQ(files->Close(old, 0, kFalse, kTrue), 0);
+}

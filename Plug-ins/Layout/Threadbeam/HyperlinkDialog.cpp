@@ -645,14 +645,35 @@ private:
     }
 
     // A copy of a destination as a new unnamed one, or kInvalidUID when
-    // the host can make no copy of its kind (a URL's only).
+    // the host can make no copy of its kind (a text anchor: one object per
+    // character).
     static UID DuplicateDestination(const UIDRef& dest)
     {
         InterfacePtr<IHyperlinkDestObject> d(dest, IHyperlinkDestObject::kDefaultIID);
+        if (!d)
+            return kInvalidUID;
+        if (d->GetDestinationClass() == kPageDestinationClass)
+            return NewPageDestination(dest);
         ZelString url;
-        if (d)
-            d->GetDescription(&url);
+        d->GetDescription(&url);
         return url.IsEmpty() ? kInvalidUID : NewURLDestination(dest.GetDataBase(), ZelString(), url);
+    }
+    static UID NewPageDestination(const UIDRef& like)
+    {
+        InterfacePtr<IHyperlinkPageDestData> page(like, IHyperlinkPageDestData::kDefaultIID);
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageDestinationCmdBoss));
+        InterfacePtr<IDocument> doc(like.GetDataBase(), like.GetDataBase()->GetRootUID(), IDocument::kDefaultIID);
+        if (!page || !cmd || !doc)
+            return kInvalidUID;
+        if (InterfacePtr<IUIDData> at{cmd, IUIDData::kDefaultIID})
+            at->Set(UIDRef(like.GetDataBase(), page->GetPageUID()));
+        if (InterfacePtr<IIntData> kind{cmd, IIntData::kDefaultIID})
+            kind->Set(page->GetZoomKind());
+        if (InterfacePtr<IRealData> factor{cmd, IRealData::kDefaultIID})
+            factor->Set(page->GetZoomFactor());
+        cmd->SetItemList(UIDList(like.GetDataBase(), {doc->GetDocWorkSpace()}));
+        return CmdUtils::ProcessCommand(cmd) == 0 && cmd->GetItemList()->Length() == 1 ? (*cmd->GetItemList())[0]
+                                                                                        : kInvalidUID;
     }
 };
 

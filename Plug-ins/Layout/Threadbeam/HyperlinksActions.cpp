@@ -81,6 +81,8 @@ public:
                 state = SelectionCanBeSource() ? kEnabledAction : kDisabled_Unselected;
             } else if (action == kHyperlinkOptionsActionID) {
                 state = n >= 1 ? kEnabledAction : kDisabled_Unselected;
+            } else if (action == kNewDestinationActionID || action == kDestinationOptionsActionID) {
+                state = kEnabledAction;
             } else if (action == kDeleteHyperlinkActionID) {
                 state = n >= 1 ? kEnabledAction : kDisabled_Unselected;
             } else if (action == kGoToSourceActionID || action == kGoToDestinationActionID) {
@@ -139,6 +141,10 @@ public:
         } else if (action == kHyperlinkOptionsActionID) {
             if (n > 0)
                 OpenHyperlinkDialog(kHyperlinkOptionsActionID, selected);
+        } else if (action == kNewDestinationActionID) {
+            OpenNewDestinationDialog(document);
+        } else if (action == kDestinationOptionsActionID) {
+            OpenDestinationOptionsDialog(document);
         }
     }
 

@@ -107,6 +107,15 @@ protected:
 // (its IID_IOPENEDDOCUMENTS), then empties that list.
 void CloseDialogDocuments(IZelUnknown* dialog);
 
+// The destination dialogs for the document: New Hyperlink Destination
+// (OK makes one destination, one step) and Hyperlink Destination Options
+// (its edits and deletions one step, kept by OK, put back by Cancel).
+void OpenNewDestinationDialog(const UIDRef& document);
+void OpenDestinationOptionsDialog(const UIDRef& document);
+// The options dialog's Destination drop-down: the document's named
+// destinations, or "[None]" alone.
+void FillOptionsDestinations(IZelUnknown* dialog, IDataBase* db);
+
 // Shows the palette (made the first time), one reference, or null.
 IControlView* ShowHyperlinksPalette();
 // The row size: small rows 12 units high, large 19; switching makes the

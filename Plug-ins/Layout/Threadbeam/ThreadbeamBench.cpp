@@ -1,7 +1,9 @@
 // The "Hyperlinks" palette at document size: one hyperlink added (one row
 // inserted, every other row only compared) and one renamed, beside
 // recreating every row (the palette hidden and shown again), for 10^4 and
-// 10^5 hyperlinks. One document of each size is made once and kept.
+// 10^5 hyperlinks; a page destination's zoom changed, and a destination no
+// hyperlink uses deleted (the hyperlinks are looked through for users) and
+// the deletion undone. One document of each size is made once and kept.
 #include "Plug-ins/Layout/Threadbeam/ThreadbeamIDs.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -14,6 +16,7 @@
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHyperlinkModel.h"
 #include "Platform/Public/IIndexHyperlinks.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -44,6 +47,9 @@ struct Fixture : host::fixtures::HostDocument {
             first = model->NewHyperlink(WideString(ZelString("L" + std::to_string(i))), source, destination, {});
         }
         source = model->NewTextSource(WideString(), story, int32_t(links), int32_t(links) + 1);
+        page = InterfacePtr<IPageList>(m_doc, IPageList::kDefaultIID)->GetNthPageUID(0);
+        pageDestination = model->NewPageDestination(WideString(u"top"), {page, 0, 1.0});
+        unused = model->NewURLDestination(WideString(u"unused"), ZelString("https://example.test/unused"));
         db->EndTransaction();
         InterfacePtr<ISession> session(m_host.HostObject(), ISession::kDefaultIID);
         InterfacePtr<IApplication> app(session->QueryApplication());
@@ -72,7 +78,24 @@ struct Fixture : host::fixtures::HostDocument {
         (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
     }
 
+    void Zoom(int32_t kind)
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kChangePageDestinationCmdBoss));
+        InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, page));
+        InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(kind);
+        InterfacePtr<IRealData>(cmd, IRealData::kDefaultIID)->Set(1.0);
+        cmd->SetItemList(UIDList(m_db, {pageDestination}));
+        (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+    void DeleteUnused()
+    {
+        InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kDeleteDestinationsCmdBoss));
+        cmd->SetItemList(UIDList(m_db, {unused}));
+        (void)Utils<ICmdUtils>()->ProcessCommand(cmd);
+    }
+
     UID spread = kInvalidUID, story = kInvalidUID, destination = kInvalidUID, source = kInvalidUID, first = kInvalidUID;
+    UID page = kInvalidUID, pageDestination = kInvalidUID, unused = kInvalidUID;
     InterfacePtr<IControlView> palette;
 };
 
@@ -119,9 +142,32 @@ void BM_RecreateEveryRow(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_ChangePageDestination(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    int i = 0;
+    for (auto _ : state)
+        f.Zoom(++i % 2 ? 2 : 3);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_DeleteDestination(benchmark::State& state)
+{
+    Fixture& f = DocumentOf(state.range(0));
+    for (auto _ : state) {
+        f.DeleteUnused();
+        state.PauseTiming();
+        (void)Utils<ICmdUtils>()->Undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_NewHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenameHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecreateEveryRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangePageDestination)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteDestination)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

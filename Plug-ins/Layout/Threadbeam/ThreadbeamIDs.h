@@ -127,3 +127,55 @@ constexpr int32_t kSmallRowHeight = 12;
 // Interface colours of the rows: background, selected background, text,
 // selected text.
 enum : int32_t { kRowColor = 3, kRowTextColor = 12, kSelectedRowColor = 16, kSelectedRowTextColor = 17 };
+
+// The destination dialogs: New Hyperlink Destination (class 0x13616, view
+// 1700) and Hyperlink Destination Options (class 0x13612, view 1600), both
+// selectable dialogs over the panels of the name kDestinationPanelsName:
+// page (class 0x1361b), text anchor (0x1361a) and URL (0x13619), in the
+// order of panel list
+// 4600.
+constexpr ClassID kNewDestinationDialogBoss{0x13616};
+constexpr ClassID kDestinationOptionsDialogBoss{0x13612};
+constexpr ClassID kPageDestinationPanelBoss{0x1361b};
+constexpr ClassID kURLDestinationPanelBoss{0x13619};
+constexpr ClassID kTextDestinationPanelBoss{0x1361a};
+constexpr ImplementationID kDestinationOptionsDialogControllerImpl{0x13621};
+constexpr ImplementationID kDestinationOptionsDialogObserverImpl{0x13622};
+constexpr ImplementationID kPageDestinationControllerImpl{0x1362e};
+constexpr ImplementationID kPageDestinationCreatorImpl{0x1362f};
+constexpr ImplementationID kURLDestinationControllerImpl{0x13632};
+constexpr ImplementationID kURLDestinationCreatorImpl{0x13633};
+constexpr ImplementationID kTextDestinationControllerImpl{0x13630};
+constexpr ImplementationID kTextDestinationCreatorImpl{0x13631};
+constexpr uint32_t kDestinationPanelsName = 0x13601;
+constexpr uint32_t kNewDestinationDialogView = 1700;
+constexpr uint32_t kDestinationOptionsDialogView = 1600;
+constexpr uint32_t kDestinationPanelOrder = 4600;
+// The modes of a destination dialog (IID_IHYPERLINKDIALOGMODE): the panels
+// work on the destination of its UID data, or make one in its document.
+constexpr int32_t kEditDestinationsMode = 1000;
+constexpr int32_t kNewDestinationMode = 2000;
+// The destinations the options dialog's user opened with Edit (a UID list).
+constexpr ZelIID IID_IEDITEDDESTINATIONS{0x13607};
+// Widgets of the destination dialogs and panels.
+constexpr WidgetID kNewDestinationDialogWidgetID{0x1364b};
+constexpr WidgetID kEditDestinationButtonWidgetID{0x1366a};
+constexpr WidgetID kDeleteDestinationButtonWidgetID{0x1366b};
+constexpr WidgetID kDestinationTypeLabelWidgetID{0x13620};
+constexpr WidgetID kDestinationTypeListWidgetID{0x1365b};
+constexpr WidgetID kDestinationTypeTitleWidgetID{0x13658};
+constexpr WidgetID kDestinationPanelContainerWidgetID{0x608};
+constexpr WidgetID kPageDestinationPanelWidgetID{0x13660};
+constexpr WidgetID kURLDestinationPanelWidgetID{0x13662};
+constexpr WidgetID kTextDestinationPanelWidgetID{0x13661};
+constexpr WidgetID kTextDestinationNameWidgetID{0x1364d};
+constexpr WidgetID kInsertionPointBoxWidgetID{0x13663};
+constexpr WidgetID kPageDestinationNameWidgetID{0x1364c};
+constexpr WidgetID kURLDestinationNameWidgetID{0x1364e};
+constexpr WidgetID kDestinationNameLabelWidgetID{0x1364f};
+constexpr WidgetID kPageLabelWidgetID{0x1365d};
+constexpr WidgetID kPageFieldWidgetID{0x13666};
+constexpr WidgetID kZoomLabelWidgetID{0x1365e};
+constexpr WidgetID kZoomDropDownWidgetID{0x13668};
+constexpr WidgetID kURLLabelWidgetID{0x1365f};
+constexpr WidgetID kURLFieldWidgetID{0x13669};

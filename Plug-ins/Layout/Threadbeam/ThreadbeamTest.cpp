@@ -18,6 +18,9 @@
 #include "Platform/Public/ISelection.h"
 #include "Platform/Public/ITextFocus.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/ILayoutViews.h"
+#include "Platform/Public/IOwnedItem.h"
+#include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextSelection.h"
 #include "Platform/Public/InterfacePtr.h"
 #include "Platform/Public/Utils.h"
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -181,6 +185,59 @@ protected:
         EXPECT_TRUE(Stored() == before);
         ASSERT_EQ(cmds->Redo(), 0);
         EXPECT_TRUE(Stored() == after);
+    }
+    // The document's destinations in its order: "name: page index zoom
+    // kind factor" or "name: URL".
+    std::vector<std::string> Destinations()
+    {
+        std::vector<std::string> out;
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        InterfacePtr<IPageList> pages(m_doc, IPageList::kDefaultIID);
+        for (int32_t i = 0; i < links->GetDestinationCount(); ++i) {
+            UID uid;
+            links->GetNthDestination(&uid, i);
+            InterfacePtr<IHyperlinkDestObject> dest(m_db, uid, IHyperlinkDestObject::kDefaultIID);
+            ZelString name, url;
+            dest->GetName(&name);
+            dest->GetDescription(&url);
+            std::string text = name.GetPlatformString() + ": ";
+            if (dest->GetDestinationClass() == kPageDestinationClass) {
+                InterfacePtr<IHyperlinkPageDestData> page(m_db, uid, IHyperlinkPageDestData::kDefaultIID);
+                char view[80];
+                std::snprintf(view, sizeof view, "page %d zoom %d %g", int(pages->GetPageIndex(page->GetPageUID())),
+                              int(page->GetZoomKind()), page->GetZoomFactor());
+                text += view;
+            } else {
+                text += url.GetPlatformString();
+            }
+            out.push_back(text);
+        }
+        return out;
+    }
+    // The zoom of the front view, as a page destination stores it.
+    static std::string FrontZoom()
+    {
+        InterfacePtr<ILayoutView> view(Utils<IFrontDocUtils>()->QueryFrontView(), ILayoutView::kDefaultIID);
+        char text[40];
+        std::snprintf(text, sizeof text, "%g", view ? view->GetZoom() : -1.0);
+        return text;
+    }
+    // The destination each hyperlink points to, by name ("-" for none).
+    std::vector<std::string> LinkDestinations()
+    {
+        std::vector<std::string> out;
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        for (int32_t i = 0; i < links->GetHyperlinkCount(); ++i) {
+            UID uid;
+            links->GetNthHyperlink(&uid, i);
+            InterfacePtr<IHyperlinkObject> link(m_db, uid, IHyperlinkObject::kDefaultIID);
+            InterfacePtr<IHyperlinkDestObject> dest(m_db, link->GetDestinationUID(), IHyperlinkDestObject::kDefaultIID);
+            ZelString name("-");
+            if (dest)
+                dest->GetName(&name);
+            out.push_back(name.GetPlatformString());
+        }
+        return out;
     }
     InterfacePtr<IDocHyperlinkList> Links() { return InterfacePtr<IDocHyperlinkList>(m_db, Workspace(), IDocHyperlinkList::kDefaultIID); }
     int32_t CountSources() { return InterfacePtr<IDocHyperlinks>(m_db, Workspace(), IDocHyperlinks::kDefaultIID)->CountSources(); }
@@ -761,6 +818,38 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsChangesInOneStep)
     ExpectOneStep("Hyperlink Options", before);
 }
 
+// An unnamed page destination shared by three hyperlinks: the first keeps
+// it, the others get copies on the same page at the same zoom.
+TEST_F(ThreadbeamTest, HyperlinkOptionsCopiesAnUnnamedPageDestination)
+{
+    InterfacePtr<ICommand> cmd(Utils<ICmdUtils>()->CreateCommand(kNewPageDestinationCmdBoss));
+    InterfacePtr<IPageList> pages(m_doc, IPageList::kDefaultIID);
+    InterfacePtr<IUIDData>(cmd, IUIDData::kDefaultIID)->Set(UIDRef(m_db, pages->GetNthPageUID(0)));
+    InterfacePtr<IIntData>(cmd, IIntData::kDefaultIID)->Set(2);
+    InterfacePtr<IRealData>(cmd, IRealData::kDefaultIID)->Set(1.5);
+    cmd->SetItemList(UIDList(m_db, {Workspace()}));
+    ASSERT_EQ(Utils<ICmdUtils>()->ProcessCommand(cmd), 0);
+    const UID unnamed = (*cmd->GetItemList())[0];
+    for (int32_t i = 0; i < 3; ++i)
+        (void)Link(std::string(1, char('A' + i)), i * 6, i * 6 + 5, unnamed);
+    ShowPalette();
+    Controller()->SelectRows({0, 1, 2}, kTrue);
+    const Image before = Stored();
+    Script().Expect(DialogAnswer{"Hyperlink Options", {}, kOKButtonWidgetID});
+    m_actions->PerformAction(kHyperlinkOptionsActionID);
+    EXPECT_EQ(Destinations(), (std::vector<std::string>(3, ": page 0 zoom 2 1.5")));
+    InterfacePtr<IDocHyperlinkList> list(Links());
+    std::vector<UID> pointed;
+    for (int32_t i = 0; i < list->GetHyperlinkCount(); ++i) {
+        UID uid;
+        list->GetNthHyperlink(&uid, i);
+        pointed.push_back(InterfacePtr<IHyperlinkObject>(m_db, uid, IHyperlinkObject::kDefaultIID)->GetDestinationUID());
+    }
+    std::sort(pointed.begin(), pointed.end());
+    EXPECT_EQ(std::unique(pointed.begin(), pointed.end()), pointed.end()) << "each its own";
+    ExpectOneStep("Hyperlink Options", before);
+}
+
 // The In-document list: the open documents with the hyperlinks' own
 // selected, then "-" and "Browse...". Browse asks for a document and opens
 // it unseen (the user's document stays in front, no undo step), listed
@@ -887,4 +976,229 @@ TEST_F(ThreadbeamTest, HyperlinkOptionsInAnotherDocumentMatchesNoDestination)
     EXPECT_EQ(Shown(t.shown, kDestinationDropDownWidgetID), "Home");
     EXPECT_EQ(Shown(t.final, kDestinationDropDownWidgetID), "First");
     EXPECT_EQ(m_files->Close(other, 0, kFalse, kTrue), 0);
+}
+
+namespace {
+
+using vistrel::DialogStep;
+
+DialogStep Pick(WidgetID list, int32_t item) { return DialogStep{DialogStep::kPick, list, {}, item}; }
+DialogStep Click(WidgetID button) { return DialogStep{DialogStep::kClick, button}; }
+DialogStep SelectRows(WidgetID list, std::vector<int32_t> rows) { return DialogStep{DialogStep::kSelectRows, list, std::move(rows)}; }
+DialogStep Type(WidgetID field, std::string text) { return DialogStep{DialogStep::kType, field, {}, 0, std::move(text)}; }
+
+// The type list's rows: the page, text-anchor and URL panels.
+constexpr int32_t kPageRow = 0;
+constexpr int32_t kTextRow = 1;
+constexpr int32_t kURLRow = 2;
+
+} // namespace
+
+// New Hyperlink Destination makes one destination per OK, one undo step:
+// a page proposed as "Page ^1" (made unique) on the front view's page at
+// its zoom, the zoom entry's kind ("Inherit Zoom": kind 0, factor 0), or
+// a URL, which is stored and never opened.
+TEST_F(ThreadbeamTest, NewDestinationDialogMakesOneStepPerOK)
+{
+    win32::FakeOpener opener;
+    NewPageSpread();
+    const std::string zoom = FrontZoom();
+    const struct {
+        const char* what;
+        std::vector<std::pair<WidgetID, std::string>> typed;
+        std::vector<DialogStep> steps;
+        std::string made;
+    } kCases[] = {
+        {"the proposed page", {}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})}, "Page 1: page 0 zoom 0 " + zoom},
+        {"made unique", {}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow}), Pick(kZoomDropDownWidgetID, 3)},
+         "Page 1 1: page 0 zoom 2 " + zoom},
+        {"inherit zoom on page 2",
+         {{kPageDestinationNameWidgetID, "Back"}, {kPageFieldWidgetID, "2"}},
+         {SelectRows(kDestinationTypeListWidgetID, {kPageRow}), Pick(kZoomDropDownWidgetID, 6)},
+         "Back: page 1 zoom 0 0"},
+        {"a URL",
+         {{kURLDestinationNameWidgetID, "Docs"}, {kURLFieldWidgetID, "https://example.test/docs"}},
+         {SelectRows(kDestinationTypeListWidgetID, {kURLRow})},
+         "Docs: https://example.test/docs"},
+    };
+    EXPECT_EQ(State(kNewDestinationActionID), kEnabledAction);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Image before = Stored();
+        const size_t count = Destinations().size();
+        DialogAnswer answer{"New Hyperlink Destination", c.typed, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(kNewDestinationActionID);
+        ASSERT_EQ(Destinations().size(), count + 1);
+        EXPECT_EQ(Destinations().back(), c.made);
+        ExpectOneStep("New Hyperlink Destination", before);
+    }
+    EXPECT_TRUE(opener.Opened(0, std::chrono::milliseconds(0)).empty()) << "a URL destination is only stored";
+}
+
+// A wrong field keeps the dialog from making anything: the alert, the
+// field put back, the document as it was; so does a text anchor without a
+// text insertion point.
+TEST_F(ThreadbeamTest, NewDestinationDialogRefusesWrongFields)
+{
+    (void)NewURLDestination("Site", "https://example.test/");
+    const struct {
+        const char* what;
+        std::vector<std::pair<WidgetID, std::string>> typed;
+        std::vector<DialogStep> steps;
+        std::string alert;
+    } kCases[] = {
+        {"no name", {{kPageDestinationNameWidgetID, "  "}}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})},
+         "Hyperlink Destination name must be provided."},
+        {"a name taken", {{kPageDestinationNameWidgetID, "Site"}}, {},
+         "Another hyperlink destination already exists with this name."},
+        {"no insertion point", {}, {SelectRows(kDestinationTypeListWidgetID, {kTextRow})},
+         "A text anchor needs a text insertion point."},
+        {"no such page", {{kPageFieldWidgetID, "9"}}, {SelectRows(kDestinationTypeListWidgetID, {kPageRow})},
+         "The document has no page of that name."},
+        {"no URL", {{kURLFieldWidgetID, ""}}, {SelectRows(kDestinationTypeListWidgetID, {kURLRow})}, "URL must be provided"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const Image before = Stored();
+        const size_t alerts = Script().Alerts().size();
+        DialogAnswer answer{"New Hyperlink Destination", c.typed, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(kNewDestinationActionID);
+        ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+        EXPECT_EQ(Script().Alerts().back(), c.alert);
+        EXPECT_EQ(Script().Transcripts().back().pressed, kCancelButtonWidgetID);
+        EXPECT_TRUE(Stored() == before);
+    }
+}
+
+// Hyperlink Destination Options: Edit, another type and OK put a page
+// destination of the same name in a URL destination's place, its three
+// hyperlinks pointing to it, in one step; a rename applied by moving on, a
+// deletion and then Cancel leave the document as it was.
+TEST_F(ThreadbeamTest, DestinationOptionsRetypesInOneStepAndCancelPutsBack)
+{
+    const UID site = NewURLDestination("Site", "https://example.test/");
+    for (int32_t i = 0; i < 3; ++i)
+        (void)Link("to site " + std::to_string(i), i * 6, i * 6 + 5, site);
+    const std::string zoom = FrontZoom();
+    {
+        DialogAnswer top{"New Hyperlink Destination", {{kPageDestinationNameWidgetID, "Top"}}, kOKButtonWidgetID};
+        top.steps = {SelectRows(kDestinationTypeListWidgetID, {kPageRow})};
+        Script().Expect(top);
+        m_actions->PerformAction(kNewDestinationActionID);
+    }
+    ASSERT_EQ(Destinations(), (std::vector<std::string>{"Site: https://example.test/", "Top: page 0 zoom 0 " + zoom}));
+
+    const Image before = Stored();
+    DialogAnswer retype{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    retype.steps = {Click(kEditDestinationButtonWidgetID), SelectRows(kDestinationTypeListWidgetID, {kPageRow}),
+                    Pick(kZoomDropDownWidgetID, 6)};
+    Script().Expect(retype);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Destinations(), (std::vector<std::string>{"Top: page 0 zoom 0 " + zoom, "Site: page 0 zoom 0 0"}));
+    EXPECT_EQ(LinkDestinations(), (std::vector<std::string>{"Site", "Site", "Site"}));
+    ExpectOneStep("Hyperlink Destination Options", before);
+
+    // Browsing shows fields without letting them be typed into.
+    const Image retyped = Stored();
+    DialogAnswer browse{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    browse.steps = {Type(kPageDestinationNameWidgetID, "Typed")};
+    Script().Expect(browse);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Shown(Script().Transcripts().back().typed, kPageDestinationNameWidgetID), "(disabled)");
+    EXPECT_TRUE(Stored() == retyped);
+
+    DialogAnswer cancelled{"Hyperlink Destination Options", {}, kCancelButtonWidgetID};
+    cancelled.steps = {Click(kEditDestinationButtonWidgetID), Type(kPageDestinationNameWidgetID, "Renamed"),
+                       Pick(kDestinationDropDownWidgetID, 1), Click(kDeleteDestinationButtonWidgetID)};
+    Script().Expect(cancelled);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    // Before Cancel "Top" had its new name and "Site" was gone.
+    EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "Renamed");
+    EXPECT_TRUE(Stored() == retyped);
+    EXPECT_EQ(LinkDestinations(), (std::vector<std::string>{"Site", "Site", "Site"}));
+}
+
+// A text insertion point makes the text-anchor panel the first: a caret or
+// a range (proposing its text as the name) takes a new anchor; in the
+// options dialog a checked "Set to current text insertion point" moves the
+// edited anchor there, unchecked only renames it; each one step.
+TEST_F(ThreadbeamTest, TextAnchorsAreMadeAtTheInsertionPointAndMoved)
+{
+    auto anchorAt = [&](const std::string& name) {
+        InterfacePtr<IDocHyperlinkList> links(Links());
+        for (int32_t i = 0; i < links->GetDestinationCount(); ++i) {
+            UID uid;
+            links->GetNthDestination(&uid, i);
+            ZelString n;
+            InterfacePtr<IHyperlinkDestObject>(m_db, uid, IHyperlinkDestObject::kDefaultIID)->GetName(&n);
+            if (n.GetPlatformString() == name)
+                return InterfacePtr<IOwnedItem>(m_db, uid, IOwnedItem::kDefaultIID)->GetTextIndex();
+        }
+        return -2;
+    };
+    const struct {
+        const char* what;
+        int32_t start, end;
+        const char* dialog;
+        std::vector<DialogStep> steps;
+        std::string name;
+        int32_t at;
+    } kCases[] = {
+        {"a caret", 6, 6, "New Hyperlink Destination", {}, "Text Anchor", 6},
+        {"a range names it", 11, 16, "New Hyperlink Destination", {}, "gamma", 11},
+        {"moved to the caret", 23, 23, "Hyperlink Destination Options",
+         {Click(kEditDestinationButtonWidgetID), Type(kTextDestinationNameWidgetID, "Moved")}, "Moved", 23},
+        {"only renamed", 3, 3, "Hyperlink Destination Options",
+         {Click(kEditDestinationButtonWidgetID), DialogStep{DialogStep::kCheck, kInsertionPointBoxWidgetID, {}, 0},
+          Type(kTextDestinationNameWidgetID, "Renamed")},
+         "Renamed", 23},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Select(c.start, c.end), 0);
+        const Image before = Stored();
+        DialogAnswer answer{c.dialog, {}, kOKButtonWidgetID};
+        answer.steps = c.steps;
+        Script().Expect(answer);
+        m_actions->PerformAction(std::string(c.dialog) == "New Hyperlink Destination" ? kNewDestinationActionID
+                                                                                      : kDestinationOptionsActionID);
+        EXPECT_EQ(anchorAt(c.name), c.at);
+        ExpectOneStep(c.dialog, before);
+    }
+    EXPECT_EQ(Destinations().size(), 2u);
+}
+
+// Hyperlink Destination Options with nothing to show offers "[None]" and
+// edits nothing; an edited name cleared before moving on is refused (the
+// alert, the stored name back, the list back on that destination).
+TEST_F(ThreadbeamTest, DestinationOptionsKeepsAWrongEditShown)
+{
+    DialogAnswer empty{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    empty.steps = {Click(kEditDestinationButtonWidgetID), Type(kPageDestinationNameWidgetID, "X")};
+    Script().Expect(empty);
+    Image before = Stored();
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    EXPECT_EQ(Shown(Script().Transcripts().back().final, kDestinationDropDownWidgetID), "[None]");
+    EXPECT_EQ(Shown(Script().Transcripts().back().typed, kPageDestinationNameWidgetID), "(disabled)");
+    EXPECT_TRUE(Stored() == before);
+
+    (void)NewURLDestination("First", "https://example.test/1");
+    (void)NewURLDestination("Second", "https://example.test/2");
+    before = Stored();
+    const size_t alerts = Script().Alerts().size();
+    DialogAnswer cleared{"Hyperlink Destination Options", {}, kOKButtonWidgetID};
+    cleared.steps = {Click(kEditDestinationButtonWidgetID), Type(kURLDestinationNameWidgetID, ""),
+                     Pick(kDestinationDropDownWidgetID, 1)};
+    Script().Expect(cleared);
+    m_actions->PerformAction(kDestinationOptionsActionID);
+    ASSERT_EQ(Script().Alerts().size(), alerts + 1);
+    EXPECT_EQ(Script().Alerts().back(), "Hyperlink Destination name must be provided.");
+    const auto& shown = Script().Transcripts().back().final;
+    EXPECT_EQ(Shown(shown, kDestinationDropDownWidgetID), "First");
+    EXPECT_EQ(Shown(shown, kURLDestinationNameWidgetID), "First");
+    EXPECT_EQ(Destinations(), (std::vector<std::string>{"First: https://example.test/1", "Second: https://example.test/2"}));
 }
