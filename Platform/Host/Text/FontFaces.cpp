@@ -14,6 +14,7 @@
 #include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/ITextModel.h"
@@ -354,6 +355,18 @@ private:
     bool m_signalling = false;
 };
 
+// Tells the document's watchers of its fonts that they changed from
+// outside it.
+class CDocumentFontData : public CZelImplementation<IDocumentFontData> {
+public:
+    explicit CDocumentFontData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Refresh() override
+    {
+        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
+            subject->Change(kDocumentFontsChangedMessage, IID_IDOCUMENTFONTPROTOCOL, nullptr);
+    }
+};
+
 } // namespace
 
 std::string ApplicationFontFolder()
@@ -440,9 +453,11 @@ std::string RegisterFontFacesPart(HostRegistrar& r)
     r.Implementation<CFontFolderService>(kFontFolderServiceImpl);
     r.Implementation<CUsedFontList>(kUsedFontListImpl);
     r.Implementation<CDocumentFileList>(kDocumentFileListImpl);
+    r.Implementation<CDocumentFontData>(kDocumentFontDataImpl);
     r.AddIn(kSessionBoss, {{IFontFolderService::kDefaultIID.Get(), kFontFolderServiceImpl.Get()}});
     r.AddIn(kDocBoss, {{IUsedFontList::kDefaultIID.Get(), kUsedFontListImpl.Get()},
-                       {IDocumentFileList::kDefaultIID.Get(), kDocumentFileListImpl.Get()}});
+                       {IDocumentFileList::kDefaultIID.Get(), kDocumentFileListImpl.Get()},
+                       {IDocumentFontData::kDefaultIID.Get(), kDocumentFontDataImpl.Get()}});
     return RegisterFindChangePart(r) + RegisterTextFramePrefsPart(r);
 }
 

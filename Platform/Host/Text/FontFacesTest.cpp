@@ -20,6 +20,7 @@
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelFont.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/TempFolder.h"
@@ -427,6 +428,35 @@ TEST_F(HostDocumentFilesSignal, EachWalkTellsTheResponderOnceThenGathersTheFiles
     files = InterfacePtr<IDocumentFileList>();
     InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
         ->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// The document's font data tells only the watchers of its fonts, once per
+// refresh, with no changer.
+TEST_F(HostFontFaces, ARefreshOfADocumentsFontDataTellsTheWatchersOfItsFonts)
+{
+    struct Heard final : testing_observer::UnownedObserver {
+        void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+        {
+            heard.emplace_back(protocol.Get(), change.Get());
+            EXPECT_EQ(changedBy, nullptr);
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> heard;
+    } fonts, other;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    InterfacePtr<ISubject> subject(document, ISubject::kDefaultIID);
+    subject->AttachObserver(&fonts, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    subject->AttachObserver(&other, IID_IDOCUMENTPROTOCOL, IID_IDOCUMENTPROTOCOL);
+    InterfacePtr<IDocumentFontData> data(document, IDocumentFontData::kDefaultIID);
+    ASSERT_TRUE(data);
+    data->Refresh();
+    EXPECT_EQ(fonts.heard, (std::vector<std::pair<uint32_t, uint32_t>>{{0x3e02, 0x3ec9}}));
+    EXPECT_TRUE(other.heard.empty());
+    subject->DetachObserver(&fonts, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    subject->DetachObserver(&other, IID_IDOCUMENTPROTOCOL, IID_IDOCUMENTPROTOCOL);
+    subject = InterfacePtr<ISubject>();
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Mosaicor/commands/FileCommandsFixture.h"
 
@@ -28,6 +29,7 @@ namespace {
 
 class DocumentLife : public FileCommands {
 protected:
+    using FileCommands::FileCommands;
     ~DocumentLife() override
     {
         if (m_other)
@@ -428,6 +430,64 @@ TEST_F(DocumentLife, ClosingAnOpenChapterOfABookKeepsItsFontFiles)
     ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
     Close(opened.GetDataBase());
     EXPECT_EQ(Entries(Folder()), std::set<std::string>{}) << "no book uses it now";
+}
+
+// Whoever watches an opened document's fonts (here a test responder attaches
+// a watcher to each opened document) is told once per new name given on
+// open, after its font's file was written.
+class DocumentFontsWatcher final : public testing_observer::UnownedObserver {
+public:
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol == IID_IDOCUMENTFONTPROTOCOL)
+            heard.push_back(change.Get());
+    }
+    std::vector<uint32_t> heard;
+};
+DocumentFontsWatcher gFontsWatcher;
+
+class CWatchOpenedDocument final : public CResponder {
+public:
+    explicit CWatchOpenedDocument(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        if (InterfacePtr<ISubject> subject{data->GetDocument(), ISubject::kDefaultIID})
+            subject->AttachObserver(&gFontsWatcher, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    }
+};
+
+class DocumentFontsOnOpen : public DocumentLife {
+protected:
+    DocumentFontsOnOpen()
+        : DocumentLife([](host::HostRegistrar& r) {
+              r.Implementation<CWatchOpenedDocument>(0xfe7d);
+              return r.Class(0xfe7d, kInvalidClass, {{0x124, 0xe30}, {0x169, 0xfe7d}});
+          })
+    {
+        gFontsWatcher.heard.clear();
+    }
+};
+
+TEST_F(DocumentFontsOnOpen, EachNewNameTellsTheDocumentsFontWatchers)
+{
+    AddFontTo(Session(), Session()->GetRootUID(), "Base");
+    InterfacePtr<ICompositeFontComponent>(AddFont("Base")->QueryComponent(1))->SetBaseline(-10);
+    AddFont("Own");
+    const std::string path = m_folder / "renamed.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+    m_db = nullptr;
+
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    script.Expect(WarningAnswer());
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef opened;
+    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
+    m_db = opened.GetDataBase();
+    ASSERT_TRUE(Listed(m_db, "Base-1"));
+    EXPECT_EQ(gFontsWatcher.heard, std::vector<uint32_t>{kDocumentFontsChangedMessage.Get()})
+        << "once, for the one new name";
 }
 
 } // namespace
