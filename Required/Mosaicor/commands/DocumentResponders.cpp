@@ -9,8 +9,11 @@
 // - A new document (the new-workspace signal of its workspace) gets the
 //   session's composite fonts and template, and its close-and-save
 //   observer.
+// - A document whose files the host walks (the document-files signal) gets
+//   the files its fonts lack before they are looked for, and its observers.
 // - The close-and-save observer (on the document, IID 0xcb05) deletes the
-//   closing document's files that nothing else uses, and after a save that
+//   closing document's files that nothing else uses (an open chapter of an
+//   open book keeps all of its own), and after a save that
 //   finds the text using composite fonts its list lacks, loads them and
 //   saves once more.
 //
