@@ -40,6 +40,15 @@ protected:
         InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
             ->Close(UIDRef(db, db->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kFalse);
     }
+    // The document file opened as the user opens it; null when it failed.
+    static IDataBase* Open(const std::string& path)
+    {
+        UIDRef opened;
+        EXPECT_EQ(InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
+                      ->Open(SysFile(path), &opened),
+                  0);
+        return opened.GetDataBase();
+    }
     static UID WorkspaceOf(IDataBase* db)
     {
         return InterfacePtr<IDocument>(db, db->GetRootUID(), IDocument::kDefaultIID)->GetDocWorkSpace();
@@ -141,10 +150,8 @@ TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
     m_db = nullptr;
     ASSERT_EQ(Entries(Folder()), std::set<std::string>{});
 
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef opened;
-    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
-    m_db = opened.GetDataBase();
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
     // "shared" gets no file of its own name (the session has that name in
     // another case), but the duplicate-name observer gives it a renamed copy.
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Mine", "shared-1"}));
@@ -378,10 +385,8 @@ TEST_F(DocumentLife, WalkingADocumentsFilesWritesTheFilesItsCompositeFontsLackFi
     Close(m_db);
     m_db = nullptr;
     EXPECT_EQ(Entries(Folder()), std::set<std::string>{});
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef opened;
-    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
-    m_db = opened.GetDataBase();
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Listed", "Walked", "shared-1"}));
 }
 
@@ -425,10 +430,9 @@ TEST_F(DocumentLife, ClosingAnOpenChapterOfABookKeepsItsFontFiles)
     InterfacePtr<IBookShelf> shelf(m_host.HostObject(), IBookShelf::kDefaultIID);
     const UIDRef book = shelf->LookupBook(SysFile(bookPath))->GetBookRef();
     run(kBookCloseCmdBoss, [&](ICommand* c) { c->SetItemList(UIDList(book.GetDataBase(), {book.GetUID()})); });
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef opened;
-    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
-    Close(opened.GetDataBase());
+    IDataBase* opened = Open(path);
+    ASSERT_TRUE(opened);
+    Close(opened);
     EXPECT_EQ(Entries(Folder()), std::set<std::string>{}) << "no book uses it now";
 }
 
@@ -481,10 +485,8 @@ TEST_F(DocumentFontsOnOpen, EachNewNameTellsTheDocumentsFontWatchers)
 
     vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
     script.Expect(WarningAnswer());
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef opened;
-    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
-    m_db = opened.GetDataBase();
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
     ASSERT_TRUE(Listed(m_db, "Base-1"));
     EXPECT_EQ(gFontsWatcher.heard, std::vector<uint32_t>{kDocumentFontsChangedMessage.Get()})
         << "once, for the one new name";
