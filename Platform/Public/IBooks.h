@@ -198,6 +198,11 @@ public:
     // 4: whether the file at the path is a regular file that can be opened
     // for reading, asked without blocking (no device, pipe or folder).
     virtual bool16 IsReadableDocument(const SysFile& file) = 0;
+    // 5: whether the document is an open chapter of the book: the book
+    // lists its file and that entry's status (slot 3) is open. The entry's
+    // index goes to `entryIndex` when the book lists the file; it is left
+    // as it was otherwise.
+    virtual bool16 IsOpenInBook(const UIDRef& document, IBookModel* book, int32_t* entryIndex) = 0;
 
 protected:
     ~IBookUtils() = default;

@@ -33,6 +33,9 @@ constexpr ImplementationID kCompositeFontOpenDocResponderImpl{0xcb11};
 // The used-fonts responder (the host's provider 0xe39 of signal 0xe14):
 // takes in the composite fonts a document's text uses but its list lacks.
 constexpr ImplementationID kCompositeFontUsedFontsResponderImpl{0xcb12};
+// The document-files responder (the host's provider 0xe3d of signal 0xe16):
+// a walk of a document's files finds the files of its composite fonts.
+constexpr ImplementationID kCompositeFontDocFilesResponderImpl{0xcb13};
 constexpr ImplementationID kCompositeFontCloseSaveObserverImpl{0xcb1f};
 constexpr uint32_t kCompositeFontCloseSaveObserverIID = 0xcb05;
 // The duplicate-name observer on every document (IID 0xcb07), attached when

@@ -661,6 +661,7 @@ std::string RegisterCommandsPart(HostRegistrar& r)
     r.Implementation<CSignalService<0xe0d>>(kBeforeRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe0e>>(kAfterRevertSignalServiceImpl);
     r.Implementation<CSignalService<0xe14>>(kUsedFontsSignalServiceImpl);
+    r.Implementation<CSignalService<0xe16>>(kDocumentFilesSignalServiceImpl);
     r.Implementation<CSignalService<kErrorStringService.Get()>>(kErrorStringProviderImpl);
     r.Implementation<CSignalService<kConversionService.Get()>>(kConversionServiceProviderImpl);
     // The start-up service (0x107, the host's provider 0x1a9) has two kinds

@@ -23,6 +23,7 @@ constexpr ImplementationID kAfterOpenSignalServiceImpl{0xe30};
 constexpr ImplementationID kBeforeRevertSignalServiceImpl{0xe32};
 constexpr ImplementationID kAfterRevertSignalServiceImpl{0xe2f};
 constexpr ImplementationID kUsedFontsSignalServiceImpl{0xe39};
+constexpr ImplementationID kDocumentFilesSignalServiceImpl{0xe3d};
 constexpr ImplementationID kCmdUtilsImpl{0xfe10};
 constexpr ImplementationID kErrorUtilsImpl{0xfe11};
 constexpr ImplementationID kCommandProcessorHolderImpl{0xfe12};

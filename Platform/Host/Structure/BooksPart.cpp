@@ -1487,6 +1487,21 @@ public:
     {
         return FileUtils::IsReadableRegularFile(file.GetPath()) ? kTrue : kFalse;
     }
+    bool16 IsOpenInBook(const UIDRef& document, IBookModel* book, int32_t* entryIndex) override
+    {
+        IDataBase* db = document.GetDataBase();
+        const SysFile* file = db ? db->GetSysFile() : nullptr;
+        const UIDRef root = book ? book->GetBookRef() : UIDRef();
+        InterfacePtr<IBookDocList> docs(root, IBookDocList::kDefaultIID);
+        if (!file || file->GetPath().empty() || !docs)
+            return kFalse;
+        const UID entry = docs->FindDoc(*file);
+        if (entry == kInvalidUID)
+            return kFalse;
+        if (entryIndex)
+            *entryIndex = docs->GetDocIndex(entry);
+        return GetDocStatus(UIDRef(root.GetDataBase(), entry)) == kDocOpen ? kTrue : kFalse;
+    }
 };
 
 } // namespace

@@ -572,6 +572,33 @@ TEST_F(BooksTest, EachStatusComesFromTheDocumentsFile)
         status.push_back(utils->GetDocStatus(UIDRef(db, Nth(book, i))));
     EXPECT_EQ(status, (std::vector<int32_t>{IBookUtils::kDocOK, IBookUtils::kDocMissing, IBookUtils::kDocChanged,
                                             IBookUtils::kDocChanged, IBookUtils::kDocOpen}));
+
+    // An open chapter of the book, an open document the book does not list,
+    // a document without a file and no book.
+    const std::string other = Document("other.mrdoc", 1);
+    UIDRef unlisted;
+    ASSERT_EQ(m_files->Open(SysFile(other), &unlisted), 0);
+    UIDRef unsaved;
+    ASSERT_EQ(m_files->New(&unsaved), 0);
+    const struct {
+        const char* what;
+        UIDRef document;
+        IBookModel* book;
+        bool16 inBook;
+        int32_t index;
+    } kChapters[] = {
+        {"an open chapter", open, book, kTrue, 4},
+        {"not listed", unlisted, book, kFalse, -1},
+        {"no file", unsaved, book, kFalse, -1},
+        {"no book", open, nullptr, kFalse, -1},
+    };
+    for (const auto& c : kChapters) {
+        int32_t index = -1;
+        EXPECT_EQ(utils->IsOpenInBook(c.document, c.book, &index), c.inBook) << c.what;
+        EXPECT_EQ(index, c.index) << c.what;
+    }
+    m_files->Close(unsaved, 0, kFalse, kTrue);
+    m_files->Close(unlisted, 0, kFalse, kTrue);
     m_files->Close(open, 0, kFalse, kTrue);
 }
 

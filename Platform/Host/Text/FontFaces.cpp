@@ -11,8 +11,10 @@
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IServiceRegistry.h"
+#include "Platform/Public/ISubject.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ILinguisticUtils.h"
 #include "Platform/Public/ITextModel.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +151,43 @@ const fontrel::CompositeFontEntry* CompositeGroup(const std::vector<fontrel::Com
     return nullptr;
 }
 
+// What the listing knows of the font of that PostScript name: a composite
+// font of the font folder, else an installed face.
+std::optional<FontFacts> FactsByPostScriptName(const ZelString& postScriptName)
+{
+    const std::string name = postScriptName.GetPlatformString();
+    if (name.empty())
+        return std::nullopt;
+    for (const fontrel::CompositeFontEntry& e : fontrel::CompositeFonts())
+        if (e.font.postScriptName == name)
+            return CompositeFacts(e);
+    fontrel::InstalledFace face;
+    if (!fontrel::FindInstalledFace(name, face))
+        return std::nullopt;
+    const std::vector<fontrel::FontFace> faces = fontrel::FacesOf(face.family);
+    const bool regular = !faces.empty() && faces.front().postScriptName == name;
+    return InstalledFacts(face.family, face, regular);
+}
+
+// Tells the responders of a document signal about the document whose boss
+// `onDocument` is on; nothing while none listens.
+void SignalDocument(IZelUnknown* onDocument, ServiceID signal)
+{
+    InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
+    PlugInHost* host = HostOf(utils);
+    InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
+    IDataBase* db = ::GetDataBase(onDocument);
+    if (!db || !registry || registry->GetServiceProviderCount(signal) == 0)
+        return;
+    InterfacePtr<IDocument> doc(onDocument, IDocument::kDefaultIID);
+    InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
+    InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+    if (!doc || !data)
+        return;
+    data->Set(doc->GetSysFile(), UIDRef(db, db->GetRootUID()));
+    (void)SignalResponders(registry, signal, mgr);
+}
+
 class CFontFolderService : public CZelImplementation<IFontFolderService> {
 public:
     explicit CFontFolderService(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -239,7 +279,7 @@ public:
                 }
             }
         }
-        SignalUsedFonts(db);
+        SignalUsedFonts();
     }
     int32_t CountFonts() override { return int32_t(m_fonts.size()); }
     ZelString GetNthFontName(int32_t n) override { return In(n) ? m_fonts[size_t(n)].name : ZelString(); }
@@ -259,23 +299,12 @@ private:
     // Tells the used-fonts responders that the list is new (nothing to do
     // while none listens). They may refresh it again: that refresh is not
     // told, so a responder's own question ends there.
-    void SignalUsedFonts(IDataBase* db)
+    void SignalUsedFonts()
     {
         if (m_signalling)
             return;
-        InterfacePtr<IZelUnknown> utils(UtilsBoss::QueryUtils(ICmdUtils::kDefaultIID));
-        PlugInHost* host = HostOf(utils);
-        InterfacePtr<IK2ServiceRegistry> registry(host ? host->HostObject() : nullptr, IK2ServiceRegistry::kDefaultIID);
-        if (!registry || registry->GetServiceProviderCount(kUsedFontsDocSignalResponderService) == 0)
-            return;
-        InterfacePtr<IDocument> doc(this, IDocument::kDefaultIID);
-        InterfacePtr<ISignalMgr> mgr(CreateObjectTyped<ISignalMgr>(kSignalMgrBoss));
-        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
-        if (!doc || !data)
-            return;
-        data->Set(doc->GetSysFile(), UIDRef(db, db->GetRootUID()));
         m_signalling = true;
-        (void)SignalResponders(registry, kUsedFontsDocSignalResponderService, mgr);
+        SignalDocument(this, kUsedFontsDocSignalResponderService);
         m_signalling = false;
     }
     static void AddOnce(std::vector<ZelString>& v, const ZelString& s)
@@ -287,6 +316,55 @@ private:
     std::vector<Used> m_fonts;
     std::vector<ZelString> m_names[3];
     bool m_signalling = false;
+};
+
+// The files a document needs beside its own, gathered at each walk: the
+// responders of the document-files signal first (they may write files the
+// document lacks), then the files of the fonts its text uses. A walk a
+// responder starts is not told again.
+class CDocumentFileList : public CZelImplementation<IDocumentFileList> {
+public:
+    explicit CDocumentFileList(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Walk() override
+    {
+        m_files.clear();
+        if (!m_signalling) {
+            m_signalling = true;
+            SignalDocument(this, kDocumentFilesDocSignalResponderService);
+            m_signalling = false;
+        }
+        InterfacePtr<IUsedFontList> used(this, IUsedFontList::kDefaultIID);
+        if (!used)
+            return;
+        used->Refresh();
+        for (int32_t i = 0; i < used->CountFonts(); ++i) {
+            const std::optional<FontFacts> facts = FactsByPostScriptName(used->GetNthFontName(i));
+            if (facts && !facts->file.empty() &&
+                std::find(m_files.begin(), m_files.end(), facts->file) == m_files.end())
+                m_files.push_back(facts->file);
+        }
+    }
+    int32_t CountFiles() override { return int32_t(m_files.size()); }
+    ZelString GetNthFile(int32_t n) override
+    {
+        return n >= 0 && n < CountFiles() ? ZelString(m_files[size_t(n)]) : ZelString();
+    }
+
+private:
+    std::vector<std::string> m_files;
+    bool m_signalling = false;
+};
+
+// Tells the document's watchers of its fonts that they changed from
+// outside it.
+class CDocumentFontData : public CZelImplementation<IDocumentFontData> {
+public:
+    explicit CDocumentFontData(IZelUnknown* boss) : CZelImplementation(boss) {}
+    void Refresh() override
+    {
+        if (InterfacePtr<ISubject> subject{this, ISubject::kDefaultIID})
+            subject->Change(kDocumentFontsChangedMessage, IID_IDOCUMENTFONTPROTOCOL, nullptr);
+    }
 };
 
 } // namespace
@@ -308,18 +386,8 @@ void AddApplicationFontFolder()
 
 IZelFont* QueryFontByPostScriptName(const ZelString& postScriptName)
 {
-    const std::string name = postScriptName.GetPlatformString();
-    if (name.empty())
-        return nullptr;
-    for (const fontrel::CompositeFontEntry& e : fontrel::CompositeFonts())
-        if (e.font.postScriptName == name)
-            return Make(CompositeFacts(e));
-    fontrel::InstalledFace face;
-    if (!fontrel::FindInstalledFace(name, face))
-        return nullptr;
-    const std::vector<fontrel::FontFace> faces = fontrel::FacesOf(face.family);
-    const bool regular = !faces.empty() && faces.front().postScriptName == name;
-    return Make(InstalledFacts(face.family, face, regular));
+    std::optional<FontFacts> facts = FactsByPostScriptName(postScriptName);
+    return facts ? Make(std::move(*facts)) : nullptr;
 }
 
 int32_t CountFontGroups() { return int32_t(fontrel::InstalledFamilies().size() + fontrel::CompositeFonts().size()); }
@@ -384,8 +452,12 @@ std::string RegisterFontFacesPart(HostRegistrar& r)
 {
     r.Implementation<CFontFolderService>(kFontFolderServiceImpl);
     r.Implementation<CUsedFontList>(kUsedFontListImpl);
+    r.Implementation<CDocumentFileList>(kDocumentFileListImpl);
+    r.Implementation<CDocumentFontData>(kDocumentFontDataImpl);
     r.AddIn(kSessionBoss, {{IFontFolderService::kDefaultIID.Get(), kFontFolderServiceImpl.Get()}});
-    r.AddIn(kDocBoss, {{IUsedFontList::kDefaultIID.Get(), kUsedFontListImpl.Get()}});
+    r.AddIn(kDocBoss, {{IUsedFontList::kDefaultIID.Get(), kUsedFontListImpl.Get()},
+                       {IDocumentFileList::kDefaultIID.Get(), kDocumentFileListImpl.Get()},
+                       {IDocumentFontData::kDefaultIID.Get(), kDocumentFontDataImpl.Get()}});
     return RegisterFindChangePart(r) + RegisterTextFramePrefsPart(r);
 }
 

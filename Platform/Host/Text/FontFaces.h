@@ -1,7 +1,8 @@
 // The fonts part's faces: fonts by PostScript name as IZelFont objects
 // (installed faces and the composite fonts of the application's "Fonts"
 // folder), the font groups, the default font, a family's face names, the
-// font folder service 0x3e0a (updates and waits) and documents' used-font lists 0xaf04. The
+// font folder service 0x3e0a (updates and waits), documents' used-font lists 0xaf04 and
+// a document's font data 0x3e02 and the walk of its files 0xaf05. The
 // font manager of Fonts.cpp answers its slots 8-13 through these.
 #pragma once
 
@@ -14,6 +15,8 @@ namespace host {
 
 constexpr ImplementationID kUsedFontListImpl{0x7f9f0};
 constexpr ImplementationID kFontFolderServiceImpl{0x7f9f1};
+constexpr ImplementationID kDocumentFileListImpl{0x7f9fa};
+constexpr ImplementationID kDocumentFontDataImpl{0x7f9fb};
 
 // The application folder's "Fonts" (native path), given to the font engine
 // as a font folder: fonts fontconfig reads there are installed, composite

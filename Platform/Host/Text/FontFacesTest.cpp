@@ -13,12 +13,14 @@
 #include "Platform/Md/Clock.h"
 #include "Platform/Public/IAttributeStrand.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
 #include "Platform/Public/IZelFont.h"
 #include "Platform/Public/InterfacePtr.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Public/Utils.h"
 #include "Platform/Win32/Files.h"
 #include "Platform/Win32/TempFolder.h"
@@ -368,6 +370,93 @@ TEST_F(HostUsedFontsSignal, EachRefreshTellsTheResponderOnceWithTheListGathered)
     model = InterfacePtr<ITextModel>();
     InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
         ->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// What a document-files responder hears: the document, once per walk,
+// before the files are gathered; a walk it starts itself is not told again.
+std::vector<UIDRef> gFilesWalkHeard;
+
+class CDocumentFilesResponder : public CResponder {
+public:
+    explicit CDocumentFilesResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        gFilesWalkHeard.push_back(data->GetDocument());
+        InterfacePtr<IDocumentFileList>(data->GetDocument(), IDocumentFileList::kDefaultIID)->Walk();
+    }
+};
+
+class HostDocumentFilesSignal : public HostFontFaces {
+protected:
+    void RegisterMore() override
+    {
+        gFilesWalkHeard.clear();
+        ASSERT_EQ(m_host.RegisterHostPart([](host::HostRegistrar& r) {
+            r.Implementation<CDocumentFilesResponder>(0xfe7c);
+            return r.Class(0xfe7c, kInvalidClass, {{0x124, 0xe3d}, {0x169, 0xfe7c}});
+        }),
+                  "");
+    }
+};
+
+// A walk gathers the files of the fonts the text uses, each once: the
+// composite font's from the font folder, the installed face's; a family
+// the manager lacks has none.
+TEST_F(HostDocumentFilesSignal, EachWalkTellsTheResponderOnceThenGathersTheFilesOfTheUsedFonts)
+{
+    InterfacePtr<ITextModel> model;
+    const UIDRef document = NewDocumentWithText(model);
+    InterfacePtr<IDocumentFileList> files(document, IDocumentFileList::kDefaultIID);
+    ASSERT_TRUE(files);
+    EXPECT_EQ(files->CountFiles(), 0) << "gathered at a walk";
+    files->Walk();
+    files->Walk();
+    ASSERT_EQ(gFilesWalkHeard.size(), 2u) << "the responder's own walks are not told";
+    for (const UIDRef& heard : gFilesWalkHeard) {
+        EXPECT_EQ(heard.GetDataBase(), document.GetDataBase());
+        EXPECT_EQ(heard.GetUID(), document.GetUID());
+    }
+    InterfacePtr<IZelFont> dejaVu(m_fonts->QueryFont(ZelString("DejaVuSans")));
+    ASSERT_TRUE(dejaVu);
+    ASSERT_EQ(files->CountFiles(), 2);
+    EXPECT_EQ(files->GetNthFile(0).GetPlatformString(), m_folder / "Fonts/CompositeFont/Min");
+    EXPECT_EQ(files->GetNthFile(1).GetPlatformString(), Text(dejaVu.get(), "fullpath"));
+    EXPECT_TRUE(files->GetNthFile(2).IsEmpty());
+    EXPECT_TRUE(files->GetNthFile(-1).IsEmpty());
+    model = InterfacePtr<ITextModel>();
+    files = InterfacePtr<IDocumentFileList>();
+    InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
+        ->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
+}
+
+// The document's font data tells only the watchers of its fonts, once per
+// refresh, with no changer.
+TEST_F(HostFontFaces, ARefreshOfADocumentsFontDataTellsTheWatchersOfItsFonts)
+{
+    struct Heard final : testing_observer::UnownedObserver {
+        void Update(ClassID change, ISubject*, ZelIID protocol, void* changedBy) override
+        {
+            heard.emplace_back(protocol.Get(), change.Get());
+            EXPECT_EQ(changedBy, nullptr);
+        }
+        std::vector<std::pair<uint32_t, uint32_t>> heard;
+    } fonts, other;
+    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+    UIDRef document;
+    ASSERT_EQ(handler->New(&document), 0);
+    InterfacePtr<ISubject> subject(document, ISubject::kDefaultIID);
+    subject->AttachObserver(&fonts, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    subject->AttachObserver(&other, IID_IDOCUMENTPROTOCOL, IID_IDOCUMENTPROTOCOL);
+    InterfacePtr<IDocumentFontData> data(document, IDocumentFontData::kDefaultIID);
+    ASSERT_TRUE(data);
+    data->Refresh();
+    EXPECT_EQ(fonts.heard, (std::vector<std::pair<uint32_t, uint32_t>>{{0x3e02, 0x3ec9}}));
+    EXPECT_TRUE(other.heard.empty());
+    subject->DetachObserver(&fonts, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    subject->DetachObserver(&other, IID_IDOCUMENTPROTOCOL, IID_IDOCUMENTPROTOCOL);
+    subject = InterfacePtr<ISubject>();
+    handler->Close(document, IDocFileHandler::kSuppressUI, kFalse, kTrue);
 }
 
 } // namespace

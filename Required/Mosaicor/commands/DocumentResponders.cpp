@@ -9,8 +9,11 @@
 // - A new document (the new-workspace signal of its workspace) gets the
 //   session's composite fonts and template, and its close-and-save
 //   observer.
+// - A document whose files the host walks (the document-files signal) gets
+//   the files its fonts lack before they are looked for, and its observers.
 // - The close-and-save observer (on the document, IID 0xcb05) deletes the
-//   closing document's files that nothing else uses, and after a save that
+//   closing document's files that nothing else uses (an open chapter of an
+//   open book keeps all of its own), and after a save that
 //   finds the text using composite fonts its list lacks, loads them and
 //   saves once more.
 //
@@ -19,10 +22,12 @@
 // reach outside it.
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IAlertMgr.h"
+#include "Platform/Public/IBooks.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/IStartup.h"
@@ -387,6 +392,31 @@ void AttachCloseSaveObserver(IDocument& doc)
         observer->AutoAttach();
 }
 
+// The duplicate-name observer: it resolves the document's names once its
+// open command is done, and detaches itself then or when the document
+// closes.
+void AttachOpenObserver(IDocument& doc)
+{
+    if (InterfacePtr<IObserver> names{&doc, ZelIID(kCompositeFontOpenObserverIID)})
+        names->AutoAttach();
+}
+
+void DetachOpenObserver(IDocument& doc)
+{
+    if (InterfacePtr<IObserver> names{&doc, ZelIID(kCompositeFontOpenObserverIID)})
+        names->AutoDetach();
+}
+
+// The files of the document's fonts written where the engine lacks them
+// (checked by name against every font and open document, or only those
+// the engine lists but cannot use), then a wait for the font list.
+void WriteFilesAndWait(IDocument& doc, bool byName)
+{
+    const int32_t state = FontListState();
+    if (byName ? WriteFilesByName(doc) : WriteFilesByAvailability(doc))
+        WaitForFontList(state);
+}
+
 // The document of a document signal; null when none.
 IDocument* QueryDocument(ISignalMgr* mgr)
 {
@@ -418,11 +448,9 @@ public:
             if (IsJapanese())
                 CopySessionTemplate(*doc, *list);
         } else {
-            const int32_t state = FontListState();
-            if (byCommand ? WriteFilesByName(*doc) : WriteFilesByAvailability(*doc))
-                WaitForFontList(state);
-            if (InterfacePtr<IObserver> names{doc, ZelIID(kCompositeFontOpenObserverIID)}; names && byCommand)
-                names->AutoAttach();
+            WriteFilesAndWait(*doc, byCommand);
+            if (byCommand)
+                AttachOpenObserver(*doc);
         }
         if (byCommand)
             AttachCloseSaveObserver(*doc);
@@ -449,6 +477,30 @@ public:
             return;
         if (InterfacePtr<IDocument> doc{QueryDocument(mgr)})
             (void)LoadMissingCompositeFonts(*doc, false);
+    }
+};
+
+// A walk of the document's files (the host's document-files signal): the
+// files its composite fonts lack are written first, checked by name as for
+// the user's open, so the walk finds them usable; the document gets its
+// close-and-save observer, and with fonts its duplicate-name observer.
+class CCompositeFontDocFilesResponder final : public CResponder {
+public:
+    explicit CCompositeFontDocFilesResponder(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        if (!mgr || mgr->GetSignal() != kDocumentFilesDocSignalResponderService)
+            return;
+        InterfacePtr<IDocument> doc(QueryDocument(mgr));
+        IDataBase* db = doc ? doc->GetDocDataBase() : nullptr;
+        InterfacePtr<ICompositeFontList> list(db, doc ? doc->GetDocWorkSpace() : kInvalidUID, ICompositeFontList::kDefaultIID);
+        if (!list)
+            return;
+        if (!FontsOf(*list).empty()) {
+            WriteFilesAndWait(*doc, true);
+            AttachOpenObserver(*doc);
+        }
+        AttachCloseSaveObserver(*doc);
     }
 };
 
@@ -537,6 +589,7 @@ public:
         if (change == kCloseDocCmdBoss) {
             DeleteUnusedFontFiles(*doc);
             DeletePlaceholderFile();
+            DetachOpenObserver(*doc); // still waiting when attached after the open
             AutoDetach();
             return;
         }
@@ -572,10 +625,24 @@ private:
     struct Use {
         std::set<std::string> listed; // display names
         std::set<std::string> used;   // names the text's fonts go by
+        bool openInBook = false;      // an open chapter of an open book: all its fonts stay
     };
+    static bool IsOpenInABook(IDataBase* db)
+    {
+        InterfacePtr<IBookShelf> shelf(gPlugInHost, IBookShelf::kDefaultIID);
+        Utils<IBookUtils> books;
+        for (int32_t b = 0; shelf && books && b < shelf->GetBookCount(); ++b) {
+            int32_t entry = -1;
+            if (IBookModel* book = shelf->GetNthBook(b);
+                book && books->IsOpenInBook(UIDRef(db, db->GetRootUID()), book, &entry) != kFalse)
+                return true;
+        }
+        return false;
+    }
     static Use GatherUse(IDataBase* db)
     {
         Use use;
+        use.openInBook = IsOpenInABook(db);
         const auto addList = [&](IDataBase* listDB, UID workspace) {
             InterfacePtr<ICompositeFontList> list(listDB, workspace, ICompositeFontList::kDefaultIID);
             for (const UID uid : list ? FontsOf(*list) : std::vector<UID>())
@@ -598,7 +665,7 @@ private:
     }
     static bool InUse(const Use& use, ICompositeFontData& font)
     {
-        return use.listed.count(font.GetName().GetPlatformString()) > 0 ||
+        return use.openInBook || use.listed.count(font.GetName().GetPlatformString()) > 0 ||
                use.used.count(EngineName(font).GetPlatformString()) > 0 ||
                use.used.count(font.GetPostScriptName().GetPlatformString()) > 0;
     }
@@ -655,5 +722,6 @@ private:
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontOpenDocResponder, kCompositeFontOpenDocResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontNewDocResponder, kCompositeFontNewDocResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontUsedFontsResponder, kCompositeFontUsedFontsResponderImpl)
+ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontDocFilesResponder, kCompositeFontDocFilesResponderImpl)
 ZEL_REGISTER_IMPLEMENTATION(mosaicor::CCompositeFontCloseSaveObserver, kCompositeFontCloseSaveObserverImpl)
 ZEL_DECLARE_INTERFACE_TYPE(IObserver, ZelIID(kCompositeFontCloseSaveObserverIID))

@@ -1,16 +1,22 @@
 // Composite fonts around document life: a closing document deletes only
 // the font files nothing else uses (and never leaves the folder by a stored
 // name), an opened document gets the files its fonts lack, a document whose
-// used fonts are gathered takes in the composite fonts its text uses, and a
+// used fonts are gathered takes in the composite fonts its text uses, one
+// whose files are walked gets the font files it lacks first, and a
 // save whose text uses a composite font its list lacks takes the font in and
 // saves once more.
 #include "Platform/Fontrel/testing/CompositeFontFixture.h"
 #include "Platform/Host/Documents/DocumentsPart.h"
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/IAttributeStrand.h"
+#include "Platform/Public/IBooks.h"
+#include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/ICommand.h"
+#include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IResponder.h"
 #include "Platform/Public/ITextAttrValues.h"
 #include "Platform/Public/ITextModel.h"
+#include "Platform/Public/testing/UnownedObserver.h"
 #include "Platform/Vistrel/VistrelPart.h"
 #include "Required/Mosaicor/commands/FileCommandsFixture.h"
 
@@ -23,6 +29,7 @@ namespace {
 
 class DocumentLife : public FileCommands {
 protected:
+    using FileCommands::FileCommands;
     ~DocumentLife() override
     {
         if (m_other)
@@ -32,6 +39,15 @@ protected:
     {
         InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
             ->Close(UIDRef(db, db->GetRootUID()), IDocFileHandler::kSuppressUI, kFalse, kFalse);
+    }
+    // The document file opened as the user opens it; null when it failed.
+    static IDataBase* Open(const std::string& path)
+    {
+        UIDRef opened;
+        EXPECT_EQ(InterfacePtr<IDocFileHandler>(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss))
+                      ->Open(SysFile(path), &opened),
+                  0);
+        return opened.GetDataBase();
     }
     static UID WorkspaceOf(IDataBase* db)
     {
@@ -134,10 +150,8 @@ TEST_F(DocumentLife, AnOpenedDocumentGetsTheFilesItsFontsLack)
     m_db = nullptr;
     ASSERT_EQ(Entries(Folder()), std::set<std::string>{});
 
-    InterfacePtr<IDocFileHandler> handler(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
-    UIDRef opened;
-    ASSERT_EQ(handler->Open(SysFile(path), &opened), 0);
-    m_db = opened.GetDataBase();
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
     // "shared" gets no file of its own name (the session has that name in
     // another case), but the duplicate-name observer gives it a renamed copy.
     EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Mine", "shared-1"}));
@@ -324,6 +338,158 @@ TEST_F(DocumentLife, GatheringUsedFontsTakesInTheCompositeFontsTheTextUses)
     const int32_t fonts = list->GetNumStyles();
     used->Refresh();
     EXPECT_EQ(list->GetNumStyles(), fonts) << "a font the list has is not taken in again";
+}
+
+// A walk of an open document's files (the host tells the document-files
+// responders first) finds the file of the composite font its text uses,
+// written because it was missing; a name the session has a composite font
+// of gets none. The document closes and opens again as before.
+TEST_F(DocumentLife, WalkingADocumentsFilesWritesTheFilesItsCompositeFontsLackFirst)
+{
+    AddFont("Walked");
+    AddFont("Listed");
+    AddFont("shared");
+    AddFontTo(Session(), Session()->GetRootUID(), "Shared");
+    SetTextIn(m_db, "Walked");
+    SetTextIn(m_db, "DejaVu Sans");
+    const std::string path = m_folder / "walked.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    ASSERT_EQ(Entries(Folder()), std::set<std::string>{});
+
+    InterfacePtr<IDocumentFileList> files(InterfacePtr<IDocument>(m_db, m_db->GetRootUID(), IDocument::kDefaultIID),
+                                          IDocumentFileList::kDefaultIID);
+    ASSERT_TRUE(files);
+    files->Walk();
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Listed", "Walked"}));
+    const auto walked = [&] {
+        std::set<std::string> names;
+        for (int32_t i = 0; i < files->CountFiles(); ++i)
+            names.insert(fs::path(files->GetNthFile(i).GetPlatformString()).filename().string());
+        return names;
+    };
+    std::set<std::string> found = walked();
+    EXPECT_EQ(found.count("Walked"), 1u) << "the written file is among the document's files";
+    EXPECT_EQ(found.count("Listed"), 0u) << "the text does not use it";
+    EXPECT_EQ(found.size(), 2u) << "and the installed face's file";
+    EXPECT_TRUE(files->GetNthFile(files->CountFiles()).IsEmpty());
+    InterfacePtr<IFontMgr> fonts(m_host.HostObject(), IFontMgr::kDefaultIID);
+    EXPECT_EQ(fonts->CountFontGroupFaces(ZelString("Walked")), 1) << "usable once the walk is done";
+
+    files->Walk();
+    EXPECT_EQ(walked(), found) << "nothing more to write";
+    files = InterfacePtr<IDocumentFileList>();
+
+    // The observers the walk attached leave with the document: its close
+    // deletes its files, and the next open (heard by the application's
+    // document list) finds no observer of the closed document.
+    Close(m_db);
+    m_db = nullptr;
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{});
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
+    EXPECT_EQ(Entries(Folder()), (std::set<std::string>{"Listed", "Walked", "shared-1"}));
+}
+
+// A document that is an open chapter of an open book keeps its fonts' files
+// when it closes (the book's other uses need them); once the book is closed
+// the same document's close deletes them.
+TEST_F(DocumentLife, ClosingAnOpenChapterOfABookKeepsItsFontFiles)
+{
+    AddFont("Chapter");
+    ASSERT_EQ(Write("Chapter"), 0);
+    Rescan();
+    const std::string path = m_folder / "chapter.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Utils<ICmdUtils> cmds;
+    const auto run = [&](ClassID cls, const auto& fill) {
+        InterfacePtr<ICommand> cmd(cmds->CreateCommand(cls));
+        fill(cmd.get());
+        EXPECT_EQ(cmds->ProcessCommand(cmd), 0) << cls.Get();
+        return *cmd->GetItemList();
+    };
+    const std::string bookPath = m_folder / "Book.mrbb";
+    run(kBookCreateCmdBoss, [&](ICommand* c) {
+        InterfacePtr<IBookFileCmdData>(c, IBookFileCmdData::kDefaultIID)->SetPath(ZelString(bookPath));
+    });
+    const UIDList entries = run(kBookPrepareDocsCmdBoss, [&](ICommand* c) {
+        InterfacePtr<IBookDocsCmdData> d(c, IBookDocsCmdData::kDefaultIID);
+        d->SetBookPath(SysFile(bookPath));
+        d->SetFiles({SysFile(path)});
+    });
+    run(kBookInsertDocsCmdBoss, [&](ICommand* c) {
+        InterfacePtr<IBookDocsCmdData> d(c, IBookDocsCmdData::kDefaultIID);
+        d->SetBookPath(SysFile(bookPath));
+        d->SetDocs(entries.UIDs());
+        d->SetPosition(-1);
+    });
+
+    Close(m_db);
+    m_db = nullptr;
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{"Chapter"}) << "in use by the book";
+
+    InterfacePtr<IBookShelf> shelf(m_host.HostObject(), IBookShelf::kDefaultIID);
+    const UIDRef book = shelf->LookupBook(SysFile(bookPath))->GetBookRef();
+    run(kBookCloseCmdBoss, [&](ICommand* c) { c->SetItemList(UIDList(book.GetDataBase(), {book.GetUID()})); });
+    IDataBase* opened = Open(path);
+    ASSERT_TRUE(opened);
+    Close(opened);
+    EXPECT_EQ(Entries(Folder()), std::set<std::string>{}) << "no book uses it now";
+}
+
+// Whoever watches an opened document's fonts (here a test responder attaches
+// a watcher to each opened document) is told once per new name given on
+// open, after its font's file was written.
+class DocumentFontsWatcher final : public testing_observer::UnownedObserver {
+public:
+    void Update(ClassID change, ISubject*, ZelIID protocol, void*) override
+    {
+        if (protocol == IID_IDOCUMENTFONTPROTOCOL)
+            heard.push_back(change.Get());
+    }
+    std::vector<uint32_t> heard;
+};
+DocumentFontsWatcher gFontsWatcher;
+
+class CWatchOpenedDocument final : public CResponder {
+public:
+    explicit CWatchOpenedDocument(IZelUnknown* boss) : CResponder(boss) {}
+    void Respond(ISignalMgr* mgr) override
+    {
+        InterfacePtr<IDocumentSignalData> data(mgr, IDocumentSignalData::kDefaultIID);
+        if (InterfacePtr<ISubject> subject{data->GetDocument(), ISubject::kDefaultIID})
+            subject->AttachObserver(&gFontsWatcher, IID_IDOCUMENTFONTPROTOCOL, IID_IDOCUMENTFONTPROTOCOL);
+    }
+};
+
+class DocumentFontsOnOpen : public DocumentLife {
+protected:
+    DocumentFontsOnOpen()
+        : DocumentLife([](host::HostRegistrar& r) {
+              r.Implementation<CWatchOpenedDocument>(0xfe7d);
+              return r.Class(0xfe7d, kInvalidClass, {{0x124, 0xe30}, {0x169, 0xfe7d}});
+          })
+    {
+        gFontsWatcher.heard.clear();
+    }
+};
+
+TEST_F(DocumentFontsOnOpen, EachNewNameTellsTheDocumentsFontWatchers)
+{
+    AddFontTo(Session(), Session()->GetRootUID(), "Base");
+    InterfacePtr<ICompositeFontComponent>(AddFont("Base")->QueryComponent(1))->SetBaseline(-10);
+    AddFont("Own");
+    const std::string path = m_folder / "renamed.doc";
+    ASSERT_TRUE(m_db->SaveAs(SysFile(path)));
+    Close(m_db);
+    m_db = nullptr;
+
+    vistrel::DialogScript& script = *vistrel::TheDialogScript(m_host);
+    script.Expect(WarningAnswer());
+    m_db = Open(path);
+    ASSERT_TRUE(m_db);
+    ASSERT_TRUE(Listed(m_db, "Base-1"));
+    EXPECT_EQ(gFontsWatcher.heard, std::vector<uint32_t>{kDocumentFontsChangedMessage.Get()})
+        << "once, for the one new name";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/ICompositeFonts.h"
 #include "Platform/Public/IDocument.h"
+#include "Platform/Public/IDocumentFiles.h"
 #include "Platform/Public/IFonts.h"
 #include "Platform/Public/ISubject.h"
 #include "Platform/Public/IZelFont.h"
@@ -367,6 +368,8 @@ private:
                 menus->RefreshFontMenus();
                 menus->UpdateFontMenus(0);
             }
+            if (InterfacePtr<IDocumentFontData> fonts{&m_doc, IDocumentFontData::kDefaultIID})
+                fonts->Refresh(); // the document's text may now be set in the new font
             return ZelString(work);
         }
         if (copy) {

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -63,13 +64,19 @@ inline std::set<std::string> Entries(const fs::path& folder)
 
 class FileCommands : public ::testing::Test {
 protected:
-    FileCommands()
+    FileCommands() : FileCommands(nullptr) {}
+    // `more`: a test's own host part (its responders), registered beside
+    // the host's.
+    explicit FileCommands(const std::function<std::string(host::HostRegistrar&)>& more)
     {
         setenv("VELTRANE_WORKSPACE", (m_folder / "Session.vws").c_str(), 1);
         fs::create_directory(m_app);
         setenv("VELTRANE_APP_FOLDER", m_app.c_str(), 1);
         md::SetClock(&m_clock);
         EXPECT_EQ(host::RegisterHostParts(m_host), "");
+        if (more) {
+            EXPECT_EQ(m_host.RegisterHostPart(more), "");
+        }
         const host::LoadResult r = m_host.LoadPlugIn(MOSAICOR_MODULE);
         EXPECT_TRUE(r.ok) << r.error;
         EXPECT_EQ(m_host.StartUp(), "");
