@@ -620,6 +620,14 @@ TEST_F(AlternateFormsTest, TheItemsTickTheSelectionsFormAndApplyTheirOwn)
     for (const ShownMenuItem& item : items)
         shown.push_back(item.name == "-" ? 0 : item.action.Get());
     EXPECT_EQ(shown, (std::vector<uint32_t>{0xd107, 0xd102, 0xd103, 0xd104, 0, 0xd105, 0xd109, 0xd10a, 0, 0xd106}));
+    // Named as a user reads them, though the CJK attributes' strings, which
+    // hold the same keys, are looked in first.
+    std::vector<std::string> names;
+    for (const ShownMenuItem& item : items)
+        names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Traditional Forms", "Expert Forms", "JIS 78 Forms", "JIS 83 Forms", "-",
+                                               "Monospaced Half-Width Forms", "Monospaced Third-Width Forms",
+                                               "Monospaced Quarter-Width Forms", "-", "Revert To Default Forms"}));
 }
 
 // The two resources as the commands' table lays them out, written here
