@@ -235,8 +235,8 @@ TEST_F(ToolsTest, TheToolChangeBringsAToolForward)
     test.toolClass = kTestToolBoss;
     ASSERT_TRUE(m_tools->AddTool(test));
     Utils<IUtilityServices> services;
-    InterfacePtr<IIntData> fallback(static_cast<IIntData*>(services->QueryService(kDefaultToolServiceID)),
-                                    IIntData::kDefaultIID);
+    InterfacePtr<IZelUnknown> registered(services->QueryService(kDefaultToolServiceID));
+    InterfacePtr<IIntData> fallback(registered, IIntData::kDefaultIID);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(ClassID(static_cast<uint32_t>(fallback->Get())), kPointerToolBoss) << "the default tool is the pointer tool";
     InterfacePtr<ITool> pointer(m_tools->QueryTool(kPointerToolBoss));

@@ -404,7 +404,8 @@ private:
         if (!pages || pages->GetPageCount() == 0)
             return kInvalidUID;
         Utils<IFrontDocUtils> front;
-        InterfacePtr<ILayoutView> view(front ? front->QueryFrontView() : nullptr, ILayoutView::kDefaultIID);
+        InterfacePtr<IZelUnknown> frontView(front ? front->QueryFrontView() : nullptr);
+        InterfacePtr<ILayoutView> view(frontView, ILayoutView::kDefaultIID);
         IDataBase* db = Document().GetDataBase();
         if (view && view->GetDataBase() == db)
             for (int32_t i = 0; i < pages->GetPageCount(); ++i)
@@ -467,7 +468,8 @@ private:
         const int32_t entry = std::max(GetSelectedDropDownItem(kZoomDropDownWidgetID), int32_t(0));
         const ZoomEntry& zoom = kZoomEntries[size_t(std::min(entry, int32_t(kZoomEntries.size()) - 1))];
         Utils<IFrontDocUtils> front;
-        InterfacePtr<ILayoutView> view(front ? front->QueryFrontView() : nullptr, ILayoutView::kDefaultIID);
+        InterfacePtr<IZelUnknown> frontView(front ? front->QueryFrontView() : nullptr);
+        InterfacePtr<ILayoutView> view(frontView, ILayoutView::kDefaultIID);
         return PageSetting{ChosenPage(), zoom.kind, zoom.inherit ? 0.0 : view ? view->GetZoom() : 1.0};
     }
     void Fill(ICommand* cmd, const ZelString& name)

@@ -217,7 +217,8 @@ protected:
     // The zoom of the front view, as a page destination stores it.
     static std::string FrontZoom()
     {
-        InterfacePtr<ILayoutView> view(Utils<IFrontDocUtils>()->QueryFrontView(), ILayoutView::kDefaultIID);
+        InterfacePtr<IZelUnknown> frontView(Utils<IFrontDocUtils>()->QueryFrontView());
+        InterfacePtr<ILayoutView> view(frontView, ILayoutView::kDefaultIID);
         char text[40];
         std::snprintf(text, sizeof text, "%g", view ? view->GetZoom() : -1.0);
         return text;

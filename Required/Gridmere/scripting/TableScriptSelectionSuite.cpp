@@ -56,8 +56,8 @@ public:
         if (!tool->IsInUse()) {
             InterfacePtr<ICommand> change(CmdUtils::CreateCommand(kSetToolCmdBoss));
             InterfacePtr<IToolChangeData> data(change, IToolChangeData::kDefaultIID);
-            InterfacePtr<IIntData> fallback(static_cast<IIntData*>(QueryUtilsService(kDefaultToolServiceID)),
-                                            IIntData::kDefaultIID);
+            InterfacePtr<IZelUnknown> registered(QueryUtilsService(kDefaultToolServiceID));
+            InterfacePtr<IIntData> fallback(registered, IIntData::kDefaultIID);
             if (!data || !fallback)
                 return kScriptFailure;
             data->Set(fallback, fallback->Get());

@@ -493,7 +493,7 @@ TEST_F(CJKAttributes, EachClassDescribesItselfInEnglish)
         {kKentenCharacterSetAttrBoss.Get(), 3, ""},
         {kKentenOverprintAttrBoss.Get(), 1, " + Kenten OverprintOn"},
         {kAlternateGlyphAttrBoss.Get(), 0, " + Alternate Glyph:  Default form"},
-        {kAlternateGlyphAttrBoss.Get(), 5, " + Alternate Glyph:  monospaced_half_width_forms"},
+        {kAlternateGlyphAttrBoss.Get(), 5, " + Alternate Glyph:  Monospaced Half-Width Forms"},
         {kRunStyleEntryAttrBoss.Get(), 3, ""},
     };
     for (const auto& c : cases) {
