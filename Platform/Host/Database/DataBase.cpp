@@ -646,8 +646,8 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
             const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
             SetSection(r.data, c.impl, present ? &bytes : nullptr);
             SetSectionVersion(c.uid, c.impl, undo ? c.beforeVersion : c.afterVersion);
-            for (auto& [impl, notes] : m_applied)
-                if (impl == c.impl && !notes.overflowed) {
+            for (AppliedWatch& watch : m_applied)
+                if (AppliedNotes& notes = watch.notes; watch.impl == c.impl && !notes.overflowed) {
                     notes.uids.push_back(c.uid);
                     if (notes.uids.size() > kMaxAppliedNotes) {
                         notes.uids = {};
@@ -716,19 +716,19 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
     m_recording = wasRecording;
 }
 
-void DataBase::WatchApplied(ImplementationID impl)
+void DataBase::WatchApplied(ImplementationID impl, const void* taker)
 {
     for (const auto& watched : m_applied)
-        if (watched.first == impl)
+        if (watched.impl == impl && watched.taker == taker)
             return;
-    m_applied.emplace_back(impl, AppliedNotes{});
+    m_applied.push_back({impl, taker, AppliedNotes{}});
 }
 
-DataBase::AppliedNotes DataBase::TakeApplied(ImplementationID impl)
+DataBase::AppliedNotes DataBase::TakeApplied(ImplementationID impl, const void* taker)
 {
-    for (auto& [watched, notes] : m_applied)
-        if (watched == impl)
-            return std::exchange(notes, AppliedNotes{});
+    for (auto& watched : m_applied)
+        if (watched.impl == impl && watched.taker == taker)
+            return std::exchange(watched.notes, AppliedNotes{});
     return {};
 }
 

@@ -158,14 +158,15 @@ public:
     // not their boss is live, so that an index kept over such objects (the
     // page list's over hierarchies) follows them at the cost of what
     // changed. Past kMaxAppliedNotes untaken notes only the overflow is kept:
-    // the taker starts again from the objects.
+    // the taker starts again from the objects. Each taker (the address of
+    // its index; null for the page list's) has notes of its own.
     struct AppliedNotes {
         std::vector<UID> uids;
         bool overflowed = false;
     };
     static constexpr size_t kMaxAppliedNotes = 1 << 16;
-    void WatchApplied(ImplementationID impl);
-    AppliedNotes TakeApplied(ImplementationID impl);
+    void WatchApplied(ImplementationID impl, const void* taker = nullptr);
+    AppliedNotes TakeApplied(ImplementationID impl, const void* taker = nullptr);
 
     // Copies objects of another database (or of this one) under new UIDs
     // (in the running change set, if any): each persistent implementation is
@@ -352,7 +353,12 @@ private:
     ChangeSink* m_sink = nullptr;
     std::string m_lastError;
     StepCounts m_counts;
-    std::vector<std::pair<ImplementationID, AppliedNotes>> m_applied; // by watched implementation
+    struct AppliedWatch {
+        ImplementationID impl;
+        const void* taker;
+        AppliedNotes notes;
+    };
+    std::vector<AppliedWatch> m_applied; // by watched implementation and taker
 };
 
 } // namespace host

@@ -706,6 +706,9 @@ public:
             return;
         m_bounds = bounds;
         ZelUnknownDirty();
+        // An item or a page of a master spread: the master's items by page follow.
+        if (InterfacePtr<IHierarchy> tree{this, IHierarchy::kDefaultIID})
+            MasterItemsChanged(::GetDataBase(this), tree->GetParentUID());
     }
     void ReadWrite(IZelStream* s, ImplementationID)
     {

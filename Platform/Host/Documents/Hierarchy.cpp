@@ -8,6 +8,7 @@
 #include "Platform/Host/Documents/Hierarchy.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/MasterSpreadsPart.h"
 
 #include "Platform/Public/IZelStream.h"
 #include "Platform/Public/InterfacePtr.h"
@@ -197,6 +198,7 @@ void CHierarchy::AddChild(UID child, int32_t position)
     if (c)
         c->SetParentUID(::GetUID(this));
     PageStructureChanged(::GetDataBase(this), ::GetUID(this));
+    MasterItemsChanged(::GetDataBase(this), ::GetUID(this));
 }
 
 void CHierarchy::RemoveChild(UID child)
@@ -222,6 +224,7 @@ void CHierarchy::RemoveChild(UID child)
             JoinAround(place);
     }
     PageStructureChanged(::GetDataBase(this), ::GetUID(this));
+    MasterItemsChanged(::GetDataBase(this), ::GetUID(this));
 }
 
 void CHierarchy::SetParentUID(UID parent)

@@ -9,7 +9,9 @@
 #include "Platform/Host/Documents/MasterSpreadsPart.h"
 
 #include "Platform/Host/Commands/CommandsPart.h"
+#include "Platform/Host/Database/DataBase.h"
 #include "Platform/Host/Database/StoredUnlessDefault.h"
+#include "Platform/Host/Documents/Hierarchy.h"
 
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/IBossIdentity.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,6 +74,93 @@ public:
 private:
     ZelString m_name{"Master"};
     ZelString m_prefix{"A"};
+};
+
+bool Meet(const ZelRect& a, const ZelRect& b)
+{
+    return double(a.left) < double(b.right) && double(b.left) < double(a.right) && double(a.top) < double(b.bottom) &&
+           double(b.top) < double(a.bottom);
+}
+
+// The items of master spreads by the master page they meet, for pages
+// drawn over their masters: a master spread's part is built when first
+// asked (one look at its children's bounds) and dropped when its children
+// or their bounds change. Edits tell it (the hierarchy's AddChild and
+// RemoveChild, the geometry's SetBounds); of undo and redo it learns from
+// the hierarchy, child page and geometry sections the database notes they
+// put back. A note it cannot trace to a master spread (its object gone
+// since) drops every part: that object may come back with a master.
+class MasterItemsIndex {
+public:
+    void Changed(UID spread) { m_spreads.erase(spread.Get()); }
+    std::vector<UID> Meeting(IDataBase* db, UID spread, int32_t page)
+    {
+        Follow(db);
+        auto at = m_spreads.find(spread.Get());
+        if (at == m_spreads.end())
+            at = m_spreads.emplace(spread.Get(), Build(db, spread)).first;
+        const auto items = at->second.find(page);
+        return items != at->second.end() ? items->second : std::vector<UID>{};
+    }
+
+private:
+    using Pages = std::unordered_map<int32_t, std::vector<UID>>; // by the page's place among the children
+
+    static Pages Build(IDataBase* db, UID spread)
+    {
+        Pages out;
+        InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
+        const int32_t n = tree ? tree->GetChildCount() : 0;
+        std::vector<std::pair<int32_t, ZelRect>> pages;
+        for (int32_t i = 0; i < n; ++i)
+            if (const UID uid = tree->GetChildUID(i); db->GetClass(uid) == kPageBoss)
+                if (InterfacePtr<IGeometry> geometry{db, uid, IGeometry::kDefaultIID})
+                    pages.emplace_back(i, geometry->GetBounds());
+        for (int32_t i = 0; !pages.empty() && i < n; ++i) {
+            const UID uid = tree->GetChildUID(i);
+            if (db->GetClass(uid) == kPageBoss)
+                continue;
+            InterfacePtr<IGeometry> geometry(db, uid, IGeometry::kDefaultIID);
+            if (!geometry)
+                continue;
+            const ZelRect bounds = geometry->GetBounds();
+            for (const auto& [place, page] : pages)
+                if (Meet(bounds, page))
+                    out[place].push_back(uid);
+        }
+        return out;
+    }
+    // What undo and redo put back since last asked.
+    void Follow(IDataBase* db)
+    {
+        auto* host = dynamic_cast<DataBase*>(db);
+        if (!host)
+            return;
+        for (ImplementationID impl : {kHierarchyImpl, kChildPageImpl, kGeometryImpl}) {
+            host->WatchApplied(impl, this);
+            const DataBase::AppliedNotes notes = host->TakeApplied(impl, this);
+            if (notes.overflowed)
+                m_spreads.clear();
+            for (UID uid : notes.uids) {
+                if (m_spreads.empty())
+                    break;
+                if (db->GetClass(uid) == kInvalidClass) {
+                    m_spreads.clear(); // gone since: it may come back, with other bounds, on a master
+                    break;
+                }
+                if (impl == kHierarchyImpl) {
+                    Changed(uid); // a master spread's children
+                } else if (impl == kChildPageImpl) {
+                    if (InterfacePtr<IChildPage> page{db, uid, IChildPage::kDefaultIID})
+                        Changed(page->GetOwnerUID());
+                } else if (InterfacePtr<IHierarchy> tree{db, uid, IHierarchy::kDefaultIID}) {
+                    Changed(tree->GetParentUID()); // an item's or a page's bounds
+                }
+            }
+        }
+    }
+
+    std::unordered_map<uint32_t, Pages> m_spreads;
 };
 
 // Kept with the document once it listed a master spread.
@@ -122,8 +212,11 @@ public:
             s->SetFailed();
     }
 
+    MasterItemsIndex& Items() { return m_items; }
+
 private:
     std::vector<UID> m_spreads;
+    MasterItemsIndex m_items; // not stored: drawing's, derived from the spreads
 };
 
 class CNewMasterSpreadCmdData final : public CZelImplementation<INewMasterSpreadCmdData> {
@@ -626,6 +719,24 @@ private:
 };
 
 } // namespace
+
+std::vector<UID> MasterItemsMeeting(IDataBase* db, UID masterSpread, int32_t page)
+{
+    if (!db || db->GetClass(masterSpread) != kMasterSpreadBoss)
+        return {};
+    InterfacePtr<IMasterSpreadList> list(db, db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+    auto* own = dynamic_cast<CMasterSpreadList*>(list.get());
+    return own ? own->Items().Meeting(db, masterSpread, page) : std::vector<UID>{};
+}
+
+void MasterItemsChanged(IDataBase* db, UID node)
+{
+    if (!db || db->GetClass(node) != kMasterSpreadBoss)
+        return;
+    InterfacePtr<IMasterSpreadList> list(db, db->GetRootUID(), IMasterSpreadList::kDefaultIID);
+    if (auto* own = dynamic_cast<CMasterSpreadList*>(list.get()))
+        own->Items().Changed(node);
+}
 
 std::string RegisterMasterSpreadsPart(HostRegistrar& r)
 {

@@ -9,6 +9,7 @@
 #include "Platform/Host/Documents/DocumentsPart.h"
 
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -27,5 +28,15 @@ constexpr ImplementationID kPageSizeCmdImpl{0x7f634};
 constexpr ImplementationID kPageSizeCmdDataImpl{0x7f635};
 constexpr ImplementationID kDocumentPageSizeImpl{0x7f636};
 std::string RegisterMasterSpreadsPart(HostRegistrar& registrar);
+
+// The items of a master spread (its children other than pages) whose
+// bounds meet its child at place page, a page, in the spread's order;
+// none when that child is no page. Kept in an index with the document
+// while the spread's children and their bounds stay as they are, so asking
+// again costs the items answered.
+std::vector<UID> MasterItemsMeeting(IDataBase* db, UID masterSpread, int32_t page);
+// The children of node, or the bounds of one of them, changed: its part of
+// that index goes when node is a master spread.
+void MasterItemsChanged(IDataBase* db, UID node);
 
 } // namespace host

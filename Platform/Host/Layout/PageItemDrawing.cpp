@@ -10,6 +10,7 @@
 #include "Platform/Public/IPathGeometry.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
+#include "Platform/Host/Documents/MasterSpreadsPart.h"
 #include "Platform/Host/Model/HostLink.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IGraphicAttributes.h"
@@ -228,9 +229,10 @@ public:
 
 private:
     // The items of this page's master spread (its children after its
-    // pages) whose bounds meet the master page: one look at each item's
-    // bounds, a draw for those that meet it. Only the master's own items:
-    // its pages, and so the masters they are based on, are not drawn.
+    // pages) whose bounds meet the master page, as the documents layer's
+    // index of them by master page answers: a draw costs the items it
+    // draws. Only the master's own items: its pages, and so the masters
+    // they are based on, are not drawn.
     void DrawMasterItems(GraphicsData* gd, int32_t flags, const ZelRect& page)
     {
         IDataBase* db = ::GetDataBase(this);
@@ -262,12 +264,10 @@ private:
         port->Concat(shift);
         gd->SetTransform(shift * was);
         TreePath<ItemDrawing> path(db, based->GetMasterSpreadUID());
-        for (int32_t i = 0; path.Entered() && i < master->GetChildCount(); ++i) {
-            const UID uid = master->GetChildUID(i);
-            if (db->GetClass(uid) == kPageBoss || TreePath<ItemDrawing>::OnPath(db, uid))
-                continue;
-            InterfacePtr<IGeometry> geometry(db, uid, IGeometry::kDefaultIID);
-            if (!geometry || !Meet(geometry->GetBounds(), from))
+        const std::vector<UID> items = path.Entered() ? MasterItemsMeeting(db, based->GetMasterSpreadUID(), index)
+                                                      : std::vector<UID>{};
+        for (UID uid : items) {
+            if (TreePath<ItemDrawing>::OnPath(db, uid))
                 continue;
             InterfacePtr<IPageItemDrawer> child(db, uid, IPageItemDrawer::kDefaultIID);
             if (child)
@@ -275,11 +275,6 @@ private:
         }
         gd->SetTransform(was);
         port->GRestore();
-    }
-    static bool Meet(const ZelRect& a, const ZelRect& b)
-    {
-        return double(a.left) < double(b.right) && double(b.left) < double(a.right) && double(a.top) < double(b.bottom) &&
-               double(b.top) < double(a.bottom);
     }
     static bool LayerShown(IDataBase* db, UID layer)
     {
