@@ -627,6 +627,16 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
 {
     const bool wasRecording = m_recording;
     m_recording = false;
+    auto note = [&](UID uid, ImplementationID impl) {
+        for (auto& [watched, notes] : m_applied)
+            if (watched == impl && !notes.overflowed) {
+                notes.uids.push_back(uid);
+                if (notes.uids.size() > kMaxAppliedNotes) {
+                    notes.uids = {};
+                    notes.overflowed = true;
+                }
+            }
+    };
     auto applyOne = [&](const StoredChange& c) {
         const uint32_t i = c.uid.Get();
         if (i == 0)
@@ -646,14 +656,7 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
             const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
             SetSection(r.data, c.impl, present ? &bytes : nullptr);
             SetSectionVersion(c.uid, c.impl, undo ? c.beforeVersion : c.afterVersion);
-            for (auto& [impl, notes] : m_applied)
-                if (impl == c.impl && !notes.overflowed) {
-                    notes.uids.push_back(c.uid);
-                    if (notes.uids.size() > kMaxAppliedNotes) {
-                        notes.uids = {};
-                        notes.overflowed = true;
-                    }
-                }
+            note(c.uid, c.impl);
             if (r.boss) {
                 // A live boss (referenced, or released and kept read) takes
                 // the image at once, read in place: holders of the
@@ -688,6 +691,10 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
                 if (c.kind == StoredChange::kDeleted)
                     r.data = c.before;
                 ++m_live;
+                // An object back from its deletion brings its sections.
+                for (size_t w = 0; w < m_applied.size(); ++w)
+                    if (FindSection(r.data, m_applied[w].first).found)
+                        note(c.uid, m_applied[w].first);
             } else if (!exists && r.cls != kInvalidClass) {
                 DropBoss(c.uid.Get());
                 r.cls = kInvalidClass;
