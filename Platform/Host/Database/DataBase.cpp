@@ -623,20 +623,30 @@ ChangeSet DataBase::EndChanges()
     return result;
 }
 
+namespace {
+
+// A section of a watched implementation got other bytes than its object
+// last wrote (undo, redo, a copy): noted for the index kept over them.
+void NoteApplied(std::vector<std::pair<ImplementationID, DataBase::AppliedNotes>>& applied, UID uid,
+                 ImplementationID impl)
+{
+    for (auto& [watched, notes] : applied)
+        if (watched == impl && !notes.overflowed) {
+            notes.uids.push_back(uid);
+            if (notes.uids.size() > DataBase::kMaxAppliedNotes) {
+                notes.uids = {};
+                notes.overflowed = true;
+            }
+        }
+}
+
+} // namespace
+
 void DataBase::Apply(const ChangeSet& set, bool undo)
 {
     const bool wasRecording = m_recording;
     m_recording = false;
-    auto note = [&](UID uid, ImplementationID impl) {
-        for (auto& [watched, notes] : m_applied)
-            if (watched == impl && !notes.overflowed) {
-                notes.uids.push_back(uid);
-                if (notes.uids.size() > kMaxAppliedNotes) {
-                    notes.uids = {};
-                    notes.overflowed = true;
-                }
-            }
-    };
+    auto note = [&](UID uid, ImplementationID impl) { NoteApplied(m_applied, uid, impl); };
     auto applyOne = [&](const StoredChange& c) {
         const uint32_t i = c.uid.Get();
         if (i == 0)
@@ -861,6 +871,7 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
                 weak->push_back({copy, s.id, offset, source, change});
         Record* target = Find(copy);
         SetSection(target->data, s.id, &bytes);
+        NoteApplied(m_applied, copy, s.id);
         const VersionID version = WriteVersion(s.id);
         SetSectionVersion(copy, s.id, version);
         SetNested(copy, s.id, nested);

@@ -13,6 +13,7 @@
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IContentOwner.h"
+#include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
@@ -566,8 +567,8 @@ TEST_F(StructureHost, ATextFrameContentTakesTheFrameClassItIsGiven)
 
 // A frame's content knows the frame that shows it: a text frame made by
 // the new-item command and a file placed into a frame, through deletes,
-// undo and redo, and in the document saved and read again, where nothing
-// of it is stored.
+// undo and redo, in the document saved and read again, where nothing of
+// it is stored, and in a copy into another document.
 TEST_F(StructureHost, AFrameContentKnowsTheFrameShowingIt)
 {
     const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
@@ -640,6 +641,23 @@ TEST_F(StructureHost, AFrameContentKnowsTheFrameShowingIt)
             EXPECT_EQ(owner(placed), step.placedShown ? m_frame : kInvalidUID);
         }
         EXPECT_EQ(owner(item), kInvalidUID) << "a frame is no content";
+    }
+    // Copied into another document that has asked before, the item's copy
+    // shows its text frame's copy.
+    {
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef doc;
+        ASSERT_EQ(files->New(&doc), 0);
+        IDataBase* other = doc.GetDataBase();
+        InterfacePtr<IContentOwner> owners(other, other->GetRootUID(), IContentOwner::kDefaultIID);
+        ASSERT_TRUE(owners);
+        EXPECT_EQ(owners->GetOwnerOfContent(other->GetRootUID()), kInvalidUID);
+        UID copy = kInvalidUID;
+        ASSERT_TRUE(Utils<IObjectCopyUtils>()->CopyObject(&copy, UIDRef(m_db, item), other, 0));
+        const UID copied = InterfacePtr<IGraphicFrameData>(other, copy, IGraphicFrameData::kDefaultIID)->GetContentUID();
+        EXPECT_NE(copied, text);
+        EXPECT_EQ(other->GetClass(copied), kTextFrameBoss);
+        EXPECT_EQ(owners->GetOwnerOfContent(copied), copy);
     }
     // Observers of the first document went with it.
     InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
