@@ -10,7 +10,8 @@ public:
     static constexpr ZelIID kDefaultIID{0x2c37};
     // 3: the origin (pasteboard coordinates) of the object's script
     // coordinates: the top-left of the first page of the spread that holds
-    // it (of the spread itself when it has no page); the pasteboard's own
+    // it (of the spread itself when it has no page); a text frame's is that
+    // of the page item showing it (IContentOwner); the pasteboard's own
     // origin for an object on no spread. 1 for a null object or one of no
     // document.
     virtual int32_t GetOrigin(IScript* object, ZelPoint* origin) = 0;

@@ -623,10 +623,31 @@ ChangeSet DataBase::EndChanges()
     return result;
 }
 
+namespace {
+
+// A section of a watched implementation got other bytes than its object
+// last wrote (undo, redo, a copy): noted for the index kept over them.
+// Every taker watching the implementation gets the note.
+template <class Watches>
+void NoteApplied(Watches& applied, UID uid, ImplementationID impl)
+{
+    for (auto& watch : applied)
+        if (DataBase::AppliedNotes& notes = watch.notes; watch.impl == impl && !notes.overflowed) {
+            notes.uids.push_back(uid);
+            if (notes.uids.size() > DataBase::kMaxAppliedNotes) {
+                notes.uids = {};
+                notes.overflowed = true;
+            }
+        }
+}
+
+} // namespace
+
 void DataBase::Apply(const ChangeSet& set, bool undo)
 {
     const bool wasRecording = m_recording;
     m_recording = false;
+    auto note = [&](UID uid, ImplementationID impl) { NoteApplied(m_applied, uid, impl); };
     auto applyOne = [&](const StoredChange& c) {
         const uint32_t i = c.uid.Get();
         if (i == 0)
@@ -646,14 +667,7 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
             const std::vector<uint8_t>& bytes = undo ? c.before : c.after;
             SetSection(r.data, c.impl, present ? &bytes : nullptr);
             SetSectionVersion(c.uid, c.impl, undo ? c.beforeVersion : c.afterVersion);
-            for (AppliedWatch& watch : m_applied)
-                if (AppliedNotes& notes = watch.notes; watch.impl == c.impl && !notes.overflowed) {
-                    notes.uids.push_back(c.uid);
-                    if (notes.uids.size() > kMaxAppliedNotes) {
-                        notes.uids = {};
-                        notes.overflowed = true;
-                    }
-                }
+            note(c.uid, c.impl);
             if (r.boss) {
                 // A live boss (referenced, or released and kept read) takes
                 // the image at once, read in place: holders of the
@@ -688,6 +702,16 @@ void DataBase::Apply(const ChangeSet& set, bool undo)
                 if (c.kind == StoredChange::kDeleted)
                     r.data = c.before;
                 ++m_live;
+                // An object back from its deletion brings its sections.
+                // Each watched implementation noted once: the note reaches
+                // every taker of it.
+                std::vector<ImplementationID> noted;
+                for (const AppliedWatch& watch : m_applied)
+                    if (std::find(noted.begin(), noted.end(), watch.impl) == noted.end() &&
+                        FindSection(r.data, watch.impl).found) {
+                        noted.push_back(watch.impl);
+                        note(c.uid, watch.impl);
+                    }
             } else if (!exists && r.cls != kInvalidClass) {
                 DropBoss(c.uid.Get());
                 r.cls = kInvalidClass;
@@ -854,6 +878,7 @@ void DataBase::FillCopy(DataBase& from, UID uid, UID copy, const UIDFixUpTable& 
                 weak->push_back({copy, s.id, offset, source, change});
         Record* target = Find(copy);
         SetSection(target->data, s.id, &bytes);
+        NoteApplied(m_applied, copy, s.id);
         const VersionID version = WriteVersion(s.id);
         SetSectionVersion(copy, s.id, version);
         SetNested(copy, s.id, nested);

@@ -730,8 +730,9 @@ public:
     UID GetContentUID() override { return m_content; }
     void SetContentUID(UID content) override
     {
-        m_content = content;
+        const UID before = std::exchange(m_content, content);
         ZelUnknownDirty();
+        FrameContentChanged(::GetDataBase(this), ::GetUID(this), before, content);
     }
     void ReadWrite(IZelStream* s, ImplementationID) { s->XferReference(m_content); }
 
@@ -1095,6 +1096,8 @@ std::string RegisterDocumentsPart(HostRegistrar& r)
         e = RegisterDocumentFilesPart(r);
     if (e.empty())
         e = RegisterPageNumberingPart(r);
+    if (e.empty())
+        e = RegisterContentOwnerPart(r);
     if (e.empty())
         e = RegisterSpreadCommandsPart(r);
     if (e.empty())

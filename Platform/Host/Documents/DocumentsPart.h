@@ -119,6 +119,14 @@ std::string RegisterPageNumberingPart(HostRegistrar& registrar);
 // RemoveChild): the document's page list follows when the node is its root
 // or a spread.
 void PageStructureChanged(IDataBase* db, UID node);
+// The way back from a graphic frame's content to the frame (IContentOwner
+// 0x7f61b on the document's and the scrap's roots; ContentOwners.cpp);
+// registered by RegisterDocumentsPart.
+constexpr ImplementationID kContentOwnerImpl{0x7f61c};
+std::string RegisterContentOwnerPart(HostRegistrar& registrar);
+// A graphic frame's content changed (its SetContentUID): the document's
+// content owners follow.
+void FrameContentChanged(IDataBase* db, UID frame, UID before, UID after);
 // The new-spread command 0x505 and its data 0x516 (SpreadCommands.cpp);
 // registered by RegisterDocumentsPart.
 constexpr ImplementationID kNewSpreadCmdDataImpl{0x7f628};

@@ -11,6 +11,7 @@
 #include "Platform/Public/ICmdUtils.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IContentOwner.h"
 #include "Platform/Public/IScriptGeometryUtils.h"
 #include "Platform/Public/ISwatches.h"
 #include "Platform/Public/ITextFrames.h"
@@ -750,7 +751,8 @@ int32_t ScriptDriver::Resolve(const ScriptObject& specifier, std::vector<Interfa
 namespace {
 
 // Script coordinates are measured from the first page of the object's
-// spread, as the rulers are.
+// spread, as the rulers are (a text frame's: the spread of the page item
+// showing it).
 class CScriptGeometryUtils : public CZelImplementation<IScriptGeometryUtils> {
 public:
     explicit CScriptGeometryUtils(IZelUnknown* boss) : CZelImplementation(boss) {}
@@ -762,7 +764,14 @@ public:
             return kScriptFailure;
         UID spread = db->GetClass(ref.GetUID()) == kSpreadBoss ? ref.GetUID() : kInvalidUID;
         if (spread == kInvalidUID) {
-            InterfacePtr<IHierarchy> item(static_cast<IHierarchy*>(InstantiateOrNil(db, ref.GetUID(), IHierarchy::kDefaultIID)));
+            // A frame's content (a text frame) lies where the frame that
+            // shows it does.
+            UID at = ref.GetUID();
+            InterfacePtr<IContentOwner> owners(
+                static_cast<IContentOwner*>(InstantiateOrNil(db, db->GetRootUID(), IContentOwner::kDefaultIID)));
+            if (const UID owner = owners ? owners->GetOwnerOfContent(at) : kInvalidUID; owner != kInvalidUID)
+                at = owner;
+            InterfacePtr<IHierarchy> item(static_cast<IHierarchy*>(InstantiateOrNil(db, at, IHierarchy::kDefaultIID)));
             spread = item ? item->GetSpreadUID() : kInvalidUID;
         }
         InterfacePtr<IHierarchy> tree(static_cast<IHierarchy*>(InstantiateOrNil(db, spread, IHierarchy::kDefaultIID)));

@@ -12,6 +12,8 @@
 #include "Platform/Host/Text/StoryPart.h"
 #include "Platform/Public/DataInterfaces.h"
 #include "Platform/Public/ICmdUtils.h"
+#include "Platform/Public/IContentOwner.h"
+#include "Platform/Public/IObjectCopy.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IIndexHyperlinks.h"
@@ -561,6 +563,106 @@ TEST_F(StructureHost, ATextFrameContentTakesTheFrameClassItIsGiven)
         ASSERT_TRUE(text);
         EXPECT_EQ(text->GetBounds(), (ZelRect{10, 10, 110, 60}));
     }
+}
+
+// A frame's content knows the frame that shows it: a text frame made by
+// the new-item command and a file placed into a frame, through deletes,
+// undo and redo, in the document saved and read again, where nothing of
+// it is stored, and in a copy into another document.
+TEST_F(StructureHost, AFrameContentKnowsTheFrameShowingIt)
+{
+    const UID spread = InterfacePtr<IHierarchy>(m_db, m_frame, IHierarchy::kDefaultIID)->GetSpreadUID();
+    const auto owner = [&](UID content) {
+        InterfacePtr<IContentOwner> owners(m_db, m_db->GetRootUID(), IContentOwner::kDefaultIID);
+        return owners ? owners->GetOwnerOfContent(content) : UID(0xffffff);
+    };
+    EXPECT_EQ(owner(m_frame), kInvalidUID) << "asked before any content";
+    Utils<ICmdUtils> cmds;
+    UID item = kInvalidUID, text = kInvalidUID, placed = kInvalidUID;
+    const auto remove = [&](UID which) {
+        InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kDeletePageItemsCmdBoss));
+        cmd->SetItemList(UIDList(m_db, {which}));
+        ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        bool textShown, placedShown; // by item and by m_frame
+    };
+    const Step steps[] = {
+        {"a new item with text",
+         [&] {
+             InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(kNewPageItemCmdBoss));
+             InterfacePtr<INewPageItemCmdData>(cmd, INewPageItemCmdData::kDefaultIID)
+                 ->Set(m_db, kSplineItemBoss, 0, spread, {{200, 100}, {350, 250}});
+             InterfacePtr<IPageItemContentData>(cmd, IPageItemContentData::kDefaultIID)
+                 ->Set(UIDRef(m_db, kInvalidUID), IPageItemContentData::kTextContent);
+             ASSERT_EQ(CmdUtils::ProcessCommand(cmd), 0);
+             item = (*cmd->GetItemList())[0];
+             text = InterfacePtr<IGraphicFrameData>(m_db, item, IGraphicFrameData::kDefaultIID)->GetContentUID();
+         },
+         true, false},
+        {"a file placed", [&] {
+             ASSERT_EQ(Place(File("shown.txt", "shown")), 0);
+             placed = InterfacePtr<IGraphicFrameData>(m_db, m_frame, IGraphicFrameData::kDefaultIID)->GetContentUID();
+         }, true, true},
+        {"the text's item deleted", [&] { remove(item); }, false, true},
+        {"its delete undone", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, true},
+        {"and redone", [&] { ASSERT_EQ(cmds->Redo(), 0); }, false, true},
+        {"and undone again", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, true},
+        {"the place undone", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, false},
+        {"and redone", [&] { ASSERT_EQ(cmds->Redo(), 0); }, true, true},
+        {"the placed file's frame deleted", [&] { remove(m_frame); }, true, false},
+        {"its delete undone, the frame back with its content", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, true},
+        {"the content cleared", [&] {
+             m_db->BeginTransaction("Clear");
+             InterfacePtr<IGraphicFrameData>(m_db, m_frame, IGraphicFrameData::kDefaultIID)->SetContentUID(kInvalidUID);
+             m_db->EndTransaction();
+         }, true, false},
+        {"the clear undone", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, true},
+        {"saved and read again", [&] {
+             const SysFile saved((Dir() / "shown.doc").string());
+             ASSERT_TRUE(m_db->SaveAs(saved));
+             InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+             ASSERT_EQ(files->Close(m_doc, 0, kFalse, kTrue), 0);
+             ASSERT_EQ(files->Open(saved, &m_doc), 0);
+             m_db = m_doc.GetDataBase();
+         }, true, true},
+        {"read again, the text's item deleted", [&] { remove(item); }, false, true},
+        {"and that undone", [&] { ASSERT_EQ(cmds->Undo(), 0); }, true, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.run();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(owner(text), step.textShown ? item : kInvalidUID);
+        if (placed != kInvalidUID) {
+            EXPECT_EQ(owner(placed), step.placedShown ? m_frame : kInvalidUID);
+        }
+        EXPECT_EQ(owner(item), kInvalidUID) << "a frame is no content";
+    }
+    // Copied into another document that has asked before, the item's copy
+    // shows its text frame's copy.
+    {
+        InterfacePtr<IDocFileHandler> files(CreateObjectTyped<IDocFileHandler>(kDocFileHandlerBoss));
+        UIDRef doc;
+        ASSERT_EQ(files->New(&doc), 0);
+        IDataBase* other = doc.GetDataBase();
+        InterfacePtr<IContentOwner> owners(other, other->GetRootUID(), IContentOwner::kDefaultIID);
+        ASSERT_TRUE(owners);
+        EXPECT_EQ(owners->GetOwnerOfContent(other->GetRootUID()), kInvalidUID);
+        UID copy = kInvalidUID;
+        ASSERT_TRUE(Utils<IObjectCopyUtils>()->CopyObject(&copy, UIDRef(m_db, item), other, 0));
+        const UID copied = InterfacePtr<IGraphicFrameData>(other, copy, IGraphicFrameData::kDefaultIID)->GetContentUID();
+        EXPECT_NE(copied, text);
+        EXPECT_EQ(other->GetClass(copied), kTextFrameBoss);
+        EXPECT_EQ(owners->GetOwnerOfContent(copied), copy);
+    }
+    // Observers of the first document went with it.
+    InterfacePtr<ISubject> subject(m_doc, ISubject::kDefaultIID);
+    for (ZelIID protocol : {IID_ILINKPROTOCOL, IID_IPAGEITEMPROTOCOL})
+        subject->AttachObserver(m_observer, protocol, ZelIID(0xfe70));
 }
 
 } // namespace

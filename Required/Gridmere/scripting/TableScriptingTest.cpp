@@ -1325,6 +1325,44 @@ TEST_F(TableScriptingTest, FillGradientsOfCells)
     EXPECT_EQ(read(cell), initial);
 }
 
+// A table in a text frame shown by a page item on the second spread: its
+// cells' gradient start is in the page coordinates of that spread's first
+// page, and in the pasteboard's once no page item shows the text frame
+// (undone and redone with the link).
+TEST_F(TableScriptingTest, TheGradientStartOfATableInAFrameOnTheSecondSpread)
+{
+    UID frame = kInvalidUID;
+    m_db->BeginTransaction("Layout");
+    host::NewSpread(m_db, {0, 0, 612, 792}, 1);
+    const UID second = host::NewSpread(m_db, {100, 900, 700, 1300}, 2);
+    frame = host::NewFrame(m_db, second, {150, 950, 550, 1250});
+    m_db->EndTransaction();
+    InterfacePtr<ICommand> content(CmdUtils::CreateCommand(kTextFrameContentCmdBoss));
+    InterfacePtr<IUIDData>(content, IUIDData::kDefaultIID)->Set(UIDRef(m_db, m_story));
+    content->SetItemList(UIDList(m_db, {frame}));
+    ASSERT_EQ(CmdUtils::ProcessCommand(content), 0);
+    InterfacePtr<IFrameList>(m_model, IFrameList::kDefaultIID)->Recompose();
+
+    InterfacePtr<IScript> cell = Proxy({1, 1, 2, 2});
+    const auto start = [&] {
+        ScriptData v;
+        EXPECT_EQ(m_driver.Get(cell, FourCC("pgst"), &v), 0);
+        return Show(v);
+    };
+    ASSERT_EQ(m_driver.Set(cell, FourCC("pgst"),
+                           ScriptData::List({ScriptData::Unit(120, kUnitHorizontal), ScriptData::Unit(90, kUnitVertical)})),
+              0);
+    EXPECT_EQ(start(), "[h120 v90]") << "from the second spread's first page";
+    m_db->BeginTransaction("Unlink");
+    InterfacePtr<IGraphicFrameData>(m_db, frame, IGraphicFrameData::kDefaultIID)->SetContentUID(kInvalidUID);
+    m_db->EndTransaction();
+    EXPECT_EQ(start(), "[h220 v990]") << "shown by no page item: from the pasteboard's origin";
+    ASSERT_EQ(m_cmds->Undo(), 0);
+    EXPECT_EQ(start(), "[h120 v90]") << "the link undone";
+    ASSERT_EQ(m_cmds->Redo(), 0);
+    EXPECT_EQ(start(), "[h220 v990]") << "and redone";
+}
+
 // Script coordinates are measured from the first page of an object's
 // spread; what lies on no spread is measured from the pasteboard's origin.
 TEST_F(TableScriptingTest, TheOriginOfScriptCoordinates)
@@ -1336,9 +1374,13 @@ TEST_F(TableScriptingTest, TheOriginOfScriptCoordinates)
     spread = host::NewSpread(m_db, {100, 50, 700, 450}, 2);
     item = host::NewFrame(m_db, spread, {300, 200, 400, 260});
     bare = host::NewSpread(m_db, {0, 900, 300, 1200}, 0);
+    const UID shown = host::NewTextFrame(m_db, m_story, {300, 200, 400, 260}, 1, 0.0);
+    const UID loose = host::NewTextFrame(m_db, m_story, {300, 200, 400, 260}, 1, 0.0);
+    InterfacePtr<IGraphicFrameData>(m_db, item, IGraphicFrameData::kDefaultIID)->SetContentUID(shown);
     m_db->EndTransaction();
     InterfacePtr<IScript> spreadScript(m_db, spread, IScript::kDefaultIID), itemScript(m_db, item, IScript::kDefaultIID),
-        bareScript(m_db, bare, IScript::kDefaultIID), storyScript(m_model, IScript::kDefaultIID);
+        bareScript(m_db, bare, IScript::kDefaultIID), storyScript(m_model, IScript::kDefaultIID),
+        shownScript(m_db, shown, IScript::kDefaultIID), looseScript(m_db, loose, IScript::kDefaultIID);
     struct Case {
         const char* what;
         IScript* object;
@@ -1348,6 +1390,8 @@ TEST_F(TableScriptingTest, TheOriginOfScriptCoordinates)
         {"a frame on a spread of two pages", itemScript, 0, {100, 50}},
         {"the spread itself", spreadScript, 0, {100, 50}},
         {"a spread without pages", bareScript, 0, {0, 900}},
+        {"a text frame the frame shows", shownScript, 0, {100, 50}},
+        {"a text frame no page item shows", looseScript, 0, {0, 0}},
         {"a story, on no spread", storyScript, 0, {0, 0}},
         {"no object", nullptr, 1, {-1, -1}},
     };

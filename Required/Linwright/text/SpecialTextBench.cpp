@@ -52,7 +52,7 @@ void BM_PageNumberOfALinesFrame(benchmark::State& state)
         SpecialTextSource source;
         WideString number;
         source.SetItem(db, texts.front());
-        source.PageNumberText(kCurrentPageNumber, &number); // the first line finds the frames once
+        source.PageNumberText(kCurrentPageNumber, &number); // the first line derives the frames' owners once
         size_t k = 0;
         for (auto _ : state) {
             source.SetItem(db, texts[k++ % texts.size()]);

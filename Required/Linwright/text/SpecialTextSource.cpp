@@ -1,14 +1,15 @@
 // Page-number and section-marker text from the host's page list and
 // sections. The composed item is a page item (a graphic frame showing a
-// text frame), or the text frame itself (found on the spreads as the page
-// item showing it, when a text first asks); its thread's neighbour is the story's frame list's, and the
-// page item showing that text frame is looked for on the item's spread,
-// then on the others. A frame without a neighbour numbers as itself; a
-// frame on a path is not replaced by the path's owner.
+// text frame), or the text frame itself (standing for the page item that
+// shows it, as the document's content owners know it); its thread's
+// neighbour is the story's frame list's, likewise. A frame without a
+// neighbour numbers as itself; a frame on a path is not replaced by the
+// path's owner.
 #include "Required/Linwright/text/SpecialTextSource.h"
 
 #include "Required/Linwright/chars/CharacterClasses.h"
 
+#include "Platform/Public/IContentOwner.h"
 #include "Platform/Public/IHierarchy.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/ITextFrames.h"
@@ -17,7 +18,6 @@
 #include "Platform/Public/ZelString.h"
 
 #include <string>
-#include <vector>
 
 namespace linwright {
 namespace {
@@ -64,27 +64,13 @@ UID TextFrameOf(IDataBase* db, UID item)
     return frame ? content : kInvalidUID;
 }
 
-// The page item whose content is the text frame, looked for on the spread
-// first, then on the document's other spreads; kInvalidUID when none.
-UID PageItemShowing(IDataBase* db, UID text, UID firstSpread)
+// The page item whose content is the text frame, as the document knows
+// it; kInvalidUID when none.
+UID PageItemShowing(IDataBase* db, UID text)
 {
-    std::vector<UID> spreads{firstSpread};
-    InterfacePtr<IHierarchy> root(db, db->GetRootUID(), IHierarchy::kDefaultIID);
-    for (int32_t i = 0; root && i < root->GetChildCount(); ++i)
-        if (root->GetChildUID(i) != firstSpread)
-            spreads.push_back(root->GetChildUID(i));
-    for (UID spread : spreads) {
-        InterfacePtr<IHierarchy> tree(db, spread, IHierarchy::kDefaultIID);
-        if (!tree)
-            continue;
-        const UIDList items = tree->GetDescendantItems();
-        for (int32_t i = 0; i < items.Length(); ++i) {
-            InterfacePtr<IGraphicFrameData> data(db, items[i], IGraphicFrameData::kDefaultIID);
-            if (data && data->HasContent() && data->GetContentUID() == text)
-                return items[i];
-        }
-    }
-    return kInvalidUID;
+    InterfacePtr<IContentOwner> owners(
+        static_cast<IContentOwner*>(InstantiateOrNil(db, db->GetRootUID(), IContentOwner::kDefaultIID)));
+    return owners ? owners->GetOwnerOfContent(text) : kInvalidUID;
 }
 
 } // namespace
@@ -98,35 +84,8 @@ UID SpecialTextSource::PageItem() const
     InterfacePtr<ITextFrame> frame(m_db, m_item, ITextFrame::kDefaultIID);
     if (tree || !frame)
         return m_pageItem;
-    auto showing = [this](UID item) {
-        InterfacePtr<IGraphicFrameData> data(m_db, item, IGraphicFrameData::kDefaultIID);
-        return data && data->HasContent() && data->GetContentUID() == m_item;
-    };
-    if (m_shownIn == m_db) {
-        const auto known = m_shownBy.find(m_item.Get());
-        if (known != m_shownBy.end() && showing(known->second)) {
-            m_pageItem = known->second;
-            return m_pageItem;
-        }
-    }
-    // One walk of the spreads for every text frame shown there.
-    m_shownBy.clear();
-    m_shownIn = m_db;
-    InterfacePtr<IHierarchy> root(m_db, m_db->GetRootUID(), IHierarchy::kDefaultIID);
-    for (int32_t i = 0; root && i < root->GetChildCount(); ++i) {
-        InterfacePtr<IHierarchy> spread(m_db, root->GetChildUID(i), IHierarchy::kDefaultIID);
-        if (!spread)
-            continue;
-        const UIDList items = spread->GetDescendantItems();
-        for (int32_t n = 0; n < items.Length(); ++n) {
-            InterfacePtr<IGraphicFrameData> data(m_db, items[n], IGraphicFrameData::kDefaultIID);
-            if (data && data->HasContent())
-                m_shownBy.emplace(data->GetContentUID().Get(), items[n]);
-        }
-    }
-    const auto found = m_shownBy.find(m_item.Get());
-    if (found != m_shownBy.end())
-        m_pageItem = found->second;
+    if (const UID shown = PageItemShowing(m_db, m_item); shown != kInvalidUID)
+        m_pageItem = shown;
     return m_pageItem;
 }
 
@@ -144,8 +103,7 @@ UID SpecialTextSource::FrameFor(int32_t kind) const
     const UID neighbour = frames->GetNthFrameUID(kind == kPreviousFramePageNumber ? at - 1 : at + 1);
     if (neighbour == kInvalidUID)
         return item;
-    InterfacePtr<IHierarchy> tree(m_db, item, IHierarchy::kDefaultIID);
-    const UID shown = PageItemShowing(m_db, neighbour, tree ? tree->GetSpreadUID() : kInvalidUID);
+    const UID shown = PageItemShowing(m_db, neighbour);
     return shown == kInvalidUID ? item : shown;
 }
 

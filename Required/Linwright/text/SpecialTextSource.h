@@ -11,7 +11,6 @@
 #include "Platform/Public/WideString.h"
 
 #include <cstdint>
-#include <unordered_map>
 
 namespace linwright {
 
@@ -62,18 +61,13 @@ private:
     UID PageOf(UID frame) const;
     int16_t Finish(std::string text, WideString* out) const;
     // The page item that stands for the item on its spread: the item, or
-    // the page item showing it when it is a text frame (looked for once
-    // per item set, when a text first asks).
+    // the page item showing it when it is a text frame (asked once per
+    // item set, when a text first asks).
     UID PageItem() const;
 
     IDataBase* m_db = nullptr;
     UID m_item = kInvalidUID;
     mutable UID m_pageItem = kInvalidUID;
-    // The page items showing each text frame, as one walk of the spreads
-    // found them (kept across items of one database; an entry is checked
-    // when used, and a frame not found walks again).
-    mutable std::unordered_map<uint32_t, UID> m_shownBy;
-    mutable IDataBase* m_shownIn = nullptr;
 };
 
 } // namespace linwright
