@@ -9,8 +9,9 @@
 // read, then kept by the model's own edits, by a hyperlink's new
 // destination, and, for undo and redo, by the list's section read again
 // (the hyperlinks that left or joined it) and the database's notes of the
-// hyperlink sections it put back. So the hyperlinks of a destination cost
-// what they are, not the document.
+// hyperlink sections it put back. Built, it holds the workspace's boss in
+// its database, so it is not dropped with the objects read last. So the
+// hyperlinks of a destination cost what they are, not the document.
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
@@ -638,6 +639,12 @@ private:
             for (UID link : m_hyperlinks)
                 Index(link.Get(), DestinationOf(db, link));
             m_built = true;
+            // The index lives as long as this object: its boss stays while
+            // the database does, never let go with the bosses read last.
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()); boss && !m_held) {
+                boss->Hold();
+                m_held = true;
+            }
         }
         for (UID link : m_unread)
             if (m_destinationOf.count(link.Get())) {
@@ -688,6 +695,7 @@ private:
     std::vector<UID> m_sources;
     std::vector<UID> m_hyperlinks;
     bool m_built = false;
+    bool m_held = false;
     std::unordered_map<uint32_t, uint32_t> m_destinationOf;
     std::unordered_map<uint32_t, std::set<uint32_t>> m_byDestination;
     std::vector<UID> m_unread; // listed hyperlinks whose destination is to be read
