@@ -193,6 +193,10 @@ public:
     // A text anchor moved to the story's character index (kFalse, where it
     // was, when that character is not there or anchors another object).
     virtual bool16 MoveTextDestination(UID destination, UID story, int32_t index) = 0;
+    // The listed hyperlinks whose destination is this one, by UID. The
+    // model keeps an index of them (derived, never stored) through every
+    // change, undo and redo, so the answer costs the hyperlinks it names.
+    virtual std::vector<UID> HyperlinksTo(UID destination) = 0;
 
 protected:
     ~IDocHyperlinks() = default;

@@ -816,14 +816,12 @@ protected:
         InterfacePtr<IDocHyperlinks> model(Model());
         if (!model || !AllAre<IHyperlinkDestination>())
             return Fail();
-        const std::vector<UID>& gone = GetItemList()->UIDs();
         // Hyperlinks to them keep their sources and no destination.
-        (void)EachHyperlink(model, [&](IHyperlink* link) {
-            if (Lists(gone, link->GetDestination()))
-                link->SetDestination(kInvalidUID);
-            return true;
-        });
-        for (UID uid : gone)
+        for (UID uid : GetItemList()->UIDs())
+            for (UID user : model->HyperlinksTo(uid))
+                if (InterfacePtr<IHyperlink> link{DB(), user, IHyperlink::kDefaultIID})
+                    link->SetDestination(kInvalidUID);
+        for (UID uid : GetItemList()->UIDs())
             if (!model->DeleteDestination(uid))
                 return Fail();
     }

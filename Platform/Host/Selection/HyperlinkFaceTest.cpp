@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -230,6 +232,100 @@ TEST_F(HyperlinkFaceTest, DestinationCommandsAreOneStepEach)
         ASSERT_EQ(Utils<ICmdUtils>()->Undo(), 0);
     }
     EXPECT_EQ(link->GetDestinationUID(), m_destination);
+}
+
+// The model's index of each destination's hyperlinks answers what a walk
+// of every hyperlink finds, through random creates, retargets and deletes
+// of hyperlinks and destinations, their undo and redo, and sequences
+// aborted half way; with hyperlinks kept read, and with each one read
+// again from its record whenever it is asked for.
+TEST_F(HyperlinkFaceTest, TheDestinationIndexFollowsEveryChange)
+{
+    for (const size_t kept : {host::DataBase::kKeptBosses, size_t(0)}) {
+        SCOPED_TRACE("kept bosses " + std::to_string(kept));
+        auto* db = static_cast<host::DataBase*>(m_db);
+        db->SetKeptBosses(kept);
+        InterfacePtr<IDocHyperlinks> model(m_db, m_workspace, IDocHyperlinks::kDefaultIID);
+        std::vector<UID> destinations{m_destination, m_pageDest}; // deleted ones stay to be asked about
+        std::mt19937 random(kept == 0 ? 7 : 64);
+        auto pick = [&](const std::vector<UID>& from) { return from[random() % from.size()]; };
+        auto hyperlinks = [&] {
+            std::vector<UID> links;
+            for (int32_t i = 0; i < model->CountHyperlinks(); ++i)
+                links.push_back(model->GetHyperlink(i));
+            return links;
+        };
+        auto liveDestinations = [&] {
+            std::vector<UID> live{kInvalidUID};
+            for (int32_t i = 0; i < model->CountDestinations(); ++i)
+                live.push_back(model->GetDestination(i));
+            return live;
+        };
+        auto retarget = [&](std::vector<UID> links, UID to) {
+            return Run(kChangeHyperlinksCmdBoss, std::move(links), [&](ICommand* c) {
+                InterfacePtr<IHyperlinkCmdData>(c, IHyperlinkCmdData::kDefaultIID)->SetDestination(UIDRef(m_db, to));
+            });
+        };
+        for (int step = 0; step < 400; ++step) {
+            const std::vector<UID> links = hyperlinks();
+            switch (random() % 9) {
+            case 0:
+                if (Run(kNewURLDestinationCmdBoss, {m_workspace}, NameAndURL("", "https://example.test/more")) == 0)
+                    destinations.push_back(model->GetDestination(model->CountDestinations() - 1));
+                break;
+            case 1:
+            case 2:
+                (void)Run(kNewHyperlinkCmdBoss, {random() % 2 ? m_source : m_spare}, [&](ICommand* c) {
+                    InterfacePtr<IHyperlinkCmdData>(c, IHyperlinkCmdData::kDefaultIID)
+                        ->SetDestinationAndName(UIDRef(m_db, pick(liveDestinations())), WideString(u"made"));
+                });
+                break;
+            case 3:
+                if (!links.empty())
+                    (void)retarget({pick(links), pick(links)}, pick(liveDestinations()));
+                break;
+            case 4:
+                if (!links.empty())
+                    (void)Run(kDeleteHyperlinksCmdBoss, {pick(links)});
+                break;
+            case 5:
+                if (const UID gone = pick(liveDestinations()); gone != kInvalidUID)
+                    (void)Run(kDeleteDestinationsCmdBoss, {gone});
+                break;
+            case 6: {
+                // Changes put back by an aborted sequence.
+                CmdUtils::SequenceContext sequence(ZelString("Aborted"));
+                if (!links.empty())
+                    (void)retarget({pick(links)}, pick(liveDestinations()));
+                if (const UID gone = pick(liveDestinations()); gone != kInvalidUID)
+                    (void)Run(kDeleteDestinationsCmdBoss, {gone});
+                sequence.Abort();
+                break;
+            }
+            case 7:
+                (void)Utils<ICmdUtils>()->Undo();
+                break;
+            default:
+                (void)Utils<ICmdUtils>()->Redo();
+                break;
+            }
+            ErrorUtils::ZelSetGlobalErrorCode(0);
+            // Asked about only now and then, so that several changes wait
+            // for one question.
+            if (random() % 3 != 0)
+                continue;
+            const std::vector<UID> walked = hyperlinks();
+            for (UID d : destinations) {
+                std::vector<UID> users;
+                for (UID link : walked)
+                    if (InterfacePtr<IHyperlink>(m_db, link, IHyperlink::kDefaultIID)->GetDestination() == d)
+                        users.push_back(link);
+                std::sort(users.begin(), users.end());
+                ASSERT_EQ(model->HyperlinksTo(d), users) << "step " << step << ", destination " << d.Get();
+            }
+        }
+        db->SetKeptBosses(host::DataBase::kKeptBosses);
+    }
 }
 
 } // namespace

@@ -2,9 +2,20 @@
 // the document's workspace, page references and text anchors as owned items
 // at their character, text sources over ranges that the story's text-range
 // strand keeps in step with its edits.
+//
+// The hyperlink list keeps an index from each destination to the
+// hyperlinks that point to it, derived from the hyperlinks and never
+// stored: built by one walk at its first question after the document is
+// read, then kept by the model's own edits, by a hyperlink's new
+// destination, and, for undo and redo, by the list's section read again
+// (the hyperlinks that left or joined it) and the database's notes of the
+// hyperlink sections it put back. Built, it holds the workspace's boss in
+// its database, so it is not dropped with the objects read last. So the
+// hyperlinks of a destination cost what they are, not the document.
 #include "Platform/Host/Structure/StructurePart.h"
 
 #include "Platform/Host/Attributes/AttributesPart.h"
+#include "Platform/Host/Database/DataBase.h"
 
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IIndexHyperlinks.h"
@@ -17,7 +28,9 @@
 #include "Platform/Public/ZelImplementation.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <unordered_map>
 
 namespace host {
 
@@ -76,6 +89,9 @@ UID NewAnchored(IDataBase* db, ClassID cls, UID story, int32_t index)
     }
     return item;
 }
+
+// A listed hyperlink took another destination (the list's index follows).
+void HyperlinkRetargeted(IZelUnknown* link, UID destination);
 
 class CAnchoredItem final : public COwnedItem {
 public:
@@ -334,6 +350,7 @@ public:
     {
         m_destination = destination;
         ZelUnknownDirty();
+        HyperlinkRetargeted(this, destination);
     }
     void SetName(const WideString& name) override
     {
@@ -450,6 +467,8 @@ public:
         static_cast<CHyperlink*>(data.get())->Set(name, source, known ? destination : kInvalidUID, appearance);
         m_hyperlinks.push_back(link);
         ZelUnknownDirty();
+        if (m_built)
+            Index(link.Get(), (known ? destination : kInvalidUID).Get());
         return link;
     }
     int32_t CountHyperlinks() override { return int32_t(m_hyperlinks.size()); }
@@ -458,6 +477,7 @@ public:
     {
         if (!Unlist(m_hyperlinks, hyperlink))
             return kFalse;
+        Unindex(hyperlink.Get());
         ::GetDataBase(this)->DeleteUID(hyperlink);
         return kTrue;
     }
@@ -512,14 +532,128 @@ public:
         return kTrue;
     }
 
+    std::vector<UID> HyperlinksTo(UID destination) override
+    {
+        Settle();
+        std::vector<UID> links;
+        if (const auto found = m_byDestination.find(destination.Get()); found != m_byDestination.end())
+            for (uint32_t link : found->second)
+                links.push_back(UID(link));
+        return links;
+    }
+    // A hyperlink's setter: when it is listed, the index moves it.
+    void Retargeted(UID link, UID destination)
+    {
+        if (m_built && m_destinationOf.count(link.Get())) {
+            Unindex(link.Get());
+            Index(link.Get(), destination.Get());
+        }
+    }
+
     void ReadWrite(IZelStream* s, ImplementationID)
     {
+        // Read again over a built index (undo, redo): the hyperlinks that
+        // left the list leave the index, those that joined it are read at
+        // the next question (their records may not be back yet).
+        const bool relist = s->IsReading() && m_built;
+        std::vector<UID> before;
+        if (relist)
+            before = m_hyperlinks;
         XferUIDs(s, m_destinations);
         XferUIDs(s, m_sources);
         XferUIDs(s, m_hyperlinks);
+        if (relist)
+            Relisted(before);
     }
 
 private:
+    // The index: each listed hyperlink's destination (0 for none, or not
+    // read yet) and each destination's hyperlinks.
+    void Index(uint32_t link, uint32_t destination)
+    {
+        m_destinationOf[link] = destination;
+        if (destination != 0)
+            m_byDestination[destination].insert(link);
+    }
+    void Unindex(uint32_t link)
+    {
+        const auto found = m_destinationOf.find(link);
+        if (found == m_destinationOf.end())
+            return;
+        if (const auto users = m_byDestination.find(found->second); users != m_byDestination.end()) {
+            users->second.erase(link);
+            if (users->second.empty())
+                m_byDestination.erase(users);
+        }
+        m_destinationOf.erase(found);
+    }
+    // The list as it was before it was read again: what changed lies
+    // between the part both begin with and the part both end with.
+    void Relisted(const std::vector<UID>& before)
+    {
+        const std::vector<UID>& now = m_hyperlinks;
+        size_t head = 0;
+        while (head < before.size() && head < now.size() && before[head] == now[head])
+            ++head;
+        size_t tail = 0;
+        while (tail < before.size() - head && tail < now.size() - head &&
+               before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
+            ++tail;
+        for (size_t i = head; i < before.size() - tail; ++i)
+            Unindex(before[i].Get());
+        for (size_t i = head; i < now.size() - tail; ++i) {
+            Index(now[i].Get(), 0);
+            m_unread.push_back(now[i]);
+        }
+    }
+    static uint32_t DestinationOf(IDataBase* db, UID link)
+    {
+        InterfacePtr<IHyperlink> data(db, link, IHyperlink::kDefaultIID);
+        return data ? data->GetDestination().Get() : 0;
+    }
+    // The index brought up to date: built by one walk when it is not, else
+    // the hyperlinks that joined the list, and those whose sections undo
+    // or redo put back, read again.
+    void Settle()
+    {
+        IDataBase* db = ::GetDataBase(this);
+        auto* host = dynamic_cast<DataBase*>(db);
+        if (m_built && host) {
+            DataBase::AppliedNotes notes = host->TakeApplied(kHyperlinkImpl);
+            m_built = !notes.overflowed;
+            for (UID link : notes.uids)
+                if (m_destinationOf.count(link.Get()))
+                    m_unread.push_back(link);
+        } else {
+            m_built = false; // no notes to follow: walk each time
+        }
+        if (!m_built) {
+            if (host) {
+                host->WatchApplied(kHyperlinkImpl);
+                (void)host->TakeApplied(kHyperlinkImpl);
+            }
+            m_destinationOf.clear();
+            m_byDestination.clear();
+            m_unread.clear();
+            m_destinationOf.reserve(m_hyperlinks.size());
+            for (UID link : m_hyperlinks)
+                Index(link.Get(), DestinationOf(db, link));
+            m_built = true;
+            // The index lives as long as this object: its boss stays while
+            // the database does, never let go with the bosses read last.
+            if (auto* boss = dynamic_cast<host::Boss*>(Boss()); boss && !m_held) {
+                boss->Hold();
+                m_held = true;
+            }
+        }
+        for (UID link : m_unread)
+            if (m_destinationOf.count(link.Get())) {
+                Unindex(link.Get());
+                Index(link.Get(), DestinationOf(db, link));
+            }
+        m_unread.clear();
+    }
+
     bool Unlist(std::vector<UID>& uids, UID uid)
     {
         auto at = std::find(uids.begin(), uids.end(), uid);
@@ -560,7 +694,23 @@ private:
     std::vector<UID> m_destinations;
     std::vector<UID> m_sources;
     std::vector<UID> m_hyperlinks;
+    bool m_built = false;
+    bool m_held = false;
+    std::unordered_map<uint32_t, uint32_t> m_destinationOf;
+    std::unordered_map<uint32_t, std::set<uint32_t>> m_byDestination;
+    std::vector<UID> m_unread; // listed hyperlinks whose destination is to be read
 };
+
+void HyperlinkRetargeted(IZelUnknown* link, UID destination)
+{
+    IDataBase* db = ::GetDataBase(link);
+    InterfacePtr<IDocument> document(db, db ? db->GetRootUID() : kInvalidUID, IDocument::kDefaultIID);
+    InterfacePtr<IDocHyperlinks> model(document ? InterfacePtr<IDocHyperlinks>(db, document->GetDocWorkSpace(),
+                                                                              IDocHyperlinks::kDefaultIID)
+                                                : InterfacePtr<IDocHyperlinks>());
+    if (model)
+        static_cast<CDocHyperlinks*>(model.get())->Retargeted(::GetUID(link), destination);
+}
 
 // ---- the text-range strand ----
 

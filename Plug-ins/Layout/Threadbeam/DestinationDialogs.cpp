@@ -12,6 +12,7 @@
 #include "Platform/Public/ICommand.h"
 #include "Platform/Public/IDocument.h"
 #include "Platform/Public/IHierarchy.h"
+#include "Platform/Public/IIndexHyperlinks.h"
 #include "Platform/Public/ILayoutViews.h"
 #include "Platform/Public/IPageNumbering.h"
 #include "Platform/Public/Utils.h"
@@ -323,15 +324,10 @@ private:
     {
         IDataBase* db = old.GetDataBase();
         InterfacePtr<IDocHyperlinkList> links(HyperlinksOf(db));
-        if (!links)
+        InterfacePtr<IDocHyperlinks> model(links, IDocHyperlinks::kDefaultIID);
+        if (!model)
             return IErrorUtils::kFailure;
-        UIDList pointing(db);
-        for (int32_t i = 0; i < links->GetHyperlinkCount(); ++i) {
-            UID uid;
-            links->GetNthHyperlink(&uid, i);
-            if (InterfacePtr<IHyperlinkObject> link{Hyperlink(UIDRef(db, uid))}; link && link->GetDestinationUID() == old.GetUID())
-                pointing.Append(uid);
-        }
+        const UIDList pointing(db, model->HyperlinksTo(old.GetUID()));
         CmdUtils::SequenceContext sequence(Translated("Hyperlink Destination Options"));
         UIDRef made;
         int32_t result = CreateDestination(RootOf(db), &made);

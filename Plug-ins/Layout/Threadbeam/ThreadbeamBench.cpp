@@ -2,8 +2,9 @@
 // inserted, every other row only compared) and one renamed, beside
 // recreating every row (the palette hidden and shown again), for 10^4 and
 // 10^5 hyperlinks; a page destination's zoom changed, and a destination no
-// hyperlink uses deleted (the hyperlinks are looked through for users) and
-// the deletion undone. One document of each size is made once and kept.
+// hyperlink uses deleted (its users found through the model's index) and
+// the deletion undone, up to 10^6 hyperlinks. One document of each size is
+// made once and kept.
 #include "Plug-ins/Layout/Threadbeam/ThreadbeamIDs.h"
 
 #include "Platform/Host/Documents/DocumentsPart.h"
@@ -154,6 +155,10 @@ void BM_ChangePageDestination(benchmark::State& state)
 void BM_DeleteDestination(benchmark::State& state)
 {
     Fixture& f = DocumentOf(state.range(0));
+    // The model's index of who uses a destination is built by one walk at
+    // its first question, as when the document has been read.
+    f.DeleteUnused();
+    (void)Utils<ICmdUtils>()->Undo();
     for (auto _ : state) {
         f.DeleteUnused();
         state.PauseTiming();
@@ -167,7 +172,7 @@ BENCHMARK(BM_NewHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_RenameHyperlink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecreateEveryRow)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangePageDestination)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeleteDestination)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteDestination)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
