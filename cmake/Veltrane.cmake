@@ -125,7 +125,7 @@ function(veltrane_fuzz_regression target)
   if(VELTRANE_SANITIZE)
     add_test(NAME ${test} COMMAND ${target} ${R_INPUT})
     set_tests_properties(${test} PROPERTIES ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:hard_rss_limit_mb=${VELTRANE_FUZZ_REPLAY_MB}")
+      "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:hard_rss_limit_mb=${VELTRANE_FUZZ_REPLAY_MB}")
   else()
     math(EXPR kilobytes "${VELTRANE_FUZZ_REPLAY_MB} * 1024")
     add_test(NAME ${test} COMMAND sh -c "ulimit -v ${kilobytes} && exec \"$0\" \"$1\""

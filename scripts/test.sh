@@ -27,7 +27,11 @@ free_build "$build"
 
 # Benchmarks only show speed, which a sanitizer build does not.
 BUILD_DIR="$asan" "$root/scripts/build.sh" -DVELTRANE_SANITIZE=ON -DVELTRANE_BENCHMARKS=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# The leak checker's own record of modules' thread-local blocks goes stale
+# when a test host unloads its plug-ins, and reading it then crashes the
+# checker at exit, depending on the process's layout; the blocks are still
+# found through the threads' own records, so it is left off.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd "$asan" && ctest --output-on-failure -j "$(nproc)" --timeout 600)
 free_build "$asan"
