@@ -71,6 +71,14 @@ InterfacePtr<IApplication> Application()
 
 UIDRef RootOf(IDataBase* db) { return db ? UIDRef(db, db->GetRootUID()) : UIDRef(); }
 
+// The front layout view, or null.
+InterfacePtr<ILayoutView> FrontLayoutView()
+{
+    Utils<IFrontDocUtils> front;
+    InterfacePtr<IZelUnknown> view(front ? front->QueryFrontView() : nullptr);
+    return InterfacePtr<ILayoutView>(view, ILayoutView::kDefaultIID);
+}
+
 bool SameText(const ZelString& a, const ZelString& b) { return WideString(a) == WideString(b); }
 
 // The dialog a panel sits in: its nearest parent with a panel switcher.
@@ -399,9 +407,7 @@ private:
         InterfacePtr<IPageList> pages(Pages());
         if (!pages || pages->GetPageCount() == 0)
             return kInvalidUID;
-        Utils<IFrontDocUtils> front;
-        InterfacePtr<IZelUnknown> frontView(front ? front->QueryFrontView() : nullptr);
-        InterfacePtr<ILayoutView> view(frontView, ILayoutView::kDefaultIID);
+        InterfacePtr<ILayoutView> view(FrontLayoutView());
         IDataBase* db = Document().GetDataBase();
         if (view && view->GetDataBase() == db)
             for (int32_t i = 0; i < pages->GetPageCount(); ++i)
@@ -463,9 +469,7 @@ private:
     {
         const int32_t entry = std::max(GetSelectedDropDownItem(kZoomDropDownWidgetID), int32_t(0));
         const ZoomEntry& zoom = kZoomEntries[size_t(std::min(entry, int32_t(kZoomEntries.size()) - 1))];
-        Utils<IFrontDocUtils> front;
-        InterfacePtr<IZelUnknown> frontView(front ? front->QueryFrontView() : nullptr);
-        InterfacePtr<ILayoutView> view(frontView, ILayoutView::kDefaultIID);
+        InterfacePtr<ILayoutView> view(FrontLayoutView());
         return PageSetting{ChosenPage(), zoom.kind, zoom.inherit ? 0.0 : view ? view->GetZoom() : 1.0};
     }
     void Fill(ICommand* cmd, const ZelString& name)
